@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the project builds and runs with, when any is
+# missing. Quiet and non-interactive; does nothing when all are present.
+set -euo pipefail
+
+packages=(
+  build-essential cmake ninja-build pkg-config
+  qt6-base-dev qt6-base-dev-tools libgl-dev
+  libsqlite3-dev libjpeg-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+  fonts-dejavu-core
+)
+[ "${KELVO_EXTRA_PACKAGES:-}" ] && packages+=(${KELVO_EXTRA_PACKAGES})
+
+missing=()
+for p in "${packages[@]}"; do
+  status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)
+  [ "$status" = "install ok installed" ] || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+echo "Installing: ${missing[*]}"
+sudo=""
+if [ "$(id -u)" -ne 0 ]; then
+  command -v sudo >/dev/null || { echo "need root (or sudo) to install: ${missing[*]}" >&2; exit 1; }
+  sudo="sudo"
+fi
+export DEBIAN_FRONTEND=noninteractive
+if ! $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/tmp/kelvo-apt.log 2>&1; then
+  $sudo apt-get update -qq >>/tmp/kelvo-apt.log 2>&1 || true
+  $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >>/tmp/kelvo-apt.log 2>&1 || {
+    tail -n 20 /tmp/kelvo-apt.log >&2; exit 1; }
+fi

@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Builds Kelvo Desktop with its tests and runs every test; non-zero on any failure.
+set -euo pipefail
+root=$(cd "$(dirname "$0")" && pwd)
+"$root/scripts/deps.sh"
+"$root/scripts/build.sh"
+cd "$root/build"
+jobs=$(( $(nproc 2>/dev/null || echo 2) * 2 ))
+ctest --output-on-failure --parallel "$jobs" --timeout 300

@@ -1,0 +1,101 @@
+#include "tests/support/TestSupport.h"
+
+#include <atomic>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <stdexcept>
+#include <system_error>
+
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace kelvo::test {
+namespace {
+
+fs::path& Root()
+{
+    static fs::path root;
+    return root;
+}
+
+void RemoveRoot()
+{
+    std::error_code ec;
+    if (!Root().empty() && !std::getenv("KELVO_KEEP_TEST_FILES"))
+        fs::remove_all(Root(), ec);
+}
+
+}  // namespace
+
+void SetUpProcessEnvironment()
+{
+    if (!Root().empty())
+        return;
+    std::string tmpl = (fs::temp_directory_path() / "kelvo-test-XXXXXX").string();
+    if (!mkdtemp(tmpl.data()))
+        throw std::runtime_error("cannot create the test folder " + tmpl);
+    Root() = tmpl;
+    const struct {
+        const char* name;
+        const char* sub;
+    } vars[] = {{"XDG_CONFIG_HOME", "config"}, {"XDG_DATA_HOME", "data"},
+                {"XDG_CACHE_HOME", "cache"},   {"XDG_CONFIG_DIRS", "etc-xdg"},
+                {"XDG_RUNTIME_DIR", "run"},    {"HOME", "home"}};
+    for (const auto& v : vars) {
+        fs::path p = Root() / v.sub;
+        fs::create_directories(p);
+        fs::permissions(p, fs::perms::owner_all, fs::perm_options::replace);
+        setenv(v.name, p.c_str(), 1);
+    }
+    std::atexit(RemoveRoot);
+}
+
+fs::path ProcessRoot()
+{
+    SetUpProcessEnvironment();
+    return Root();
+}
+
+TempDir::TempDir()
+{
+    static std::atomic<int> counter{0};
+    path_ = ProcessRoot() / ("t" + std::to_string(getpid()) + "-" + std::to_string(counter++));
+    fs::remove_all(path_);
+    fs::create_directories(path_);
+}
+
+TempDir::~TempDir()
+{
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+}
+
+std::string ReadFile(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+        throw std::runtime_error("cannot read " + file.string());
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteFile(const fs::path& file, const std::string& bytes)
+{
+    if (file.has_parent_path())
+        fs::create_directories(file.parent_path());
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    if (!out)
+        throw std::runtime_error("cannot write " + file.string());
+    out << bytes;
+}
+
+fs::path BinDir()
+{
+    if (const char* dir = std::getenv("KELVO_BIN_DIR"))
+        return dir;
+    return fs::path(KELVO_DEFAULT_BIN_DIR);
+}
+
+}  // namespace kelvo::test
