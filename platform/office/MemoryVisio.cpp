@@ -40,12 +40,6 @@ class MemoryEvent final : public visio::Event {
 public:
     MemoryEvent(std::shared_ptr<MemoryVisio> application, int id) : application_(std::move(application)), id_(id) {}
 
-    int ID() override
-    {
-        application_->log().Add("Event.ID");
-        return id_;
-    }
-
     void Delete() override
     {
         application_->log().Add("Event.Delete");

@@ -76,7 +76,6 @@ public:
 class Event {
 public:
     virtual ~Event() = default;
-    virtual int ID() = 0;
     // Removes the advise.
     virtual void Delete() = 0;
 };

@@ -84,8 +84,9 @@ TEST(MemoryVisio, AdvisesAreKeptUntilDeleted)
     auto first = list->AddAdvise(2, std::make_shared<Sink>());
     EXPECT_THROW(list->AddAdvise(7, std::make_shared<Sink>()), AutomationError);
     auto second = list->AddAdvise(0x8040, std::make_shared<Sink>());
-    EXPECT_NE(first->ID(), second->ID());
     EXPECT_EQ(app->advisedEventCodes(), (std::vector<int>{2, 0x8040}));
     first->Delete();
     EXPECT_EQ(app->advisedEventCodes(), (std::vector<int>{0x8040}));
+    second->Delete();
+    EXPECT_TRUE(app->advisedEventCodes().empty());
 }
