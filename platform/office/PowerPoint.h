@@ -1,7 +1,8 @@
 #pragma once
 // PowerPoint's automation object model, reduced to the objects, properties and
 // methods the system uses. Objects are shared references, as automation
-// references are; a call the application refuses throws AutomationError.
+// references are; a call gives an object or throws AutomationError when the
+// application refuses it, never null.
 //
 // Two implementations: the platform binding (OfficeBinding.h), which reports
 // that PowerPoint is not available on this system, and the in-memory

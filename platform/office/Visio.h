@@ -3,8 +3,8 @@
 // methods the system uses (the link program Stencilgate; the Visio add-on
 // drives the same objects and adds the members it needs). Objects are shared
 // references, as automation references are; a call the application refuses
-// throws AutomationError; a property that names nothing (no active page, no
-// active window) gives null.
+// throws AutomationError; only a property that names nothing (no active page,
+// no active window) gives null.
 //
 // Two implementations: the platform binding (OfficeBinding.h), which reports
 // that Visio is not available on this system, and the in-memory application
