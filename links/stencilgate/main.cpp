@@ -1,0 +1,13 @@
+// Stencilgate: opens a Visio drawing at one shape (see Stencilgate.h).
+#include <string>
+#include <vector>
+
+#include "links/stencilgate/Stencilgate.h"
+#include "platform/office/OfficeBinding.h"
+
+int main(int argc, char** argv)
+{
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    platform::office::VisioBinding visio;
+    return links::RunStencilgate(args, visio);
+}

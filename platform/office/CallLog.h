@@ -1,0 +1,22 @@
+#pragma once
+// The ordered record of automation calls that an in-memory Office application
+// received, one text per call: "Object.Member" for a property read,
+// "Object.Member=value" for a property write, "Object.Member(arg,...)" for a
+// method (booleans as 0 and 1).
+
+#include <string>
+#include <vector>
+
+namespace platform::office {
+
+class CallLog {
+public:
+    void Add(std::string call) { calls_.push_back(std::move(call)); }
+    const std::vector<std::string>& calls() const { return calls_; }
+    void clear() { calls_.clear(); }
+
+private:
+    std::vector<std::string> calls_;
+};
+
+}  // namespace platform::office
