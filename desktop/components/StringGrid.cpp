@@ -1,6 +1,5 @@
 #include "desktop/components/StringGrid.h"
 
-#include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -254,7 +253,7 @@ void TStringGrid::SetFixedColor(TColor color)
     Invalidate();
 }
 
-QColor TStringGrid::ToQColor(TColor color) const { return ResolveColor(color, QApplication::palette(this)); }
+QColor TStringGrid::ToQColor(TColor color) const { return ResolveColor(color, palette()); }
 
 void TStringGrid::Invalidate() { viewport()->update(); }
 
@@ -304,14 +303,15 @@ std::vector<TStringGrid::Span> TStringGrid::VisibleRows() const
     return spans;
 }
 
-// The largest top row that still fills the view down to the last row.
-int TStringGrid::MaxTopRow() const
+// The smallest top row (left column) from which the given row (column) is
+// still wholly in view; the last one is the largest top row there is.
+int TStringGrid::TopRowShowing(int row) const
 {
     const int line = HorzLineWidth();
     int room = viewport()->height();
-    for (int row = 0; row < fixedRows_; ++row)
-        room -= rowHeights_[row] + line;
-    int top = rowCount_ - 1;
+    for (int r = 0; r < fixedRows_; ++r)
+        room -= rowHeights_[r] + line;
+    int top = row;
     int used = rowHeights_[top] + line;
     while (top > fixedRows_ && used + rowHeights_[top - 1] + line <= room) {
         --top;
@@ -320,13 +320,13 @@ int TStringGrid::MaxTopRow() const
     return std::max(top, fixedRows_);
 }
 
-int TStringGrid::MaxLeftCol() const
+int TStringGrid::LeftColShowing(int col) const
 {
     const int line = VertLineWidth();
     int room = viewport()->width();
-    for (int col = 0; col < fixedCols_; ++col)
-        room -= colWidths_[col] + line;
-    int left = colCount_ - 1;
+    for (int c = 0; c < fixedCols_; ++c)
+        room -= colWidths_[c] + line;
+    int left = col;
     int used = colWidths_[left] + line;
     while (left > fixedCols_ && used + colWidths_[left - 1] + line <= room) {
         --left;
@@ -334,6 +334,10 @@ int TStringGrid::MaxLeftCol() const
     }
     return std::max(left, fixedCols_);
 }
+
+int TStringGrid::MaxTopRow() const { return TopRowShowing(rowCount_ - 1); }
+
+int TStringGrid::MaxLeftCol() const { return LeftColShowing(colCount_ - 1); }
 
 void TStringGrid::UpdateScrollBars()
 {
@@ -404,30 +408,16 @@ void TStringGrid::MoveCurrent(int col, int row)
 
 void TStringGrid::ScrollInView(int col, int row)
 {
-    if (row < topRow_) {
+    if (row < topRow_)
         SetTopRow(row);
-    } else {
-        const int bottom = viewport()->height();
-        while (topRow_ < MaxTopRow() && topRow_ < row) {
-            const QRect r = CellRect(fixedCols_ > 0 ? 0 : leftCol_, row);
-            if (!r.isNull() && r.bottom() < bottom)
-                break;
-            SetTopRow(topRow_ + 1);
-        }
-    }
+    else
+        SetTopRow(std::max(topRow_, TopRowShowing(row)));
     if (options_ & goRowSelect)
         return;
-    if (col < leftCol_) {
+    if (col < leftCol_)
         SetLeftCol(col);
-    } else {
-        const int right = viewport()->width();
-        while (leftCol_ < MaxLeftCol() && leftCol_ < col) {
-            const QRect r = CellRect(col, fixedRows_ > 0 ? 0 : topRow_);
-            if (!r.isNull() && r.right() < right)
-                break;
-            SetLeftCol(leftCol_ + 1);
-        }
-    }
+    else
+        SetLeftCol(std::max(leftCol_, LeftColShowing(col)));
 }
 
 void TStringGrid::paintEvent(QPaintEvent*)

@@ -168,6 +168,8 @@ private:
     std::vector<Span> VisibleRows() const;
     int VertLineWidth() const;
     int HorzLineWidth() const;
+    int TopRowShowing(int row) const;
+    int LeftColShowing(int col) const;
     int MaxTopRow() const;
     int MaxLeftCol() const;
     void MoveCurrent(int col, int row);

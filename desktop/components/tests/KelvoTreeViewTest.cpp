@@ -186,3 +186,15 @@ TEST(KelvoTreeView, NodePicturesComeFromTheImagesAndFollowThem)
     images.Replace(0, blue);
     EXPECT_EQ(IconColour(f.r, QIcon::Normal), QColor(Qt::blue));
 }
+
+TEST(KelvoTreeView, ColourFillsTheBackground)
+{
+    Fixture f;
+    f.tree.resize(200, 300);
+    f.tree.show();
+    f.tree.SetColor(platform::vcl::RgbToColor(239, 244, 235));
+    EXPECT_EQ(f.tree.Color(), 0x00EBF4EF);
+    QImage shown(f.tree.viewport()->size(), QImage::Format_ARGB32);
+    f.tree.viewport()->render(&shown);
+    EXPECT_EQ(shown.pixelColor(shown.width() - 2, shown.height() - 2), QColor(239, 244, 235));
+}
