@@ -2,7 +2,8 @@
 // The tree view of the NE trees (the cabinet tree, the spill trees, the
 // configuration panels and the wizards): a tree whose nodes carry a value of
 // the caller's choice, plus the NE shown at the root, the panel that holds the
-// tree and the image a drag from it shows.
+// tree and the image a drag from it shows. (Qt draws a drag's picture over
+// every widget, so the tree needs nothing more to show drag images.)
 
 #include <QPointer>
 #include <QTreeWidget>

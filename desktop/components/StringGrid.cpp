@@ -308,30 +308,28 @@ std::vector<TStringGrid::Span> TStringGrid::VisibleRows() const
 int TStringGrid::TopRowShowing(int row) const
 {
     const int line = HorzLineWidth();
+    auto extent = [&](int r) { return rowHeights_[r] + (rowHeights_[r] > 0 ? line : 0); };
     int room = viewport()->height();
     for (int r = 0; r < fixedRows_; ++r)
-        room -= rowHeights_[r] + line;
+        room -= extent(r);
     int top = row;
-    int used = rowHeights_[top] + line;
-    while (top > fixedRows_ && used + rowHeights_[top - 1] + line <= room) {
-        --top;
-        used += rowHeights_[top] + line;
-    }
+    int used = extent(top);
+    while (top > fixedRows_ && used + extent(top - 1) <= room)
+        used += extent(--top);
     return std::max(top, fixedRows_);
 }
 
 int TStringGrid::LeftColShowing(int col) const
 {
     const int line = VertLineWidth();
+    auto extent = [&](int c) { return colWidths_[c] + (colWidths_[c] > 0 ? line : 0); };
     int room = viewport()->width();
     for (int c = 0; c < fixedCols_; ++c)
-        room -= colWidths_[c] + line;
+        room -= extent(c);
     int left = col;
-    int used = colWidths_[left] + line;
-    while (left > fixedCols_ && used + colWidths_[left - 1] + line <= room) {
-        --left;
-        used += colWidths_[left] + line;
-    }
+    int used = extent(left);
+    while (left > fixedCols_ && used + extent(left - 1) <= room)
+        used += extent(--left);
     return std::max(left, fixedCols_);
 }
 

@@ -39,7 +39,6 @@ protected:
     void KeyUp(int key, Qt::KeyboardModifiers shift) override;
 
 private:
-    void ClearRowFlags() { selection_.ClearRowFlags(); }
     int RowAt(int x, int y) const;
 
     TRowSelection selection_;
