@@ -1,0 +1,128 @@
+#include "desktop/components/BitmapList.h"
+
+#include <QPainter>
+
+namespace desktop::components {
+
+QImage MakeTransparent(const QImage& picture, TColor transparent)
+{
+    QImage out = picture.convertToFormat(QImage::Format_ARGB32);
+    if (transparent == platform::vcl::clNone || out.isNull())
+        return out;
+    const platform::vcl::Rgb rgb = platform::vcl::ColorToRgb(transparent);
+    const QRgb key = qRgb(rgb.r, rgb.g, rgb.b);
+    for (int y = 0; y < out.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int x = 0; x < out.width(); ++x)
+            if ((line[x] & 0x00FFFFFFu) == (key & 0x00FFFFFFu))
+                line[x] = 0;
+    }
+    return out;
+}
+
+TBitmapList::TBitmapList(QObject* parent) : QObject(parent) {}
+
+int TBitmapList::Add(const QImage& picture, TColor transparentColor)
+{
+    items_.push_back(Item{picture, transparentColor, {}});
+    emit Changed();
+    return Count() - 1;
+}
+
+bool TBitmapList::Insert(int index, const QImage& picture, TColor transparentColor)
+{
+    if (index < 0 || index > Count())
+        return false;
+    items_.insert(items_.begin() + index, Item{picture, transparentColor, {}});
+    emit Changed();
+    return true;
+}
+
+bool TBitmapList::Replace(int index, const QImage& picture)
+{
+    if (!IsValidIndex(index))
+        return false;
+    items_[index].picture = picture;
+    items_[index].drawn = QImage();
+    emit Changed();
+    return true;
+}
+
+bool TBitmapList::Delete(int index)
+{
+    if (!IsValidIndex(index))
+        return false;
+    items_.erase(items_.begin() + index);
+    emit Changed();
+    return true;
+}
+
+bool TBitmapList::Move(int from, int to)
+{
+    if (!IsValidIndex(from) || !IsValidIndex(to))
+        return false;
+    if (from != to) {
+        Item item = std::move(items_[from]);
+        items_.erase(items_.begin() + from);
+        items_.insert(items_.begin() + to, std::move(item));
+        emit Changed();
+    }
+    return true;
+}
+
+void TBitmapList::Clear()
+{
+    if (items_.empty())
+        return;
+    items_.clear();
+    emit Changed();
+}
+
+QImage TBitmapList::Bitmap(int index) const { return IsValidIndex(index) ? items_[index].picture : QImage(); }
+
+TColor TBitmapList::TransparentColor(int index) const
+{
+    return IsValidIndex(index) ? items_[index].transparent : platform::vcl::clNone;
+}
+
+bool TBitmapList::SetTransparentColor(int index, TColor color)
+{
+    if (!IsValidIndex(index))
+        return false;
+    if (items_[index].transparent != color) {
+        items_[index].transparent = color;
+        items_[index].drawn = QImage();
+        emit Changed();
+    }
+    return true;
+}
+
+QImage TBitmapList::DrawImage(int index) const
+{
+    if (!IsValidIndex(index))
+        return QImage();
+    const Item& item = items_[index];
+    if (item.drawn.isNull() && !item.picture.isNull())
+        item.drawn = MakeTransparent(item.picture, item.transparent);
+    return item.drawn;
+}
+
+void TBitmapList::Draw(QPainter& painter, QPoint at, int index) const
+{
+    const QImage image = DrawImage(index);
+    if (!image.isNull())
+        painter.drawImage(at, image);
+}
+
+void TBitmapList::StretchDraw(QPainter& painter, const QRect& rect, int index) const
+{
+    const QImage image = DrawImage(index);
+    if (image.isNull() || rect.isEmpty())
+        return;
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter.drawImage(rect, image);
+    painter.restore();
+}
+
+}  // namespace desktop::components

@@ -1,0 +1,262 @@
+#include "desktop/components/KelvoTreeView.h"
+
+#include <QApplication>
+#include <QDrag>
+#include <QHeaderView>
+#include <QIcon>
+#include <QMimeData>
+#include <QPixmap>
+#include <QTreeWidgetItemIterator>
+
+#include "desktop/components/SystemColors.h"
+
+namespace desktop::components {
+
+namespace {
+
+TTreeNode* AsNode(QTreeWidgetItem* item)
+{
+    return item && item->type() == TTreeNode::NodeType ? static_cast<TTreeNode*>(item) : nullptr;
+}
+
+void SetExpandedTree(QTreeWidgetItem* item, bool expanded, bool recurse)
+{
+    item->setExpanded(expanded);
+    if (recurse)
+        for (int i = 0; i < item->childCount(); ++i)
+            SetExpandedTree(item->child(i), expanded, true);
+}
+
+}  // namespace
+
+// ---- TTreeNode
+
+TTreeNode::TTreeNode() : QTreeWidgetItem(NodeType) {}
+
+void TTreeNode::SetImageIndex(int index)
+{
+    imageIndex_ = index;
+    UpdateIcon();
+}
+
+void TTreeNode::SetSelectedIndex(int index)
+{
+    selectedIndex_ = index;
+    UpdateIcon();
+}
+
+void TTreeNode::UpdateIcon()
+{
+    const TKelvoTreeView* tree = TreeView();
+    const TBitmapList* images = tree ? tree->Images() : nullptr;
+    QIcon icon;
+    if (images) {
+        const QImage normal = images->DrawImage(imageIndex_);
+        const QImage selected = images->DrawImage(selectedIndex_);
+        if (!normal.isNull())
+            icon.addPixmap(QPixmap::fromImage(normal), QIcon::Normal);
+        if (!selected.isNull())
+            icon.addPixmap(QPixmap::fromImage(selected), QIcon::Selected);
+    }
+    setIcon(0, icon);
+}
+
+TKelvoTreeView* TTreeNode::TreeView() const { return qobject_cast<TKelvoTreeView*>(treeWidget()); }
+
+TTreeNode* TTreeNode::Parent() const { return AsNode(parent()); }
+
+TTreeNode* TTreeNode::Item(int index) const
+{
+    return index >= 0 && index < childCount() ? AsNode(child(index)) : nullptr;
+}
+
+int TTreeNode::Index() const
+{
+    if (parent())
+        return parent()->indexOfChild(const_cast<TTreeNode*>(this));
+    return treeWidget() ? treeWidget()->indexOfTopLevelItem(const_cast<TTreeNode*>(this)) : -1;
+}
+
+int TTreeNode::Level() const
+{
+    int level = 0;
+    for (const QTreeWidgetItem* p = parent(); p; p = p->parent())
+        ++level;
+    return level;
+}
+
+int TTreeNode::AbsoluteIndex() const
+{
+    int index = 0;
+    for (const TTreeNode* n = GetPrev(); n; n = n->GetPrev())
+        ++index;
+    return index;
+}
+
+TTreeNode* TTreeNode::GetNextSibling() const
+{
+    const int i = Index();
+    if (parent())
+        return AsNode(parent()->child(i + 1));
+    return treeWidget() ? AsNode(treeWidget()->topLevelItem(i + 1)) : nullptr;
+}
+
+TTreeNode* TTreeNode::GetPrevSibling() const
+{
+    const int i = Index();
+    if (i <= 0)
+        return nullptr;
+    if (parent())
+        return AsNode(parent()->child(i - 1));
+    return treeWidget() ? AsNode(treeWidget()->topLevelItem(i - 1)) : nullptr;
+}
+
+TTreeNode* TTreeNode::GetNext() const
+{
+    if (TTreeNode* child = GetFirstChild())
+        return child;
+    for (const TTreeNode* n = this; n; n = n->Parent())
+        if (TTreeNode* sibling = n->GetNextSibling())
+            return sibling;
+    return nullptr;
+}
+
+TTreeNode* TTreeNode::GetPrev() const
+{
+    TTreeNode* node = GetPrevSibling();
+    if (!node)
+        return Parent();
+    while (node->HasChildren())
+        node = node->Item(node->Count() - 1);
+    return node;
+}
+
+void TTreeNode::Expand(bool recurse) { SetExpandedTree(this, true, recurse); }
+
+void TTreeNode::Collapse(bool recurse) { SetExpandedTree(this, false, recurse); }
+
+void TTreeNode::MakeVisible()
+{
+    for (QTreeWidgetItem* p = parent(); p; p = p->parent())
+        p->setExpanded(true);
+    if (treeWidget())
+        treeWidget()->scrollToItem(this);
+}
+
+void TTreeNode::Delete() { delete this; }
+
+// ---- TKelvoTreeView
+
+TKelvoTreeView::TKelvoTreeView(QWidget* parent) : QTreeWidget(parent), color_(clWindow)
+{
+    setColumnCount(1);
+    header()->hide();
+    setSelectionMode(QAbstractItemView::SingleSelection);
+}
+
+void TKelvoTreeView::SetImages(TBitmapList* images)
+{
+    disconnect(imagesChanged_);
+    images_ = images;
+    if (images)
+        imagesChanged_ = connect(images, &TBitmapList::Changed, this, &TKelvoTreeView::RefreshIcons);
+    RefreshIcons();
+}
+
+void TKelvoTreeView::RefreshIcons()
+{
+    for (QTreeWidgetItemIterator it(this); *it; ++it)
+        if (TTreeNode* node = AsNode(*it))
+            node->UpdateIcon();
+}
+
+void TKelvoTreeView::SetColor(TColor color)
+{
+    color_ = color;
+    QPalette p = palette();
+    p.setColor(QPalette::Base, ResolveColor(color, QApplication::palette(this)));
+    setPalette(p);
+}
+
+void TKelvoTreeView::ClearItems() { clear(); }
+
+TTreeNode* TKelvoTreeView::AddChild(TTreeNode* parent, const QString& text, std::any data)
+{
+    auto* node = new TTreeNode();
+    node->SetText(text);
+    node->SetData(std::move(data));
+    if (parent)
+        parent->addChild(node);
+    else
+        addTopLevelItem(node);
+    return node;
+}
+
+int TKelvoTreeView::ItemCount() const
+{
+    int count = 0;
+    for (QTreeWidgetItemIterator it(const_cast<TKelvoTreeView*>(this)); *it; ++it)
+        ++count;
+    return count;
+}
+
+TTreeNode* TKelvoTreeView::Item(int absoluteIndex) const
+{
+    if (absoluteIndex < 0)
+        return nullptr;
+    TTreeNode* node = GetFirstNode();
+    for (int i = 0; node && i < absoluteIndex; ++i)
+        node = node->GetNext();
+    return node;
+}
+
+TTreeNode* TKelvoTreeView::GetFirstNode() const { return AsNode(topLevelItem(0)); }
+
+TTreeNode* TKelvoTreeView::GetNodeAt(int x, int y) const { return AsNode(itemAt(x, y)); }
+
+TTreeNode* TKelvoTreeView::Selected() const
+{
+    const QList<QTreeWidgetItem*> items = selectedItems();
+    return items.isEmpty() ? nullptr : AsNode(items.first());
+}
+
+void TKelvoTreeView::SetSelected(TTreeNode* node)
+{
+    if (node) {
+        setCurrentItem(node);
+        node->setSelected(true);
+    } else {
+        clearSelection();
+        setCurrentItem(nullptr);
+    }
+}
+
+void TKelvoTreeView::FullExpand()
+{
+    for (int i = 0; i < topLevelItemCount(); ++i)
+        SetExpandedTree(topLevelItem(i), true, true);
+}
+
+void TKelvoTreeView::FullCollapse()
+{
+    for (int i = 0; i < topLevelItemCount(); ++i)
+        SetExpandedTree(topLevelItem(i), false, true);
+}
+
+void TKelvoTreeView::startDrag(Qt::DropActions supportedActions)
+{
+    // A drag shows the tree's DragImage, never a picture of the dragged node.
+    const QModelIndexList indexes = selectedIndexes();
+    if (indexes.isEmpty())
+        return;
+    QMimeData* data = model()->mimeData(indexes);
+    if (!data)
+        return;
+    auto* drag = new QDrag(this);
+    drag->setMimeData(data);
+    if (TDragImageList* images = GetDragImages())
+        images->ApplyTo(*drag);
+    drag->exec(supportedActions, defaultDropAction());
+}
+
+}  // namespace desktop::components

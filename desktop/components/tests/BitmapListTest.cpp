@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+
+#include <QDrag>
+#include <QPainter>
+#include <QPixmap>
+
+#include <vector>
+
+#include "desktop/components/BitmapList.h"
+#include "desktop/components/DragImageList.h"
+
+using namespace desktop::components;
+using platform::vcl::clFuchsia;
+using platform::vcl::clNone;
+
+namespace {
+
+// A picture of one colour whose size tells the pictures apart.
+QImage Picture(int width, QColor colour = Qt::red)
+{
+    QImage image(width, 8, QImage::Format_RGB32);
+    image.fill(colour);
+    return image;
+}
+
+std::vector<int> Widths(const TBitmapList& list)
+{
+    std::vector<int> widths;
+    for (int i = 0; i < list.Count(); ++i)
+        widths.push_back(list.Bitmap(i).width());
+    return widths;
+}
+
+}  // namespace
+
+TEST(BitmapList, EditsKeepTheOrderAndRefuseIndexesOutOfRange)
+{
+    TBitmapList list;
+    int changes = 0;
+    QObject::connect(&list, &TBitmapList::Changed, [&] { ++changes; });
+
+    const struct {
+        const char* what;
+        std::function<bool()> edit;
+        bool result;
+        std::vector<int> widths;
+    } steps[] = {
+        {"add", [&] { return list.Add(Picture(1)) == 0; }, true, {1}},
+        {"add", [&] { return list.Add(Picture(2)) == 1; }, true, {1, 2}},
+        {"insert at 0", [&] { return list.Insert(0, Picture(3)); }, true, {3, 1, 2}},
+        {"insert at end", [&] { return list.Insert(3, Picture(4)); }, true, {3, 1, 2, 4}},
+        {"insert past end", [&] { return list.Insert(5, Picture(5)); }, false, {3, 1, 2, 4}},
+        {"replace 1", [&] { return list.Replace(1, Picture(6)); }, true, {3, 6, 2, 4}},
+        {"replace -1", [&] { return list.Replace(-1, Picture(7)); }, false, {3, 6, 2, 4}},
+        {"move 0 to 3", [&] { return list.Move(0, 3); }, true, {6, 2, 4, 3}},
+        {"move 3 to 0", [&] { return list.Move(3, 0); }, true, {3, 6, 2, 4}},
+        {"move to 4", [&] { return list.Move(0, 4); }, false, {3, 6, 2, 4}},
+        {"delete 1", [&] { return list.Delete(1); }, true, {3, 2, 4}},
+        {"delete 3", [&] { return list.Delete(3); }, false, {3, 2, 4}},
+        {"clear", [&] { list.Clear(); return true; }, true, {}},
+    };
+    int expectedChanges = 0;
+    for (const auto& s : steps) {
+        EXPECT_EQ(s.edit(), s.result) << s.what;
+        EXPECT_EQ(Widths(list), s.widths) << s.what;
+        expectedChanges += s.result ? 1 : 0;
+        EXPECT_EQ(changes, expectedChanges) << s.what << ": a change is announced exactly when it happens";
+    }
+    EXPECT_TRUE(list.Bitmap(0).isNull());
+    EXPECT_EQ(list.TransparentColor(0), clNone);
+}
+
+TEST(BitmapList, DrawsTheTransparentColourAsNothing)
+{
+    // Left column magenta, right column red.
+    QImage picture(2, 2, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    picture.setPixelColor(0, 0, QColor(255, 0, 255));
+    picture.setPixelColor(0, 1, QColor(255, 0, 255));
+
+    TBitmapList list;
+    list.Add(picture);             // opaque
+    list.Add(picture, clFuchsia);  // magenta left out
+    EXPECT_EQ(list.DrawImage(0).pixelColor(0, 0).alpha(), 255);
+    EXPECT_EQ(list.DrawImage(1).pixelColor(0, 0).alpha(), 0);
+    EXPECT_EQ(list.DrawImage(1).pixelColor(1, 0), QColor(Qt::red));
+
+    EXPECT_TRUE(list.SetTransparentColor(0, 0x0000FF));  // red, as 0x00BBGGRR
+    EXPECT_EQ(list.DrawImage(0).pixelColor(1, 1).alpha(), 0);
+    EXPECT_EQ(list.DrawImage(0).pixelColor(0, 1), QColor(255, 0, 255));
+
+    // Stretched to 20 x 20 with hard edges: the left half stays the ground.
+    QImage canvas(20, 20, QImage::Format_RGB32);
+    canvas.fill(Qt::blue);
+    {
+        QPainter painter(&canvas);
+        list.StretchDraw(painter, QRect(0, 0, 20, 20), 1);
+        list.Draw(painter, QPoint(0, 18), 0);  // own size: magenta drawn, red left out
+        list.StretchDraw(painter, QRect(0, 0, 20, 20), 5);  // out of range: nothing
+    }
+    EXPECT_EQ(canvas.pixelColor(9, 5), QColor(Qt::blue));
+    EXPECT_EQ(canvas.pixelColor(10, 5), QColor(Qt::red));
+    EXPECT_EQ(canvas.pixelColor(0, 18), QColor(255, 0, 255));
+    EXPECT_EQ(canvas.pixelColor(1, 18), QColor(Qt::blue));
+}
+
+TEST(DragImageList, GivesTheDragTheChosenPictureAndHotSpot)
+{
+    TDragImageList images;
+    QObject source;
+    QDrag drag(&source);
+    EXPECT_FALSE(images.ApplyTo(drag)) << "no drag image chosen";
+    EXPECT_FALSE(images.SetDragImage(0, 1, 1)) << "the list is empty";
+
+    QImage picture(48, 32, QImage::Format_RGB32);
+    picture.fill(QColor(255, 0, 255));
+    picture.setPixelColor(10, 10, Qt::green);
+    images.SetWidth(picture.width());
+    images.SetHeight(picture.height());
+    const int index = images.AddMasked(picture, clFuchsia);
+    ASSERT_TRUE(images.SetDragImage(index, 7, 9));
+    ASSERT_TRUE(images.ApplyTo(drag));
+    EXPECT_EQ(drag.hotSpot(), QPoint(7, 9));
+    const QImage shown = drag.pixmap().toImage();
+    EXPECT_EQ(shown.size(), QSize(48, 32));
+    EXPECT_EQ(shown.pixelColor(0, 0).alpha(), 0);
+    EXPECT_EQ(shown.pixelColor(10, 10), QColor(Qt::green));
+}

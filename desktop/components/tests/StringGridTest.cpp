@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+#include "desktop/components/StringGrid.h"
+#include "desktop/components/SystemColors.h"
+#include "desktop/components/tests/WidgetProbe.h"
+
+using namespace desktop::components;
+using desktop::components::test::Render;
+
+namespace {
+
+void Key(TStringGrid& grid, int key, Qt::KeyboardModifiers keys = {})
+{
+    QKeyEvent press(QEvent::KeyPress, key, keys);
+    QApplication::sendEvent(&grid, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, keys);
+    QApplication::sendEvent(&grid, &release);
+}
+
+}  // namespace
+
+TEST(StringGrid, CellsKeepTheirPlaceWhileTheGridChangesSize)
+{
+    TStringGrid grid;
+    EXPECT_EQ(grid.ColCount(), 5);
+    EXPECT_EQ(grid.RowCount(), 5);
+    EXPECT_EQ(grid.FixedCols(), 1);
+    EXPECT_EQ(grid.FixedRows(), 1);
+    EXPECT_EQ(grid.Row(), 1);
+    EXPECT_EQ(grid.Col(), 1);
+
+    int marker = 0;
+    grid.SetCells(4, 4, "corner");
+    grid.SetObjects(0, 3, &marker);
+    grid.SetCells(5, 0, "outside");  // ignored
+    grid.SetRowCount(9);
+    grid.SetColCount(13);
+    EXPECT_EQ(grid.Cells(4, 4), "corner");
+    EXPECT_EQ(grid.Objects(0, 3), &marker);
+    EXPECT_EQ(grid.Cells(12, 8), "");
+    EXPECT_EQ(grid.Cells(5, 0), "") << "the write outside the grid was ignored";
+
+    grid.SetRow(8);
+    grid.SetRowCount(3);
+    EXPECT_EQ(grid.Row(), 2) << "the current row stays inside the grid";
+    EXPECT_EQ(grid.Cells(4, 4), "");
+    grid.SetRowCount(5);
+    EXPECT_EQ(grid.Cells(4, 4), "") << "rows that come back are empty";
+    grid.SetFixedRows(7);
+    EXPECT_EQ(grid.FixedRows(), 4) << "at least one row is not fixed";
+    grid.SetRow(2);
+    EXPECT_EQ(grid.Row(), 4) << "a fixed row cannot be current";
+}
+
+TEST(StringGrid, MapsPointsToCellsAndBack)
+{
+    QWidget window;
+    window.resize(400, 300);
+    auto* grid = new TStringGrid(&window);
+    grid->setGeometry(0, 0, 400, 300);
+    grid->SetColWidths(2, 0);  // a hidden column
+    window.show();
+
+    // Default sizes: 64 x 24 cells and one-pixel lines after each.
+    EXPECT_EQ(grid->CellRect(0, 0), QRect(0, 0, 64, 24));
+    EXPECT_EQ(grid->CellRect(1, 2), QRect(65, 50, 64, 24));
+    EXPECT_EQ(grid->CellRect(3, 1), QRect(130, 25, 64, 24));
+    const struct {
+        int x, y;
+        int col, row;
+    } points[] = {
+        {0, 0, 0, 0}, {64, 24, 0, 0}, {65, 25, 1, 1}, {129, 30, 1, 1}, {130, 30, 3, 1},
+        {200, 110, 4, 4}, {259, 20, 4, 0}, {260, 20, -1, 0}, {20, 125, 0, -1},
+    };
+    for (const auto& p : points) {
+        int col = 0;
+        int row = 0;
+        grid->MouseToCell(p.x, p.y, col, row);
+        EXPECT_EQ(col, p.col) << p.x << "," << p.y;
+        EXPECT_EQ(row, p.row) << p.x << "," << p.y;
+    }
+}
+
+TEST(StringGrid, KeysMoveTheCurrentCellAndKeepItInView)
+{
+    QWidget window;
+    window.resize(300, 130);
+    auto* grid = new TStringGrid(&window);
+    grid->setGeometry(0, 0, 300, 130);
+    grid->SetRowCount(40);
+    grid->SetOptions(grid->Options() | goRowSelect);
+    window.show();
+    const int page = grid->VisibleRowCount();
+    ASSERT_GE(page, 2);
+
+    Key(*grid, Qt::Key_End);
+    EXPECT_EQ(grid->Row(), 39);
+    EXPECT_TRUE(grid->CellRect(1, 39).isValid());
+    EXPECT_EQ(grid->TopRow(), 40 - page);
+    Key(*grid, Qt::Key_PageUp);
+    EXPECT_EQ(grid->Row(), 39 - page);
+    Key(*grid, Qt::Key_Home);
+    EXPECT_EQ(grid->Row(), 1);
+    EXPECT_EQ(grid->TopRow(), 1);
+    Key(*grid, Qt::Key_Up);
+    EXPECT_EQ(grid->Row(), 1) << "the fixed row is never current";
+    Key(*grid, Qt::Key_PageDown);
+    EXPECT_EQ(grid->Row(), 1 + page);
+    EXPECT_TRUE(grid->CellRect(1, grid->Row()).isValid());
+    Key(*grid, Qt::Key_Right);
+    EXPECT_EQ(grid->Col(), 1) << "with whole rows selected, Right scrolls instead";
+    EXPECT_EQ(grid->LeftCol(), 2);
+
+    // A left press makes the pressed cell current; a right press does not.
+    const QPoint at = grid->CellRect(3, grid->TopRow() + 1).center();
+    QMouseEvent right(QEvent::MouseButtonPress, at, grid->viewport()->mapToGlobal(at), Qt::RightButton,
+                      Qt::RightButton, Qt::NoModifier);
+    QApplication::sendEvent(grid->viewport(), &right);
+    EXPECT_EQ(grid->Row(), 1 + page);
+    QMouseEvent left(QEvent::MouseButtonPress, at, grid->viewport()->mapToGlobal(at), Qt::LeftButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(grid->viewport(), &left);
+    EXPECT_EQ(grid->Row(), grid->TopRow() + 1);
+    EXPECT_EQ(grid->Col(), 3);
+}
+
+TEST(StringGrid, OnDrawCellPaintsOverTheDefaultDrawing)
+{
+    QWidget window;
+    window.resize(300, 200);
+    auto* grid = new TStringGrid(&window);
+    grid->setGeometry(0, 0, 300, 200);
+    window.show();
+    QObject::connect(grid, &TStringGrid::OnDrawCell, [&](int col, int row, const QRect& rect, TGridDrawState state) {
+        if (col == 2 && row == 2 && !(state & gdFixed)) {
+            grid->Canvas().BrushColor = Qt::blue;
+            grid->Canvas().FillRect(rect);
+        }
+    });
+    const QImage shown = Render(*grid->viewport());
+    EXPECT_EQ(shown.pixelColor(grid->CellRect(2, 2).center()), QColor(Qt::blue));
+    EXPECT_EQ(shown.pixelColor(grid->CellRect(3, 2).center()), grid->ToQColor(clWindow));
+    EXPECT_EQ(shown.pixelColor(grid->CellRect(0, 2).center()), grid->ToQColor(clBtnFace));
+}
