@@ -62,7 +62,11 @@ fs::path ProcessRoot()
 TempDir::TempDir()
 {
     static std::atomic<int> counter{0};
-    path_ = ProcessRoot() / ("t" + std::to_string(getpid()) + "-" + std::to_string(counter++));
+    std::string name = "t";
+    name += std::to_string(getpid());
+    name += '-';
+    name += std::to_string(counter++);
+    path_ = ProcessRoot() / name;
     fs::remove_all(path_);
     fs::create_directories(path_);
 }
