@@ -9,7 +9,9 @@
 
 namespace platform::vcl {
 
-// clNone becomes an invalid QColor and back; other values use their low 24 bits (0x00BBGGRR).
+// clNone becomes an invalid QColor and back; other values use their low 24
+// bits (0x00BBGGRR). Theme ("system") colours need a palette: the controls
+// resolve them themselves.
 QColor ToQColor(TColor color);
 TColor FromQColor(const QColor& color);
 
