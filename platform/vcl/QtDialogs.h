@@ -1,0 +1,24 @@
+#pragma once
+// The Qt implementation of the dialog service (Dialogs.h): message boxes,
+// input boxes and file dialogs. The desktop program installs it at start.
+
+#include <QString>
+
+#include "platform/vcl/Dialogs.h"
+
+namespace platform::vcl {
+
+// A text of the system as a dialog shows it: each CR (alone or before a LF)
+// is a line break.
+QString DialogText(const std::string& text);
+
+class QtDialogs : public DialogService {
+public:
+    // A box with the request's buttons and icon, titled with the caption or,
+    // without one, the application title; modal, the first button the default.
+    Answer Message(const MessageRequest& request) override;
+    std::optional<std::string> Input(const InputRequest& request) override;
+    std::optional<std::string> ChooseFile(const FileRequest& request) override;
+};
+
+}  // namespace platform::vcl

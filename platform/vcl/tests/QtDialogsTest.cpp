@@ -1,0 +1,199 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+
+#include <chrono>
+#include <functional>
+
+#include "platform/vcl/Application.h"
+#include "platform/vcl/QtConvert.h"
+#include "platform/vcl/QtDialogs.h"
+#include "tests/support/TestSupport.h"
+
+using namespace platform::vcl;
+
+namespace {
+
+// Acts on the modal dialog of type T once it is shown: a timer checks from
+// inside the dialog's own event loop. A dialog of another kind is closed
+// after a generous wait, failing the test instead of hanging it.
+template <class T>
+void WhenShown(std::function<void(T*)> act)
+{
+    auto* timer = new QTimer;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, deadline, act] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* dialog = qobject_cast<T*>(modal)) {
+            timer->stop();
+            timer->deleteLater();
+            act(dialog);
+        } else if (std::chrono::steady_clock::now() > deadline) {
+            timer->stop();
+            timer->deleteLater();
+            ADD_FAILURE() << "the dialog was not shown";
+            if (modal)
+                modal->close();
+        }
+    });
+    timer->start(5);
+}
+
+struct Shown {
+    QString text, title;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QMessageBox::StandardButtons buttons;
+    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
+    bool topmost = false;
+    bool plain = false;
+};
+
+}  // namespace
+
+TEST(QtDialogs, MessageBoxesShowTheRequestAndReturnTheButtonPressed)
+{
+    Application::SetTitle("Kelvo Desktop");  // the caption of boxes that name none
+    using B = QMessageBox;
+    const struct {
+        MessageRequest request;
+        QMessageBox::Icon icon;
+        QMessageBox::StandardButtons buttons;
+        QMessageBox::StandardButton press;  // NoButton: the box is closed
+        Answer answer;
+        QString title;
+    } cases[] = {
+        {{"File: a.doc\rCould not be copied\r\nThe Tile will not be created.", "", Buttons::Ok, Icon::None, false},
+         B::NoIcon, B::Ok, B::Ok, Answer::Ok, "Kelvo Desktop"},
+        {{"Press Yes to clear all objects from the Bench", "", Buttons::YesNoCancel, Icon::Question, false},
+         B::Question, B::Yes | B::No | B::Cancel, B::No, Answer::No, "Kelvo Desktop"},
+        {{"invalid application name", "Error !", Buttons::Ok, Icon::Error, true}, B::Critical, B::Ok, B::Ok,
+         Answer::Ok, "Error !"},
+        {{"<b>not markup</b>", "Save", Buttons::OkCancel, Icon::Warning, false}, B::Warning, B::Ok | B::Cancel,
+         B::Cancel, Answer::Cancel, "Save"},
+        {{"Delete?", "", Buttons::YesNo, Icon::Information, false}, B::Information, B::Yes | B::No, B::NoButton,
+         Answer::No, "Kelvo Desktop"},
+        {{"Retry?", "", Buttons::AbortRetryIgnore, Icon::Error, false}, B::Critical, B::Abort | B::Retry | B::Ignore,
+         B::Ignore, Answer::Ignore, "Kelvo Desktop"},
+        {{"Again?", "", Buttons::RetryCancel, Icon::None, false}, B::NoIcon, B::Retry | B::Cancel, B::Retry,
+         Answer::Retry, "Kelvo Desktop"},
+    };
+    QtDialogs dialogs;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.request.text);
+        Shown shown;
+        const QMessageBox::StandardButton press = c.press;
+        WhenShown<QMessageBox>([&shown, press](QMessageBox* box) {
+            shown = {box->text(),          box->windowTitle(),
+                     box->icon(),          box->standardButtons(),
+                     box->standardButton(box->defaultButton()),
+                     box->windowFlags().testFlag(Qt::WindowStaysOnTopHint),
+                     box->textFormat() == Qt::PlainText};
+            if (press == QMessageBox::NoButton)
+                box->close();
+            else
+                box->button(press)->click();
+        });
+        EXPECT_EQ(dialogs.Message(c.request), c.answer);
+        EXPECT_EQ(shown.text, DialogText(c.request.text));
+        EXPECT_EQ(shown.title, c.title);
+        EXPECT_EQ(shown.icon, c.icon);
+        EXPECT_EQ(shown.buttons, c.buttons);
+        EXPECT_TRUE(c.buttons.testFlag(shown.defaultButton));
+        EXPECT_EQ(shown.topmost, c.request.topmost);
+        EXPECT_TRUE(shown.plain);
+    }
+    EXPECT_EQ(DialogText("File: a.doc\rCould not be copied\r\nThe Tile will not be created."),
+              "File: a.doc\nCould not be copied\nThe Tile will not be created.");
+}
+
+TEST(QtDialogs, InputBoxesReturnTheTextOrNothingWhenCancelled)
+{
+    QtDialogs dialogs;
+    QString title, label, initial;
+    WhenShown<QInputDialog>([&](QInputDialog* box) {
+        title = box->windowTitle();
+        label = box->labelText();
+        initial = box->textValue();
+        box->setTextValue("Plan for 2024");
+        box->accept();
+    });
+    EXPECT_EQ(dialogs.Input({"Rename Tile", "Tile name", "Plan"}), "Plan for 2024");
+    EXPECT_EQ(title, "Rename Tile");
+    EXPECT_EQ(label, "Tile name");
+    EXPECT_EQ(initial, "Plan");
+
+    WhenShown<QInputDialog>([](QInputDialog* box) { box->reject(); });
+    EXPECT_FALSE(dialogs.Input({"Rename Tile", "Tile name", "Plan"}).has_value());
+}
+
+TEST(QtDialogs, FileDialogsOfEachKind)
+{
+    kelvo::test::TempDir dir;
+    kelvo::test::WriteFile(dir / "Map.kelvopmap", "map");
+    const QString folder = QString::fromStdString(dir.str());
+    QtDialogs dialogs;
+    const struct {
+        FileRequest request;
+        QFileDialog::AcceptMode accept;
+        QFileDialog::FileMode mode;
+        std::string choose;  // a name in the folder; "" cancels
+    } cases[] = {
+        {{FileDialogKind::Open, "Open Map", dir.str(), "Maps (*.kelvopmap)", ""}, QFileDialog::AcceptOpen,
+         QFileDialog::ExistingFile, "Map.kelvopmap"},
+        {{FileDialogKind::Save, "Save Map", dir.str(), "Maps (*.kelvopmap)", "New.kelvopmap"},
+         QFileDialog::AcceptSave, QFileDialog::AnyFile, "New.kelvopmap"},
+        {{FileDialogKind::Folder, "Choose a folder", dir.str(), "", ""}, QFileDialog::AcceptOpen,
+         QFileDialog::Directory, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.request.caption);
+        QFileDialog::AcceptMode accept{};
+        QFileDialog::FileMode mode{};
+        QString title, shownFolder;
+        const QString choose = QString::fromStdString(c.choose);
+        WhenShown<QFileDialog>([&, choose](QFileDialog* box) {
+            accept = box->acceptMode();
+            mode = box->fileMode();
+            title = box->windowTitle();
+            shownFolder = box->directory().absolutePath();
+            if (choose.isEmpty()) {
+                box->reject();
+                return;
+            }
+            box->selectFile(choose);
+            static_cast<QDialog*>(box)->accept();  // QFileDialog's own accept is protected
+        });
+        const auto chosen = dialogs.ChooseFile(c.request);
+        EXPECT_EQ(accept, c.accept);
+        EXPECT_EQ(mode, c.mode);
+        EXPECT_EQ(title.toStdString(), c.request.caption);
+        EXPECT_EQ(shownFolder, QDir(folder).absolutePath());
+        if (c.choose.empty())
+            EXPECT_FALSE(chosen.has_value());
+        else
+            EXPECT_EQ(chosen, (dir / c.choose).string());
+    }
+}
+
+TEST(QtConvert, ColoursAndTimes)
+{
+    EXPECT_EQ(ToQColor(0x00332211), QColor(0x11, 0x22, 0x33));
+    EXPECT_EQ(FromQColor(QColor(0x11, 0x22, 0x33)), 0x00332211);
+    EXPECT_EQ(FromQColor(ToQColor(clFuchsia)), clFuchsia);
+    EXPECT_EQ(FromQColor(ToQColor(0x080842)), 0x080842);
+    EXPECT_FALSE(ToQColor(clNone).isValid());
+    EXPECT_EQ(FromQColor(QColor()), clNone);
+
+    const TDateTime value = EncodeDateTime(2003, 4, 5, 6, 7, 8, 9);
+    const QDateTime dt = ToQDateTime(value);
+    EXPECT_EQ(dt, QDateTime(QDate(2003, 4, 5), QTime(6, 7, 8, 9), Qt::LocalTime));
+    EXPECT_DOUBLE_EQ(FromQDateTime(dt), value);
+    EXPECT_DOUBLE_EQ(FromQDateTime(dt.toUTC()), value);
+    EXPECT_EQ(FromQDateTime(QDateTime()), 0.0);
+}
