@@ -76,7 +76,7 @@ void Statement::Bind(int index, const TValue& value)
     else if (value.IsFloat())
         sqlite3_bind_double(stmt_, index, value.Float());
     else
-        sqlite3_bind_text(stmt_, index, value.Text().data(), static_cast<int>(value.Text().size()), SQLITE_STATIC);
+        sqlite3_bind_text(stmt_, index, value.Text().data(), static_cast<int>(value.Text().size()), SQLITE_TRANSIENT);
 }
 
 void Statement::BindInt(int index, int64_t value) { sqlite3_bind_int64(stmt_, index, value); }

@@ -313,8 +313,7 @@ void TTable::Post()
         if (it == updates_.end()) {
             std::string set;
             for (size_t i = 0; i < cols_; ++i)
-                if (modifiedMask_ & (uint64_t{1} << i))
-                    {
+                if (modifiedMask_ & (uint64_t{1} << i)) {
                     set += set.empty() ? "" : ",";
                     set += Quote(def_->fields[i].name) + "=?";
                 }

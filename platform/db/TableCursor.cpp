@@ -509,13 +509,14 @@ bool TTable::FetchWhere(const std::vector<int>& fields, const std::vector<TValue
         }
         Equal(conditions, binds, Quote(field.FieldName()), value);
     }
+    // Only the found row: the rows after it are the table's, not the matches.
     nextLimit_ = kFirstBatch;
     scratch_.count = 0;
-    RunQuery(conditions, binds, Dir::Forward, nextLimit_, scratch_);
+    RunQuery(conditions, binds, Dir::Forward, 1, scratch_);
     if (scratch_.count == 0)
         return false;
     scratch_.atStart = false;
-    scratch_.atEnd = scratch_.count < nextLimit_;
+    scratch_.atEnd = false;
     std::swap(batch_, scratch_);
     pos_ = 0;
     bof_ = eof_ = false;
