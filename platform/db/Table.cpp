@@ -110,6 +110,9 @@ void TTable::SetIndexName(std::string name)
     keyFields_ = fields;
     if (const int id = def_->IdField(); id >= 0 && std::find(fields.begin(), fields.end(), id) == fields.end())
         keyFields_.push_back(id);
+    keyColumns_ = 0;
+    for (const int k : keyFields_)
+        keyColumns_ |= uint64_t{1} << k;
     hasRange_ = false;
     statements_.clear();
     FetchEnd(Dir::Forward);
@@ -146,6 +149,12 @@ void TTable::Open()
             fields_.push_back(TField(this, &def->fields[i], static_cast<int>(i)));
         fieldsDef_ = def;
     }
+    allColumns_ = cols_ >= 64 ? ~uint64_t{0} : (uint64_t{1} << cols_) - 1;
+    accessed_ = 0;
+    projections_.clear();
+    types_.clear();
+    for (const auto& f : def->fields)
+        types_.push_back(f.type);
     nullRow_.assign(cols_, TValue());
     editBuf_.assign(cols_, TValue());
     batch_.count = 0;
@@ -212,10 +221,34 @@ TField& TTable::FieldByName(std::string_view fieldName)
     throw EDatabaseError("Field '" + std::string(fieldName) + "' not found in table " + Name());
 }
 
-const TValue& TTable::CurrentValue(int index) const
+const TValue& TTable::CurrentValue(int index)
 {
     CheckActive();
+    const uint64_t bit = uint64_t{1} << index;
+    accessed_ |= bit;
+    if (state_ == TDataSetState::Browse && HasRow() && !(batch_.loaded & bit))
+        LoadCurrentRow();
     return cur_[index];
+}
+
+void TTable::LoadCurrentRow()
+{
+    CollapseToCurrent();
+    sql::Statement& reread = Prepared("SELECT " + selectList_ + " FROM " + from_ + " WHERE rowid=?");
+    reread.BindInt(1, batch_.rowids[0]);
+    sql::ResetOnExit reset(reread);
+    if (reread.Step("Cannot read table " + def_->name)) {
+        scratch_.count = 0;
+        ReadRow(reread.Handle(), scratch_, ProjectionOf(allColumns_).columns);
+        std::copy_n(scratch_.values.begin(), cols_, batch_.values.begin());
+    } else {
+        // Deleted meanwhile: the fields not read show empty.
+        for (size_t i = 0; i < cols_; ++i)
+            if (!(batch_.loaded & (uint64_t{1} << i)))
+                batch_.values[i].SetNull();
+    }
+    batch_.loaded = allColumns_;
+    UpdateCurrent();
 }
 
 void TTable::SetFieldValue(int index, const TValue& value)
@@ -270,9 +303,10 @@ void TTable::Edit()
     if (!reread.Step(context))
         throw EDatabaseError(context + ": the record was deleted by another user");
     scratch_.count = 0;
-    ReadRow(reread.Handle(), scratch_);
+    ReadRow(reread.Handle(), scratch_, ProjectionOf(allColumns_).columns);
     std::copy_n(scratch_.values.begin(), cols_, batch_.values.begin());
     std::copy_n(scratch_.values.begin(), cols_, editBuf_.begin());
+    batch_.loaded = allColumns_;
     editRowid_ = batch_.rowids[0];
     modified_ = false;
     modifiedMask_ = 0;
@@ -342,6 +376,7 @@ void TTable::Post()
     std::copy_n(editBuf_.begin(), cols_, batch_.values.begin());
     batch_.rowids[0] = rowid;
     batch_.count = 1;
+    batch_.loaded = allColumns_;
     batch_.atStart = batch_.atEnd = false;
     pos_ = 0;
     NoteFetched();
@@ -412,9 +447,10 @@ int TTable::IncrementField(std::string_view fieldName)
         if (!update.Step(context))
             throw EDatabaseError(context + ": the record was deleted by another user");
         scratch_.count = 0;
-        ReadRow(update.Handle(), scratch_);
+        ReadRow(update.Handle(), scratch_, ProjectionOf(allColumns_).columns);
     }
     std::copy_n(scratch_.values.begin(), cols_, batch_.values.begin());
+    batch_.loaded = allColumns_;
     ++*counter_;
     NoteFetched();
     UpdateCurrent();

@@ -159,6 +159,7 @@ private:
         std::vector<TValue> values;
         std::vector<int64_t> rowids;
         size_t count = 0;
+        uint64_t loaded = ~uint64_t{0};  // the columns read into the rows
         bool atStart = false;  // no row before the first one
         bool atEnd = false;    // no row after the last one
     };
@@ -169,7 +170,8 @@ private:
     void CheckInactive() const;
     void CheckWritable() const;
     void CheckBrowseMode();
-    const TValue& CurrentValue(int index) const;
+    const TValue& CurrentValue(int index);
+    void LoadCurrentRow();
     void SetFieldValue(int index, const TValue& value);
     std::string Name() const;
 
@@ -183,12 +185,18 @@ private:
     void FetchEnd(Dir dir);
     void Resync();
     bool FetchWhere(const std::vector<int>& fields, const std::vector<TValue>& values);
-    void FetchFrom(Dir dir, const TValue* row, int64_t rowid, bool inclusive, size_t limit, Batch& out);
+    void FetchFrom(Dir dir, const TValue* row, int64_t rowid, bool inclusive, size_t limit, Batch& out,
+                   uint64_t columns);
     void RunQuery(const std::vector<std::string>& conditions, const std::vector<TValue>& binds, Dir dir, size_t limit,
-                  Batch& out);
+                  Batch& out, uint64_t columns);
+    struct Projection {
+        std::string selectList;    // rowid,"field",...
+        std::vector<int> columns;  // the field of each selected column after the rowid
+    };
+    const Projection& ProjectionOf(uint64_t columns);
     void AddFilterConditions(std::vector<std::string>& conditions, std::vector<TValue>& binds) const;
     std::string Where(const std::vector<std::string>& conditions) const;
-    void ReadRow(sqlite3_stmt* stmt, Batch& out);
+    void ReadRow(sqlite3_stmt* stmt, Batch& out, const std::vector<int>& columns);
     sql::Statement& Prepared(const std::string& sqlText);
     std::string Column(size_t keyPosition) const;
     void ResolveFilter();
@@ -211,6 +219,7 @@ private:
     std::vector<int> keyFields_;  // the index fields, then the id field
     size_t cols_ = 0;
     std::vector<TField> fields_;
+    std::vector<TFieldType> types_;  // of each column, for reading rows
     const TTableDef* fieldsDef_ = nullptr;
     bool holdsLock_ = false;
     bool lockExclusive_ = false;
@@ -224,6 +233,12 @@ private:
     bool eof_ = true;
     const TValue* cur_ = nullptr;
     std::vector<TValue> nullRow_;
+    // A walk reads only the key columns and the fields read so far; a field
+    // read on a row without it reads that row again in full.
+    uint64_t allColumns_ = 0;
+    uint64_t keyColumns_ = 0;
+    uint64_t accessed_ = 0;
+    std::unordered_map<uint64_t, Projection> projections_;
     uint64_t* counter_ = nullptr;
     uint64_t seenCounter_ = 0;
     uint64_t seenEpoch_ = 0;

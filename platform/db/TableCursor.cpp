@@ -198,7 +198,24 @@ sql::Statement& TTable::Prepared(const std::string& sqlText)
     return it->second;
 }
 
-void TTable::ReadRow(sqlite3_stmt* stmt, Batch& out)
+const TTable::Projection& TTable::ProjectionOf(uint64_t columns)
+{
+    auto it = projections_.find(columns);
+    if (it == projections_.end()) {
+        Projection p{"rowid", {}};
+        for (size_t i = 0; i < cols_; ++i) {
+            if (columns & (uint64_t{1} << i)) {
+                p.selectList += ",";
+                p.selectList += Quote(def_->fields[i].name);
+                p.columns.push_back(static_cast<int>(i));
+            }
+        }
+        it = projections_.emplace(columns, std::move(p)).first;
+    }
+    return it->second;
+}
+
+void TTable::ReadRow(sqlite3_stmt* stmt, Batch& out, const std::vector<int>& columns)
 {
     const size_t r = out.count;
     if (out.values.size() < (r + 1) * cols_)
@@ -207,35 +224,43 @@ void TTable::ReadRow(sqlite3_stmt* stmt, Batch& out)
         out.rowids.resize(r + 1);
     out.rowids[r] = sqlite3_column_int64(stmt, 0);
     TValue* row = Row(out, r);
-    for (size_t i = 0; i < cols_; ++i) {
-        const int c = static_cast<int>(i + 1);
-        if (sqlite3_column_type(stmt, c) == SQLITE_NULL) {
+    for (size_t c = 0; c < columns.size(); ++c) {
+        const auto i = static_cast<size_t>(columns[c]);
+        // One value handle per column: cheaper than asking the statement twice.
+        sqlite3_value* v = sqlite3_column_value(stmt, static_cast<int>(c + 1));
+        switch (sqlite3_value_type(v)) {
+        case SQLITE_NULL:
             row[i].SetNull();
-            continue;
-        }
-        switch (def_->fields[i].type) {
-        case TFieldType::Integer:
-        case TFieldType::Smallint:
-        case TFieldType::Boolean:
-            row[i].SetInteger(sqlite3_column_int64(stmt, c));
             break;
-        case TFieldType::Float:
-        case TFieldType::DateTime:
-            row[i].SetFloat(sqlite3_column_double(stmt, c));
+        case SQLITE_INTEGER:
+            if (types_[i] == TFieldType::Float || types_[i] == TFieldType::DateTime)
+                row[i].SetFloat(static_cast<double>(sqlite3_value_int64(v)));
+            else
+                row[i].SetInteger(sqlite3_value_int64(v));
             break;
-        case TFieldType::String:
-        case TFieldType::Memo: {
-            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, c));
-            row[i].SetText(text, static_cast<size_t>(sqlite3_column_bytes(stmt, c)));
+        case SQLITE_FLOAT:
+            if (types_[i] == TFieldType::Float || types_[i] == TFieldType::DateTime)
+                row[i].SetFloat(sqlite3_value_double(v));
+            else
+                row[i].SetInteger(static_cast<int64_t>(sqlite3_value_double(v)));
             break;
-        }
+        default:
+            if (types_[i] == TFieldType::String || types_[i] == TFieldType::Memo) {
+                const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(v));
+                row[i].SetText(text, static_cast<size_t>(sqlite3_value_bytes(v)));
+            } else if (types_[i] == TFieldType::Float || types_[i] == TFieldType::DateTime) {
+                row[i].SetFloat(sqlite3_value_double(v));
+            } else {
+                row[i].SetInteger(sqlite3_value_int64(v));
+            }
+            break;
         }
     }
     ++out.count;
 }
 
 void TTable::RunQuery(const std::vector<std::string>& conditions, const std::vector<TValue>& binds, Dir dir,
-                      size_t limit, Batch& out)
+                      size_t limit, Batch& out, uint64_t columns)
 {
     if (limit == 0)
         return;
@@ -245,8 +270,9 @@ void TTable::RunQuery(const std::vector<std::string>& conditions, const std::vec
     std::string order;
     for (size_t k = 0; k <= keyFields_.size(); ++k)
         order += (k ? "," : "") + Column(k) + (dir == Dir::Backward ? " DESC" : "");
-    sql::Statement& query =
-        Prepared("SELECT " + selectList_ + " FROM " + from_ + Where(all) + " ORDER BY " + order + " LIMIT ?");
+    const Projection& projection = ProjectionOf(columns | keyColumns_);
+    sql::Statement& query = Prepared("SELECT " + projection.selectList + " FROM " + from_ + Where(all) + " ORDER BY "
+                                     + order + " LIMIT ?");
     int n = 0;
     for (const auto& v : values)
         query.Bind(++n, v);
@@ -254,7 +280,8 @@ void TTable::RunQuery(const std::vector<std::string>& conditions, const std::vec
     sql::ResetOnExit reset(query);
     const std::string context = "Cannot read table " + def_->name;
     while (query.Step(context))
-        ReadRow(query.Handle(), out);
+        ReadRow(query.Handle(), out, projection.columns);
+    out.loaded = columns | keyColumns_;
 }
 
 namespace {
@@ -275,7 +302,8 @@ void ReverseRows(std::vector<TValue>& values, std::vector<int64_t>& rowids, size
 // (Backward) the row with these values and rowid, in index order, nearest
 // first, and leaves them in index order. With `inclusive` the row itself
 // counts when it still exists.
-void TTable::FetchFrom(Dir dir, const TValue* row, int64_t rowid, bool inclusive, size_t limit, Batch& out)
+void TTable::FetchFrom(Dir dir, const TValue* row, int64_t rowid, bool inclusive, size_t limit, Batch& out,
+                       uint64_t columns)
 {
     out.count = 0;
     const size_t m = keyFields_.size();  // key position m is the rowid
@@ -298,22 +326,23 @@ void TTable::FetchFrom(Dir dir, const TValue* row, int64_t rowid, bool inclusive
                 conditions.push_back(column + (last && inclusive ? ">=?" : ">?"));
                 binds.push_back(v);
             }
-            RunQuery(conditions, binds, dir, limit - out.count, out);
+            RunQuery(conditions, binds, dir, limit - out.count, out, columns);
         } else {
             if (v.IsNull())
                 continue;  // nothing sorts before null
             conditions.push_back(column + (last && inclusive ? "<=?" : "<?"));
             binds.push_back(v);
-            RunQuery(conditions, binds, dir, limit - out.count, out);
+            RunQuery(conditions, binds, dir, limit - out.count, out, columns);
             if (!last && out.count < limit) {
                 conditions.back() = column + " IS NULL";
                 binds.pop_back();
-                RunQuery(conditions, binds, dir, limit - out.count, out);
+                RunQuery(conditions, binds, dir, limit - out.count, out, columns);
             }
         }
     }
     if (dir == Dir::Backward)
         ReverseRows(out.values, out.rowids, out.count, cols_);
+    out.loaded = columns | keyColumns_;
 }
 
 // Reads the first (Forward) or last (Backward) rows.
@@ -321,7 +350,7 @@ void TTable::FetchEnd(Dir dir)
 {
     nextLimit_ = kFirstBatch;
     scratch_.count = 0;
-    RunQuery({}, {}, dir, nextLimit_, scratch_);
+    RunQuery({}, {}, dir, nextLimit_, scratch_, allColumns_);
     const bool complete = scratch_.count < nextLimit_;
     if (dir == Dir::Backward)
         ReverseRows(scratch_.values, scratch_.rowids, scratch_.count, cols_);
@@ -344,7 +373,7 @@ void TTable::Resync()
         return;
     }
     nextLimit_ = kFirstBatch;
-    FetchFrom(Dir::Forward, Row(batch_, pos_), batch_.rowids[pos_], true, nextLimit_, scratch_);
+    FetchFrom(Dir::Forward, Row(batch_, pos_), batch_.rowids[pos_], true, nextLimit_, scratch_, allColumns_);
     if (scratch_.count > 0) {
         scratch_.atStart = false;
         scratch_.atEnd = scratch_.count < nextLimit_;
@@ -352,7 +381,8 @@ void TTable::Resync()
         pos_ = 0;
         bof_ = eof_ = false;
     } else {
-        FetchFrom(Dir::Backward, Row(batch_, pos_), batch_.rowids[pos_], false, nextLimit_, scratch_);
+        FetchFrom(Dir::Backward, Row(batch_, pos_), batch_.rowids[pos_], false, nextLimit_, scratch_,
+                  allColumns_);
         scratch_.atStart = scratch_.count < nextLimit_;
         scratch_.atEnd = true;
         std::swap(batch_, scratch_);
@@ -399,7 +429,7 @@ void TTable::Next()
         return;
     }
     nextLimit_ = std::min(nextLimit_ * 2, kLargestBatch);
-    FetchFrom(Dir::Forward, Row(batch_, pos_), batch_.rowids[pos_], false, nextLimit_, scratch_);
+    FetchFrom(Dir::Forward, Row(batch_, pos_), batch_.rowids[pos_], false, nextLimit_, scratch_, accessed_);
     if (scratch_.count == 0) {
         batch_.atEnd = true;
         eof_ = true;
@@ -436,7 +466,7 @@ void TTable::Prior()
         return;
     }
     nextLimit_ = std::min(nextLimit_ * 2, kLargestBatch);
-    FetchFrom(Dir::Backward, Row(batch_, pos_), batch_.rowids[pos_], false, nextLimit_, scratch_);
+    FetchFrom(Dir::Backward, Row(batch_, pos_), batch_.rowids[pos_], false, nextLimit_, scratch_, accessed_);
     if (scratch_.count == 0) {
         batch_.atStart = true;
         bof_ = true;
@@ -512,7 +542,7 @@ bool TTable::FetchWhere(const std::vector<int>& fields, const std::vector<TValue
     // Only the found row: the rows after it are the table's, not the matches.
     nextLimit_ = kFirstBatch;
     scratch_.count = 0;
-    RunQuery(conditions, binds, Dir::Forward, 1, scratch_);
+    RunQuery(conditions, binds, Dir::Forward, 1, scratch_, allColumns_);
     if (scratch_.count == 0)
         return false;
     scratch_.atStart = false;

@@ -32,6 +32,13 @@ std::vector<int> WalkBackward(TTable& t, const char* field)
     return seen;
 }
 
+std::string NameOf(int fileId)
+{
+    std::string name = "n";
+    name += std::to_string(fileId);
+    return name;
+}
+
 // Ordering of an optional key as SQLite orders it: empty first.
 bool Less(const std::optional<int>& a, const std::optional<int>& b) { return a != b && (!a || (b && *a < *b)); }
 
@@ -51,7 +58,8 @@ TEST(Cursor, WalksInIndexOrderWithTiesAndEmptyKeysAcrossBatches)
         for (int i = 0; i < 2500; ++i) {
             Row r{i % 7 == 0 ? std::nullopt : std::optional<int>((i * 13) % 5),
                   i % 11 == 0 ? std::nullopt : std::optional<int>((i * 7) % 40), i};
-            AppendTile(*tiles, r.parent ? TValue(*r.parent) : TValue(), r.id ? TValue(*r.id) : TValue(), i);
+            AppendTile(*tiles, r.parent ? TValue(*r.parent) : TValue(), r.id ? TValue(*r.id) : TValue(), i,
+                       NameOf(i));
             rows.push_back(r);
         }
         transaction.Commit();
@@ -75,6 +83,22 @@ TEST(Cursor, WalksInIndexOrderWithTiesAndEmptyKeysAcrossBatches)
     EXPECT_TRUE(tiles->Bof());
     EXPECT_EQ(tiles->FieldByName("file_id").AsInteger(), expected.front());
     EXPECT_EQ(tiles->RecordCount(), 2500);
+
+    // A walk reads the fields it has read so far; one first read deep into
+    // the walk, in either direction, still shows the row's own value.
+    for (const bool forward : {true, false}) {
+        size_t n = 0, checked = 0;
+        for (forward ? tiles->First() : tiles->Last(); !(forward ? tiles->Eof() : tiles->Bof());
+             forward ? tiles->Next() : tiles->Prior(), ++n) {
+            const int fileId = tiles->FieldByName("file_id").AsInteger();
+            ASSERT_EQ(fileId, forward ? expected[n] : expected[expected.size() - 1 - n]);
+            if (n > 500 && n % 97 == 0) {
+                ASSERT_EQ(tiles->FieldByName("file_long_name").AsString(), NameOf(fileId));
+                ++checked;
+            }
+        }
+        EXPECT_EQ(checked, 20u);
+    }
 
     // Back and forth across batch boundaries.
     const struct {
