@@ -113,6 +113,7 @@ private:
         int fd = -1;
         bool exclusive = false;
         int users = 0;
+        std::string path;
     };
 
     void CreateSchema(const std::string& alias, const std::string& context);

@@ -110,7 +110,7 @@ void TSession::AcquireTableLock(const std::string& alias, const std::string& tab
             throw EDatabaseError("Cannot lock " + path + ": " + std::strerror(error));
         }
         if (SameFile(fd, path)) {
-            locks_[key] = HeldLock{fd, exclusive, 1};
+            locks_[key] = HeldLock{fd, exclusive, 1, path};
             return;
         }
         ::close(fd);  // removed as stale meanwhile: take the new file
@@ -123,19 +123,13 @@ void TSession::ReleaseTableLock(const std::string& alias, const std::string& tab
     const auto it = locks_.find(alias + '\n' + table);
     if (it == locks_.end() || --it->second.users > 0)
         return;
-    const int fd = it->second.fd;
+    const HeldLock held = it->second;
     locks_.erase(it);
     // Remove the file when no other process holds it; a process that opened
     // it meanwhile sees that it was removed and makes a new one.
-    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-        try {
-            const std::string path = platform::paths::Join(PrivateDir(), LockFileName(alias, table));
-            if (SameFile(fd, path))
-                ::unlink(path.c_str());
-        } catch (const EDatabaseError&) {
-        }
-    }
-    ::close(fd);
+    if (::flock(held.fd, LOCK_EX | LOCK_NB) == 0 && SameFile(held.fd, held.path))
+        ::unlink(held.path.c_str());
+    ::close(held.fd);
 }
 
 bool TSession::RemoveStaleLockFiles(std::string* error) const
