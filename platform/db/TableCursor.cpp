@@ -635,6 +635,8 @@ void TTable::SetFilter(std::string text)
         filterRaw_ = TValue();
     } else {
         auto [name, value] = ParseFilter(text);
+        if (Active())
+            FieldByName(name).Convert(value);  // refuse an unknown field or a value it cannot hold
         filterFieldName_ = std::move(name);
         filterRaw_ = std::move(value);
     }
@@ -649,6 +651,8 @@ void TTable::SetFilter(std::string text)
 
 void TTable::SetFieldFilter(std::string_view fieldName, const TValue& value)
 {
+    if (Active())
+        FieldByName(fieldName).Convert(value);  // refuse an unknown field or a value it cannot hold
     filterFieldName_ = std::string(fieldName);
     filterRaw_ = value;
     std::string shown = value.Describe();

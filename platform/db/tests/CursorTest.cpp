@@ -251,6 +251,9 @@ TEST(Cursor, LocateFindKeyRangeAndFilter)
     }
     EXPECT_EQ(labels(), "dgfbace");
     EXPECT_THROW(text->SetFilter("Published false"), EDatabaseError);
+    EXPECT_THROW(text->SetFilter("[NoSuchField] = 1"), EDatabaseError);
+    EXPECT_THROW(text->SetFieldFilter("Parent_Id", "not a number"), EDatabaseError);
+    EXPECT_EQ(text->Filter(), "");
     EXPECT_THROW(text->SetRange({1, 2, 3}, {1, 2, 3}), EDatabaseError);
     EXPECT_THROW(text->Locate("NoSuchField", 1), EDatabaseError);
 }
