@@ -18,6 +18,8 @@ public:
     TValue(int v) : v_(static_cast<int64_t>(v)) {}
     TValue(long v) : v_(static_cast<int64_t>(v)) {}
     TValue(long long v) : v_(static_cast<int64_t>(v)) {}
+    TValue(unsigned v) : v_(static_cast<int64_t>(v)) {}
+    TValue(unsigned long v) : v_(static_cast<int64_t>(v)) {}
     TValue(bool v) : v_(static_cast<int64_t>(v ? 1 : 0)) {}
     TValue(double v) : v_(v) {}
     TValue(const char* v) : v_(std::string(v ? v : "")) {}
