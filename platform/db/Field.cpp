@@ -136,6 +136,8 @@ TValue TField::Convert(const TValue& value) const
             return TValue();
         if (const auto b = ParseBool(value.Text()))
             return TValue(*b);
+        if (const auto i = ParseInt(value.Text()))
+            return TValue(*i != 0);
         Invalid(def, value, "boolean");
     case TFieldType::Float:
     case TFieldType::DateTime:

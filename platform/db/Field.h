@@ -8,7 +8,7 @@
 // characters, not bytes) is cut to n characters when it is set, as the
 // original engine's fixed-size string fields did; an Integer or Smallint
 // value outside its 16- or 32-bit range, and a text that is not a number
-// (or "True"/"False" for a Boolean) raise EDatabaseError. A null reads as 0,
+// (or "True", "False" or a number for a Boolean) raise EDatabaseError. A null reads as 0,
 // 0.0, false or "".
 
 #include <string>

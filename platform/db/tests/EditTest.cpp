@@ -170,6 +170,7 @@ TEST(Edit, FieldValuesAreConvertedAndStringsCutToTheirSize)
         {"Published", "True", "True"},
         {"Published", "false", "False"},
         {"Published", 5, "True"},
+        {"Published", "0", "False"},
         {"Published", "maybe", nullptr},
         {"stop_time", "1.5", "1.5"},
         {"stop_time", 2, "2"},
