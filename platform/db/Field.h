@@ -7,9 +7,9 @@
 // as ""; a text longer than a String(n) field's n characters (UTF-8
 // characters, not bytes) is cut to n characters when it is set, as the
 // original engine's fixed-size string fields did; an Integer or Smallint
-// value outside its 16- or 32-bit range, and a text that is not a number
-// (or "True", "False" or a number for a Boolean) raise EDatabaseError. A null reads as 0,
-// 0.0, false or "".
+// value outside its 16- or 32-bit range raises EDatabaseError, and so does a
+// text set into a number field that is not a number ("True" and "False" are
+// taken by a Boolean too). A null reads as 0, 0.0, false or "".
 
 #include <string>
 #include <string_view>
