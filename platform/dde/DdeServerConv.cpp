@@ -30,6 +30,8 @@ DdeServerConv::DdeServerConv(std::string name) : name_(std::move(name)) {}
 
 DdeServerConv::~DdeServerConv()
 {
+    for (DdeServerItem* item : items_)
+        item->conv_ = nullptr;
     if (server_)
         server_->Unregister(*this);
 }
@@ -69,14 +71,15 @@ bool DdeServerConv::Poke(std::string_view item, std::string_view text)
     return OnPoke && OnPoke(*this, std::string(item), data);
 }
 
-DdeServerItem::DdeServerItem(std::string name, DdeServerConv& conv) : name_(std::move(name)), conv_(conv)
+DdeServerItem::DdeServerItem(std::string name, DdeServerConv& conv) : name_(std::move(name)), conv_(&conv)
 {
-    conv_.items_.push_back(this);
+    conv_->items_.push_back(this);
 }
 
 DdeServerItem::~DdeServerItem()
 {
-    std::erase(conv_.items_, this);
+    if (conv_)
+        std::erase(conv_->items_, this);
 }
 
 }  // namespace platform::dde

@@ -63,7 +63,8 @@ public:
     DdeServerItem& operator=(const DdeServerItem&) = delete;
 
     const std::string& Name() const { return name_; }
-    DdeServerConv& ServerConv() const { return conv_; }
+    // The conversation the item belongs to; nullptr once that has gone.
+    DdeServerConv* ServerConv() const { return conv_; }
 
     // The data a request returns.
     const std::string& Text() const { return text_; }
@@ -74,8 +75,10 @@ public:
     std::function<void(DdeServerItem&)> OnPokeData;
 
 private:
+    friend class DdeServerConv;
+
     std::string name_;
-    DdeServerConv& conv_;
+    DdeServerConv* conv_;
     std::string text_;
 };
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -73,14 +74,20 @@ TEST(DdeHandling, ItemsAnswerRequestsAndTakePokes)
     EXPECT_FALSE(conv.Poke("same", "differs"));
 }
 
-TEST(DdeHandling, ItemLeavesItsConversation)
+TEST(DdeHandling, ItemsAndConversationsMayGoInEitherOrder)
 {
     DdeServerConv conv("T");
     {
         DdeServerItem item("I", conv);
         EXPECT_EQ(conv.FindItem("i"), &item);
+        EXPECT_EQ(item.ServerConv(), &conv);
     }
     EXPECT_EQ(conv.FindItem("I"), nullptr);
+
+    auto first = std::make_unique<DdeServerConv>("T");
+    DdeServerItem orphan("I", *first);
+    first.reset();
+    EXPECT_EQ(orphan.ServerConv(), nullptr);
 }
 
 TEST(DdeHandling, FrameReaderTakesFramesInPieces)

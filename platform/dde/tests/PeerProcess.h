@@ -60,11 +60,16 @@ public:
         process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         QObject::connect(&process_, &QProcess::readyReadStandardOutput, [this] { Collect(); });
     }
+    // A peer still running is asked to end (its input closes) so that it
+    // takes its sockets along, and killed when it does not.
     ~PeerProcess()
     {
-        if (process_.state() != QProcess::NotRunning) {
+        if (process_.state() == QProcess::NotRunning)
+            return;
+        process_.closeWriteChannel();
+        if (!process_.waitForFinished(30000)) {
             process_.kill();
-            process_.waitForFinished(60000);
+            process_.waitForFinished(30000);
         }
     }
     PeerProcess(const PeerProcess&) = delete;
