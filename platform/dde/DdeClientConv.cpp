@@ -22,6 +22,7 @@ bool DdeClientConv::Fail(std::string message)
 void DdeClientConv::Close()
 {
     fd_.Reset();
+    peerInProcess_ = false;
     reader_ = FrameReader();
 }
 
@@ -65,6 +66,7 @@ bool DdeClientConv::TryServer(const std::string& folder, const std::string& name
         return Fail("the server of " + name + " runs as another user");
     fd_ = std::move(outcome.fd);
     reader_ = FrameReader();
+    peerInProcess_ = PeerPid(fd_.Get()) == ::getpid();
     const std::uint32_t seq = ++seq_;
     if (!Send({kHello, seq, {std::string(kProtocolName), service_, topic_}}))
         return false;
@@ -114,7 +116,7 @@ bool DdeClientConv::Send(const Frame& frame)
     if (!fd_)
         return false;
     std::string error;
-    if (!WriteAll(fd_.Get(), EncodeFrame(frame), NextDeadline(), &error)) {
+    if (!WriteAll(fd_.Get(), EncodeFrame(frame), NextDeadline(), &error, peerInProcess_)) {
         Close();
         return Fail(error);
     }
@@ -156,7 +158,7 @@ std::optional<Frame> DdeClientConv::AwaitReply(std::uint32_t seq)
     for (;;) {
         Frame frame;
         std::string error;
-        const WaitStatus status = ReadFrame(fd_.Get(), reader_, frame, deadline, &error);
+        const WaitStatus status = ReadFrame(fd_.Get(), reader_, frame, deadline, &error, peerInProcess_);
         if (status == WaitStatus::Timeout) {
             Fail(error);
             return std::nullopt;

@@ -3,7 +3,8 @@
 // server of a service and topic that runs as this user and sends it execute,
 // request and poke transactions over a local socket. Plain C++ without Qt,
 // because the library and the add-ins that use it are loaded into other
-// programs. One conversation belongs to one thread at a time.
+// programs. One conversation belongs to one thread at a time. A server of
+// the same program and thread is served while the client waits for it.
 
 #include <chrono>
 #include <cstdint>
@@ -76,6 +77,7 @@ private:
     std::vector<std::string> serviceApplication_;
     uid_t trustedUid_;
     Fd fd_;
+    bool peerInProcess_ = false;  // the server runs in this process
     FrameReader reader_;
     std::uint32_t seq_ = 0;
     std::string service_;

@@ -56,10 +56,12 @@ DdeServer::DdeServer(std::string service, uid_t trustedUid, QObject* parent)
       trustedUid_(trustedUid),
       queue_([this] { QMetaObject::invokeMethod(this, [this] { queue_.Run(); }, Qt::QueuedConnection); })
 {
+    RegisterInProcessServer(this);
 }
 
 DdeServer::~DdeServer()
 {
+    UnregisterInProcessServer(this);
     connections_.clear();
     for (auto& registration : registrations_)
         registration->conv->server_ = nullptr;
@@ -258,6 +260,46 @@ void DdeServer::Flush(std::uint64_t id)
 void DdeServer::Drop(std::uint64_t id)
 {
     connections_.erase(id);
+}
+
+void DdeServer::CollectFds(std::vector<pollfd>& fds)
+{
+    for (const auto& registration : registrations_)
+        fds.push_back({registration->listener.fd.Get(), POLLIN, 0});
+    for (const auto& [id, connection] : connections_) {
+        const short events = static_cast<short>(connection->out.empty() ? POLLIN : POLLIN | POLLOUT);
+        fds.push_back({connection->fd.Get(), events, 0});
+    }
+}
+
+void DdeServer::ServeReady(const std::vector<pollfd>& fds)
+{
+    std::vector<Registration*> listeners;
+    std::vector<std::pair<std::uint64_t, short>> ready;
+    for (const pollfd& p : fds) {
+        if (p.revents == 0)
+            continue;
+        for (const auto& registration : registrations_) {
+            if (registration->listener.fd.Get() == p.fd)
+                listeners.push_back(registration.get());
+        }
+        for (const auto& [id, connection] : connections_) {
+            if (connection->fd.Get() == p.fd)
+                ready.emplace_back(id, p.revents);
+        }
+    }
+    for (const auto& [id, revents] : ready) {
+        if (revents & POLLOUT)
+            Flush(id);
+        if (revents & (POLLIN | POLLHUP | POLLERR))
+            ReadFrom(id);
+    }
+    for (Registration* registration : listeners) {
+        if (std::any_of(registrations_.begin(), registrations_.end(),
+                        [&](const auto& r) { return r.get() == registration; }))
+            AcceptPending(registration);
+    }
+    queue_.Run();
 }
 
 }  // namespace platform::dde

@@ -8,7 +8,9 @@
 // Peers that run as another user are refused. A frame over the size limit or
 // malformed closes its connection; the server goes on serving the others. An
 // execute is acknowledged as soon as it is queued and is handled even when its
-// client has already closed the conversation.
+// client has already closed the conversation. A client on the server's own
+// thread is served while it waits (InProcessServers.h), so a program can talk
+// to a service it offers itself, such as a test's fake of an outside program.
 
 #include <QObject>
 
@@ -23,10 +25,11 @@
 #include "platform/dde/DdeServerConv.h"
 #include "platform/dde/DdeTransactionQueue.h"
 #include "platform/dde/Frames.h"
+#include "platform/dde/InProcessServers.h"
 
 namespace platform::dde {
 
-class DdeServer : public QObject {
+class DdeServer : public QObject, private InProcessServer {
     Q_OBJECT
 public:
     explicit DdeServer(std::string service, QObject* parent = nullptr);
@@ -74,6 +77,8 @@ private:
     void Flush(std::uint64_t id);
     void Drop(std::uint64_t id);
     void DropConnectionsOf(const DdeServerConv* conv);
+    void CollectFds(std::vector<pollfd>& fds) override;
+    void ServeReady(const std::vector<pollfd>& fds) override;
 
     std::string service_;
     uid_t trustedUid_;

@@ -11,6 +11,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include "platform/dde/InProcessServers.h"
 #include "platform/paths/Paths.h"
 
 namespace platform::dde {
@@ -19,6 +20,14 @@ namespace {
 std::string Errno(const std::string& what)
 {
     return what + ": " + std::strerror(errno);
+}
+
+int WaitFor(int fd, short events, Deadline deadline, bool serveInProcess)
+{
+    if (serveInProcess)
+        return PollServingInProcess(fd, events, MillisecondsLeft(deadline));
+    pollfd p{fd, events, 0};
+    return ::poll(&p, 1, MillisecondsLeft(deadline));
 }
 
 // A socket address for `folder`/`name`. Paths too long for sun_path go
@@ -183,6 +192,15 @@ std::optional<uid_t> PeerUid(int fd)
     return cred.uid;
 }
 
+std::optional<pid_t> PeerPid(int fd)
+{
+    ucred cred{};
+    socklen_t len = sizeof(cred);
+    if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) != 0 || len != sizeof(cred))
+        return std::nullopt;
+    return cred.pid;
+}
+
 Fd AcceptOne(int listenFd)
 {
     int fd;
@@ -216,7 +234,7 @@ long WriteSome(int fd, std::string_view data)
     }
 }
 
-bool WriteAll(int fd, std::string_view data, Deadline deadline, std::string* error)
+bool WriteAll(int fd, std::string_view data, Deadline deadline, std::string* error, bool serveInProcess)
 {
     while (!data.empty()) {
         const long n = WriteSome(fd, data);
@@ -228,8 +246,7 @@ bool WriteAll(int fd, std::string_view data, Deadline deadline, std::string* err
         data.remove_prefix(static_cast<std::size_t>(n));
         if (data.empty())
             break;
-        pollfd p{fd, POLLOUT, 0};
-        const int rc = ::poll(&p, 1, MillisecondsLeft(deadline));
+        const int rc = WaitFor(fd, POLLOUT, deadline, serveInProcess);
         if (rc == 0) {
             if (error)
                 *error = "timed out while sending";
@@ -264,7 +281,8 @@ ReadStatus ReadSome(int fd, std::string& out)
     }
 }
 
-WaitStatus ReadFrame(int fd, FrameReader& reader, Frame& frame, Deadline deadline, std::string* error)
+WaitStatus ReadFrame(int fd, FrameReader& reader, Frame& frame, Deadline deadline, std::string* error,
+                     bool serveInProcess)
 {
     for (;;) {
         switch (reader.Next(frame)) {
@@ -293,8 +311,7 @@ WaitStatus ReadFrame(int fd, FrameReader& reader, Frame& frame, Deadline deadlin
         case ReadStatus::WouldBlock:
             break;
         }
-        pollfd p{fd, POLLIN, 0};
-        const int rc = ::poll(&p, 1, MillisecondsLeft(deadline));
+        const int rc = WaitFor(fd, POLLIN, deadline, serveInProcess);
         if (rc == 0) {
             if (error)
                 *error = "timed out waiting for the answer";

@@ -88,15 +88,19 @@ struct ConnectOutcome {
 // nobody listens on any more is removed.
 ConnectOutcome ConnectTo(const std::string& folder, const std::string& name, bool removeDead);
 
-// The effective user id of the process at the other end of a connected socket.
+// The effective user id and the process id of the process at the other end
+// of a connected socket.
 std::optional<uid_t> PeerUid(int fd);
+std::optional<pid_t> PeerPid(int fd);
 
 // Accepts one pending connection (non-blocking, close-on-exec); an invalid Fd
 // when none is pending.
 Fd AcceptOne(int listenFd);
 
-// Writes every byte before the deadline.
-bool WriteAll(int fd, std::string_view data, Deadline deadline, std::string* error = nullptr);
+// Writes every byte before the deadline. With `serveInProcess`, the calling
+// thread's in-process servers are served while it waits (InProcessServers.h).
+bool WriteAll(int fd, std::string_view data, Deadline deadline, std::string* error = nullptr,
+              bool serveInProcess = false);
 // Writes what the socket takes without waiting: the count written, or -1 on error.
 long WriteSome(int fd, std::string_view data);
 
@@ -105,8 +109,10 @@ enum class ReadStatus { Data, Closed, WouldBlock, Error };
 ReadStatus ReadSome(int fd, std::string& out);
 
 enum class WaitStatus { Frame, Timeout, Closed, Malformed, Error };
-// Reads until `reader` yields a whole frame or the deadline passes.
-WaitStatus ReadFrame(int fd, FrameReader& reader, Frame& frame, Deadline deadline, std::string* error = nullptr);
+// Reads until `reader` yields a whole frame or the deadline passes;
+// `serveInProcess` as for WriteAll.
+WaitStatus ReadFrame(int fd, FrameReader& reader, Frame& frame, Deadline deadline, std::string* error = nullptr,
+                     bool serveInProcess = false);
 
 // Milliseconds left until the deadline, for poll(): 0 when it has passed.
 int MillisecondsLeft(Deadline deadline);

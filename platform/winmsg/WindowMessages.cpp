@@ -116,7 +116,10 @@ MessageId FromSharedTable(const std::string& folded)
     char hex[8];
     std::snprintf(hex, sizeof(hex), "%04X", id);
     // Appended after a line that a crash may have cut off, on a line of its own.
-    std::string line = (!text.empty() && text.back() != '\n' ? "\n" : "") + std::string(hex) + " " + escaped + "\n";
+    std::string line;
+    if (!text.empty() && text.back() != '\n')
+        line += '\n';
+    line.append(hex).append(" ").append(escaped).append("\n");
     if (::lseek(fd.Get(), 0, SEEK_END) < 0
         || ::write(fd.Get(), line.data(), line.size()) != static_cast<ssize_t>(line.size()))
         return 0;

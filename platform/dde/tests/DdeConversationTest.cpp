@@ -335,3 +335,23 @@ TEST(DdeConversation, SocketsInADeepRuntimeFolderStillWork)
     }
     ::setenv("XDG_RUNTIME_DIR", saved.c_str(), 1);
 }
+
+TEST(DdeConversation, ServerOfTheSameThreadIsServedWhileItsClientWaits)
+{
+    // A fake of an outside program's service in the program itself.
+    LocalServer word("WinWord", "System");
+    word.conv.OnRequest = [](DdeServerConv&, const std::string& item) {
+        return std::optional<std::string>("topics of " + item);
+    };
+    DdeClientConv client;
+    client.SetTimeout(1h);  // a client that waited for itself would never end
+    ASSERT_TRUE(client.Connect("winword", "system")) << client.LastError();
+    EXPECT_TRUE(client.ExecuteMacro("[AppRestore()]", true));
+    EXPECT_EQ(word.raw, (Lines{"[AppRestore()]"}));
+    EXPECT_TRUE(client.ExecuteMacro("[AppShow()]", false));
+    EXPECT_TRUE(client.ExecuteMacro("[FileOpen(\"/docs/Plan.doc\")]", false));
+    // Sent without waiting: handled once the event loop runs.
+    ASSERT_TRUE(WaitUntil([&] { return word.raw.size() == 3; }));
+    EXPECT_EQ(word.raw, (Lines{"[AppRestore()]", "[AppShow()]", "[FileOpen(\"/docs/Plan.doc\")]"}));
+    EXPECT_EQ(client.Request("Topics"), "topics of Topics");
+}
