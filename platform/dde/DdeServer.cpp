@@ -1,0 +1,305 @@
+#include "platform/dde/DdeServer.h"
+
+#include <QSocketNotifier>
+
+#include <algorithm>
+#include <atomic>
+
+#include <unistd.h>
+
+#include "platform/dde/DdeProtocol.h"
+#include "platform/dde/LocalSocket.h"
+#include "platform/paths/Paths.h"
+
+namespace platform::dde {
+namespace {
+
+// Deletes a notifier safely even from within its own signal.
+struct NotifierDeleter {
+    void operator()(QSocketNotifier* notifier) const
+    {
+        notifier->setEnabled(false);
+        notifier->deleteLater();
+    }
+};
+using NotifierPtr = std::unique_ptr<QSocketNotifier, NotifierDeleter>;
+
+}  // namespace
+
+struct DdeServer::Registration {
+    DdeServerConv* conv = nullptr;
+    Listener listener;
+    NotifierPtr notifier;
+
+    ~Registration()
+    {
+        notifier.reset();
+        Unpublish(listener);
+    }
+};
+
+struct DdeServer::Connection {
+    Fd fd;
+    NotifierPtr reader;
+    NotifierPtr writer;
+    FrameReader frames;
+    std::string out;
+    DdeServerConv* conv = nullptr;  // the topic the connection came to
+    bool open = false;              // Hello accepted
+};
+
+DdeServer::DdeServer(std::string service, QObject* parent) : DdeServer(std::move(service), ::geteuid(), parent) {}
+
+DdeServer::DdeServer(std::string service, uid_t trustedUid, QObject* parent)
+    : QObject(parent),
+      service_(std::move(service)),
+      trustedUid_(trustedUid),
+      queue_([this] { QMetaObject::invokeMethod(this, [this] { queue_.Run(); }, Qt::QueuedConnection); })
+{
+    RegisterInProcessServer(this);
+}
+
+DdeServer::~DdeServer()
+{
+    UnregisterInProcessServer(this);
+    connections_.clear();
+    for (auto& registration : registrations_)
+        registration->conv->server_ = nullptr;
+    registrations_.clear();
+}
+
+bool DdeServer::Register(DdeServerConv& conv, std::string* error)
+{
+    if (conv.server_) {
+        if (error)
+            *error = "the conversation " + conv.Name() + " is registered already";
+        return false;
+    }
+    if (service_.empty() || conv.Name().empty()) {
+        if (error)
+            *error = "a DDE server needs a service and a topic";
+        return false;
+    }
+    const auto folder = SocketFolder(error);
+    if (!folder)
+        return false;
+    static std::atomic<unsigned> serial{0};
+    auto listener = Listen(*folder, ServerSocketName(service_, conv.Name(), serial++), error);
+    if (!listener)
+        return false;
+    auto registration = std::make_unique<Registration>();
+    registration->conv = &conv;
+    registration->listener = std::move(*listener);
+    registration->notifier.reset(new QSocketNotifier(registration->listener.fd.Get(), QSocketNotifier::Read));
+    Registration* raw = registration.get();
+    connect(raw->notifier.get(), &QSocketNotifier::activated, this, [this, raw] { AcceptPending(raw); });
+    registrations_.push_back(std::move(registration));
+    conv.server_ = this;
+    return true;
+}
+
+void DdeServer::Unregister(DdeServerConv& conv)
+{
+    if (conv.server_ != this)
+        return;
+    DropConnectionsOf(&conv);
+    queue_.Forget(&conv);
+    std::erase_if(registrations_, [&](const auto& r) { return r->conv == &conv; });
+    conv.server_ = nullptr;
+}
+
+void DdeServer::DropConnectionsOf(const DdeServerConv* conv)
+{
+    std::vector<std::uint64_t> ids;
+    for (const auto& [id, connection] : connections_) {
+        if (connection->conv == conv)
+            ids.push_back(id);
+    }
+    for (auto id : ids)
+        Drop(id);
+}
+
+void DdeServer::AcceptPending(Registration* registration)
+{
+    for (;;) {
+        Fd fd = AcceptOne(registration->listener.fd.Get());
+        if (!fd)
+            return;
+        const auto uid = PeerUid(fd.Get());
+        if (!uid || *uid != trustedUid_)
+            continue;  // another user's client: closed unanswered
+        const std::uint64_t id = nextConnection_++;
+        auto connection = std::make_unique<Connection>();
+        connection->conv = registration->conv;
+        connection->fd = std::move(fd);
+        connection->reader.reset(new QSocketNotifier(connection->fd.Get(), QSocketNotifier::Read));
+        connect(connection->reader.get(), &QSocketNotifier::activated, this, [this, id] { ReadFrom(id); });
+        connections_.emplace(id, std::move(connection));
+        // Data may have arrived before the notifier existed.
+        ReadFrom(id);
+    }
+}
+
+void DdeServer::ReadFrom(std::uint64_t id)
+{
+    for (;;) {
+        auto it = connections_.find(id);
+        if (it == connections_.end())
+            return;
+        Connection& connection = *it->second;
+        std::string chunk;
+        const ReadStatus status = ReadSome(connection.fd.Get(), chunk);
+        if (status == ReadStatus::WouldBlock)
+            return;
+        if (status != ReadStatus::Data) {
+            Drop(id);
+            return;
+        }
+        connection.frames.Feed(chunk);
+        Frame frame;
+        for (;;) {
+            const auto next = connection.frames.Next(frame);
+            if (next == FrameReader::Status::NeedMore)
+                break;
+            if (next == FrameReader::Status::Malformed || !HasFieldsOf(frame)) {
+                Drop(id);
+                return;
+            }
+            HandleFrame(id, connection, frame);
+            if (!connections_.contains(id))
+                return;
+        }
+    }
+}
+
+void DdeServer::HandleFrame(std::uint64_t id, Connection& connection, Frame& frame)
+{
+    if (!connection.open) {
+        const bool welcome = frame.kind == kHello && frame.fields[0] == kProtocolName
+                             && paths::EqualNoCase(frame.fields[1], service_)
+                             && paths::EqualNoCase(frame.fields[2], connection.conv->Name());
+        if (frame.kind != kHello) {
+            Drop(id);
+            return;
+        }
+        Send(id, {welcome ? kAccept : kRefuse, frame.seq, {}});
+        if (welcome)
+            connection.open = true;
+        else
+            Drop(id);
+        return;
+    }
+    DdeTransaction t;
+    t.conv = connection.conv;
+    const std::uint32_t seq = frame.seq;
+    switch (frame.kind) {
+    case kExecute:
+        t.kind = DdeTransaction::Kind::Execute;
+        t.text = std::move(frame.fields[0]);
+        Send(id, {kAck, seq, {}});
+        break;
+    case kRequest:
+        t.kind = DdeTransaction::Kind::Request;
+        t.item = std::move(frame.fields[0]);
+        t.done = [this, id, seq](bool ok, const std::string& data) {
+            Send(id, ok ? Frame{kData, seq, {data}} : Frame{kNack, seq, {}});
+        };
+        break;
+    case kPoke:
+        t.kind = DdeTransaction::Kind::Poke;
+        t.item = std::move(frame.fields[0]);
+        t.text = std::move(frame.fields[1]);
+        t.done = [this, id, seq](bool ok, const std::string&) { Send(id, {ok ? kAck : kNack, seq, {}}); };
+        break;
+    default:  // a second Hello
+        Drop(id);
+        return;
+    }
+    queue_.Submit(std::move(t));
+}
+
+void DdeServer::Send(std::uint64_t id, const Frame& frame)
+{
+    auto it = connections_.find(id);
+    if (it == connections_.end())
+        return;  // the client has gone; its answer goes nowhere
+    if (BodySize(frame) > kMaxFrameBody) {
+        it->second->out += EncodeFrame({kNack, frame.seq, {}});
+    } else {
+        it->second->out += EncodeFrame(frame);
+    }
+    Flush(id);
+}
+
+void DdeServer::Flush(std::uint64_t id)
+{
+    auto it = connections_.find(id);
+    if (it == connections_.end())
+        return;
+    Connection& connection = *it->second;
+    const long n = WriteSome(connection.fd.Get(), connection.out);
+    if (n < 0) {
+        // The client has stopped listening (it may send and close at once);
+        // what it sent before is still read and handled, so the connection
+        // stays until its end is read.
+        connection.out.clear();
+        connection.writer.reset();
+        return;
+    }
+    connection.out.erase(0, static_cast<std::size_t>(n));
+    if (connection.out.empty()) {
+        connection.writer.reset();
+        return;
+    }
+    if (!connection.writer) {
+        connection.writer.reset(new QSocketNotifier(connection.fd.Get(), QSocketNotifier::Write));
+        connect(connection.writer.get(), &QSocketNotifier::activated, this, [this, id] { Flush(id); });
+    }
+}
+
+void DdeServer::Drop(std::uint64_t id)
+{
+    connections_.erase(id);
+}
+
+void DdeServer::CollectFds(std::vector<pollfd>& fds)
+{
+    for (const auto& registration : registrations_)
+        fds.push_back({registration->listener.fd.Get(), POLLIN, 0});
+    for (const auto& [id, connection] : connections_) {
+        const short events = static_cast<short>(connection->out.empty() ? POLLIN : POLLIN | POLLOUT);
+        fds.push_back({connection->fd.Get(), events, 0});
+    }
+}
+
+void DdeServer::ServeReady(const std::vector<pollfd>& fds)
+{
+    std::vector<Registration*> listeners;
+    std::vector<std::pair<std::uint64_t, short>> ready;
+    for (const pollfd& p : fds) {
+        if (p.revents == 0)
+            continue;
+        for (const auto& registration : registrations_) {
+            if (registration->listener.fd.Get() == p.fd)
+                listeners.push_back(registration.get());
+        }
+        for (const auto& [id, connection] : connections_) {
+            if (connection->fd.Get() == p.fd)
+                ready.emplace_back(id, p.revents);
+        }
+    }
+    for (const auto& [id, revents] : ready) {
+        if (revents & POLLOUT)
+            Flush(id);
+        if (revents & (POLLIN | POLLHUP | POLLERR))
+            ReadFrom(id);
+    }
+    for (Registration* registration : listeners) {
+        if (std::any_of(registrations_.begin(), registrations_.end(),
+                        [&](const auto& r) { return r.get() == registration; }))
+            AcceptPending(registration);
+    }
+    queue_.Run();
+}
+
+}  // namespace platform::dde
