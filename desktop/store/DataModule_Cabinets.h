@@ -1,0 +1,118 @@
+#pragma once
+// TCab_Data: the data module that owns every table of the desktop program.
+// It gives new NEs, tiles, form records, configurations and media-setting
+// rows their ids from the global counter (Misc.TimeStamp) and new pages,
+// desk items and lines theirs from the desktop counter (DeskMisc.NextId),
+// fills in the defaults of new rows, cascades deletions (NE -> tiles ->
+// form records -> live form fields) and tells the other running copies what
+// kind of record changed after every post and delete of the shared tables.
+
+#include <functional>
+#include <string>
+
+#include "platform/db/Session.h"
+#include "platform/db/Table.h"
+
+// What the data module needs of the program around it.
+class TCabDataHost {
+public:
+    virtual ~TCabDataHost() = default;
+    // Sends the change message to every running copy (the sender's own
+    // window included); errors are the host's to swallow.
+    virtual void BroadcastChange(int tag) = 0;
+    // The main window's address cache, filled once the NE tables are open.
+    virtual void FillAddressCache() = 0;
+    // Lets pending events run (splash repaint during the opening).
+    virtual void ProcessMessages() = 0;
+};
+
+class TCab_Data {
+public:
+    using TTable = platform::db::TTable;
+    using TDatabase = platform::db::TDatabase;
+
+    TCab_Data(platform::db::TSession& session, TCabDataHost& host);
+    ~TCab_Data();
+    TCab_Data(const TCab_Data&) = delete;
+    TCab_Data& operator=(const TCab_Data&) = delete;
+
+    platform::db::TSession& Session() const { return session_; }
+
+    // Opens every table, reporting progress as (maximum, position), then
+    // copies the settings text into DesktopSettings. Throws EDatabaseError
+    // when a table cannot be opened (the desk tables held by another copy).
+    void OpenStore(const std::function<void(int maximum, int position)>& progress = {});
+
+    // The next global id (NEs, tiles, form records, configurations, media settings).
+    int NextGlobalId();
+    // The next desktop id (pages, desk items, lines).
+    int NextDesktopId();
+
+    // Deletes the current row of a table with everything its delete handlers
+    // cascade to, in one transaction: all or nothing. Rethrows the failure.
+    void DeleteWithCascade(TTable& table);
+
+    // Databases.
+    TDatabase KelvoCabinets;
+    TDatabase KelvoFields;
+    TDatabase KelvoMisc;
+    TDatabase KelvoDesktop;
+
+    // Tables.
+    TTable NESearch;
+    TTable NESearch1;
+    TTable TileSearch;
+    TTable StriptoFile_Ref;
+    TTable Fields;
+    TTable F_Book;
+    TTable F_CheckBox;
+    TTable F_List;
+    TTable F_Rank;
+    TTable F_Date;
+    TTable F_Text;
+    TTable F_ObjectModel;
+    TTable Misc;
+    TTable CabConfig;
+    TTable DeskPages;
+    TTable DeskItems;
+    TTable DeskLines;
+    TTable DeskMisc;
+    // Declared and never opened.
+    TTable Address;
+    TTable Connection;
+    TTable Lists;
+
+private:
+    void Setup(TTable& table, const char* database, const char* name, const char* index);
+    void After_Code(TTable& table);
+
+    void NESearchNewRecord(TTable& table);
+    void NESearchBeforeDelete(TTable& table);
+    void TileSearchNewRecord(TTable& table);
+    void TileSearchBeforeDelete(TTable& table);
+    void FieldsNewRecord(TTable& table);
+    void CabConfigNewRecord(TTable& table);
+    void StriptoFile_RefNewRecord(TTable& table);
+    void DeskItemsBeforeDelete(TTable& table);
+    void DeskLinesBeforeDelete(TTable& table);
+    void DeskPagesBeforeDelete(TTable& table);
+
+    platform::db::TSession& session_;
+    TCabDataHost& host_;
+};
+
+// The data module of the running program (created third at start-up).
+extern TCab_Data* Cab_Data;
+
+// Positions the table on the first row, in its index order, whose integer
+// field equals the value; callers then step forward while it still does.
+void LocateFirst(platform::db::TTable& table, const std::string& fieldName, int value);
+// Locates on NESearch the first NE whose Parent_Id is the value; returns the value.
+int LocateNEByParent(platform::db::TTable& table, const std::string& fieldName, int value);
+
+// Restricts a form-field table to the fields of one form whose stop_time
+// lies between the two values (index "MainFilter": Parent_Id, stop_time)
+// and moves to the first of them.
+void ApplyLiveRange(platform::db::TTable& table, int parentId, double lowStop, double highStop);
+// Restricts the six form-field tables to the live fields of the current Fields record.
+void SelectLiveFormFields();

@@ -1,0 +1,46 @@
+#pragma once
+// A store in a temp folder: a session whose aliases live under the folder's
+// "Data/Tables", a data module with a recording host, and helpers to add rows.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "desktop/store/DataModule_Cabinets.h"
+#include "platform/db/Session.h"
+#include "tests/support/TestSupport.h"
+
+class RecordingCabDataHost : public TCabDataHost {
+public:
+    void BroadcastChange(int tag) override { tags.push_back(tag); }
+    void FillAddressCache() override { ++addressCacheFills; }
+    void ProcessMessages() override {}
+
+    std::vector<int> tags;
+    int addressCacheFills = 0;
+};
+
+class StoreFixture {
+public:
+    // Opens the whole store in `root` (a fresh temp folder when empty).
+    explicit StoreFixture(const std::string& root = {});
+    ~StoreFixture();
+
+    const std::string& Root() const { return root_; }
+    TCab_Data& Data() { return *data_; }
+    RecordingCabDataHost& Host() { return host_; }
+
+    // Adds a live NE row and returns its id.
+    int AddNE(const std::string& name, int level, int parent, bool locked = false);
+    // Adds a posted tile of an NE and returns its id.
+    int AddTile(int neId, const std::string& name, double stopTime = 0, int order = 1, int fileType = 1);
+    // Adds a form field row to F_Book of a form record.
+    void AddBookField(int formId, double stopTime, const std::string& content);
+
+private:
+    std::unique_ptr<kelvo::test::TempDir> temp_;
+    std::string root_;
+    platform::db::TSession session_;
+    RecordingCabDataHost host_;
+    std::unique_ptr<TCab_Data> data_;
+};
