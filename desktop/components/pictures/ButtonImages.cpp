@@ -225,16 +225,6 @@ void Corners(const Pen& pen, double x, double y, double w, double h, const QColo
     pen.Stroke(Poly({{x + l, y + h}, {x, y + h}, {x, y + h - l}}, false), colour, 1.5);
 }
 
-void DashedBox(const Pen& pen, double x, double y, double w, double h)
-{
-    QPainter& p = pen.Painter();
-    QPen dashes(c::InkSoft, pen.Weight(), Qt::CustomDashLine, Qt::FlatCap);
-    dashes.setDashPattern({2, 2});
-    p.setPen(dashes);
-    p.setBrush(Qt::NoBrush);
-    p.drawRect(pen.Frame(x, y, w, h));
-}
-
 void Zoom(const Pen& pen, bool in)
 {
     motif::Magnifier(pen);
@@ -280,7 +270,7 @@ void DrawButtonImage(QPainter& painter, QPointF origin, double size, int index)
         motif::Page(pen, 12, 9, 17, 22, motif::PageContent::Lines);
         return;
     case biSelectAll:
-        DashedBox(pen, 2, 2, 28, 28);
+        pen.DashedBox(2, 2, 28, 28, c::InkSoft);
         pen.FillBox(7, 8, 7, 7, c::Word);
         pen.FillBox(18, 8, 7, 7, c::Amber);
         pen.FillBox(12, 18, 7, 7, c::Teal);
@@ -302,16 +292,16 @@ void DrawButtonImage(QPainter& painter, QPointF origin, double size, int index)
     case biManageLists: ListWindow(pen); return;
     case biUndo: CurvedArrow(pen); return;
     case biResetSize:
-        DashedBox(pen, 2, 2, 28, 28);
+        pen.DashedBox(2, 2, 28, 28, c::InkSoft);
         pen.Box(9, 9, 14, 14, c::SkyLight, c::Word);
         return;
     case biMakeLarger:
-        DashedBox(pen, 2, 2, 28, 28);
+        pen.DashedBox(2, 2, 28, 28, c::InkSoft);
         pen.Box(3, 17, 12, 12, c::SkyLight, c::Word);
         motif::Arrow(pen, 13, 19, 27, 5, c::Green);
         return;
     case biMakeSmaller:
-        DashedBox(pen, 2, 2, 28, 28);
+        pen.DashedBox(2, 2, 28, 28, c::InkSoft);
         pen.Box(3, 17, 12, 12, c::SkyLight, c::Word);
         motif::Arrow(pen, 27, 5, 15, 17, c::Red);
         return;

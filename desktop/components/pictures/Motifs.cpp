@@ -247,14 +247,8 @@ void Page(const Pen& pen, double x, double y, double w, double h, PageContent co
 
 void GhostPage(const Pen& pen, bool struck)
 {
-    QPainter& p = pen.Painter();
-    const QRectF f = pen.Frame(7, 2, 18, 28);
-    p.fillRect(f, QColor(0xFF, 0xFF, 0xFF, 0xB0));
-    QPen dashes(c::InkSoft, pen.Weight(), Qt::CustomDashLine, Qt::FlatCap, Qt::MiterJoin);
-    dashes.setDashPattern({2, 2});
-    p.setPen(dashes);
-    p.setBrush(Qt::NoBrush);
-    p.drawRect(f);
+    pen.FillBox(7, 2, 18, 28, QColor(0xFF, 0xFF, 0xFF, 0xB0));
+    pen.DashedBox(7, 2, 18, 28, c::InkSoft);
     if (struck)
         pen.Line(3, 29, 29, 3, c::Red, 1.5);
     else
@@ -398,9 +392,11 @@ void Landscape(const Pen& pen)
     pen.Fill(hills, c::Leaf);
     p.restore();
     if (!pen.Small()) {
+        p.save();
         p.setPen(QPen(Shade(c::Ink, 0.5), 1));
         p.setBrush(Qt::NoBrush);
         p.drawRect(sky.adjusted(-0.5, -0.5, 0.5, 0.5));
+        p.restore();
     }
 }
 

@@ -108,6 +108,17 @@ void Pen::FillBox(double x, double y, double w, double h, const QColor& fill, do
     painter_.restore();
 }
 
+void Pen::DashedBox(double x, double y, double w, double h, const QColor& line) const
+{
+    QPen dashes(line, weight_, Qt::CustomDashLine, Qt::FlatCap, Qt::MiterJoin);
+    dashes.setDashPattern({2, 2});
+    painter_.save();
+    painter_.setPen(dashes);
+    painter_.setBrush(Qt::NoBrush);
+    painter_.drawRect(Frame(x, y, w, h));
+    painter_.restore();
+}
+
 void Pen::Line(double x1, double y1, double x2, double y2, const QColor& colour, double factor) const
 {
     QPointF a = P(x1, y1);

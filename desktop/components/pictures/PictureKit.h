@@ -83,6 +83,8 @@ public:
     void Box(double x, double y, double w, double h, const QColor& fill, const QColor& line, double radius = 0,
              double factor = 1) const;
     void FillBox(double x, double y, double w, double h, const QColor& fill, double radius = 0) const;
+    // A box outlined with short dashes: a hidden or a marked area.
+    void DashedBox(double x, double y, double w, double h, const QColor& line) const;
     // A straight stroke; axis-parallel strokes are snapped.
     void Line(double x1, double y1, double x2, double y2, const QColor& colour, double factor = 1) const;
     void Ellipse(double cx, double cy, double rx, double ry, const QColor& fill, const QColor& line,

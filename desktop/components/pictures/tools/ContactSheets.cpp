@@ -264,6 +264,39 @@ QImage DesktopSheet()
     return sheet;
 }
 
+// The kind strip as a tile grid shows it: 16-pixel rows, the header in the
+// grids' header colours, one row current, each row naming its kind.
+QImage GridSheet()
+{
+    const int rowHeight = 16, perColumn = 25, columnWidth = 300;
+    QImage sheet(2 * columnWidth + 16, 8 + (perColumn + 1) * rowHeight + 8, QImage::Format_ARGB32);
+    sheet.fill(Qt::white);
+    QPainter p(&sheet);
+    const QImage strip = Explorer_TileImages();
+    for (int column = 0; column < 2; ++column) {
+        const int x = 8 + column * (columnWidth + 8);
+        p.fillRect(QRect(x, 8, columnWidth, rowHeight), QColor(255, 213, 194));
+        QFont bold("DejaVu Sans", 8);
+        bold.setBold(true);
+        p.setFont(bold);
+        p.setPen(QColor(86, 0, 0));
+        p.drawText(x + 20, 8 + 12, ">   Tile Name");
+    }
+    QFont font("DejaVu Sans", 8);
+    p.setFont(font);
+    for (int code = 0; code < KindCodeCount; ++code) {
+        const int x = 8 + (code / perColumn) * (columnWidth + 8);
+        const int y = 8 + (code % perColumn + 1) * rowHeight;
+        const bool current = code == 8 || code == 36;
+        if (current)
+            p.fillRect(QRect(x, y, columnWidth, rowHeight), QColor(0, 67, 33));
+        p.drawImage(x, y, strip.copy(code * 16, 0, 16, 16));
+        p.setPen(current ? QColor(253, 255, 234) : Qt::black);
+        p.drawText(x + 20, y + 12, QString("%1 %2").arg(code).arg(KindName(code)));
+    }
+    return sheet;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -282,6 +315,7 @@ int main(int argc, char** argv)
     ok = Save(ListSheet("ImagesButtons (16 x 16), x4", ImagesButtons(), 6, 4, QColor(0xF0, 0xF0, 0xF0),
                         [](int i) { return QString(ButtonImageName(i)); }),
               folder, "buttons.png") && ok;
+    ok = Save(GridSheet(), folder, "grid.png") && ok;
     ok = Save(SectionsSheet(), folder, "sections.png") && ok;
     ok = Save(FrameSheet(), folder, "frame.png") && ok;
     ok = Save(PanelsSheet(), folder, "panels.png") && ok;
