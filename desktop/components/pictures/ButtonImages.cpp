@@ -25,18 +25,7 @@ static_assert(biCabinetConfiguration == 12 && biSpillConfiguration == 29 && biDe
 
 namespace {
 
-QPainterPath Poly(std::initializer_list<QPointF> points, bool closed = true)
-{
-    QPainterPath path;
-    bool first = true;
-    for (const QPointF& p : points) {
-        first ? path.moveTo(p) : path.lineTo(p);
-        first = false;
-    }
-    if (closed)
-        path.closeSubpath();
-    return path;
-}
+QPainterPath Poly(std::initializer_list<QPointF> points, bool closed = true) { return kit::Path(points, closed); }
 
 // A pencil lying from the lower left (its point) to the upper right.
 void Pencil(const Pen& pen)

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <initializer_list>
 
 namespace desktop::pictures::motif {
 
@@ -27,34 +28,9 @@ QPainterPath Circle(double cx, double cy, double r)
     return path;
 }
 
-QPainterPath Polygon(std::initializer_list<QPointF> points)
-{
-    QPainterPath path;
-    bool first = true;
-    for (const QPointF& p : points) {
-        if (first)
-            path.moveTo(p);
-        else
-            path.lineTo(p);
-        first = false;
-    }
-    path.closeSubpath();
-    return path;
-}
+QPainterPath Polygon(std::initializer_list<QPointF> points) { return kit::Path(points); }
 
-QPainterPath Polyline(std::initializer_list<QPointF> points)
-{
-    QPainterPath path;
-    bool first = true;
-    for (const QPointF& p : points) {
-        if (first)
-            path.moveTo(p);
-        else
-            path.lineTo(p);
-        first = false;
-    }
-    return path;
-}
+QPainterPath Polyline(std::initializer_list<QPointF> points) { return kit::Path(points, false); }
 
 // Fills and outlines a design path with the vertical body gradient.
 void Body(const Pen& pen, const QPainterPath& path, const QColor& colour, const QColor& line)
@@ -295,7 +271,7 @@ void LinkBadge(const Pen& pen)
     p.translate(centre);
     p.rotate(-45);
     const double u = pen.Unit();
-    const QPen link(c::Slate, std::max(pen.Weight(), 3.2 * u), Qt::SolidLine, Qt::RoundCap);
+    const QPen link(Shade(c::Slate, -0.3), std::max(pen.Weight(), 3.2 * u), Qt::SolidLine, Qt::RoundCap);
     p.setPen(link);
     p.setBrush(Qt::NoBrush);
     p.drawRoundedRect(QRectF(-11 * u, -4 * u, 13 * u, 8 * u), 4 * u, 4 * u);

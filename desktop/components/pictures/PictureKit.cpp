@@ -148,6 +148,22 @@ void Pen::Ellipse(double cx, double cy, double rx, double ry, const QColor& fill
     painter_.restore();
 }
 
+QPainterPath Path(std::initializer_list<QPointF> points, bool closed)
+{
+    QPainterPath path;
+    bool first = true;
+    for (const QPointF& p : points) {
+        if (first)
+            path.moveTo(p);
+        else
+            path.lineTo(p);
+        first = false;
+    }
+    if (closed)
+        path.closeSubpath();
+    return path;
+}
+
 QImage Render(int width, int height, const std::function<void(QPainter&)>& draw)
 {
     QImage image(width, height, QImage::Format_ARGB32_Premultiplied);

@@ -11,6 +11,7 @@
 #include <QRectF>
 
 #include <functional>
+#include <initializer_list>
 
 namespace desktop::pictures::kit {
 
@@ -98,6 +99,9 @@ private:
     double weight_;
     bool small_;
 };
+
+// A path through the points, closed into a polygon unless told otherwise.
+QPainterPath Path(std::initializer_list<QPointF> points, bool closed = true);
 
 // Draws onto a transparent ARGB picture of the given size, antialiased.
 QImage Render(int width, int height, const std::function<void(QPainter&)>& draw);

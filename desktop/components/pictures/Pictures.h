@@ -6,11 +6,16 @@
 // the add-ins animation and the program icon. All are drawn here with QPainter
 // the first time they are asked for and kept for the rest of the run; the
 // lists are read by index exactly as the original read its bitmap lists.
-// Needs a running QGuiApplication (the section captions use the font engine).
+// Needs a running QGuiApplication (the section captions use the font engine);
+// main thread only.
 //
 // To look at them: build, then run
-//   build/bin/kelvo_picture_sheets <folder>
-// which writes one labelled contact sheet PNG per list into the folder.
+//   QT_QPA_PLATFORM=offscreen build/bin/kelvo_picture_sheets <folder>
+// which writes labelled contact sheet PNGs into the folder: the kind pictures
+// of every list (kinds-1 to kinds-5.png), the kind strip in a tile grid
+// (grid.png), ImagesButtons (buttons.png), the section pictures, the frame
+// buttons and icons, the frame panels, the desktop background with the
+// animations, and the splash picture.
 
 #include <QIcon>
 #include <QImage>

@@ -135,25 +135,25 @@ QImage ListSheet(const QString& title, const TBitmapList& list, int columns, int
 // window's page icons, each at its size and enlarged.
 QImage FrameSheet()
 {
-    QImage sheet(760, 560, QImage::Format_ARGB32);
+    QImage sheet(760, 760, QImage::Format_ARGB32);
     sheet.fill(Sheet);
     QPainter p(&sheet);
     const QImage panel = VelmortheButcher().Bitmap(fpMenuPanel);
     Text(p, 8, 18, "FrameButton: Normal, Hot, Pressed, Disabled (on the menu panel), x3", true);
     const char* const kinds[] = {"Minimize", "Maximize", "Restore", "Close", "Help", "ResizeApp"};
     for (int k = 0; k < 6; ++k) {
-        const int y = 30 + k * 34;
-        Text(p, 8, y + 18, kinds[k]);
+        const int y = 30 + k * 70;
+        Text(p, 8, y + 36, kinds[k]);
         for (int s = 0; s < 4; ++s) {
             const QImage b = FrameButton(static_cast<FrameButtonKind>(k), static_cast<ButtonState>(s)).toImage();
             const int x = 90 + s * 150;
-            p.drawTiledPixmap(QRect(x, y, 29, 29), QPixmap::fromImage(panel));
-            p.drawImage(x + 4, y + 4, b);
-            p.drawTiledPixmap(QRect(x + 34, y - 2, 71, 33), QPixmap::fromImage(panel));
-            p.drawImage(x + 38, y, Zoom(b, 3).copy(0, 0, 63, 29));
+            p.drawTiledPixmap(QRect(x, y + 20, 29, 29), QPixmap::fromImage(panel));
+            p.drawImage(x + 4, y + 24, b);
+            p.fillRect(QRect(x + 34, y, 71, 71), QColor(0xE4, 0xE9, 0xEE));
+            p.drawImage(x + 38, y + 4, Zoom(b, 3));
         }
     }
-    int y = 250;
+    int y = 460;
     Text(p, 8, y, "ResizeGrip x1 x3 | MenuStripButton 80 x 22 Normal, Hot, Pressed, Disabled", true);
     p.drawImage(8, y + 10, ResizeGrip().toImage());
     p.drawImage(30, y + 10, Zoom(ResizeGrip().toImage(), 3));
@@ -163,14 +163,14 @@ QImage FrameSheet()
         p.drawPixmap(x + 5, y + 14, MenuStripButton(QSize(80, 22), static_cast<ButtonState>(s)));
         Text(p, x + 14, y + 29, "Settings");
     }
-    y = 320;
+    y = 530;
     Text(p, 8, y, "ArrowButton: Up, UpRight, Right, DownRight, Down, DownLeft, Left, UpLeft", true);
     for (int d = 0; d < 8; ++d) {
         const QImage a = ArrowButton(static_cast<ArrowDirection>(d)).toImage();
         p.drawImage(8 + d * 60, y + 10, a);
         p.drawImage(28 + d * 60, y + 10, Zoom(a, 2));
     }
-    y = 380;
+    y = 590;
     Text(p, 8, y, "ApplicationIcon 16, 32, 48, 64 | ImageNE | SearchPageIcon Tiles, NEs", true);
     int x = 8;
     for (int size : {16, 32, 48, 64}) {
