@@ -1,0 +1,113 @@
+#pragma once
+// Small shared operations on the string grids that serve as in-memory tables,
+// and two helpers many commands use: the shell shortcut writer and the
+// "not yet implemented" notice.
+//
+// The sorts serve both kinds of grid the program keeps: the hidden row grids
+// (platform::vcl::RowGrid, std::string cells) and the visible grids
+// (desktop::components::TStringGrid, QString cells). There is one algorithm,
+// a selection sort written against the small accessors below; it moves cell
+// texts only, so the objects of the rows stay where they are (grids whose
+// rows own controls are sorted before the controls are attached).
+
+#include <QString>
+
+#include <stdexcept>
+#include <string>
+#include <utility>
+
+#include "desktop/components/StringGrid.h"
+#include "platform/vcl/RowGrid.h"
+
+// A grid cell that should hold an integer does not.
+class EConvertError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The cell as an integer, as the original's StrToInt read it (blanks before,
+// a sign, decimal or "$"/"0x" hexadecimal digits). Throws EConvertError.
+int GridStrToInt(const std::string& text);
+int GridStrToInt(const QString& text);
+
+// --- What the sorts need of a grid ---
+
+inline int GridRowCount(const platform::vcl::RowGrid& grid) { return grid.RowCount(); }
+inline int GridRowCount(const desktop::components::TStringGrid& grid) { return grid.RowCount(); }
+inline const std::string& GridText(const platform::vcl::RowGrid& grid, int col, int row)
+{
+    return grid.Cells(col, row);
+}
+inline QString GridText(const desktop::components::TStringGrid& grid, int col, int row)
+{
+    return grid.Cells(col, row);
+}
+// Exchanges the texts of two rows in every column; their objects stay.
+void SwapRowTexts(platform::vcl::RowGrid& grid, int a, int b);
+void SwapRowTexts(desktop::components::TStringGrid& grid, int a, int b);
+
+namespace gridsort {
+
+// Rows first..last by the key of a column: for each row i, the first of the
+// later rows whose key is the smallest and strictly smaller than row i's
+// changes places with row i. Keys are read as the rows are compared, so a
+// key that cannot be read raises in the middle of the sort, as it did.
+template <class Grid, class KeyOf>
+void SelectionSort(Grid& grid, int first, int last, KeyOf keyOf)
+{
+    for (int i = first; i <= last; ++i) {
+        auto best = keyOf(i);
+        int bestRow = -1;
+        for (int j = i + 1; j <= last; ++j) {
+            auto key = keyOf(j);
+            if (key < best) {
+                best = std::move(key);
+                bestRow = j;
+            }
+        }
+        if (bestRow >= 0)
+            SwapRowTexts(grid, i, bestRow);
+    }
+}
+
+}  // namespace gridsort
+
+// Rows 1..RowCount-1 ascending by the text of the column (ordinal, case-sensitive).
+template <class Grid>
+void SortGridByText(Grid& grid, int column)
+{
+    gridsort::SelectionSort(grid, 1, GridRowCount(grid) - 1, [&](int row) { return GridText(grid, column, row); });
+}
+
+// Rows 1..RowCount-1 ascending by the column as integers; a cell that is not
+// a number raises EConvertError.
+template <class Grid>
+void SortGridByNumber(Grid& grid, int column)
+{
+    gridsort::SelectionSort(grid, 1, GridRowCount(grid) - 1,
+                            [&](int row) { return GridStrToInt(GridText(grid, column, row)); });
+}
+
+// Rows 0..RowCount-2 ascending by the column as integers: row 0 takes part,
+// and the last row (the spare empty row some lists keep) is neither compared
+// nor moved.
+template <class Grid>
+void SortRowsByNumber(Grid& grid, int column)
+{
+    gridsort::SelectionSort(grid, 0, GridRowCount(grid) - 2,
+                            [&](int row) { return GridStrToInt(GridText(grid, column, row)); });
+}
+
+// The text trimmed, then "0" put in front until it is `width` long; a longer
+// text comes back unchanged.
+std::string PadNumber(const std::string& text, int width);
+
+// Writes a shortcut to the target into the folder (given with its trailing
+// "/"): folder + the target's file name + ".lnk", or, when that name is
+// taken, the first free numbered name ("(1)plan.doc.lnk" ...); an existing
+// file is never replaced. True when the shortcut was made; `linkPath`
+// receives its path ("" when it was not made).
+bool CreateShortcut(const std::string& target, const std::string& folder, std::string& linkPath);
+
+// Shows "not yet implemented".
+void ShowNotImplemented();
