@@ -6,45 +6,81 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
-#include <QPushButton>
+#include <QScreen>
 #include <QStackedWidget>
 #include <QSystemTrayIcon>
 #include <QTabBar>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "desktop/components/KelvoTreeView.h"
+#include "desktop/components/StringGrid.h"
+#include "desktop/components/pictures/Pictures.h"
+#include "desktop/store/DeskMenus.h"
 #include "desktop/store/Globals.h"
 #include "desktop/ui/ActivityLogForm.h"
+#include "desktop/ui/frame/BenchPanel.h"
+#include "desktop/ui/frame/FrameControls.h"
+#include "desktop/ui/frame/MoveForm.h"
+#include "desktop/ui/frame/ResizeForm.h"
+#include "desktop/ui/frame/ShellDropTarget.h"
+#include "desktop/ui/views/CabinetPage.h"
+#include "desktop/ui/views/DesktopPage.h"
+#include "desktop/ui/views/HelpPage.h"
+#include "desktop/ui/views/IOPage.h"
+#include "desktop/ui/views/MapsPage.h"
+#include "desktop/ui/views/NEMapPage.h"
+#include "desktop/ui/views/ShellPage.h"
+#include "desktop/ui/views/SpillPage.h"
 #include "platform/db/Session.h"
+#include "platform/paths/Paths.h"
 #include "platform/vcl/Application.h"
 
-using desktop::components::TKelvoTreeView;
+namespace pictures = desktop::pictures;
+using frame::TFramePanel;
+using frame::TMenuStripButton;
+using frame::TPictureButton;
+using frame::TSectionPicture;
+using frame::TSectionTrigger;
 
 TMainForm* MainForm = nullptr;
 
 namespace {
 
-QWidget* Panel(QWidget* parent, const char* name)
+// The window's border and the lowest sizes that keep the frame usable.
+constexpr int kBorder = 1;
+constexpr int kMinimumBench = 40;
+
+// A palette whose every colour counts as set, so that it does not take the
+// border's colour from the window around it.
+QPalette OwnPalette(const QPalette& from)
 {
-    auto* panel = new QWidget(parent);
-    panel->setObjectName(name);
-    return panel;
+    QPalette own;
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        for (int role = 0; role < QPalette::NColorRoles; ++role)
+            own.setBrush(group, static_cast<QPalette::ColorRole>(role),
+                         from.brush(group, static_cast<QPalette::ColorRole>(role)));
+    return own;
 }
 
-TKelvoTreeView* Tree(QWidget* parent, const QString& name)
+QWidget* EmptyPage(const char* name)
 {
-    auto* tree = new TKelvoTreeView(parent);
-    tree->setObjectName(name);
-    return tree;
+    auto* page = new QWidget;
+    page->setObjectName(name);
+    return page;
 }
 
 }  // namespace
 
-TMainForm::TMainForm(platform::db::TSession& session) : QWidget(nullptr), session_(session)
+TMainForm::TMainForm(platform::db::TSession& session)
+    : QWidget(nullptr), session_(session)
 {
+    pluginsFolder_ = platform::paths::Join(platform::paths::ExecutableFolder(), "plugins");
     setObjectName("MainForm");
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    setWindowIcon(pictures::ApplicationIcon());
+    setMinimumSize(480, 360);
     resize(1436, 730);
     BuildFrame();
     FormCreate();
@@ -58,131 +94,123 @@ TMainForm::~TMainForm()
 
 void TMainForm::BuildFrame()
 {
-    auto* root = new QVBoxLayout(this);
-    root->setContentsMargins(1, 1, 1, 1);
+    // The one-pixel border is the window's own ground around its content.
+    setAutoFillBackground(true);
+    QPalette border = palette();
+    border.setColor(QPalette::Window, QColor(0x4A, 0x5A, 0x6C));
+    setPalette(border);
+
+    // The views, in the notebook's page order.
+    _Notebook = new QStackedWidget;
+    _Notebook->setObjectName("_Notebook");
+    DesktopPage = new views::TDesktopPage;
+    WindowsPage = new views::TShellPage;
+    CabinetsPage = new views::TCabinetPage;
+    HelpPage = new views::THelpPage;
+    NEPage = new views::TNEMapPage;
+    MapsPage = new views::TMapsPage;
+    SpillPage = new views::TSpillPage;
+    IOPage = new views::TIOPage;
+    for (QWidget* page : std::initializer_list<QWidget*>{
+             DesktopPage, WindowsPage, CabinetsPage, EmptyPage("Page3"), HelpPage, NEPage, EmptyPage("Search"),
+             MapsPage, SpillPage, EmptyPage("CabinetConfigurations"), EmptyPage("Google"), IOPage,
+             EmptyPage("Benches")})
+        _Notebook->addWidget(page);
+    for (QWidget* page : {_Notebook->widget(0), _Notebook->widget(2), _Notebook->widget(7)})
+        page->setAutoFillBackground(true);
+
+    // The components other parts of the program reach by their names.
+    TabControlKelvo = DesktopPage->TabControlKelvo;
+    TabControlCabinets = CabinetsPage->TabControlCabinets;
+    CabTileBackPanel = CabinetsPage->CabTileBackPanel;
+    SpillTileBackPanel = SpillPage->SpillTileBackPanel;
+    BackgroundMapFileList = MapsPage->BackgroundMapFileList;
+    CabTree = CabinetsPage->CabTree;
+    for (int i = 0; i < 12; ++i)
+        CabConfigTree[i] = CabinetsPage->CabConfigTree[i];
+    for (int i = 0; i < 5; ++i)
+        SpillTree[i] = SpillPage->Lines[i].Tree;
+
+    BuildMenus();
+
+    // Everything inside the border keeps the application's own colours.
+    auto* content = new QWidget(this);
+    content->setObjectName("FrameContent");
+    content->setPalette(OwnPalette(QApplication::palette()));
+    content->setAutoFillBackground(true);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(kBorder, kBorder, kBorder, kBorder);
+    outer->addWidget(content);
+    auto* root = new QVBoxLayout(content);
+    root->setContentsMargins(0, 0, 0, 0);
     root->setSpacing(0);
+    root->addWidget(BuildTopStrip());
 
-    // Top strip: the caption and the frame buttons.
-    auto* menuTop = Panel(this, "MenuTop");
-    menuTop->setFixedHeight(26);
-    auto* top = new QHBoxLayout(menuTop);
-    top->setContentsMargins(8, 0, 4, 0);
-    auto* caption = new QLabel(menuTop);
-    caption->setObjectName("Caption");
-    top->addWidget(caption);
-    top->addStretch();
-    auto frameButton = [&](const char* name, const char* text, auto handler) {
-        auto* button = new QPushButton(text, menuTop);
-        button->setObjectName(name);
-        button->setFlat(true);
-        button->setFixedSize(26, 22);
-        connect(button, &QPushButton::clicked, this, handler);
-        top->addWidget(button);
-        return button;
-    };
-    frameButton("ButtonMinimize", "_", [this] { showMinimized(); });
-    frameButton("ButtonMaximize", "[]", [this] { isMaximized() ? showNormal() : showMaximized(); });
-    frameButton("ButtonClose", "X", [this] { close(); });
-    root->addWidget(menuTop);
-
-    // The upper part: the notebook of views.
-    BackgroundMin = Panel(this, "BackgroundMin");
+    // The upper part: the section pictures, the menu strip, the command areas and the views.
+    BackgroundMin = new QWidget(this);
+    BackgroundMin->setObjectName("BackgroundMin");
     auto* upper = new QHBoxLayout(BackgroundMin);
     upper->setContentsMargins(0, 0, 0, 0);
-    _Notebook = new QStackedWidget(BackgroundMin);
-    _Notebook->setObjectName("_Notebook");
-    const char* pages[] = {"Desktop", "Windows", "Cabinets", "Page3", "HelpPage", "NE", "Search",
-                           "Maps", "SpillConfigurations", "CabinetConfigurations", "Google", "IO", "Benches"};
-    for (const char* name : pages)
-        _Notebook->addWidget(Panel(_Notebook, name));
-    upper->addWidget(_Notebook);
-    root->addWidget(BackgroundMin, 1);
+    upper->setSpacing(0);
+    upper->addWidget(BuildSectionColumn(BackgroundMin));
+    auto* views = new QVBoxLayout;
+    views->setSpacing(0);
+    views->addWidget(BuildMenuStrip(BackgroundMin));
+    views->addWidget(BuildCommandBar(BackgroundMin));
+    views->addWidget(_Notebook, 1);
+    upper->addLayout(views, 1);
+    auto* rightWall = new TFramePanel("BackgroundRightWall", pictures::fpBackgroundRightWall, BackgroundMin);
+    rightWall->setFixedWidth(8);
+    upper->addWidget(rightWall);
+    root->addWidget(BackgroundMin);
+    SetMainHeight(400);
 
-    // Desktop page: the page tabs.
-    QWidget* desktopPage = _Notebook->widget(0);
-    auto* desktopLayout = new QVBoxLayout(desktopPage);
-    desktopLayout->setContentsMargins(0, 0, 0, 0);
-    TabControlKelvo = new QTabBar(desktopPage);
-    TabControlKelvo->setObjectName("TabControlKelvo");
-    desktopLayout->addWidget(TabControlKelvo);
-    desktopLayout->addWidget(Panel(desktopPage, "DesktopArea"), 1);
-    CreateShortcuts = new QComboBox(desktopPage);
-    CreateShortcuts->setObjectName("CreateShortcuts");
-    CreateShortcuts->addItems({"Always ask me", "Move my files/folders", "Make shortcuts", "Copy files/folders"});
-    CreateShortcuts->hide();
-    ButtonLineSelector = new QComboBox(desktopPage);
-    ButtonLineSelector->setObjectName("ButtonLineSelector");
-    ButtonLineSelector->addItems({"Straight", "End Head", "Begin Head", "Double Head"});
-    ButtonLineSelector->hide();
-
-    // Cabinet page: cabinet tabs, the cabinet tree and the tile panel.
-    QWidget* cabinetPage = _Notebook->widget(2);
-    auto* cabinetLayout = new QVBoxLayout(cabinetPage);
-    cabinetLayout->setContentsMargins(0, 0, 0, 0);
-    TabControlCabinets = new QTabBar(cabinetPage);
-    TabControlCabinets->setObjectName("TabControlCabinets");
-    cabinetLayout->addWidget(TabControlCabinets);
-    auto* cabinetBody = new QHBoxLayout;
-    CabTree = Tree(cabinetPage, "CabTree");
-    cabinetBody->addWidget(CabTree, 1);
-    CabTileBackPanel = Panel(cabinetPage, "CabTileBackPanel");
-    CabTileBackPanel->setFixedWidth(240);
-    cabinetBody->addWidget(CabTileBackPanel);
-    cabinetLayout->addLayout(cabinetBody, 1);
-
-    // Cabinet configuration page: twelve panels with their trees.
-    QWidget* configPage = _Notebook->widget(9);
-    for (int i = 0; i < 12; ++i) {
-        CabConfigTree[i] = Tree(configPage, QString("CabConfigTree%1").arg(i + 1));
-        CabConfigTree[i]->hide();
-    }
-    // Spill page: the trees of the five spill lines (shown in the local-tree window).
-    QWidget* spillPage = _Notebook->widget(8);
-    for (int i = 0; i < 5; ++i) {
-        SpillTree[i] = Tree(spillPage, QString("SpillTree%1").arg(i + 1));
-        SpillTree[i]->hide();
-    }
-    SpillTileBackPanel = Panel(spillPage, "SpillTileBackPanel");
-    BackgroundMapFileList = Panel(_Notebook->widget(7), "BackgroundMapFileList");
+    auto* benchSizer = new frame::TPanelSizer("BenchSizer", Qt::Horizontal, BackgroundMin, 1, this);
+    connect(benchSizer, &frame::TPanelSizer::Moved, this, [this] {
+        mainHeight_ = BackgroundMin->minimumHeight();
+        LimitMainHeight();
+    });
+    root->addWidget(benchSizer);
 
     // The bench.
-    PanelBench = Panel(this, "PanelBench");
-    PanelBench->setFixedHeight(96);
-    auto* benchLayout = new QVBoxLayout(PanelBench);
-    benchLayout->setContentsMargins(0, 0, 0, 0);
-    BenchMain = Panel(PanelBench, "BenchMain");
-    benchLayout->addWidget(BenchMain);
-    root->addWidget(PanelBench);
+    BenchPanel = new frame::TBenchPanel(this);
+    PanelBench = BenchPanel;
+    BenchMain = BenchPanel->BenchMain;
+    AniWizard = BenchPanel->AniWizard;
+    AniWizard->setEnabled(false);
+    root->addWidget(BenchPanel, 1);
+    root->addWidget(BuildStatusBar());
 
-    // Status bar.
-    auto* status = Panel(this, "StatusBar1");
-    status->setFixedHeight(22);
-    auto* statusLayout = new QHBoxLayout(status);
-    statusLayout->setContentsMargins(8, 0, 8, 0);
-    StatusBar1Message = new QLabel(status);
-    StatusBar1Message->setObjectName("StatusBar1Message");
-    statusLayout->addWidget(StatusBar1Message, 1);
-    StatusBar1Version = new QLabel(status);
-    StatusBar1Version->setObjectName("StatusBar1Version");
-    statusLayout->addWidget(StatusBar1Version);
-    root->addWidget(status);
+    // The drop target of the tile lists follows the view (cabinet or spill tile list).
+    WindowsDragnDropTileList = new frame::TShellDropTarget("WindowsDragnDropTileList", 1, CabinetsPage->CabGridTiles, this);
 
-    // Menus.
-    PopupPlugins = new QMenu(this);
-    PopupPlugins->setObjectName("PopupPlugins");
-    PopupPlugins->addSeparator();
-    HiddenMenu = new QMenu(this);
-    HiddenMenu->setObjectName("HiddenMenu");
-    connect(HiddenMenu->addAction("Move To top left"), &QAction::triggered, this, [this] { MoveTotopleft1Click(); });
-    connect(HiddenMenu->addAction("Center"), &QAction::triggered, this, [this] { Center1Click(); });
-    WindowsViewMenu = new QMenu(this);
-    WindowsViewMenu->setObjectName("PopupWindows");
-    const char* styles[] = {"Large Icons", "Small Icons", "List", "Details"};
-    for (int i = 0; i < 4; ++i) {
-        Win[i] = WindowsViewMenu->addAction(styles[i]);
-        Win[i]->setObjectName(QString("Win%1").arg(i + 1));
-        Win[i]->setCheckable(true);
-    }
+    // The tabs show which page and which cabinet is current.
+    connect(TabControlKelvo, &QTabBar::currentChanged, this, [this] { SetTabPictures(*TabControlKelvo, 45, 44); });
+    connect(TabControlCabinets, &QTabBar::currentChanged, this,
+            [this] { SetTabPictures(*TabControlCabinets, 47, 46); });
+
+    moveform = new frame::Tmoveform(this);
+    struct ResizeTarget : frame::TResizeTarget {
+        explicit ResizeTarget(TMainForm& form) : form_(form) {}
+        QSize ClientSize() const override { return form_.ClientSize(); }
+        void SetClientWidth(int width) override { form_.SetClientWidth(width); }
+        void SetClientHeight(int height) override { form_.SetClientHeight(height); }
+        QSize ScreenSize() const override
+        {
+            const QScreen* screen = form_.screen();
+            return screen ? screen->geometry().size() : QSize(1024, 768);
+        }
+        int SizeMode() const override { return form_.ResizeMode; }
+        void SetSizeMode(int mode) override { form_.ResizeMode = mode; }
+        void RestoreWindow() override
+        {
+            if (form_.isMinimized())
+                form_.showNormal();
+        }
+        TMainForm& form_;
+    };
+    resizeTarget_ = std::make_unique<ResizeTarget>(*this);
+    ResizeForm = new frame::TResizeForm(*resizeTarget_, this);
 
     // Timers.
     AfterFirstShow = new QTimer(this);
@@ -194,6 +222,258 @@ void TMainForm::BuildFrame()
     StatusTimer->setObjectName("StatusTimer");
     StatusTimer->setInterval(500);
     connect(StatusTimer, &QTimer::timeout, this, [this] { StatusTimerTimer(); });
+}
+
+QWidget* TMainForm::BuildTopStrip()
+{
+    MenuTop = new TFramePanel("MenuTop", pictures::fpLMDBackPanel1, this);
+    MenuTop->setFixedHeight(28);
+    auto* row = new QHBoxLayout(MenuTop);
+    row->setContentsMargins(8, 0, 6, 0);
+    row->setSpacing(2);
+    auto* icon = new QLabel(MenuTop);
+    icon->setObjectName("ProgramIcon");
+    icon->setPixmap(pictures::ApplicationIcon().pixmap(16, 16));
+    icon->setAttribute(Qt::WA_TransparentForMouseEvents);
+    row->addWidget(icon);
+    row->addSpacing(4);
+    auto* caption = new QLabel(MenuTop);
+    caption->setObjectName("Caption");
+    QFont bold = caption->font();
+    bold.setBold(true);
+    caption->setFont(bold);
+    caption->setStyleSheet("color: #1e3246;");
+    caption->setAttribute(Qt::WA_TransparentForMouseEvents);
+    row->addWidget(caption);
+    row->addStretch();
+
+    ButtonHelp = new TPictureButton("ButtonHelp", frame::FrameButtonKind::Help, "Help", MenuTop);
+    ButtonResizeApp = new TPictureButton("ButtonResizeApp", frame::FrameButtonKind::ResizeApp,
+                                         "Press here and let go where the lower right corner should be", MenuTop);
+    ButtonMinimize = new TPictureButton("ButtonMinimize", frame::FrameButtonKind::Minimize, "Minimize", MenuTop);
+    ButtonMaximize = new TPictureButton("ButtonMaximize", frame::FrameButtonKind::Maximize, "Maximize", MenuTop);
+    ButtonRestore = new TPictureButton("ButtonRestore", frame::FrameButtonKind::Restore, "Restore", MenuTop);
+    ButtonClose = new TPictureButton("ButtonClose", frame::FrameButtonKind::Close, "Close", MenuTop);
+    ButtonRestore->hide();
+    row->addWidget(ButtonHelp);
+    row->addWidget(ButtonResizeApp);
+    row->addSpacing(10);
+    for (QWidget* button : {ButtonMinimize, ButtonMaximize, ButtonRestore, ButtonClose})
+        row->addWidget(button);
+
+    connect(ButtonHelp, &TPictureButton::clicked, this, [this] { ButtonHelpClick(); });
+    connect(ButtonResizeApp, &TPictureButton::Released, this, [this](QPoint at) { ButtonResizeAppMouseUp(at); });
+    connect(ButtonMinimize, &TPictureButton::clicked, this, [this] { ButtonMinimizeClick(); });
+    connect(ButtonMaximize, &TPictureButton::clicked, this, [this] { ButtonMaximizeClick(); });
+    connect(ButtonRestore, &TPictureButton::clicked, this, [this] { ButtonMaximizeClick(); });
+    connect(ButtonClose, &TPictureButton::clicked, this, [this] { ButtonCloseClick(); });
+    connect(MenuTop, &TFramePanel::MouseDown, this, [this](Qt::MouseButton, Qt::MouseButtons, Qt::KeyboardModifiers,
+                                                          QPoint at) { MenuTopMouseDown(at); });
+    connect(MenuTop, &TFramePanel::MouseMove, this,
+            [this](Qt::MouseButtons buttons, Qt::KeyboardModifiers shift, QPoint at) {
+                MenuTopMouseMove(buttons, shift, at);
+            });
+    connect(MenuTop, &TFramePanel::MouseUp, this,
+            [this](Qt::MouseButton, Qt::MouseButtons, Qt::KeyboardModifiers, QPoint at) { MenuTopMouseUp(at); });
+    return MenuTop;
+}
+
+QWidget* TMainForm::BuildSectionColumn(QWidget* parent)
+{
+    auto* column = new TFramePanel("LMDBackPanel1", pictures::fpLMDBackPanel1, parent);
+    column->setFixedWidth(pictures::SectionWidth + 12);
+    auto* layout = new QVBoxLayout(column);
+    layout->setContentsMargins(6, 6, 6, 6);
+    layout->setSpacing(6);
+    const struct {
+        const char* picture;
+        const char* trigger;
+        int first;
+        int view;
+        TSectionPicture** member;
+        TSectionTrigger** triggerMember;
+    } sections[] = {
+        {"SectionDesktop", "SectionDesktopTrigger", pictures::spDesktop, 1, &SectionDesktop, &SectionDesktopTrigger},
+        {"SectionCabinets", "SectionCabinetsTrigger", pictures::spCabinets, 9, &SectionCabinets,
+         &SectionCabinetsTrigger},
+        {"SectionSpill", "SectionSpillTrigger", pictures::spSpill, 13, &SectionSpill, &SectionSpillTrigger},
+        {"SectionIO", "SectionIOTrigger", pictures::spInternetManager, 16, &SectionIO, &SectionIOTrigger},
+    };
+    for (const auto& s : sections) {
+        auto* picture = new TSectionPicture(s.picture, s.first, column);
+        auto* trigger = new TSectionTrigger(s.trigger, s.view, picture);
+        connect(trigger, &TSectionTrigger::MouseEnter, this, [this](TSectionTrigger* t) { SectionTriggerMouseEnter(t); });
+        connect(trigger, &TSectionTrigger::MouseExit, this, [this](TSectionTrigger* t) { SectionTriggerMouseExit(t); });
+        connect(trigger, &TSectionTrigger::MouseMove, this,
+                [this](TSectionTrigger* t, int x, int y) { SectionTriggerMouseMove(t, x, y); });
+        connect(trigger, &TSectionTrigger::MouseUp, this,
+                [this](TSectionTrigger* t, Qt::MouseButton, QPoint at) { SectionTriggerMouseUp(t, at); });
+        layout->addWidget(picture);
+        *s.member = picture;
+        *s.triggerMember = trigger;
+    }
+    layout->addStretch();
+    KelvoAddins = new frame::TAnimation("KelvoAddins", pictures::KelvoAddinsFrames(), 180, column);
+    KelvoAddins->setToolTip("Kelvo Add-Ins");
+    KelvoAddins->setCursor(Qt::PointingHandCursor);
+    connect(KelvoAddins, &frame::TAnimation::Clicked, this, [this] { KelvoAddinsClick(); });
+    layout->addWidget(KelvoAddins, 0, Qt::AlignHCenter);
+    return column;
+}
+
+QWidget* TMainForm::BuildMenuStrip(QWidget* parent)
+{
+    auto* panel = new TFramePanel("MenuPanel", pictures::fpMenuPanel, parent);
+    panel->setFixedHeight(30);
+    auto* row = new QHBoxLayout(panel);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    auto* left = new TFramePanel("MenuLeft", pictures::fpMenuLeft, panel);
+    left->setFixedWidth(16);
+    MenuCenter = new TFramePanel("MenuCenter", pictures::fpMenuCenter, panel);
+    auto* right = new TFramePanel("MenuRight", pictures::fpMenuRight, panel);
+    right->setFixedWidth(16);
+    row->addWidget(left);
+    row->addWidget(MenuCenter, 1);
+    row->addWidget(right);
+    auto* inside = new QHBoxLayout(MenuCenter);
+    inside->setContentsMargins(0, 0, 0, 0);
+    MenuCenterMenu = new QWidget(MenuCenter);
+    MenuCenterMenu->setObjectName("MenuCenterMenu");
+    inside->addWidget(MenuCenterMenu);
+
+    const struct {
+        const char* name;
+        const char* caption;
+        TMenuStripButton** member;
+        QMenu* popup;
+    } buttons[] = {
+        {"File2", "Desktop", &File2, PopupDesktop},
+        {"Cabinets2", "Cabinets", &Cabinets2, PopupCabinets},
+        {"Spill2", "Spill", &Spill2, PopupSpill},
+        {"InternetManager2", "Internet Manager", &InternetManager2, PopupInternetManager},
+        {"Settings2", "Settings", &Settings2, PopupSettings},
+        {"Bench2", "Bench", &Bench2, PopupBench},
+        {"Favorites2", "Favorites", &Favorites2, PopupFavorites},
+        {"Microsoft2", "Windows", &Microsoft2, PopupMicrosoft},
+        {"Search2", "Search for .......", &Search2, PopupSearch},
+        {"Plugins", "Plug-ins", &Plugins, PopupPlugins},
+        {"Help2", "Help", &Help2, PopupHelp},
+    };
+    for (const auto& b : buttons) {
+        auto* button = new TMenuStripButton(b.name, b.caption, MenuCenterMenu);
+        button->SetPopupMenu(b.popup);
+        connect(button, &TMenuStripButton::clicked, this, [this, button] { MainMenuClick(button); });
+        *b.member = button;
+    }
+    PlaceMenuStrip(1);
+    return panel;
+}
+
+QWidget* TMainForm::BuildCommandBar(QWidget* parent)
+{
+    auto* bar = new TFramePanel("CommandBar", pictures::fpMenuPanel, parent);
+    bar->setFixedHeight(30);
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(2, 0, 6, 0);
+    row->setSpacing(0);
+    row->addWidget(DesktopPage->BuildCommandArea(bar));
+    row->addWidget(CabinetsPage->BuildCommandArea(bar));
+    row->addWidget(WindowsPage->BuildCommandArea(bar, WindowsViewMenu));
+    row->addWidget(SpillPage->BuildCommandArea(bar));
+    row->addWidget(IOPage->BuildCommandArea(bar));
+    row->addWidget(MapsPage->BuildCommandArea(bar));
+    row->addStretch();
+    ButtonUpOneLevel = frame::ToolButton(bar, "ButtonUpOneLevel", pictures::biUpOneLevel, "Up One Level");
+    row->addWidget(ButtonUpOneLevel);
+    // The refresh button belongs to the shell view's command area.
+    ButtonRefresh = frame::ToolButton(WindowsPage->MenuWindows, "ButtonRefresh", pictures::biRefresh,
+                                      "Refresh the Screen - F5");
+    static_cast<QBoxLayout*>(WindowsPage->MenuWindows->layout())->insertWidget(1, ButtonRefresh);
+    connect(ButtonUpOneLevel, &QToolButton::clicked, this, [this] { ButtonUpOneLevelClick(); });
+    connect(ButtonRefresh, &QToolButton::clicked, this, [this] { ButtonRefreshClick(); });
+    CreateShortcuts = DesktopPage->CreateShortcuts;
+    ButtonLineSelector = DesktopPage->ButtonLineSelector;
+    return bar;
+}
+
+QWidget* TMainForm::BuildStatusBar()
+{
+    auto* status = new QWidget(this);
+    status->setObjectName("StatusBar1");
+    status->setFixedHeight(20);
+    auto* row = new QHBoxLayout(status);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    auto* center = new TFramePanel("StatusBarCenter", pictures::fpStatusBarCenter, status);
+    auto* message = new QHBoxLayout(center);
+    message->setContentsMargins(8, 0, 8, 0);
+    StatusBar1Message = new QLabel(center);
+    StatusBar1Message->setObjectName("StatusBar1Message");
+    message->addWidget(StatusBar1Message);
+    row->addWidget(center, 1);
+    auto* right = new TFramePanel("StatusBarRight", pictures::fpStatusBarRight, status);
+    right->setFixedWidth(150);
+    auto* version = new QHBoxLayout(right);
+    version->setContentsMargins(10, 0, 6, 0);
+    StatusBar1Version = new QLabel(right);
+    StatusBar1Version->setObjectName("StatusBar1Version");
+    version->addWidget(StatusBar1Version);
+    row->addWidget(right);
+
+    LMDBackPanel2 = new TFramePanel("LMDBackPanel2", pictures::fpStatusBarRight, status);
+    LMDBackPanel2->setFixedWidth(20);
+    LMDBackPanel2->setCursor(Qt::SizeFDiagCursor);
+    auto* grip = new QLabel(LMDBackPanel2);
+    grip->setObjectName("ResizeGrip");
+    grip->setPixmap(pictures::ResizeGrip());
+    grip->setAttribute(Qt::WA_TransparentForMouseEvents);
+    grip->setGeometry(3, 3, 16, 16);
+    row->addWidget(LMDBackPanel2);
+    connect(LMDBackPanel2, &TFramePanel::MouseDown, this,
+            [this](Qt::MouseButton, Qt::MouseButtons, Qt::KeyboardModifiers, QPoint at) { MenuTopMouseDown(at); });
+    connect(LMDBackPanel2, &TFramePanel::MouseMove, this,
+            [this](Qt::MouseButtons buttons, Qt::KeyboardModifiers shift, QPoint at) {
+                LMDBackPanel2MouseMove(buttons, shift, at);
+            });
+    connect(LMDBackPanel2, &TFramePanel::MouseUp, this,
+            [this](Qt::MouseButton, Qt::MouseButtons, Qt::KeyboardModifiers, QPoint at) { LMDBackPanel2MouseUp(at); });
+    return status;
+}
+
+QSize TMainForm::ClientSize() const { return size() - QSize(2 * kBorder, 2 * kBorder); }
+
+void TMainForm::SetClientWidth(int width) { resize(width + 2 * kBorder, height()); }
+
+void TMainForm::SetClientHeight(int height) { resize(width(), height + 2 * kBorder); }
+
+int TMainForm::MainHeight() const { return BackgroundMin->minimumHeight(); }
+
+void TMainForm::SetMainHeight(int height)
+{
+    mainHeight_ = std::max(0, height);
+    LimitMainHeight();
+}
+
+void TMainForm::SetPanelWidths(int cabinet, int spill, int map)
+{
+    CabinetsPage->SetTilePanelWidth(cabinet);
+    SpillPage->SetTilePanelWidth(spill);
+    MapsPage->SetListPanelWidth(map);
+}
+
+void TMainForm::LimitMainHeight()
+{
+    // The upper part leaves room for the top strip, the bench and the status bar.
+    const int room = height() - 2 * kBorder - 28 - 5 - 20 - kMinimumBench;
+    BackgroundMin->setFixedHeight(std::max(0, room > 0 ? std::min(mainHeight_, room) : mainHeight_));
+}
+
+void TMainForm::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (BackgroundMin)
+        LimitMainHeight();
 }
 
 void TMainForm::BroadcastChange(int tag)

@@ -10,6 +10,13 @@
 //   MainForm_Startup.cpp   create, show, close and destroy; tray icon; error report; plug-ins
 //   MainForm_Settings.cpp  loading and saving the settings; the settings dialog
 //   MainForm_Messages.cpp  change notes from other running copies and activation
+//   MainForm_FrameMenus.cpp  the menus of the frame and their items
+//   MainForm_Frame.cpp     the view switch, menu strip, section pictures, frame buttons, dragging
+//   MainForm_Placement.cpp the window placement commands and the move and resize windows
+//   MainForm_Help.cpp      the help page, the about box, the settings dialog, the add-ins commands
+//
+// The views are classes of their own (desktop/ui/views): each builds its
+// notebook page and its command area with the named components.
 
 #include <QWidget>
 
@@ -36,6 +43,33 @@ class TKelvoTreeView;
 
 namespace platform::db {
 class TSession;
+}
+
+class QToolButton;
+
+namespace frame {
+class TAnimation;
+class TBenchPanel;
+class TFramePanel;
+class TMenuStripButton;
+class TPictureButton;
+class TResizeForm;
+class TResizeTarget;
+class TSectionPicture;
+class TSectionTrigger;
+class TShellDropTarget;
+class Tmoveform;
+}
+
+namespace views {
+class TCabinetPage;
+class TDesktopPage;
+class THelpPage;
+class TIOPage;
+class TMapsPage;
+class TNEMapPage;
+class TShellPage;
+class TSpillPage;
 }
 
 class TMainForm : public QWidget, public TCabDataHost, public TActivityLogSink {
@@ -109,6 +143,125 @@ public:
     std::array<desktop::components::TKelvoTreeView*, 5> SpillTree{};
     std::array<desktop::components::TKelvoTreeView*, 12> CabConfigTree{};
 
+    // ===== Frame and views: the frame, the view switch, placement, help, the desk menus =====
+    // Shows a view (1 desktop, 2..8 shell folders, 9 cabinets, 10 NE map, 12 maps, 13 spill,
+    // 16 Internet Manager, 17 bench commands) with its menu strip, command areas and section picture.
+    void SwitchView(int view);
+    // The view last switched to (0 before the first switch).
+    int CurrentView() const { return currentView_; }
+    void ApplyTabStyles();
+    void ApplyWindowsViewStyle();
+    void MainMenuClick(frame::TMenuStripButton* button);
+    void ButtonMinimizeClick();
+    void ButtonMaximizeClick();
+    void ButtonCloseClick();
+    void MenuTopMouseDown(const QPoint& global);
+    void MenuTopMouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers shift, const QPoint& global);
+    void MenuTopMouseUp(const QPoint& global);
+    void LMDBackPanel2MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers shift, const QPoint& global);
+    void LMDBackPanel2MouseUp(const QPoint& global);
+    void ButtonResizeAppMouseUp(const QPoint& global);
+    void SectionTriggerMouseEnter(frame::TSectionTrigger* trigger);
+    void SectionTriggerMouseExit(frame::TSectionTrigger* trigger);
+    void SectionTriggerMouseMove(frame::TSectionTrigger* trigger, int x, int y);
+    void SectionTriggerMouseUp(frame::TSectionTrigger* trigger, const QPoint& global);
+    void Center2Click();
+    void Move1Click();
+    void Resize1Click();
+    void ButtonHelpClick();
+    void Contents1Click();
+    void HelpAboutItemClick();
+    void Settings1Click();
+    void KelvoAddIns1Click();
+    void KelvoAddinsClick();
+    void ShowActivityLog1Click();
+    void Win4Click(QAction* item);
+    void KelvoModeMenuClick(QAction* item);
+    void ButtonUpOneLevelClick();
+    void ButtonRefreshClick();
+    void CabConfigTreePanel1Resize() {}
+    // The "plugins" folder beside the program; tests point it at a folder of their own.
+    const std::string& PluginsFolder() const { return pluginsFolder_; }
+    void SetPluginsFolder(std::string folder) { pluginsFolder_ = std::move(folder); }
+    // The client area: the window inside its one-pixel border.
+    QSize ClientSize() const;
+    void SetClientWidth(int width);
+    void SetClientHeight(int height);
+    // The height of the upper part (BackgroundMin, the "Main_Height" setting).
+    int MainHeight() const;
+    void SetMainHeight(int height);
+    // Widths of the cabinet and spill tile lists and the map list (the settings' widths).
+    void SetPanelWidths(int cabinet, int spill, int map);
+
+    views::TDesktopPage* DesktopPage = nullptr;
+    views::TShellPage* WindowsPage = nullptr;
+    views::TCabinetPage* CabinetsPage = nullptr;
+    views::THelpPage* HelpPage = nullptr;
+    views::TNEMapPage* NEPage = nullptr;
+    views::TMapsPage* MapsPage = nullptr;
+    views::TSpillPage* SpillPage = nullptr;
+    views::TIOPage* IOPage = nullptr;
+    frame::TBenchPanel* BenchPanel = nullptr;
+    frame::TFramePanel* MenuTop = nullptr;
+    frame::TFramePanel* LMDBackPanel2 = nullptr;  // the resize grip
+    frame::TPictureButton* ButtonMinimize = nullptr;
+    frame::TPictureButton* ButtonMaximize = nullptr;
+    frame::TPictureButton* ButtonRestore = nullptr;
+    frame::TPictureButton* ButtonClose = nullptr;
+    frame::TPictureButton* ButtonHelp = nullptr;
+    frame::TPictureButton* ButtonResizeApp = nullptr;
+    QWidget* MenuCenter = nullptr;
+    QWidget* MenuCenterMenu = nullptr;
+    frame::TMenuStripButton* File2 = nullptr;
+    frame::TMenuStripButton* Cabinets2 = nullptr;
+    frame::TMenuStripButton* Spill2 = nullptr;
+    frame::TMenuStripButton* InternetManager2 = nullptr;
+    frame::TMenuStripButton* Settings2 = nullptr;
+    frame::TMenuStripButton* Bench2 = nullptr;
+    frame::TMenuStripButton* Favorites2 = nullptr;
+    frame::TMenuStripButton* Microsoft2 = nullptr;
+    frame::TMenuStripButton* Search2 = nullptr;
+    frame::TMenuStripButton* Plugins = nullptr;
+    frame::TMenuStripButton* Help2 = nullptr;
+    frame::TSectionPicture* SectionDesktop = nullptr;
+    frame::TSectionPicture* SectionCabinets = nullptr;
+    frame::TSectionPicture* SectionSpill = nullptr;
+    frame::TSectionPicture* SectionIO = nullptr;
+    frame::TSectionTrigger* SectionDesktopTrigger = nullptr;
+    frame::TSectionTrigger* SectionCabinetsTrigger = nullptr;
+    frame::TSectionTrigger* SectionSpillTrigger = nullptr;
+    frame::TSectionTrigger* SectionIOTrigger = nullptr;
+    QToolButton* ButtonUpOneLevel = nullptr;
+    QToolButton* ButtonRefresh = nullptr;
+    frame::TAnimation* KelvoAddins = nullptr;
+    frame::TAnimation* AniWizard = nullptr;
+    frame::TShellDropTarget* WindowsDragnDropTileList = nullptr;
+    frame::Tmoveform* moveform = nullptr;
+    frame::TResizeForm* ResizeForm = nullptr;
+    QMenu* PopupDesktop = nullptr;
+    QMenu* Desktops2 = nullptr;
+    QMenu* PopupCabinets = nullptr;
+    QMenu* Configurations1 = nullptr;
+    QMenu* Configurations2 = nullptr;
+    QMenu* PopupSpill = nullptr;
+    QMenu* Spills1 = nullptr;
+    QMenu* Spills2 = nullptr;
+    QMenu* PopupInternetManager = nullptr;
+    QMenu* IO2 = nullptr;
+    QMenu* PopupSettings = nullptr;
+    QMenu* PopupBench = nullptr;
+    QMenu* PopupFavorites = nullptr;
+    QMenu* PopupMicrosoft = nullptr;
+    QMenu* PopupSearch = nullptr;
+    QMenu* PopupHelp = nullptr;
+    QAction* ManagemyConfigurations1 = nullptr;
+    QAction* ManagemySpills1 = nullptr;
+    // True once the help page was opened in this run.
+    bool HelpPageLoaded = false;
+    // The size mode of "Resize the Desktop": 0 pixels, 1 percentage.
+    int ResizeMode = 0;
+    // ===== end of frame and views =====
+
     // Pending change notes of other running copies (0 = none).
     double FieldsChangedAt = 0;
     double TilesChangedAt = 0;
@@ -122,9 +275,26 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // ----- Frame and views -----
     void BuildFrame();
+    QWidget* BuildTopStrip();
+    QWidget* BuildSectionColumn(QWidget* parent);
+    QWidget* BuildMenuStrip(QWidget* parent);
+    QWidget* BuildCommandBar(QWidget* parent);
+    QWidget* BuildStatusBar();
+    void BuildMenus();
+    void PlaceMenuStrip(int view);
+    void LimitMainHeight();
+    std::unique_ptr<frame::TResizeTarget> resizeTarget_;
+    std::string pluginsFolder_;
+    int currentView_ = 0;
+    int mainHeight_ = 400;  // the upper part's height as set; the window's height may hold it lower
+    QPoint dragPoint_;  // the pointer's last screen position while the frame is dragged
+    // ----- end of frame and views -----
+
     void BuildTrayIcon();
     void WriteTutorialPages();
     void LoadCabinetPanels(bool firstRun);

@@ -22,10 +22,8 @@ int TMainForm::LoadSettings()
     setGeometry(v.Left, v.Top, v.Width, v.Height);
     CreateShortcuts->setCurrentIndex(v.CreateShortcuts);
     ButtonLineSelector->setCurrentIndex(v.Desktop_LineChoice);
-    BackgroundMin->setMinimumHeight(0);
-    CabTileBackPanel->setFixedWidth(v.Cabinet_Width);
-    SpillTileBackPanel->setFixedWidth(v.Spill_Width);
-    BackgroundMapFileList->setFixedWidth(v.Map_Width);
+    SetMainHeight(v.Main_Height);
+    SetPanelWidths(v.Cabinet_Width, v.Spill_Width, v.Map_Width);
     // 4. "My Pages" and "My Bench".
     EnsureSettingFolders();
     // 6.-7. The desktop pages as tabs ("Default" when there is none).
@@ -37,7 +35,7 @@ int TMainForm::LoadSettings()
     // 8. The shell view style.
     for (int i = 0; i < 4; ++i)
         Win[i]->setChecked(i == v.Windows_Default);
-    // ApplyWindowsViewStyle sets the shell view's style from them here.
+    ApplyWindowsViewStyle();
     return v.LastPage;
 }
 
@@ -52,10 +50,11 @@ void TMainForm::SaveSettings()
     v.LastPage = TabControlKelvo->currentIndex() < 0 ? 0 : TabControlKelvo->currentIndex();
     v.CreateShortcuts = CreateShortcuts->currentIndex();
     v.Desktop_LineChoice = ButtonLineSelector->currentIndex();
-    v.Main_Height = BackgroundMin->height();
-    v.Cabinet_Width = CabTileBackPanel->width();
-    v.Spill_Width = SpillTileBackPanel->width();
-    v.Map_Width = BackgroundMapFileList->width();
+    // The panels keep the sizes set or dragged, also on views not shown yet.
+    v.Main_Height = MainHeight();
+    v.Cabinet_Width = CabTileBackPanel->minimumWidth();
+    v.Spill_Width = SpillTileBackPanel->minimumWidth();
+    v.Map_Width = BackgroundMapFileList->minimumWidth();
     v.Bench_Height = PanelBench->height();
     // The last checked shell-view style wins; none checked writes nothing.
     v.Windows_Default = -1;

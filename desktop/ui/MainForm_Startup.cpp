@@ -18,7 +18,9 @@
 #include <fstream>
 
 #include "desktop/components/KelvoTreeView.h"
+#include "desktop/components/pictures/Pictures.h"
 #include "desktop/store/DataModule_Cabinets.h"
+#include "desktop/store/DeskMenus.h"
 #include "desktop/store/Globals.h"
 #include "desktop/store/NETrees.h"
 #include "desktop/store/SettingsFile.h"
@@ -26,6 +28,7 @@
 #include "desktop/ui/MainForm.h"
 #include "desktop/ui/SplashForm.h"
 #include "desktop/ui/Startup.h"
+#include "desktop/ui/frame/FrameControls.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/db/Session.h"
 #include "platform/paths/Paths.h"
@@ -154,7 +157,8 @@ void TMainForm::FormShow()
         NETreeTable[1 + i] = SpillTree[i];
     for (int i = 0; i < 12; ++i)
         NETreeTable[6 + i] = CabConfigTree[i];
-    // 4. HelpPageLoaded is cleared by the help page of the frame.
+    // 4. The help page is loaded again at its first showing.
+    HelpPageLoaded = false;
     // 5. First run.
     firstRun_ = startup::ReadFirstRun();
     firstRunSetup_ = startup::FirstRunSetupDue(firstRun_);
@@ -202,7 +206,8 @@ void TMainForm::FormShow()
     // 12. First run: the tutorial pages.
     if (firstRunSetup_)
         WriteTutorialPages();
-    // 13. ApplyTabStyles (frame) sets the tab positions here; then the page to show.
+    // 13. The tab styles; then the page to show.
+    ApplyTabStyles();
     if (lastPage >= 0 && lastPage < TabControlKelvo->count())
         TabControlKelvo->setCurrentIndex(lastPage);
     // 14. First run: the sample bench items point into the bench folder.
@@ -218,14 +223,20 @@ void TMainForm::FormShow()
             items.Post();
         }
     }
-    // 15. BuildDesktopsMenu, TabControlKelvoChange and LoadBench run here as the desktop and bench land.
+    // 15. The desktop pages menu; TabControlKelvoChange and LoadBench run here as the desktop and bench land.
+    BuildDesktopsMenu(*Desktops2, [this](QAction*) {
+        SwitchView(1);
+        // Desktops2Click (desktop page tabs) shows the chosen page here.
+    });
     // 16. The cabinet configuration panels.
     LoadCabinetPanels(firstRunSetup_);
     // 17. The spill lines.
     const auto spillNEs = firstRunSetup_ ? startup::kFirstRunSpillLines : startup::ReadSpillLineNEs(SettingsIniToRead());
     SpillStartNE = spillNEs;
     SpillLineNE = spillNEs;
-    // 18. BuildConfigurationsMenus and LoadCabinetList (restore only) run here.
+    // 18. The configuration menus; LoadCabinetList (restore only) runs here.
+    // Configurations1Click (cabinet view) opens the chosen configuration from these items.
+    BuildConfigurationsMenus(*Configurations1, *Configurations2, *ManagemyConfigurations1, {});
     // 19. FillTileGrid for the last loaded panel runs here.
     // 20. ShowIOPanel (web recorder) runs here. The after-show timer, the splash and the start-up flag.
     AfterFirstShow->start();
@@ -235,11 +246,12 @@ void TMainForm::FormShow()
         SplashForm = nullptr;
     }
     StartingUp = false;
-    // 21. SwitchView(1): the desktop.
-    _Notebook->setCurrentIndex(0);
+    // 21. The desktop.
+    SwitchView(1);
     // 22. The plug-ins menu.
     BuildPluginsMenu();
-    // 23. The add-ins picture's animation starts with the frame's pictures.
+    // 23. The add-ins picture's animation.
+    KelvoAddins->Start(0, desktop::pictures::KelvoAddinsFrames().Count() - 1);
     ProcessMessages();
     // 24. The add-ins installer, when due.
     if (installerDue_)
@@ -296,7 +308,7 @@ void TMainForm::WriteTutorialPages()
 
 void TMainForm::BuildPluginsMenu()
 {
-    const std::string folder = paths::Join(paths::ExecutableFolder(), "plugins");
+    const std::string& folder = PluginsFolder();
     // PluginNames has 26 slots and slot 0 stays empty: at most 25 plug-ins are listed.
     const auto names = startup::FindPlugins(folder, PluginNames.size() - 1);
     for (size_t i = 0; i < names.size(); ++i) {
@@ -313,7 +325,7 @@ void TMainForm::PluginMenuClick(int tag)
 {
     if (tag <= 0 || tag >= static_cast<int>(PluginNames.size()) || PluginNames[tag].empty())
         return;
-    const std::string folder = paths::Join(paths::Join(paths::ExecutableFolder(), "plugins"), PluginNames[tag]);
+    const std::string folder = paths::Join(PluginsFolder(), PluginNames[tag]);
     shell::StartProgram(paths::Join(folder, PluginNames[tag] + ".exe"), {}, folder);
 }
 
@@ -334,7 +346,9 @@ void TMainForm::AfterFirstShowTimer()
     AfterFirstShow->stop();
     // TMPEGCapture is placed off the screen here for the media previews.
     // ImportWaitingPexoFiles takes in the link files waiting in the drag-in folder here.
-    // AniWizard's animation starts here.
+    // The drag-in animation of the bench runs its idle loop; it takes no mouse input.
+    AniWizard->Start(0, 4);
+    AniWizard->setEnabled(false);
 
     // A test that drives the whole program learns here that the start-up is complete.
     if (const char* ready = std::getenv("KELVO_READY_FILE"); ready && *ready)
@@ -377,22 +391,4 @@ void TMainForm::AppException(const std::string& className, const std::string& me
         return;
     MessageBox(startup::ExceptionReportText(className, message), "Kelvo Desktop", platform::vcl::Buttons::Ok,
                platform::vcl::Icon::Error);
-}
-
-void TMainForm::MoveTotopleft1Click()
-{
-    move(0, 0);
-    showNormal();
-    raise();
-}
-
-void TMainForm::Center1Click()
-{
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->geometry();
-        move(platform::vcl::Round(area.width() / 2.0) - platform::vcl::Round(width() / 2.0),
-             platform::vcl::Round(area.height() / 2.0) - platform::vcl::Round(height() / 2.0));
-    }
-    showNormal();
-    raise();
 }

@@ -1,0 +1,327 @@
+// TMainForm: the view switch, the menu strip, the section pictures, the frame
+// buttons, dragging and sizing the window by its frame, and the tab and shell
+// view styles.
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QStackedWidget>
+#include <QToolButton>
+
+#include "desktop/components/pictures/Pictures.h"
+#include "desktop/store/DeskMenus.h"
+#include "desktop/store/Globals.h"
+#include "desktop/store/GridFunctions.h"
+#include "desktop/ui/MainForm.h"
+#include "desktop/ui/frame/FrameControls.h"
+#include "desktop/ui/frame/ShellDropTarget.h"
+#include "desktop/ui/views/CabinetPage.h"
+#include "desktop/ui/views/DesktopPage.h"
+#include "desktop/ui/views/IOPage.h"
+#include "desktop/ui/views/MapsPage.h"
+#include "desktop/ui/views/ShellListView.h"
+#include "desktop/ui/views/ShellPage.h"
+#include "desktop/ui/views/SpillPage.h"
+#include "platform/paths/Paths.h"
+
+namespace pictures = desktop::pictures;
+using frame::TSectionTrigger;
+
+namespace {
+
+// The notebook pages of the views.
+enum Page { pgDesktop = 0, pgWindows = 1, pgCabinets = 2, pgHelp = 4, pgNE = 5, pgMaps = 7, pgSpill = 8, pgIO = 11 };
+
+// What each section picture shows and says.
+struct Section {
+    frame::TSectionPicture* picture;
+    int first;  // its first picture: normal, then current view, menu strip, go-to area
+    int page;
+    const char* goTo;
+    const char* menu;
+    const char* open;
+};
+
+bool InRange(int view, int first, int last) { return view >= first && view <= last; }
+
+}  // namespace
+
+void TMainForm::SwitchView(int view)
+{
+    currentView_ = view;
+    // 1. The local-tree window (TLocalTree of the wizards) is hidden here.
+
+    // 2. The menu strip.
+    PlaceMenuStrip(view);
+
+    // 3. The popup menus of the section pictures.
+    SectionDesktopTrigger->SetPopupMenu(view == 1 ? PopupDesktop : Desktops2);
+    SectionCabinetsTrigger->SetPopupMenu(view == 9 ? PopupCabinets : Configurations2);
+    SectionSpillTrigger->SetPopupMenu(view == 13 ? PopupSpill : Spills2);
+    SectionIOTrigger->SetPopupMenu(view == 16 ? PopupInternetManager : IO2);
+
+    // 4. The command areas.
+    DesktopPage->WindowsDragnDropDesktop->SetEnabled(view == 1);
+    DesktopPage->MenuDesktop->setVisible(view == 1);
+    for (QToolButton* size : {DesktopPage->ResetSize, DesktopPage->MakeLarger, DesktopPage->MakeSmaller})
+        size->hide();
+    CabinetsPage->MenuCabinets->setVisible(InRange(view, 2, 9));
+    SpillPage->MenuSpill->setVisible(view == 13);
+    WindowsPage->MenuWindows->setVisible(InRange(view, 2, 8));
+    IOPage->MenuIO->setVisible(view == 16);
+    MapsPage->MenuMaps->setVisible(view == 12);
+    ButtonUpOneLevel->setEnabled(InRange(view, 2, 8));
+    // ClearDeskSelection (desk items) deselects every desk item here.
+
+    // 5. Menu items and tool buttons.
+    for (const char* name : {"SaveThisSpill1", "ManagemySpills1", "N10", "Exit2"}) {
+        QAction* item = findChild<QAction*>(name);
+        item->setVisible(view == 13);
+        item->setEnabled(view == 13);
+    }
+    for (const char* name : {"SaveThisCabinetConfiguration1", "ManagemyConfigurations1", "N7",
+                             "NewCabinetConfiguration1", "N8", "MenuNewCabinet", "MenuRenameCabinet",
+                             "ReorderCabinets", "MenuDeleteCabinet", "N9", "Exit1"})
+        findChild<QAction*>(name)->setVisible(view == 9);
+    for (const char* name : {"SaveThisBench1", "ManagemyBenches1"})
+        findChild<QAction*>(name)->setEnabled(view == 17);
+    for (QToolButton* b : {DesktopPage->NewDesktop, DesktopPage->RenameDesktop, DesktopPage->DeleteDesktop})
+        b->setVisible(view == 1);
+    for (QToolButton* b : {CabinetsPage->NewCabinet, CabinetsPage->NewCabinetConfiguration, CabinetsPage->RenameCabinet,
+                           CabinetsPage->DeleteCabinet, CabinetsPage->SaveThisConfiguration})
+        b->setVisible(view == 9);
+
+    // 6. The section pictures.
+    SectionDesktop->SetImageIndex(pictures::spDesktop);
+    SectionCabinets->SetImageIndex(pictures::spCabinets);
+    SectionSpill->SetImageIndex(pictures::spSpill);
+    SectionIO->SetImageIndex(pictures::spInternetManager);
+    switch (view) {
+    case 1: SectionDesktop->SetImageIndex(pictures::spDesktop + pictures::spCurrent); break;
+    case 9: SectionCabinets->SetImageIndex(pictures::spCabinets + pictures::spCurrent); break;
+    case 13: SectionSpill->SetImageIndex(pictures::spSpill + pictures::spCurrent); break;
+    case 16: SectionIO->SetImageIndex(pictures::spInternetManager + pictures::spCurrent); break;
+    default: break;
+    }
+
+    // 7. The page and what the view needs besides.
+    if (view == 1) {
+        _Notebook->setCurrentIndex(pgDesktop);
+        WindowsPage->DesktopView->setEnabled(false);
+        WindowsPage->DesktopView->ShowNoFolder();
+    } else if (InRange(view, 2, 8)) {
+        _Notebook->setCurrentIndex(pgWindows);
+        WindowsPage->DesktopView->setEnabled(true);
+        WindowsPage->ShowView(view);
+    } else if (view == 9) {
+        _Notebook->setCurrentIndex(pgCabinets);
+        WindowsDragnDropTileList->SetControl(CabinetsPage->CabGridTiles);
+    } else if (view == 10) {
+        _Notebook->setCurrentIndex(pgNE);
+        ShowNotImplemented();
+    } else if (view == 12) {
+        _Notebook->setCurrentIndex(pgMaps);
+        // LoadMapList (maps) reloads the list of local maps here.
+    } else if (view == 13) {
+        _Notebook->setCurrentIndex(pgSpill);
+        // First opening (SpillNEName's Tag 0): ClearSpillLine for lines 5 down to 1, FillSpillLine for each
+        // start NE (SpillStartNE) that exists from line 5 down, FillTileGrid for the lowest line filled and
+        // ArrangeSpillLines (spill lines and tile grids) run here.
+        WindowsDragnDropTileList->SetControl(SpillPage->SpillGridTiles);
+    } else if (view == 16) {
+        _Notebook->setCurrentIndex(pgIO);
+    }
+}
+
+void TMainForm::PlaceMenuStrip(int view)
+{
+    constexpr int top = 4;
+    int x = 8;
+    const std::pair<frame::TMenuStripButton*, bool> sections[] = {
+        {File2, view == 1}, {Cabinets2, view == 9}, {Spill2, view == 13}, {InternetManager2, view == 16}};
+    for (const auto& [button, visible] : sections) {
+        button->setVisible(visible);
+        if (visible) {
+            button->move(x, top);
+            x += button->width();
+        }
+    }
+    for (frame::TMenuStripButton* button : {Settings2, Bench2, Favorites2, Microsoft2, Search2}) {
+        button->move(x, top);
+        x += button->width();
+    }
+    const bool plugins = platform::paths::DirectoryExists(pluginsFolder_);
+    Plugins->setGeometry(x, top, plugins ? 71 : 0, Plugins->height());
+    Plugins->setVisible(plugins);
+    x += Plugins->width();
+    Help2->move(x, top);
+}
+
+void TMainForm::MainMenuClick(frame::TMenuStripButton* button)
+{
+    // Right below the button.
+    if (QMenu* menu = button->PopupMenu())
+        menu->popup(button->mapToGlobal(QPoint(0, button->height())));
+}
+
+// --- Frame buttons and dragging ------------------------------------------------
+
+void TMainForm::ButtonMinimizeClick() { showMinimized(); }
+
+void TMainForm::ButtonMaximizeClick()
+{
+    if (isMinimized())
+        return;
+    const bool maximize = !isMaximized();
+    if (maximize)
+        showMaximized();
+    else
+        showNormal();
+    ButtonMaximize->setVisible(!maximize);
+    ButtonRestore->setVisible(maximize);
+}
+
+void TMainForm::ButtonCloseClick() { close(); }
+
+void TMainForm::MenuTopMouseDown(const QPoint& global) { dragPoint_ = global; }
+
+void TMainForm::MenuTopMouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers shift, const QPoint& global)
+{
+    if (buttons != Qt::LeftButton || shift != Qt::NoModifier)
+        return;
+    move(pos() + (global - dragPoint_));
+    dragPoint_ = global;
+}
+
+void TMainForm::MenuTopMouseUp(const QPoint& global)
+{
+    move(pos() + (global - dragPoint_));
+    dragPoint_ = global;
+}
+
+void TMainForm::LMDBackPanel2MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers shift, const QPoint& global)
+{
+    if (buttons != Qt::LeftButton || shift != Qt::NoModifier)
+        return;
+    const QPoint step = global - dragPoint_;
+    resize(width() + step.x(), height() + step.y());
+    dragPoint_ = global;
+    ResizeMode = 0;
+}
+
+void TMainForm::LMDBackPanel2MouseUp(const QPoint& global)
+{
+    const QPoint step = global - dragPoint_;
+    resize(width() + step.x(), height() + step.y());
+    dragPoint_ = global;
+}
+
+void TMainForm::ButtonResizeAppMouseUp(const QPoint& global) { resize(global.x() - x(), global.y() - y()); }
+
+// --- Section pictures ------------------------------------------------------------
+
+namespace {
+
+Section SectionOf(const TMainForm& form, const TSectionTrigger* trigger)
+{
+    switch (trigger->Tag()) {
+    case 9:
+        return {form.SectionCabinets, pictures::spCabinets, pgCabinets, "Go to Cabinet", "Cabinet menu",
+                "Open a saved Cabinet Configuration"};
+    case 13:
+        return {form.SectionSpill, pictures::spSpill, pgSpill, "Go to Spill", "Spill menu",
+                "Open a saved Spill Configuration"};
+    case 16:
+        return {form.SectionIO, pictures::spInternetManager, pgIO, "Go to Internet Manager", "Internet Manager menu",
+                "Open a saved Browse Session"};
+    default:
+        return {form.SectionDesktop, pictures::spDesktop, pgDesktop, "Go to Desktops", "Desktop menu",
+                "Open a saved Desktop"};
+    }
+}
+
+}  // namespace
+
+void TMainForm::SectionTriggerMouseEnter(TSectionTrigger* trigger)
+{
+    const Section s = SectionOf(*this, trigger);
+    if (_Notebook->currentIndex() != s.page)
+        s.picture->SetImageIndex(s.first + pictures::spGoTo);
+}
+
+void TMainForm::SectionTriggerMouseMove(TSectionTrigger* trigger, int x, int)
+{
+    const Section s = SectionOf(*this, trigger);
+    const bool shown = _Notebook->currentIndex() == s.page;
+    if (x >= 25) {
+        s.picture->SetImageIndex(s.first + pictures::spGoTo);
+        trigger->setToolTip(shown ? QString() : s.goTo);
+    } else {
+        s.picture->SetImageIndex(s.first + pictures::spMenu);
+        trigger->setToolTip(shown ? s.menu : s.open);
+    }
+}
+
+void TMainForm::SectionTriggerMouseExit(TSectionTrigger* trigger)
+{
+    const Section s = SectionOf(*this, trigger);
+    const bool shown = _Notebook->currentIndex() == s.page;
+    s.picture->SetImageIndex(s.first + (shown ? pictures::spCurrent : pictures::spNormal));
+}
+
+void TMainForm::SectionTriggerMouseUp(TSectionTrigger* trigger, const QPoint& global)
+{
+    const Section s = SectionOf(*this, trigger);
+    if (trigger->Tag() != 9)
+        CabinetsPage->Current_CConfig->hide();
+    const bool shown = _Notebook->currentIndex() == s.page;
+    if (s.picture->ImageIndex() == s.first + pictures::spMenu) {
+        s.picture->SetImageIndex(s.first + (shown ? pictures::spCurrent : pictures::spNormal));
+        if (QMenu* menu = trigger->PopupMenu())
+            menu->popup(global);
+    } else if (!shown) {
+        SwitchView(trigger->Tag());
+    }
+}
+
+// --- Tabs and the shell view -------------------------------------------------------
+
+void TMainForm::ApplyTabStyles()
+{
+    DesktopPage->SetTabStyle(SettingVars.Desktop_Location, SettingVars.Desktop_Style);
+    CabinetsPage->SetTabStyle(SettingVars.Cabinet_Location, SettingVars.Cabinet_Style);
+}
+
+void TMainForm::ApplyWindowsViewStyle()
+{
+    // The last checked item wins; none checked leaves the style as it is.
+    int style = -1;
+    for (int i = 0; i < 4; ++i)
+        if (Win[i]->isChecked())
+            style = i;
+    if (style >= 0)
+        WindowsPage->DesktopView->SetViewStyle(static_cast<TShellListView::TViewStyle>(style));
+}
+
+void TMainForm::Win4Click(QAction* item)
+{
+    item->setChecked(true);
+    ApplyWindowsViewStyle();
+}
+
+void TMainForm::KelvoModeMenuClick(QAction* item) { SwitchView(MenuItemTag(item)); }
+
+void TMainForm::ButtonUpOneLevelClick()
+{
+    const int page = _Notebook->currentIndex();
+    if (page == pgSpill || page == pgCabinets) {
+        // The NE tree of ButtonUpOneLevel's Tag is refilled from its root's parent (FillNETree, cabinets) here.
+        return;
+    }
+    WindowsPage->DesktopView->UpOneLevel();
+}
+
+void TMainForm::ButtonRefreshClick()
+{
+    WindowsPage->DesktopView->setFocus();
+    WindowsPage->DesktopView->Refresh();
+}

@@ -1,0 +1,223 @@
+// TMainForm: the menus of the frame: the popups of the menu strip and of the
+// section pictures, the lists of pages and saved configurations they fill,
+// the tray menu and the shell view's styles.
+#include <QAction>
+#include <QActionGroup>
+#include <QMenu>
+
+#include <functional>
+
+#include "desktop/components/pictures/Pictures.h"
+#include "desktop/store/DeskMenus.h"
+#include "desktop/ui/MainForm.h"
+#include "desktop/ui/frame/FrameControls.h"
+#include "desktop/ui/views/ShellListView.h"
+#include "desktop/ui/views/ShellPage.h"
+
+namespace pictures = desktop::pictures;
+
+namespace {
+
+QMenu* Popup(QWidget* owner, const char* name, const char* title = "")
+{
+    auto* menu = new QMenu(title, owner);
+    menu->setObjectName(name);
+    return menu;
+}
+
+// A menu item with its name, caption, picture (ImagesButtons; -1 none) and Tag.
+QAction* Item(QMenu* menu, const char* name, const char* caption, int image = -1, int tag = 0)
+{
+    QAction* item = menu->addAction(caption);
+    item->setObjectName(name);
+    item->setData(tag);
+    if (image >= 0)
+        SetMenuItemImageIndex(item, image);
+    return item;
+}
+
+QAction* Separator(QMenu* menu, const char* name)
+{
+    QAction* separator = menu->addSeparator();
+    separator->setObjectName(name);
+    return separator;
+}
+
+// A key shown beside the item; the main window's key handling acts on it.
+void ShowKey(QAction* item, const QKeySequence& key)
+{
+    item->setShortcut(key);
+    item->setShortcutContext(Qt::WidgetShortcut);
+}
+
+}  // namespace
+
+void TMainForm::BuildMenus()
+{
+    auto on = [this](QAction* item, std::function<void()> handler) {
+        connect(item, &QAction::triggered, this, [handler = std::move(handler)] { handler(); });
+    };
+
+    // "Desktop": the desktop page commands (their handlers are the desktop page tabs').
+    PopupDesktop = Popup(this, "PopupDesktop");
+    Item(PopupDesktop, "MenuNewDesktop", "New Desktop", pictures::biDesktopPage);
+    Item(PopupDesktop, "MenuRenameDesktop", "Rename this Desktop", pictures::biRename);
+    Item(PopupDesktop, "ReorderPages", "Reorder Desktops", pictures::biManageLists, 0);
+    Item(PopupDesktop, "OpenthisDesktopFolder", "Open Desktop Folder", pictures::biOpen);
+    Item(PopupDesktop, "FileDeleteItem", "Delete this Desktop", pictures::biDelete);
+    Separator(PopupDesktop, "N1");
+    Item(PopupDesktop, "ms_desktop", "Import a Windows Folder to the Desktop", pictures::biOpen);
+    Separator(PopupDesktop, "N4");
+    ShowKey(Item(PopupDesktop, "FileSelectAll1", "Select All", pictures::biSelectAll), QKeySequence("Ctrl+A"));
+    Item(PopupDesktop, "FileClearAllItem", "Clear this Desktop", pictures::biClear);
+    Item(PopupDesktop, "FileClearAllConnectingLines", "Remove All Connecting Lines", pictures::biDrawLine);
+    ShowKey(Item(PopupDesktop, "Refresh1", "Refresh", pictures::biRefresh), QKeySequence(Qt::Key_F5));
+    Separator(PopupDesktop, "N5");
+    on(Item(PopupDesktop, "ShowActivityLog1", "Show Activity Log (test purposes)", pictures::biActivityLog),
+       [this] { ShowActivityLog1Click(); });
+    Separator(PopupDesktop, "N6");
+    on(Item(PopupDesktop, "FileExitItem", "E&xit", pictures::biExit), [this] { FileExitItemClick(); });
+    Desktops2 = Popup(this, "Desktops2", "Desktops");
+
+    // "Cabinets": the saved configurations and the cabinet commands.
+    PopupCabinets = Popup(this, "PopupCabinets");
+    Configurations1 = Popup(PopupCabinets, "Configurations1", "Configurations");
+    Configurations1->setIcon(frame::ButtonIcon(pictures::biCabinetConfiguration));
+    Item(Configurations1, "SaveThisCabinetConfiguration1", "Save this Cabinet Configuration", pictures::biSave, 9);
+    ManagemyConfigurations1 =
+        Item(Configurations1, "ManagemyConfigurations1", "Manage my Cabinet Configurations", pictures::biManageLists, 9);
+    ManagemyConfigurations1->setEnabled(false);
+    Separator(Configurations1, "N7");
+    PopupCabinets->addMenu(Configurations1);
+    Item(PopupCabinets, "NewCabinetConfiguration1", "Clear Panels", pictures::biClearPanels);
+    Separator(PopupCabinets, "N8");
+    Item(PopupCabinets, "MenuNewCabinet", "New Cabinet", pictures::biNewCabinet);
+    Item(PopupCabinets, "MenuRenameCabinet", "Rename Cabinet", pictures::biRename);
+    Item(PopupCabinets, "ReorderCabinets", "Reorder Cabinets", pictures::biManageLists, 2);
+    Item(PopupCabinets, "MenuDeleteCabinet", "Delete this Cabinet", pictures::biDeleteCabinet);
+    Separator(PopupCabinets, "N9");
+    on(Item(PopupCabinets, "Exit1", "E&xit", pictures::biExit), [this] { Exit1Click(); });
+    Configurations2 = Popup(this, "Configurations2", "Cabinet Configurations");
+
+    // "Spill": the saved spill configurations and "Clear Spill".
+    PopupSpill = Popup(this, "PopupSpill");
+    Spills1 = Popup(PopupSpill, "Spills1", "Configurations");
+    Spills1->setIcon(frame::ButtonIcon(pictures::biSpillConfiguration));
+    Item(Spills1, "SaveThisSpill1", "Save this Spill Configuration", pictures::biSave, 8);
+    ManagemySpills1 = Item(Spills1, "ManagemySpills1", "Manage my Spill Configurations", pictures::biManageLists, 8);
+    ManagemySpills1->setEnabled(false);
+    Separator(Spills1, "N10");
+    PopupSpill->addMenu(Spills1);
+    Item(PopupSpill, "ClearSpill1", "Clear Spill", pictures::biClear);
+    Separator(PopupSpill, "N11");
+    on(Item(PopupSpill, "Exit2", "E&xit", pictures::biExit), [this] { Exit1Click(); });
+    Spills2 = Popup(this, "Spills2", "Spill Configurations");
+
+    // "Internet Manager": the web recorder's commands.
+    PopupInternetManager = Popup(this, "PopupInternetManager");
+    Item(PopupInternetManager, "Record1", "Start Recording", pictures::biStartRecording);
+    Item(PopupInternetManager, "Open2", "Open a Saved Browse Session", pictures::biOpen);
+    Item(PopupInternetManager, "Save1", "Save", pictures::biSave);
+    Item(PopupInternetManager, "ClearSession2", "Clear Session", pictures::biClear);
+    Item(PopupInternetManager, "RenameSession", "Rename Session", pictures::biRename)->setVisible(false);
+    Item(PopupInternetManager, "DeleteSession1", "Delete Session", pictures::biDelete)->setEnabled(false);
+    IO2 = Popup(this, "IO2", "Browse Sessions");
+
+    // "Settings": the settings dialog, the add-ins installer and the window placement.
+    PopupSettings = Popup(this, "PopupSettings");
+    on(Item(PopupSettings, "ApplicationDefaults1", "Application Defaults", pictures::biSettings),
+       [this] { Settings1Click(); });
+    on(Item(PopupSettings, "KelvoAddIns1", "Kelvo Add-Ins", pictures::biAddIns), [this] { KelvoAddIns1Click(); });
+    Separator(PopupSettings, "N12");
+    on(Item(PopupSettings, "MoveTotopleft2", "Move To top left", pictures::biMoveWindow),
+       [this] { MoveTotopleft1Click(); });
+    on(Item(PopupSettings, "Center2", "Center"), [this] { Center2Click(); });
+    on(Item(PopupSettings, "Resize2", "Resize"), [this] { Resize1Click(); });
+    on(Item(PopupSettings, "Move2", "Move"), [this] { Move1Click(); });
+
+    // The tray icon's menu.
+    HiddenMenu = Popup(this, "HiddenMenu");
+    on(Item(HiddenMenu, "MoveTotopleft1", "Move To top left", pictures::biMoveWindow), [this] { MoveTotopleft1Click(); });
+    on(Item(HiddenMenu, "Center1", "Center"), [this] { Center1Click(); });
+    on(Item(HiddenMenu, "Resize1", "Resize"), [this] { Resize1Click(); });
+    on(Item(HiddenMenu, "Move1", "Move"), [this] { Move1Click(); });
+
+    // "Bench".
+    PopupBench = Popup(this, "PopupBench");
+    Item(PopupBench, "SaveThisBench1", "Save this Bench", pictures::biSave, 12)->setEnabled(false);
+    QAction* manageBenches = Item(PopupBench, "ManagemyBenches1", "Manage my Benches", pictures::biManageLists, 12);
+    manageBenches->setEnabled(false);
+    manageBenches->setVisible(false);
+    Item(PopupBench, "CleartheBench1", "Clear the Bench", pictures::biClear);
+    ShowKey(Item(PopupBench, "Refresh2", "Refresh", pictures::biRefresh), QKeySequence(Qt::Key_F5));
+    Separator(PopupBench, "N13");
+    on(Item(PopupBench, "ShowActivityLog2", "Show Activity Log (test purposes)", pictures::biActivityLog),
+       [this] { ShowActivityLog1Click(); });
+
+    // "Favorites": the saved pages, configurations and browse sessions in one place, and the local maps.
+    PopupFavorites = Popup(this, "PopupFavorites");
+    for (QMenu* list : {Desktops2, Configurations2, Spills2, IO2})
+        PopupFavorites->addMenu(list);
+    Separator(PopupFavorites, "N16");
+    on(Item(PopupFavorites, "LocalMaps1", "Local Maps", pictures::biMap), [this] { SwitchView(12); });
+    Desktops2->setIcon(frame::ButtonIcon(pictures::biDesktopPage));
+    Configurations2->setIcon(frame::ButtonIcon(pictures::biCabinetConfiguration));
+    Spills2->setIcon(frame::ButtonIcon(pictures::biSpillConfiguration));
+    IO2->setIcon(frame::ButtonIcon(pictures::biInternetManager));
+
+    // The shell view's styles.
+    WindowsViewMenu = Popup(this, "PopupWindows", "View");
+    auto* styles = new QActionGroup(WindowsViewMenu);
+    const char* styleNames[] = {"Large Icons", "Small Icons", "List", "Details"};
+    for (int i = 0; i < 4; ++i) {
+        Win[i] = Item(WindowsViewMenu, QString("Win%1").arg(i + 1).toUtf8().constData(), styleNames[i]);
+        Win[i]->setCheckable(true);
+        styles->addAction(Win[i]);
+        QAction* item = Win[i];
+        on(item, [this, item] { Win4Click(item); });
+    }
+    WindowsPage->DesktopView->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(WindowsPage->DesktopView, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { WindowsViewMenu->popup(WindowsPage->DesktopView->viewport()->mapToGlobal(at)); });
+
+    // "Windows": the special folders; the places that have no counterpart here are not offered.
+    PopupMicrosoft = Popup(this, "PopupMicrosoft");
+    const struct {
+        const char* name;
+        const char* caption;
+        int tag;
+        int image;
+    } places[] = {{"MSDesktop1", "Desktop", 2, pictures::biDesktopPage},
+                  {"MyComputer1", "My Computer", 3, pictures::biOfficePrograms},
+                  {"MyDocuments1", "My Documents", 5, pictures::biOpen},
+                  {"Printers1", "Printers", 6, -1},
+                  {"RecycleBin1", "Recycle Bin", 7, pictures::biDelete},
+                  {"ControlPanel1", "Control Panel", 8, -1}};
+    for (const auto& place : places) {
+        QAction* item = Item(PopupMicrosoft, place.name, place.caption, place.image, place.tag);
+        item->setVisible(!views::TShellPage::SpecialFolder(place.tag).isEmpty());
+        on(item, [this, item] { KelvoModeMenuClick(item); });
+    }
+    Separator(PopupMicrosoft, "N14");
+    PopupMicrosoft->addMenu(WindowsViewMenu);
+
+    // "Search for .......": the search window's pages (OpenSearchClick of the search window opens them).
+    PopupSearch = Popup(this, "PopupSearch");
+    Item(PopupSearch, "SearchTiles1", "Tiles", pictures::biTile, 1);
+    Item(PopupSearch, "SearchNEs1", "NEs", pictures::biKnowledgeElement, 2);
+    Item(PopupSearch, "OpenLastSearch1", "Open Last Search", pictures::biSearch, 0);
+
+    // "Plug-ins": filled at start-up from the plug-ins folder.
+    PopupPlugins = Popup(this, "PopupPlugins");
+    PopupPlugins->addSeparator();
+
+    // "Help".
+    PopupHelp = Popup(this, "PopupHelp");
+    on(Item(PopupHelp, "Contents1", "Contents", pictures::biHelp), [this] { Contents1Click(); });
+    on(Item(PopupHelp, "Subdocuments1", "Subdocuments and the Add-Ins", pictures::biAddIns),
+       [this] { KelvoAddinsClick(); });
+    // CheckforUpdates1Click (update check) opens the update window from this item.
+    Item(PopupHelp, "CheckforUpdates1", "Check for Updates", pictures::biRefresh);
+    Separator(PopupHelp, "N15");
+    on(Item(PopupHelp, "HelpAboutItem", "About", pictures::biHelp), [this] { HelpAboutItemClick(); });
+}

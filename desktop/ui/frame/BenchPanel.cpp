@@ -1,0 +1,48 @@
+#include "desktop/ui/frame/BenchPanel.h"
+
+#include <QHBoxLayout>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "desktop/ui/frame/ShellDropTarget.h"
+
+namespace frame {
+
+namespace pictures = desktop::pictures;
+
+TBenchPanel::TBenchPanel(QWidget* parent) : TFramePanel("PanelBench", pictures::fpBenchMain, parent)
+{
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+
+    PanelFiletoTile = new TFramePanel("PanelFiletoTile", pictures::fpLMDBackPanel1, this);
+    PanelFiletoTile->setToolTip("Drag n drop files or folders from Windows Explorer");
+    PanelFiletoTile->setFixedWidth(60);
+    auto* drop = new QVBoxLayout(PanelFiletoTile);
+    drop->setContentsMargins(4, 4, 4, 4);
+    AniWizard = new TAnimation("AniWizard", pictures::GraphicAnimations(), 160, PanelFiletoTile);
+    drop->addWidget(AniWizard, 0, Qt::AlignCenter);
+    row->addWidget(PanelFiletoTile);
+
+    auto* column = new QVBoxLayout;
+    column->setSpacing(0);
+    BenchTop = new TFramePanel("BenchTop", pictures::fpBenchTop, this);
+    BenchTop->setFixedHeight(12);
+    column->addWidget(BenchTop);
+    BenchMain = new TFramePanel("BenchMain", pictures::fpBenchMain, this);
+    column->addWidget(BenchMain, 1);
+    row->addLayout(column, 1);
+
+    MoreRightBench = ToolButton(this, "MoreRightBench", -1, "Resize to see hidden items right");
+    MoreRightBench->setIcon(QIcon(pictures::ArrowButton(pictures::ArrowDirection::Right)));
+    MoreRightBench->hide();
+    MoreBottomBench = ToolButton(this, "MoreBottomBench", -1, "Resize to see hidden items down");
+    MoreBottomBench->setIcon(QIcon(pictures::ArrowButton(pictures::ArrowDirection::Down)));
+    MoreBottomBench->hide();
+
+    WindowsDragnDropBench = new TShellDropTarget("WindowsDragnDropBench", 2, this, this);
+    WindowsDragnDropWizard = new TShellDropTarget("WindowsDragnDropWizard", 3, PanelFiletoTile, this);
+}
+
+}  // namespace frame

@@ -1,0 +1,356 @@
+// The frame's commands: window placement with the move and resize windows,
+// the help page, the about box, the settings dialog, the add-ins installer,
+// the shell view's places and the file drop targets.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDropEvent>
+#include <QLabel>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QScreen>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTextBrowser>
+#include <QToolButton>
+#include <QUrl>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "desktop/components/StringGrid.h"
+#include "desktop/ui/frame/MoveForm.h"
+#include "desktop/ui/frame/ResizeForm.h"
+#include "desktop/ui/frame/ShellDropTarget.h"
+#include "desktop/ui/tests/FrameFixture.h"
+#include "desktop/ui/views/CabinetPage.h"
+#include "desktop/ui/views/HelpPage.h"
+#include "desktop/ui/views/ShellPage.h"
+#include "platform/paths/Paths.h"
+
+namespace fs = std::filesystem;
+using kelvo::test::ReadFile;
+using kelvo::test::WriteFile;
+
+namespace {
+
+template <class T>
+T* Child(QWidget* parent, const char* name)
+{
+    T* child = parent->findChild<T*>(name);
+    EXPECT_NE(child, nullptr) << name;
+    return child;
+}
+
+void Click(QWidget* parent, const char* name) { Child<QToolButton>(parent, name)->click(); }
+
+}  // namespace
+
+TEST_F(FrameTest, CenterAndMoveToTopLeftPlaceTheWindow)
+{
+    ASSERT_EQ(Form().screen()->geometry().size(), QSize(800, 800));  // the offscreen screen
+    const struct {
+        QSize size;
+        QPoint centred;
+    } cases[] = {
+        {{600, 400}, {100, 200}},
+        {{601, 561}, {100, 120}},  // 300.5 and 280.5 round to the even 300 and 280
+        {{603, 563}, {98, 118}},   // 301.5 and 281.5 round to 302 and 282
+        {{1000, 900}, {-100, -50}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.size.width());
+        Form().resize(c.size);
+        Form().Center1Click();
+        EXPECT_EQ(Form().pos(), c.centred);
+        Form().move(5, 5);
+        Form().Center2Click();
+        EXPECT_EQ(Form().pos(), c.centred);
+    }
+    Form().showMinimized();
+    Form().MoveTotopleft1Click();
+    EXPECT_EQ(Form().pos(), QPoint(0, 0));
+    EXPECT_FALSE(Form().isMinimized());
+    EXPECT_TRUE(Form().isVisible());
+}
+
+TEST_F(FrameTest, MoveWindowMovesTheDesktopAndStartsAtLeftOneInsteadOfZero)
+{
+    Form().move(0, 37);
+    bool checked = false;
+    WhenModal([&](QWidget* dialog) {
+        auto* move = qobject_cast<frame::Tmoveform*>(dialog);
+        ASSERT_NE(move, nullptr);
+        EXPECT_EQ(move->windowTitle(), "Move the Desktop");
+        EXPECT_EQ(move->geometry(), QRect(10, 10, 274, 218));
+        EXPECT_EQ(move->POSLeft->maximum(), 10000);
+        EXPECT_EQ(move->POSTop->maximum(), 4000);
+        EXPECT_EQ(move->POSLeft->value(), 1);
+        EXPECT_EQ(move->POSTop->value(), 37);
+        EXPECT_EQ(Form().pos(), QPoint(1, 37));
+        const struct {
+            const char* arrow;
+            QPoint at;
+        } steps[] = {{"rightButton", {6, 37}}, {"downleft", {1, 42}}, {"upright", {6, 37}}, {"down", {6, 42}},
+                     {"downright", {11, 47}}, {"leftButton", {6, 47}}, {"upleft", {1, 42}}, {"up", {1, 37}}};
+        for (const auto& step : steps) {
+            Click(move, step.arrow);
+            EXPECT_EQ(Form().pos(), step.at) << step.arrow;
+            EXPECT_EQ(move->POSLeft->value(), step.at.x()) << step.arrow;
+            EXPECT_EQ(move->POSTop->value(), step.at.y()) << step.arrow;
+        }
+        move->POSTop->setValue(120);
+        move->POSLeft->setValue(200);
+        EXPECT_EQ(Form().pos(), QPoint(200, 120));
+        Click(move, "Accept");
+        checked = true;
+    });
+    Form().Move1Click();
+    EXPECT_TRUE(checked);
+    EXPECT_FALSE(Form().moveform->isVisible());
+    EXPECT_EQ(Form().pos(), QPoint(200, 120));
+}
+
+TEST_F(FrameTest, ResizeWindowInPixelsAndInPercent)
+{
+    Form().resize(602, 402);  // client 600 x 400 on the 800 x 800 screen
+    int opened = 0;
+    // Pixels: values and maxima of the screen; every change sizes the client area at once.
+    WhenModal([&](QWidget* dialog) {
+        auto* resize = qobject_cast<frame::TResizeForm*>(dialog);
+        ASSERT_NE(resize, nullptr);
+        ++opened;
+        EXPECT_EQ(resize->windowTitle(), "Resize the Desktop");
+        EXPECT_EQ(resize->pos(), QPoint(10, 10));
+        EXPECT_TRUE(resize->Pixels->isChecked());
+        EXPECT_EQ(resize->WidthInput->maximum(), 800);
+        EXPECT_EQ(resize->HeightInput->maximum(), 800);
+        EXPECT_EQ(resize->WidthInput->value(), 600);
+        EXPECT_EQ(resize->HeightInput->value(), 400);
+        resize->WidthInput->setValue(701);
+        EXPECT_EQ(Form().ClientSize(), QSize(701, 400));
+        // Percentage: the client size in rounded percent of the screen (701 / 8 = 87.6), maxima 100.
+        resize->Percentage->click();
+        EXPECT_EQ(resize->WidthInput->value(), 88);
+        EXPECT_EQ(resize->HeightInput->value(), 50);
+        EXPECT_EQ(resize->WidthInput->maximum(), 100);
+        EXPECT_EQ(Form().ClientSize(), QSize(701, 400));  // showing percentages sizes nothing
+        resize->HeightInput->setValue(61);
+        EXPECT_EQ(Form().ClientSize(), QSize(701, 488));
+        resize->WidthInput->setValue(75);
+        EXPECT_EQ(Form().ClientSize(), QSize(600, 488));
+        Click(resize, "Accept");
+    });
+    Form().Resize1Click();
+    EXPECT_EQ(Form().ResizeMode, 1);
+
+    // The next use opens in percent; Enter in an input accepts, here in pixels.
+    WhenModal([&](QWidget* dialog) {
+        auto* resize = qobject_cast<frame::TResizeForm*>(dialog);
+        ASSERT_NE(resize, nullptr);
+        ++opened;
+        EXPECT_TRUE(resize->Percentage->isChecked());
+        EXPECT_EQ(resize->WidthInput->value(), 75);
+        EXPECT_EQ(resize->HeightInput->value(), 61);
+        resize->Pixels->click();
+        EXPECT_EQ(resize->WidthInput->value(), 600);
+        EXPECT_EQ(resize->HeightInput->value(), 488);
+        resize->HeightInput->setValue(450);
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(resize->HeightInput, &enter);
+    });
+    Form().Resize1Click();
+    EXPECT_EQ(opened, 2);
+    EXPECT_EQ(Form().ResizeMode, 0);
+    EXPECT_EQ(Form().ClientSize(), QSize(600, 450));
+    EXPECT_FALSE(Form().ResizeForm->isVisible());
+}
+
+TEST_F(FrameTest, HelpPageIsWrittenOnceFromTheDefaultHelpAndShown)
+{
+    const fs::path index = Folder() / "Help" / "index.html";
+    ASSERT_FALSE(fs::exists(index));
+    Form().ButtonHelpClick();
+    EXPECT_EQ(Form()._Notebook->currentWidget()->objectName(), "HelpPage");
+    EXPECT_TRUE(Form().HelpPageLoaded);
+    const QStringList lines = Form().HelpPage->DefaultHelp->toPlainText().split('\n');
+    EXPECT_EQ(ReadFile(index), (lines.join("\r\n") + "\r\n").toStdString());
+    QTextBrowser* browser = Form().HelpPage->WebBrowser;
+    EXPECT_EQ(browser->source(), QUrl::fromLocalFile(QString::fromStdString(index.string())));
+    EXPECT_TRUE(browser->toPlainText().contains("Subdocuments and the Add-Ins"));
+
+    // Later clicks only show the page; a help page of the user's own is never replaced.
+    WriteFile(index, "<html><body>My own help</body></html>");
+    Form().SwitchView(1);
+    Form().ButtonHelpClick();
+    EXPECT_EQ(Form()._Notebook->currentWidget()->objectName(), "HelpPage");
+    EXPECT_FALSE(browser->toPlainText().contains("My own help"));
+    Form().HelpPageLoaded = false;  // as at the next start
+    Form().Contents1Click();
+    EXPECT_TRUE(browser->toPlainText().contains("My own help"));
+    EXPECT_EQ(ReadFile(index), "<html><body>My own help</body></html>");
+}
+
+TEST_F(FrameTest, AboutBoxNamesTheProgramItsVersionAndTheMaker)
+{
+    bool shown = false;
+    WhenModal([&](QWidget* dialog) {
+        shown = true;
+        EXPECT_EQ(Child<QLabel>(dialog, "ProductName")->text(), "Kelvo Desktop");
+        EXPECT_EQ(Child<QLabel>(dialog, "Version")->text(), "Version 2.0.38");
+        EXPECT_TRUE(Child<QLabel>(dialog, "WebAddress")->text().contains("www.quillmar.com"));
+    });
+    Form().HelpAboutItemClick();
+    EXPECT_TRUE(shown);
+}
+
+TEST_F(FrameTest, ApplicationDefaultsWritesTheAnswersOnlyOnOK)
+{
+    TSettingValues& v = SettingVars;
+    v.SnapStep = 24;
+    v.ConnectionPoints = true;
+    v.HideFolder = false;
+    v.Desktop_Location = 0;
+    v.Desktop_Style = 1;
+    v.Cabinet_Location = 0;
+    v.Cabinet_Style = 0;
+    v.SpillVideoDepth = 1;
+    // Changes cancelled keep every setting.
+    WhenModal([&](QWidget* dialog) {
+        auto* settings = qobject_cast<TSettingsForm*>(dialog);
+        ASSERT_NE(settings, nullptr);
+        EXPECT_EQ(settings->SettingPages->currentIndex(), 0);  // the desktop view is shown
+        EXPECT_EQ(settings->SnapSize->currentIndex(), 2);
+        EXPECT_EQ(TSettingsForm::ItemIndex(settings->DesktopTabStyle), 1);
+        settings->SnapSize->setCurrentIndex(4);
+        settings->OpenFolder->setChecked(true);
+        settings->reject();
+    });
+    Form().Settings1Click();
+    EXPECT_EQ(v.SnapStep, 24);
+    EXPECT_FALSE(v.HideFolder);
+
+    // OK writes the answers back and applies the tab styles at once.
+    Form().SwitchView(13);
+    WhenModal([&](QWidget* dialog) {
+        auto* settings = qobject_cast<TSettingsForm*>(dialog);
+        ASSERT_NE(settings, nullptr);
+        EXPECT_EQ(settings->SettingPages->currentIndex(), 2);  // the spill view is shown
+        settings->SnapSize->setCurrentIndex(4);
+        settings->ConnPoints->setCurrentIndex(1);
+        settings->OpenFolder->setChecked(true);
+        settings->VideoPreviewDepth->setCurrentIndex(5);
+        TSettingsForm::SetItemIndex(settings->CabinetTabLocation, 2);
+        settings->CabinetTabLocationClick();
+        settings->accept();
+    });
+    Form().Settings1Click();
+    EXPECT_EQ(v.SnapStep, 96);
+    EXPECT_FALSE(v.ConnectionPoints);
+    EXPECT_TRUE(v.HideFolder);
+    EXPECT_EQ(v.SpillVideoDepth, 5);
+    EXPECT_EQ(v.Cabinet_Location, 2);
+    EXPECT_EQ(Form().TabControlCabinets->shape(), QTabBar::RoundedSouth);
+
+    // A step the list does not offer leaves the list on its last choice, and OK writes that choice.
+    v.SnapStep = 30;
+    Form().SwitchView(16);
+    WhenModal([&](QWidget* dialog) {
+        auto* settings = qobject_cast<TSettingsForm*>(dialog);
+        ASSERT_NE(settings, nullptr);
+        EXPECT_EQ(settings->SettingPages->currentIndex(), 2);  // another view keeps the last page
+        EXPECT_EQ(settings->SnapSize->currentIndex(), 4);
+        settings->accept();
+    });
+    Form().Settings1Click();
+    EXPECT_EQ(v.SnapStep, 96);
+}
+
+TEST_F(FrameTest, AddInsInstallerIsStartedFromThePrograms)
+{
+    Form().KelvoAddIns1Click();
+    EXPECT_EQ(dialogs_.texts(), std::vector<std::string>{"Could not locate the installation file"});
+    EXPECT_TRUE(starter_.programs().empty());
+
+    const fs::path programs = Folder() / "Programs";
+    WriteFile(programs / "PexoLink", "#!/bin/sh\n");
+    fs::permissions(programs / "PexoLink", fs::perms::owner_all);
+    Form().KelvoAddIns1Click();
+    ASSERT_EQ(starter_.programs().size(), 1u);
+    EXPECT_EQ(starter_.programs()[0].program, (programs / "PexoLink").string());
+    EXPECT_EQ(starter_.programs()[0].workingFolder, programs.string());
+    EXPECT_EQ(dialogs_.texts().size(), 1u);
+}
+
+TEST_F(FrameTest, ShellPlacesAreTheNearestPlacesHere)
+{
+    const std::string savedHome = std::getenv("HOME") ? std::getenv("HOME") : "";
+    const fs::path home = Folder() / "home";
+    fs::create_directories(home);
+    setenv("HOME", home.c_str(), 1);
+    const QString h = QString::fromStdString(home.string());
+    const QString trash = QString::fromStdString(platform::paths::DataHome()) + "/Trash/files";
+    for (const bool made : {false, true}) {
+        SCOPED_TRACE(made);
+        if (made) {
+            fs::create_directories(home / "Desktop");
+            fs::create_directories(home / "Documents");
+        }
+        const struct {
+            int view;
+            QString folder;
+        } cases[] = {{2, made ? h + "/Desktop" : h}, {3, "/"}, {5, made ? h + "/Documents" : h},
+                     {6, ""}, {7, trash}, {8, ""}, {4, ""}};
+        for (const auto& c : cases)
+            EXPECT_EQ(views::TShellPage::SpecialFolder(c.view), c.folder) << c.view;
+    }
+    setenv("HOME", savedHome.c_str(), 1);
+    // The places that have no counterpart are not offered.
+    for (const char* name : {"MSDesktop1", "MyComputer1", "MyDocuments1", "RecycleBin1"})
+        EXPECT_TRUE(Find(name)->isVisible()) << name;
+    for (const char* name : {"Printers1", "ControlPanel1"})
+        EXPECT_FALSE(Find(name)->isVisible()) << name;
+    Find("MyComputer1")->trigger();
+    EXPECT_EQ(Form().CurrentView(), 3);
+}
+
+TEST_F(FrameTest, FileDropTargetsTakeLocalFilesOnlyWhileEnabled)
+{
+    frame::TShellDropTarget* target = Form().WindowsDragnDropTileList;
+    QWidget* surface = Form().CabinetsPage->CabGridTiles->viewport();
+    const fs::path file = Folder() / "report.txt";
+    WriteFile(file, "report");
+    QMimeData files;
+    files.setUrls({QUrl::fromLocalFile(QString::fromStdString(file.string())), QUrl("https://example.org/")});
+    QMimeData text;
+    text.setText("not a file");
+
+    const auto drop = [&](const QMimeData& data) {
+        QDragEnterEvent enter(QPoint(10, 20), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(surface, &enter);
+        QDropEvent dropped(QPointF(10, 20), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(surface, &dropped);
+        return enter.isAccepted() && dropped.isAccepted();
+    };
+    // Nobody listens yet: the drop is not taken.
+    EXPECT_FALSE(drop(files));
+
+    QStringList received;
+    QPoint at;
+    QObject::connect(target, &frame::TShellDropTarget::OnFMDragDrop, target,
+                     [&](frame::TShellDropTarget* sender, const QStringList& paths, QPoint point) {
+                         EXPECT_EQ(sender->Tag(), 1);
+                         received = paths;
+                         at = point;
+                     });
+    EXPECT_TRUE(drop(files));
+    EXPECT_EQ(received, QStringList{QString::fromStdString(file.string())});
+    EXPECT_EQ(at, QPoint(10, 20));
+    received.clear();
+    EXPECT_FALSE(drop(text));
+    target->SetEnabled(false);
+    EXPECT_FALSE(drop(files));
+    EXPECT_TRUE(received.isEmpty());
+}

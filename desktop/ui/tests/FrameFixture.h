@@ -1,0 +1,116 @@
+#pragma once
+// The main window started as the program starts it, in-process and offscreen:
+// a temp start folder (the current folder), a real store, FirstRun "false",
+// the dialog service and the program starter recording, and a plugins folder
+// of the test's own. The window is shown, so its start-up runs to the end.
+// Helpers send mouse events with the screen positions the test chooses.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMouseEvent>
+#include <QTimer>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+#include "desktop/store/DataModule_Cabinets.h"
+#include "desktop/store/Globals.h"
+#include "desktop/ui/MainForm.h"
+#include "desktop/ui/SettingsForm.h"
+#include "desktop/ui/Startup.h"
+#include "platform/db/Session.h"
+#include "platform/registry/Registry.h"
+#include "platform/shell/Starter.h"
+#include "platform/vcl/Dialogs.h"
+#include "tests/support/TestSupport.h"
+
+class FrameTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        previousFolder_ = std::filesystem::current_path();
+        std::filesystem::current_path(dir_.path());
+        platform::registry::TRegistry reg;
+        ASSERT_TRUE(reg.OpenKey(startup::kProductKey, true));
+        reg.WriteString("FirstRun", "false");
+
+        form_ = std::make_unique<TMainForm>(session_);
+        data_ = std::make_unique<TCab_Data>(session_, *form_);
+        Cab_Data = data_.get();
+        settings_ = std::make_unique<TSettingsForm>(form_.get());
+        SettingsForm = settings_.get();
+        form_->SetPluginsFolder((dir_.path() / "plugins").string());
+        form_->show();
+        ASSERT_TRUE(WaitFor([] { return !StartingUp; })) << "the start-up did not end";
+    }
+
+    void TearDown() override
+    {
+        form_->close();
+        SettingsForm = nullptr;
+        settings_.reset();
+        Cab_Data = nullptr;
+        data_.reset();
+        form_.reset();
+        std::filesystem::current_path(previousFolder_);
+    }
+
+    TMainForm& Form() { return *form_; }
+    const std::filesystem::path& Folder() const { return dir_.path(); }
+
+    // Lets events run until the condition holds (a generous limit, never a fixed wait).
+    static bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 30000)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (!condition()) {
+            if (timer.elapsed() > timeoutMs)
+                return false;
+            QApplication::processEvents(QEventLoop::AllEvents, 50);
+        }
+        return true;
+    }
+
+    // Runs `action` once the next modal window is open, then closes whatever is left open.
+    static void WhenModal(const std::function<void(QWidget* dialog)>& action)
+    {
+        QTimer::singleShot(0, [action] {
+            QWidget* dialog = QApplication::activeModalWidget();
+            if (!dialog)
+                return;
+            action(dialog);
+            if (QApplication::activeModalWidget() == dialog)
+                dialog->close();
+        });
+    }
+
+    static void Mouse(QWidget* target, QEvent::Type type, QPoint global, Qt::MouseButton button,
+                      Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QMouseEvent event(type, QPointF(target->mapFromGlobal(global)), QPointF(global), button, buttons, modifiers);
+        QApplication::sendEvent(target, &event);
+    }
+
+    template <class T = QAction>
+    T* Find(const char* name)
+    {
+        T* found = form_->findChild<T*>(name);
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+
+    platform::vcl::RecordingDialogs dialogs_;
+    platform::shell::RecordingStarter starter_;
+
+private:
+    kelvo::test::TempDir dir_;
+    std::filesystem::path previousFolder_;
+    platform::db::TSession session_;
+    std::unique_ptr<TMainForm> form_;
+    std::unique_ptr<TCab_Data> data_;
+    std::unique_ptr<TSettingsForm> settings_;
+};

@@ -1,0 +1,340 @@
+// The main window's frame: the view switch, the menu strip, the section
+// pictures, the frame buttons and dragging the window by its frame.
+#include <QActionGroup>
+#include <QBoxLayout>
+#include <QHeaderView>
+#include <QMenu>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QToolButton>
+
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "desktop/components/StringGrid.h"
+#include "desktop/components/pictures/Pictures.h"
+#include "desktop/ui/frame/FrameControls.h"
+#include "desktop/ui/frame/ShellDropTarget.h"
+#include "desktop/ui/tests/FrameFixture.h"
+#include "desktop/ui/views/CabinetPage.h"
+#include "desktop/ui/views/DesktopPage.h"
+#include "desktop/ui/views/ShellListView.h"
+#include "desktop/ui/views/ShellPage.h"
+#include "desktop/ui/views/SpillPage.h"
+#include "desktop/ui/views/TabStyle.h"
+#include "platform/paths/Paths.h"
+
+namespace pictures = desktop::pictures;
+using frame::TMenuStripButton;
+using frame::TSectionTrigger;
+
+namespace {
+
+std::set<std::string> Shown(QWidget& form, const std::vector<const char*>& names)
+{
+    std::set<std::string> shown;
+    for (const char* name : names) {
+        QWidget* w = form.findChild<QWidget*>(name);
+        EXPECT_NE(w, nullptr) << name;
+        if (w && !w->isHidden())
+            shown.insert(name);
+    }
+    return shown;
+}
+
+}  // namespace
+
+TEST_F(FrameTest, StartUpEndsOnTheDesktopView)
+{
+    EXPECT_EQ(Form().CurrentView(), 1);
+    EXPECT_EQ(Form()._Notebook->currentWidget()->objectName(), "Desktop");
+    EXPECT_EQ(Form().SectionDesktop->ImageIndex(), pictures::spDesktop + pictures::spCurrent);
+    // The one page of a new store is listed and marked in the tabs.
+    ASSERT_EQ(Form().TabControlKelvo->count(), 1);
+    EXPECT_EQ(Form().Desktops2->actions().size(), 1);
+    EXPECT_EQ(Form().Desktops2->actions()[0]->text(), "Default");
+}
+
+TEST_F(FrameTest, SwitchViewShowsEachViewsPageAndCommandAreas)
+{
+    const std::vector<const char*> strip = {"File2", "Cabinets2", "Spill2", "InternetManager2"};
+    const std::vector<const char*> areas = {"MenuDesktop", "MenuCabinets", "MenuSpill", "MenuWindows", "MenuIO",
+                                            "MenuMaps"};
+    const struct {
+        int view;
+        const char* page;  // nullptr: the page stays
+        std::set<std::string> strip;
+        std::set<std::string> areas;
+        bool upOneLevel;
+        int desktop, cabinets, spill, io;  // section picture indexes
+        const char* tileListGrid;          // where the tile-list drop target is attached
+    } cases[] = {
+        {9, "Cabinets", {"Cabinets2"}, {"MenuCabinets"}, false, 12, 1, 8, 4, "CabGridTiles"},
+        {1, "Desktop", {"File2"}, {"MenuDesktop"}, false, 13, 0, 8, 4, "CabGridTiles"},
+        {3, "Windows", {}, {"MenuCabinets", "MenuWindows"}, true, 12, 0, 8, 4, "CabGridTiles"},
+        {13, "SpillConfigurations", {"Spill2"}, {"MenuSpill"}, false, 12, 0, 9, 4, "SpillGridTiles"},
+        {12, "Maps", {}, {"MenuMaps"}, false, 12, 0, 8, 4, "SpillGridTiles"},
+        {16, "IO", {"InternetManager2"}, {"MenuIO"}, false, 12, 0, 8, 5, "SpillGridTiles"},
+        {10, "NE", {}, {}, false, 12, 0, 8, 4, "SpillGridTiles"},
+        {17, nullptr, {}, {}, false, 12, 0, 8, 4, "SpillGridTiles"},
+        {8, "Windows", {}, {"MenuCabinets", "MenuWindows"}, true, 12, 0, 8, 4, "SpillGridTiles"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.view);
+        const QString before = Form()._Notebook->currentWidget()->objectName();
+        Form().SwitchView(c.view);
+        EXPECT_EQ(Form()._Notebook->currentWidget()->objectName(), c.page ? QString(c.page) : before);
+        EXPECT_EQ(Shown(Form(), strip), c.strip);
+        EXPECT_EQ(Shown(Form(), areas), c.areas);
+        EXPECT_EQ(Form().ButtonUpOneLevel->isEnabled(), c.upOneLevel);
+        EXPECT_EQ(Form().SectionDesktop->ImageIndex(), c.desktop);
+        EXPECT_EQ(Form().SectionCabinets->ImageIndex(), c.cabinets);
+        EXPECT_EQ(Form().SectionSpill->ImageIndex(), c.spill);
+        EXPECT_EQ(Form().SectionIO->ImageIndex(), c.io);
+        EXPECT_EQ(Form().WindowsDragnDropTileList->Control()->objectName(), c.tileListGrid);
+        // The section popups: each section's own menu only in its view.
+        EXPECT_EQ(Form().SectionDesktopTrigger->PopupMenu(), c.view == 1 ? Form().PopupDesktop : Form().Desktops2);
+        EXPECT_EQ(Form().SectionCabinetsTrigger->PopupMenu(),
+                  c.view == 9 ? Form().PopupCabinets : Form().Configurations2);
+        EXPECT_EQ(Form().SectionSpillTrigger->PopupMenu(), c.view == 13 ? Form().PopupSpill : Form().Spills2);
+        EXPECT_EQ(Form().SectionIOTrigger->PopupMenu(), c.view == 16 ? Form().PopupInternetManager : Form().IO2);
+        // Menu items and tool buttons of one view.
+        EXPECT_EQ(Find("SaveThisSpill1")->isVisible(), c.view == 13);
+        EXPECT_EQ(Find("ManagemySpills1")->isEnabled(), c.view == 13);
+        EXPECT_EQ(Find("Exit2")->isVisible(), c.view == 13);
+        EXPECT_EQ(Find("MenuNewCabinet")->isVisible(), c.view == 9);
+        EXPECT_EQ(Find("Exit1")->isVisible(), c.view == 9);
+        EXPECT_EQ(Find("SaveThisBench1")->isEnabled(), c.view == 17);
+        EXPECT_EQ(!Form().DesktopPage->NewDesktop->isHidden(), c.view == 1);
+        EXPECT_EQ(!Form().CabinetsPage->SaveThisConfiguration->isHidden(), c.view == 9);
+        EXPECT_EQ(Form().DesktopPage->WindowsDragnDropDesktop->Enabled(), c.view == 1);
+        for (QToolButton* size : {Form().DesktopPage->ResetSize, Form().DesktopPage->MakeLarger,
+                                  Form().DesktopPage->MakeSmaller})
+            EXPECT_TRUE(size->isHidden());
+    }
+    // The NE map is not finished: its view says so.
+    EXPECT_EQ(dialogs_.texts(), std::vector<std::string>{"not yet implemented"});
+    // Grids keep the colours they are given once their page is shown (no style sheet above them).
+    Form().SwitchView(13);
+    for (const auto& line : Form().SpillPage->Lines)
+        EXPECT_EQ(line.ThumbGrid->viewport()->palette().color(QPalette::Base), QColor(196, 196, 196));
+}
+
+TEST_F(FrameTest, ShellViewsShowTheirFoldersAndViewFourKeepsThePrevious)
+{
+    TShellListView* view = Form().WindowsPage->DesktopView;
+    EXPECT_FALSE(view->isEnabled());  // the desktop view shows no folder
+    EXPECT_EQ(view->Root(), "");
+    Form().SwitchView(3);
+    EXPECT_TRUE(view->isEnabled());
+    EXPECT_EQ(view->Root(), "/");
+    Form().SwitchView(7);
+    const QString trash = QString::fromStdString(platform::paths::DataHome()) + "/Trash/files";
+    EXPECT_EQ(view->Root(), trash);
+    EXPECT_TRUE(std::filesystem::is_directory(trash.toStdString()));
+    Form().SwitchView(1);
+    EXPECT_FALSE(view->isEnabled());
+    EXPECT_EQ(view->Root(), "");
+    Form().SwitchView(4);
+    EXPECT_EQ(view->Root(), trash);
+    // Up one level from the trash's files folder.
+    Form().ButtonUpOneLevelClick();
+    EXPECT_EQ(view->Root(), QString::fromStdString(platform::paths::DataHome()) + "/Trash");
+}
+
+TEST_F(FrameTest, MenuStripPlacesItsButtonsAndThePluginsButtonOnlyWithAPluginsFolder)
+{
+    const auto right = [](TMenuStripButton* b) { return b->x() + b->width(); };
+    for (const bool plugins : {false, true}) {
+        SCOPED_TRACE(plugins);
+        if (plugins)
+            std::filesystem::create_directories(Folder() / "plugins");
+        Form().SwitchView(9);
+        EXPECT_EQ(Form().Cabinets2->x(), 8);
+        EXPECT_EQ(Form().Settings2->x(), right(Form().Cabinets2));
+        EXPECT_EQ(Form().Bench2->x(), right(Form().Settings2));
+        EXPECT_EQ(Form().Favorites2->x(), right(Form().Bench2));
+        EXPECT_EQ(Form().Microsoft2->x(), right(Form().Favorites2));
+        EXPECT_EQ(Form().Search2->x(), right(Form().Microsoft2));
+        EXPECT_EQ(Form().Plugins->x(), right(Form().Search2));
+        EXPECT_EQ(Form().Plugins->width(), plugins ? 71 : 0);
+        EXPECT_EQ(Form().Plugins->isHidden(), !plugins);
+        EXPECT_EQ(Form().Help2->x(), right(plugins ? Form().Plugins : Form().Search2));
+        EXPECT_EQ(Form().Search2->text(), "Search for .......");
+    }
+    // With no section button shown the strip starts with "Settings".
+    Form().SwitchView(12);
+    EXPECT_EQ(Form().Settings2->x(), 8);
+}
+
+TEST_F(FrameTest, MainMenuClickPopsTheMenuUpRightBelowItsButton)
+{
+    Form().move(0, 0);
+    for (TMenuStripButton* button : {Form().File2, Form().Settings2, Form().Bench2}) {
+        SCOPED_TRACE(button->objectName().toStdString());
+        QMenu* menu = button->PopupMenu();
+        ASSERT_NE(menu, nullptr);
+        Form().MainMenuClick(button);
+        ASSERT_TRUE(WaitFor([menu] { return menu->isVisible(); }));
+        EXPECT_EQ(menu->pos(), button->mapToGlobal(QPoint(0, button->height())));
+        menu->hide();
+    }
+}
+
+TEST_F(FrameTest, SectionPicturesShowTheirAreasHintsAndActOnRelease)
+{
+    Form().SwitchView(1);
+    TSectionTrigger* cabinets = Form().SectionCabinetsTrigger;
+    TSectionTrigger* desktop = Form().SectionDesktopTrigger;
+    const struct {
+        TSectionTrigger* trigger;
+        int x;
+        int picture;
+        const char* hint;
+    } hover[] = {
+        {cabinets, 25, 3, "Go to Cabinet"},
+        {cabinets, 24, 2, "Open a saved Cabinet Configuration"},
+        {desktop, 30, 15, ""},  // the view is shown: no hint
+        {desktop, 10, 14, "Desktop menu"},
+    };
+    for (const auto& h : hover) {
+        SCOPED_TRACE(h.x);
+        Form().SectionTriggerMouseEnter(h.trigger);
+        Form().SectionTriggerMouseMove(h.trigger, h.x, 40);
+        EXPECT_EQ(h.trigger->Picture()->ImageIndex(), h.picture);
+        EXPECT_EQ(h.trigger->toolTip(), h.hint);
+        Form().SectionTriggerMouseExit(h.trigger);
+    }
+    // Leaving: the current-view picture for the view shown, else the normal one.
+    EXPECT_EQ(cabinets->Picture()->ImageIndex(), 0);
+    EXPECT_EQ(desktop->Picture()->ImageIndex(), 13);
+    // Entering a section whose view is not shown shows its go-to picture.
+    Form().SectionTriggerMouseEnter(cabinets);
+    EXPECT_EQ(cabinets->Picture()->ImageIndex(), 3);
+
+    // Releasing over the menu strip part opens the section's popup and switches nothing.
+    Form().SwitchView(9);
+    Form().SectionTriggerMouseMove(desktop, 10, 40);
+    Form().SectionTriggerMouseUp(desktop, QPoint(50, 60));
+    EXPECT_EQ(Form().CurrentView(), 9);
+    EXPECT_EQ(desktop->Picture()->ImageIndex(), 12);
+    ASSERT_TRUE(WaitFor([this] { return Form().Desktops2->isVisible(); }));
+    EXPECT_EQ(Form().Desktops2->pos(), QPoint(50, 60));
+    Form().Desktops2->hide();
+    // Releasing over the rest switches to the view.
+    Form().SwitchView(1);
+    Form().SectionTriggerMouseMove(cabinets, 60, 40);
+    Form().SectionTriggerMouseUp(cabinets, QPoint(100, 150));
+    EXPECT_EQ(Form().CurrentView(), 9);
+    EXPECT_EQ(cabinets->Picture()->ImageIndex(), 1);
+    // A release on the go-to part of the view already shown does nothing.
+    Form().SectionTriggerMouseMove(cabinets, 60, 40);
+    Form().SectionTriggerMouseUp(cabinets, QPoint(100, 150));
+    EXPECT_EQ(Form().CurrentView(), 9);
+    // The Desktop, Spill and Internet Manager sections hide the current configuration's label.
+    Form().CabinetsPage->Current_CConfig->show();
+    Form().SectionTriggerMouseMove(desktop, 60, 40);
+    Form().SectionTriggerMouseUp(desktop, QPoint(100, 60));
+    EXPECT_EQ(Form().CurrentView(), 1);
+    EXPECT_TRUE(Form().CabinetsPage->Current_CConfig->isHidden());
+}
+
+TEST_F(FrameTest, MaximizeSwapsItsButtonsAndLeavesAMinimizedWindowAlone)
+{
+    Form().ButtonMaximizeClick();
+    EXPECT_TRUE(Form().isMaximized());
+    EXPECT_TRUE(Form().ButtonMaximize->isHidden());
+    EXPECT_FALSE(Form().ButtonRestore->isHidden());
+    Form().ButtonMaximizeClick();
+    EXPECT_FALSE(Form().isMaximized());
+    EXPECT_FALSE(Form().ButtonMaximize->isHidden());
+    EXPECT_TRUE(Form().ButtonRestore->isHidden());
+
+    Form().ButtonMinimizeClick();
+    EXPECT_TRUE(Form().isMinimized());
+    Form().ButtonMaximizeClick();
+    EXPECT_TRUE(Form().isMinimized());
+    EXPECT_FALSE(Form().isMaximized());
+    EXPECT_FALSE(Form().ButtonMaximize->isHidden());
+}
+
+TEST_F(FrameTest, TheTopStripDragsTheWindowAndTheGripSizesIt)
+{
+    Form().setGeometry(100, 100, 800, 560);
+    QWidget* top = Form().MenuTop;
+    Mouse(top, QEvent::MouseButtonPress, {300, 110}, Qt::LeftButton, Qt::LeftButton);
+    Mouse(top, QEvent::MouseMove, {340, 130}, Qt::NoButton, Qt::LeftButton);
+    EXPECT_EQ(Form().pos(), QPoint(140, 120));
+    // Shift held, or another button too: no move, and the last position stays recorded.
+    Mouse(top, QEvent::MouseMove, {400, 130}, Qt::NoButton, Qt::LeftButton, Qt::ShiftModifier);
+    Mouse(top, QEvent::MouseMove, {400, 130}, Qt::NoButton, Qt::LeftButton | Qt::RightButton);
+    EXPECT_EQ(Form().pos(), QPoint(140, 120));
+    // Releasing moves by the last step.
+    Mouse(top, QEvent::MouseButtonRelease, {350, 125}, Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(Form().pos(), QPoint(150, 115));
+
+    Form().ResizeMode = 1;
+    QWidget* grip = Form().LMDBackPanel2;
+    Mouse(grip, QEvent::MouseButtonPress, {900, 600}, Qt::LeftButton, Qt::LeftButton);
+    Mouse(grip, QEvent::MouseMove, {930, 640}, Qt::NoButton, Qt::LeftButton);
+    EXPECT_EQ(Form().size(), QSize(830, 600));
+    EXPECT_EQ(Form().pos(), QPoint(150, 115));
+    EXPECT_EQ(Form().ResizeMode, 0);
+    Mouse(grip, QEvent::MouseButtonRelease, {920, 650}, Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(Form().size(), QSize(820, 610));
+
+    // The resize button puts the lower right corner where the mouse is let go.
+    Form().ButtonResizeAppMouseUp(QPoint(150 + 700, 115 + 500));
+    EXPECT_EQ(Form().size(), QSize(700, 500));
+}
+
+TEST_F(FrameTest, TabStylesFollowTheSettings)
+{
+    const struct {
+        int location, style;
+        QTabBar::Shape shape;
+        QBoxLayout::Direction direction;
+        int shownStyle;
+    } cases[] = {
+        {1, 0, QTabBar::RoundedWest, QBoxLayout::LeftToRight, 0},
+        {2, 0, QTabBar::RoundedSouth, QBoxLayout::BottomToTop, 0},
+        {3, 2, QTabBar::RoundedEast, QBoxLayout::RightToLeft, 0},
+        {0, 1, QTabBar::RoundedNorth, QBoxLayout::TopToBottom, 1},
+        {9, 0, QTabBar::RoundedNorth, QBoxLayout::TopToBottom, 0},  // no such place: the tabs stay
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.location * 10 + c.style);
+        SettingVars.Desktop_Location = SettingVars.Cabinet_Location = c.location;
+        SettingVars.Desktop_Style = SettingVars.Cabinet_Style = c.style;
+        Form().ApplyTabStyles();
+        for (QTabBar* tabs : {Form().TabControlKelvo, Form().TabControlCabinets}) {
+            EXPECT_EQ(tabs->shape(), c.shape);
+            EXPECT_EQ(views::TabStyle(*tabs), c.shownStyle);
+            auto* layout = qobject_cast<QBoxLayout*>(tabs->parentWidget()->layout());
+            ASSERT_NE(layout, nullptr);
+            EXPECT_EQ(layout->direction(), c.direction);
+        }
+    }
+}
+
+TEST_F(FrameTest, ShellViewStyleFollowsTheCheckedItem)
+{
+    TShellListView* view = Form().WindowsPage->DesktopView;
+    const TShellListView::TViewStyle styles[] = {TShellListView::vsIcon, TShellListView::vsSmallIcon,
+                                                 TShellListView::vsList, TShellListView::vsReport};
+    for (int i : {3, 1, 0, 2}) {
+        Form().Win4Click(Form().Win[i]);
+        EXPECT_EQ(view->ViewStyle(), styles[i]);
+        EXPECT_TRUE(Form().Win[i]->isChecked());
+        EXPECT_EQ(view->Header()->isHidden(), i != 3);
+    }
+    // None checked leaves the style as it is.
+    for (QAction* item : Form().Win) {
+        item->actionGroup()->setExclusive(false);
+        item->setChecked(false);
+    }
+    Form().ApplyWindowsViewStyle();
+    EXPECT_EQ(view->ViewStyle(), TShellListView::vsList);
+}

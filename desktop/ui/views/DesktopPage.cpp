@@ -1,0 +1,140 @@
+#include "desktop/ui/views/DesktopPage.h"
+
+#include <QBoxLayout>
+#include <QComboBox>
+#include <QLabel>
+#include <QPainter>
+#include <QTabBar>
+#include <QToolButton>
+
+#include "desktop/components/pictures/Pictures.h"
+#include "desktop/ui/frame/FrameControls.h"
+#include "desktop/ui/frame/ShellDropTarget.h"
+#include "desktop/ui/views/TabStyle.h"
+#include "platform/vcl/Colors.h"
+
+namespace views {
+
+namespace pictures = desktop::pictures;
+using frame::ToolButton;
+
+TDesktopBackground::TDesktopBackground(QWidget* parent) : QWidget(parent)
+{
+    setObjectName("PanelGridBackground");
+}
+
+void TDesktopBackground::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), Qt::white);
+    const QImage tile = pictures::BackgroundImages().DrawImage(0);
+    if (!tile.isNull())
+        painter.drawTiledPixmap(rect(), QPixmap::fromImage(tile));
+}
+
+TDesktopPage::TDesktopPage(QWidget* parent) : QWidget(parent)
+{
+    setObjectName("Desktop");
+    layout_ = new QBoxLayout(QBoxLayout::TopToBottom, this);
+    layout_->setContentsMargins(0, 0, 0, 0);
+    layout_->setSpacing(0);
+
+    TabControlKelvo = new QTabBar(this);
+    TabControlKelvo->setObjectName("TabControlKelvo");
+    TabControlKelvo->setExpanding(false);
+    TabControlKelvo->setUsesScrollButtons(true);
+    TabControlKelvo->setIconSize(QSize(16, 16));
+    layout_->addWidget(TabControlKelvo);
+
+    // The surface the desk items lie on, over its background.
+    PanelGrid = new QWidget(this);
+    PanelGrid->setObjectName("PanelGrid");
+    auto* surface = new QVBoxLayout(PanelGrid);
+    surface->setContentsMargins(0, 0, 0, 0);
+    PanelGridBackground = new TDesktopBackground(PanelGrid);
+    surface->addWidget(PanelGridBackground);
+    layout_->addWidget(PanelGrid, 1);
+
+    MoreRight = ToolButton(PanelGrid, "MoreRight", -1, "Resize to see hidden items right");
+    MoreRight->setIcon(QIcon(pictures::ArrowButton(pictures::ArrowDirection::Right)));
+    MoreRight->hide();
+    MoreBottom = ToolButton(PanelGrid, "MoreBottom", -1, "Resize to see hidden items down");
+    MoreBottom->setIcon(QIcon(pictures::ArrowButton(pictures::ArrowDirection::Down)));
+    MoreBottom->hide();
+
+    test = new QComboBox(this);
+    test->setObjectName("test");
+    test->setFixedWidth(0);
+    test->setGeometry(0, 0, 0, 0);
+
+    WindowsDragnDropDesktop = new frame::TShellDropTarget("WindowsDragnDropDesktop", 1, PanelGrid, this);
+    SetTabStyle(0, 0);
+}
+
+void TDesktopPage::SetTabStyle(int location, int style) { PlaceTabs(*TabControlKelvo, *layout_, location, style); }
+
+QWidget* TDesktopPage::BuildCommandArea(QWidget* parent)
+{
+    MenuDesktop = new QWidget(parent);
+    MenuDesktop->setObjectName("MenuDesktop");
+    auto* row = new QHBoxLayout(MenuDesktop);
+    row->setContentsMargins(4, 0, 4, 0);
+    row->setSpacing(2);
+
+    NewDesktop = ToolButton(MenuDesktop, "NewDesktop", pictures::biDesktopPage, "New Desktop");
+    RenameDesktop = ToolButton(MenuDesktop, "RenameDesktop", pictures::biRename, "Rename this Desktop");
+    DeleteDesktop = ToolButton(MenuDesktop, "DeleteDesktop", pictures::biDelete, "Delete this Desktop");
+    for (QWidget* w : {NewDesktop, RenameDesktop, DeleteDesktop})
+        row->addWidget(w);
+    row->addSpacing(10);
+
+    AlignShapes = ToolButton(MenuDesktop, "AlignShapes", pictures::biAlignShapes, "Align Shapes");
+    DistributeShapes = ToolButton(MenuDesktop, "DistributeShapes", pictures::biDistributeShapes, "Distribute Shapes");
+    AlignShapes->setEnabled(false);
+    DistributeShapes->setEnabled(false);
+    ResetSize = ToolButton(MenuDesktop, "ResetSize", pictures::biResetSize, "Reset Size");
+    MakeLarger = ToolButton(MenuDesktop, "MakeLarger", pictures::biMakeLarger, "Make Larger");
+    MakeSmaller = ToolButton(MenuDesktop, "MakeSmaller", pictures::biMakeSmaller, "Make Smaller");
+    UndoDesktop = ToolButton(MenuDesktop, "UndoDesktop", pictures::biUndo, "Undo");
+    ResetSize->setProperty("Tag", 1);
+    MakeLarger->setProperty("Tag", 2);
+    MakeSmaller->setProperty("Tag", 3);
+    // The size buttons and the undo button stay hidden; their enabled state follows the selection.
+    for (QToolButton* b : {ResetSize, MakeLarger, MakeSmaller, UndoDesktop}) {
+        b->setEnabled(false);
+        b->hide();
+    }
+    for (QWidget* w : {AlignShapes, DistributeShapes, ResetSize, MakeLarger, MakeSmaller, UndoDesktop})
+        row->addWidget(w);
+    row->addSpacing(10);
+
+    ButtonDrawLine = ToolButton(MenuDesktop, "ButtonDrawLine", pictures::biDrawLine, "Turn Line Drawing On/Off");
+    ButtonDrawLine->setCheckable(true);
+    row->addWidget(ButtonDrawLine);
+    ButtonLineSelector = new QComboBox(MenuDesktop);
+    ButtonLineSelector->setObjectName("ButtonLineSelector");
+    ButtonLineSelector->addItems({"Straight", "End Head", "Begin Head", "Double Head"});
+    ButtonLineSelector->setFocusPolicy(Qt::NoFocus);
+    row->addWidget(ButtonLineSelector);
+    row->addSpacing(10);
+
+    DrawaSquare = ToolButton(MenuDesktop, "DrawaSquare", -1, "Draw a Rectangle", "Rectangle");
+    DrawaCircle = ToolButton(MenuDesktop, "DrawaCircle", -1, "Draw an Ellipse", "Ellipse");
+    for (QToolButton* b : {DrawaSquare, DrawaCircle}) {
+        b->setCheckable(true);
+        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        row->addWidget(b);
+    }
+    row->addSpacing(10);
+
+    auto* dropLabel = new QLabel("Files dropped in:", MenuDesktop);
+    row->addWidget(dropLabel);
+    CreateShortcuts = new QComboBox(MenuDesktop);
+    CreateShortcuts->setObjectName("CreateShortcuts");
+    CreateShortcuts->addItems({"Always ask me", "Move my files/folders", "Make shortcuts", "Copy files/folders"});
+    CreateShortcuts->setFocusPolicy(Qt::NoFocus);
+    row->addWidget(CreateShortcuts);
+    return MenuDesktop;
+}
+
+}  // namespace views

@@ -1,0 +1,85 @@
+#include "desktop/ui/views/ShellPage.h"
+
+#include <QDir>
+#include <QFileSystemModel>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "desktop/components/pictures/Pictures.h"
+#include "desktop/ui/frame/FrameControls.h"
+#include "desktop/ui/views/ShellListView.h"
+#include "platform/paths/Paths.h"
+
+namespace views {
+
+namespace paths = platform::paths;
+
+namespace {
+
+QString HomeSubfolder(const char* name)
+{
+    const std::string home = paths::HomeFolder();
+    const std::string folder = paths::Join(home, name);
+    return QString::fromStdString(paths::DirectoryExists(folder) ? folder : home);
+}
+
+}  // namespace
+
+TShellPage::TShellPage(QWidget* parent) : QWidget(parent)
+{
+    setObjectName("Windows");
+    KelvoShell = new QFileSystemModel(this);
+    KelvoShell->setObjectName("KelvoShell");
+    KelvoShell->setFilter(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::AllDirs);
+    KelvoShell->setReadOnly(true);
+    DesktopView = new TShellListView(KelvoShell, this);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(DesktopView);
+}
+
+QString TShellPage::SpecialFolder(int view)
+{
+    switch (view) {
+    case 2: return HomeSubfolder("Desktop");
+    case 3: return "/";
+    case 5: return HomeSubfolder("Documents");
+    case 7: return QString::fromStdString(paths::Join(paths::DataHome(), "Trash/files"));
+    default: return {};
+    }
+}
+
+void TShellPage::ShowView(int view)
+{
+    QString folder = SpecialFolder(view);
+    // The trash's folder is made on first use, as the trash itself makes it.
+    if (view == 7)
+        paths::CreateFolders(folder.toStdString());
+    if (folder.isEmpty() || !QDir(folder).exists())
+        folder = DesktopView->LastRoot().isEmpty() ? SpecialFolder(2) : DesktopView->LastRoot();
+    DesktopView->SetRoot(folder);
+}
+
+QWidget* TShellPage::BuildCommandArea(QWidget* parent, QMenu* styles)
+{
+    MenuWindows = new QWidget(parent);
+    MenuWindows->setObjectName("MenuWindows");
+    auto* row = new QHBoxLayout(MenuWindows);
+    row->setContentsMargins(4, 0, 4, 0);
+    row->setSpacing(4);
+    ButtonViews = frame::ToolButton(MenuWindows, "ButtonViews", desktop::pictures::biProperties, "Views", "Views");
+    ButtonViews->setMenu(styles);
+    ButtonViews->setPopupMode(QToolButton::InstantPopup);
+    row->addWidget(ButtonViews);
+    FolderPath = new QLabel(MenuWindows);
+    FolderPath->setObjectName("FolderPath");
+    FolderPath->setMinimumWidth(200);
+    row->addWidget(FolderPath);
+    connect(DesktopView, &TShellListView::RootChanged, FolderPath, &QLabel::setText);
+    return MenuWindows;
+}
+
+}  // namespace views

@@ -1,0 +1,83 @@
+#pragma once
+// The spill view (notebook page 8, "SpillConfigurations"): the five spill
+// lines stacked in `PanelSpillNEs` and, on the right beyond the splitter
+// `Splitter2`, `SpillTileBackPanel` with the name of the current line's NE
+// (`SpillNEName`) over the notebook `_SpillNotebook` (page "Tiles": the tile
+// list `SpillGridTiles`; page "Stacks": the stack grid `SpillGridTiles6`).
+// Line n (1..5) is the border panel `PanelSpill<n>Border` around the panel
+// `PanelSpill<n>`, which holds the header `SpillListNEPanel<n>` (Tag n) with
+// the NE picture `SpillNEImage<n>` and the title `SpillListTitle<n>`, the
+// thumbnail grid `SpillGridTiles<n>` (Tag n), the hidden lists
+// `SpillGridFileList<n>` and `SpillGridStackList<n>`, and the hidden tree
+// `SpillTree<n>`. The button bar `SpillButtons` sits on the current line.
+// The spill procedures fill and lay out the lines; labels and panels keep
+// their Tag as the property "Tag". Its command area is `MenuSpill`.
+
+#include <QWidget>
+
+#include <array>
+
+class QLabel;
+class QSlider;
+class QStackedWidget;
+class QToolButton;
+
+namespace desktop::components {
+class TKelvoTreeView;
+class TStringGrid;
+}
+
+namespace frame {
+class TPanelSizer;
+}
+
+namespace views {
+
+struct TSpillLineWidgets {
+    QWidget* BorderPanel = nullptr;
+    QWidget* LinePanel = nullptr;
+    QWidget* Header = nullptr;
+    QLabel* NEImage = nullptr;
+    QLabel* Title = nullptr;
+    desktop::components::TStringGrid* ThumbGrid = nullptr;
+    desktop::components::TStringGrid* FileList = nullptr;
+    desktop::components::TStringGrid* StackList = nullptr;
+    desktop::components::TKelvoTreeView* Tree = nullptr;
+};
+
+class TSpillPage : public QWidget {
+    Q_OBJECT
+public:
+    explicit TSpillPage(QWidget* parent = nullptr);
+
+    QWidget* BuildCommandArea(QWidget* parent);
+
+    int TilePanelWidth() const;
+    void SetTilePanelWidth(int width);
+
+    QWidget* PanelSpillNEs = nullptr;
+    std::array<TSpillLineWidgets, 5> Lines{};  // line n is Lines[n - 1]
+    QWidget* SpillButtons = nullptr;
+    std::array<QToolButton*, 4> SpillButton{};  // SpillButton1..4
+    frame::TPanelSizer* Splitter2 = nullptr;
+    QWidget* SpillTileBackPanel = nullptr;
+    QLabel* SpillNEName = nullptr;
+    QStackedWidget* _SpillNotebook = nullptr;
+    desktop::components::TStringGrid* SpillGridTiles = nullptr;
+    desktop::components::TStringGrid* SpillGridTiles6 = nullptr;
+    desktop::components::TStringGrid* SpillGridFileList6 = nullptr;
+
+    // MenuSpill
+    QWidget* MenuSpill = nullptr;
+    QSlider* SpillTrackBar = nullptr;
+    QToolButton* ClearSpillButton = nullptr;
+    QToolButton* SaveSpill = nullptr;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    TSpillLineWidgets BuildLine(int n);
+};
+
+}  // namespace views
