@@ -68,6 +68,19 @@ TEST(Dialogs, RecordingDoubleCapturesAndAnswers)
     EXPECT_EQ(dialogs.inputs()[0].value, "Old");
 }
 
+TEST(Dialogs, SeveralFilesComeFromAQueuedListOrOneQueuedFile)
+{
+    RecordingDialogs dialogs;
+    FileRequest request;
+    request.caption = "Pick";
+    dialogs.QueueFile("/a/one.txt");
+    EXPECT_EQ(Dialogs().ChooseFiles(request), (std::vector<std::string>{"/a/one.txt"}));
+    dialogs.QueueFiles(std::vector<std::string>{"/a/x", "/a/y"});
+    EXPECT_EQ(Dialogs().ChooseFiles(request), (std::vector<std::string>{"/a/x", "/a/y"}));
+    EXPECT_FALSE(Dialogs().ChooseFiles(request).has_value());  // nothing queued: cancelled
+    EXPECT_EQ(dialogs.files().size(), 3u);
+}
+
 TEST(Dialogs, RecordingDoubleRestoresThePreviousService)
 {
     DialogService* before = &Dialogs();
