@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QLabel>
+#include <QStackedWidget>
 #include <QCoreApplication>
 #include <QMenu>
 #include <QMimeData>
@@ -9,6 +11,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <filesystem>
 #include <optional>
 
 #include "desktop/components/pictures/Pictures.h"
@@ -17,8 +20,12 @@
 #include "desktop/store/TileGrids.h"
 #include "desktop/store/tests/StoreFixture.h"
 #include "desktop/store/tests/TileTestSupport.h"
+#include "desktop/components/KelvoTreeView.h"
+#include "desktop/store/NETrees.h"
+#include "desktop/ui/MainForm.h"
 #include "desktop/ui/TileCommands.h"
 #include "desktop/ui/ViewTiles.h"
+#include "platform/db/Session.h"
 #include "platform/vcl/Dialogs.h"
 
 using desktop::components::TStringGrid;
@@ -262,6 +269,67 @@ TEST(TileListWindow, ListsTheTilesOfAnNEWhenTheGridsAreReady)
     EXPECT_EQ(grid.Cells(4, 2), "b.doc");
     EXPECT_EQ(grid.Row(), 1);
     TileGridsReady = false;
+}
+
+// The main window's side: its grids of the frame, titles and tree, and the
+// tile list window, which follows every fill.
+TEST(MainFormTiles, AFillReachesTheFrameGridTitleAndTileListWindow)
+{
+    TempDir root;
+    const auto previousFolder = std::filesystem::current_path();
+    std::filesystem::current_path(root.path());
+    {
+        platform::db::TSession session;
+        session.SetInstallRoot(root.str());
+        session.SetPrivateDir(root.str() + "/private");
+        TMainForm form(session);
+        TCab_Data data(session, form);
+        Cab_Data = &data;
+        data.OpenStore();
+        Tview_tiles view(&form);
+        view_tiles = &view;
+        auto* grid = new TStringGrid(form._Notebook);
+        grid->setObjectName("CabGridTiles");
+        auto* title = new QLabel(form._Notebook);
+        title->setObjectName("TileListTitle");
+        auto* tree = new desktop::components::TKelvoTreeView(form._Notebook);
+        NETreeTable[7] = tree;
+        form.AttachTileGrid(grid);
+
+        auto& nes = data.NESearch;
+        nes.Append();
+        nes.FieldByName("ne_long_name").SetAsString("Panel seven NE");
+        nes.FieldByName("level").SetAsInteger(1);
+        nes.Post();
+        const int ne = nes.FieldByName("ID").AsInteger();
+        auto& tiles = data.TileSearch;
+        for (const char* name : {"Second.doc", "First.doc"}) {
+            tiles.Append();
+            tiles.FieldByName("Parent_id").SetAsInteger(ne);
+            tiles.FieldByName("file_long_name").SetAsString(name);
+            tiles.FieldByName("Order").SetAsInteger(name[0] == 'F' ? 1 : 2);
+            tiles.Post();
+        }
+
+        ASSERT_TRUE(TileGridsReady);  // enabled when the window is created
+        EXPECT_EQ(form.TileGrid(0), grid);
+        FillTileGrid(ne, 7);
+        EXPECT_EQ(grid->Cells(4, 1), "First.doc");
+        EXPECT_EQ(grid->Cells(4, 2), "Second.doc");
+        EXPECT_EQ(grid->ColWidths(4), 268);
+        EXPECT_EQ(view.CabGridTiles->Cells(4, 1), "First.doc");
+        EXPECT_EQ(title->text(), "Panel seven NE");
+        EXPECT_EQ(form.TileListNE(), ne);
+        EXPECT_EQ(form.CurrentNETreeTag(), 7);
+        EXPECT_EQ(TileGridsHost(), &form);
+
+        NETreeTable.fill(nullptr);
+        view_tiles = nullptr;
+        Cab_Data = nullptr;
+    }
+    TileGridsReady = false;
+    CurrentTileGrid = nullptr;
+    std::filesystem::current_path(previousFolder);
 }
 
 }  // namespace
