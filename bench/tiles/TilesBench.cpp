@@ -53,9 +53,10 @@ void FillStore(platform::db::TSession& session)
                      std::to_string(id) + ",45000,0,'NE " + std::to_string(id) + "',1,1,0,0,0)");
     sqlite3_stmt* tile = nullptr;
     sqlite3_prepare_v2(db,
-                       "INSERT INTO \"KelvoCabinets\".\"Address_File_Association\" (\"ID\",\"Parent_id\",\"start_time\","
-                       "\"stop_time\",\"file_long_name\",\"file_path\",\"Published\",\"file_type\",\"Order\","
-                       "\"StackPosition\",\"File_Settings\",\"SharedFields\") VALUES (?,?,45000.5,0,?,'/docs/',1,?,?,?,?,0)",
+                       "INSERT INTO \"KelvoCabinets\".\"Address_File_Association\" (\"ID\",\"Parent_id\","
+                       "\"start_time\",\"stop_time\",\"file_long_name\",\"file_path\",\"Published\",\"file_type\","
+                       "\"Order\",\"StackPosition\",\"File_Settings\",\"SharedFields\") "
+                       "VALUES (?,?,45000.5,0,?,'/docs/',1,?,?,?,?,0)",
                        -1, &tile, nullptr);
     for (int i = 0; i < kTiles; ++i) {
         const bool ours = i < kTilesOfNE;

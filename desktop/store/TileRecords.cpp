@@ -140,7 +140,7 @@ void CreateTileForFile(const std::string& name, int neId, int order, int stackPo
 {
     result = NewTile{};
     if (paths::UpperAscii(paths::Extension(name)) == ".PEXO") {
-        // ImportPexoFile(name, neId, result) takes the link file in here (one from outside the drag-in folder stays where it lies).
+        // ImportPexoFile(name, neId, result) takes the link file in here; one from elsewhere stays where it lies.
         return;
     }
     if (order == 0)

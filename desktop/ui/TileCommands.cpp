@@ -87,8 +87,9 @@ void TTileCommands::AttachTileGrid(TStringGrid* grid)
     grid->SetDefaultRowHeight(16);
     grid->SetOptions(desktop::components::goRowSelect);
 
-    connect(grid, &TStringGrid::OnDrawCell, this,
-            [this, grid](int col, int row, const QRect& rect, unsigned) { CabGridTilesDrawCell(grid, col, row, rect); });
+    connect(grid, &TStringGrid::OnDrawCell, this, [this, grid](int col, int row, const QRect& rect, unsigned) {
+        CabGridTilesDrawCell(grid, col, row, rect);
+    });
     connect(grid, &TStringGrid::OnMouseDown, this,
             [this, grid](Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y) {
                 CabGridTilesMouseDown(grid, button, shift, x, y);

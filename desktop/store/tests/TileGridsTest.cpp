@@ -193,8 +193,9 @@ TEST_F(TileGrids, CellsArePaintedInTheirColoursWithTheKindIcons)
     AddTile(ne, "one.doc", 1, 0, ftWordLink);
     AddTile(ne, "two.pdf", 2, 0, ftAcrobatLink);
     TStringGrid& grid = host.cab;
-    QObject::connect(&grid, &TStringGrid::OnDrawCell, &grid,
-                     [&grid](int col, int row, const QRect& rect, unsigned) { DrawTileGridCell(grid, col, row, rect); });
+    QObject::connect(&grid, &TStringGrid::OnDrawCell, &grid, [&grid](int col, int row, const QRect& rect, unsigned) {
+        DrawTileGridCell(grid, col, row, rect);
+    });
     FillTileGrid(ne, 0);
     grid.SetCells(3, 2, "not a number");  // draws the icon of code 0
     const QImage shot = grid.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
