@@ -5,12 +5,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <exception>
-#include <memory>
 
 #include "addins/word/AddinDialogs.h"
 #include "addins/word/TileNames.h"
 #include "addins/word/WordAddin.h"
-#include "platform/clipboard/Clipboard.h"
+#include "platform/clipboard/QtClipboard.h"
 #include "platform/screen/QtScreenCapture.h"
 
 #define KELVO_EXPORT extern "C" __attribute__((visibility("default")))
@@ -23,10 +22,12 @@ using namespace addins::word;
 // application, if it has one, exists) and gone when the library is unloaded.
 struct Addin {
     AddinDialogs dialogs;
-    std::unique_ptr<platform::clipboard::Clipboard> clipboard = platform::clipboard::ProcessClipboard();
+    // The host's Qt clipboard; in a host without a Qt application there is no
+    // clipboard to share, and it keeps nothing.
+    platform::clipboard::QtClipboard clipboard;
     platform::screen::QtScreenCapture screen;
     WordConnection word;
-    WordAddin addin{word, {dialogs, *clipboard, screen, LocalNow, [] {
+    WordAddin addin{word, {dialogs, clipboard, screen, LocalNow, [] {
                                if (QCoreApplication::instance())
                                    QCoreApplication::processEvents();
                            }}};

@@ -1,8 +1,5 @@
 #include "platform/clipboard/Clipboard.h"
 
-#include "platform/clipboard/MemoryClipboard.h"
-#include "platform/clipboard/QtClipboard.h"
-
 namespace platform::clipboard {
 
 std::optional<std::string> ClipboardContents::Text() const
@@ -11,13 +8,6 @@ std::optional<std::string> ClipboardContents::Text() const
         if (format == "text/plain")
             return bytes.toStdString();
     return std::nullopt;
-}
-
-std::unique_ptr<Clipboard> ProcessClipboard()
-{
-    if (QtClipboard::Available())
-        return std::make_unique<QtClipboard>();
-    return std::make_unique<MemoryClipboard>();
 }
 
 }  // namespace platform::clipboard

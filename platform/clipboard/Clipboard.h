@@ -1,13 +1,12 @@
 #pragma once
 // The clipboard as the add-ins use it: text, a picture, and saving everything
 // it holds to put it back later. Two implementations: the process's Qt
-// clipboard (QtClipboard.h), and an in-memory one for programs without a Qt
-// application and for tests (MemoryClipboard.h).
+// clipboard (QtClipboard.h), and an in-memory one for tests of its callers
+// (MemoryClipboard.h).
 
 #include <QByteArray>
 #include <QImage>
 
-#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -45,9 +44,5 @@ public:
     // Puts back exactly what Save returned (an empty save empties the clipboard).
     virtual void Restore(const ClipboardContents& contents) = 0;
 };
-
-// The Qt clipboard when the process has a Qt GUI application, else an
-// in-memory clipboard of its own.
-std::unique_ptr<Clipboard> ProcessClipboard();
 
 }  // namespace platform::clipboard

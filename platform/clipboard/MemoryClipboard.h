@@ -1,6 +1,5 @@
 #pragma once
-// A clipboard held in memory: for programs that have no Qt GUI application,
-// and for tests.
+// A clipboard held in memory, for tests of code that uses a clipboard.
 
 #include "platform/clipboard/Clipboard.h"
 

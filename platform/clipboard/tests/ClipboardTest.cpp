@@ -128,11 +128,3 @@ TEST(Clipboard, RestorePutsBackExactlyWhatWasSaved)
         }
     }
 }
-
-TEST(Clipboard, ProcessClipboardIsQtsWhenThereIsAnApplication)
-{
-    auto board = ProcessClipboard();
-    ASSERT_NE(dynamic_cast<QtClipboard*>(board.get()), nullptr);
-    board->SetText("shared");
-    EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "shared");
-}
