@@ -18,6 +18,9 @@ inline constexpr char kInstallDirValue[] = "Install_Dir";
 // removed; "" when the key or value is missing or not a text.
 std::string ReadSetting(const std::string& name);
 
+// The text of Drag_In_Dir, the folder link files are written to.
+inline std::string ReadDragInDir() { return ReadSetting(kDragInDirValue); }
+
 // A folder setting that files may be written to: an absolute path other than
 // the root, returned without trailing "/"; nothing for anything else (missing,
 // blank, relative).

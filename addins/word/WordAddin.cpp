@@ -67,7 +67,7 @@ int16_t WordAddin::AutoOpen(int16_t addinNumber)
 std::optional<WordAddin::Start> WordAddin::Begin()
 {
     Start start;
-    const auto link = UsableFolder(ReadSetting(kDragInDirValue));
+    const auto link = UsableFolder(ReadDragInDir());
     const auto install = UsableFolder(ReadSetting(kInstallDirValue));
     if (!link || !install) {
         services_.dialogs.Message(
@@ -120,7 +120,7 @@ std::string WordAddin::MakeTileName(const Start& start)
     return lastName_;
 }
 
-bool WordAddin::Bind(PexoLibrary& pexo, const Start& start)
+bool WordAddin::BindPexoLibrary(PexoLibrary& pexo, const Start& start)
 {
     if (pexo.Load(paths::Join(start.installFolder, platform::shell::LibraryFile("Pexo.dll"))))
         return true;
@@ -144,7 +144,7 @@ void WordAddin::CreateKelvoTile()
         return;
     const std::string name = MakeTileName(*start);
     PexoLibrary pexo;
-    if (!Bind(pexo, *start))
+    if (!BindPexoLibrary(pexo, *start))
         return;
     if (pexo.CreateTheDotPexo(paths::FolderWithSep(start->documentPath), start->linkFolder, start->documentPath,
                               name, false, kWordLink, *import) != 1)
@@ -164,7 +164,7 @@ void WordAddin::CreateKelvoTileSelection()
     if (!import)
         return;  // the bookmark stays in the saved document
     PexoLibrary pexo;
-    if (!Bind(pexo, *start))
+    if (!BindPexoLibrary(pexo, *start))
         return;
     if (pexo.CreateTheDotPexo(paths::FolderWithSep(start->documentPath), start->linkFolder, start->documentPath,
                               name, true, kWordSelection, *import) != 1)
@@ -184,7 +184,7 @@ void WordAddin::CreateKelvoTileSnapshot()
     if (!import)
         return;
     PexoLibrary pexo;
-    if (!Bind(pexo, *start))
+    if (!BindPexoLibrary(pexo, *start))
         return;
     if (pexo.CreateTheDotPexo(paths::FolderWithSep(start->documentPath), start->linkFolder,
                               paths::FileName(start->documentPath), name, true, kWordSnapshot, *import) != 1)

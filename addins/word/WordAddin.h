@@ -87,7 +87,8 @@ private:
     // true: copy (import), false: link, nothing: cancelled.
     std::optional<bool> AskImport(const char* question, const std::string& documentPath);
     std::string MakeTileName(const Start& start);
-    bool Bind(PexoLibrary& pexo, const Start& start);
+    // Loads the library Pexo from the install folder; shows why not when it cannot.
+    bool BindPexoLibrary(PexoLibrary& pexo, const Start& start);
     void TakeSnapshot(const std::string& picturePath);
     void ProcessMessages();
 

@@ -8,7 +8,7 @@ namespace addins::word {
 
 using namespace platform::office::word;
 
-WordConnection::WordConnection(WordCommandDispatch dispatch) : entry_(dispatch), lookedUp_(dispatch != nullptr)
+WordConnection::WordConnection()
 {
     std::memset(result_, 0, sizeof result_);
 }
@@ -22,11 +22,11 @@ WordCommandDispatch WordConnection::Entry()
     return entry_;
 }
 
-void WordConnection::Dispatch(uint16_t command, uint16_t dialogOption, WordCommandBuffer& buffer, bool withResult)
+void WordConnection::DispatchWordCommand(uint16_t command, uint16_t dialogOption, uint16_t argumentCount,
+                                         WordOperand* arguments, WordOperand* result)
 {
     if (WordCommandDispatch entry = Entry())
-        entry(command, dialogOption, static_cast<uint16_t>(buffer.count), buffer.arguments,
-              withResult ? &buffer.result : nullptr);
+        entry(command, dialogOption, argumentCount, arguments, result);
 }
 
 void WordConnection::RegisterCommand(int16_t addinNumber, const std::string& name, const std::string& description)
@@ -36,7 +36,7 @@ void WordConnection::RegisterCommand(int16_t addinNumber, const std::string& nam
     AddIntegerArgument(b, addinNumber);
     AddTextArgument(b, name.c_str());
     AddTextArgument(b, description.c_str());
-    Dispatch(command::kRegisterCommand, 0, b, false);
+    DispatchWordCommand(command::kRegisterCommand, 0, uint16_t(b.count), b.arguments, nullptr);
 }
 
 void WordConnection::NewToolbar(const std::string& toolbar, int16_t addinNumber)
@@ -45,7 +45,7 @@ void WordConnection::NewToolbar(const std::string& toolbar, int16_t addinNumber)
     InitCommandBuffer(b, kTypeNone);
     AddTextField(b, toolbar.c_str(), 1, 1, 0);
     AddIntegerField(b, addinNumber, 3, 1);
-    Dispatch(command::kNewToolbar, 2, b, false);
+    DispatchWordCommand(command::kNewToolbar, 2, uint16_t(b.count), b.arguments, nullptr);
 }
 
 void WordConnection::AddButton(const std::string& toolbar, int16_t position, const std::string& commandName,
@@ -59,7 +59,7 @@ void WordConnection::AddButton(const std::string& toolbar, int16_t position, con
     AddTextArgument(b, commandName.c_str());
     AddIntegerArgument(b, 0);
     AddIntegerArgument(b, addinNumber);
-    Dispatch(command::kAddButton, 0, b, false);
+    DispatchWordCommand(command::kAddButton, 0, uint16_t(b.count), b.arguments, nullptr);
 }
 
 void WordConnection::PlaceToolbar(const std::string& toolbar)
@@ -70,7 +70,7 @@ void WordConnection::PlaceToolbar(const std::string& toolbar)
     AddIntegerArgument(b, 1);
     AddIntegerArgument(b, 0);
     AddIntegerArgument(b, 480);
-    Dispatch(command::kPlaceToolbar, 0, b, false);
+    DispatchWordCommand(command::kPlaceToolbar, 0, uint16_t(b.count), b.arguments, nullptr);
 }
 
 void WordConnection::PasteButtonFace(const std::string& toolbar, int16_t position)
@@ -80,7 +80,7 @@ void WordConnection::PasteButtonFace(const std::string& toolbar, int16_t positio
     AddTextArgument(b, toolbar.c_str());
     AddIntegerArgument(b, position);
     AddIntegerArgument(b, 0);
-    Dispatch(command::kPasteButtonFace, 2, b, false);
+    DispatchWordCommand(command::kPasteButtonFace, 2, uint16_t(b.count), b.arguments, nullptr);
 }
 
 std::string WordConnection::DocumentPath()
@@ -89,7 +89,7 @@ std::string WordConnection::DocumentPath()
     WordCommandBuffer b;
     InitCommandBuffer(b, kTypeText, result_, kResultSize);
     AddIntegerArgument(b, 0);
-    Dispatch(command::kDocumentPath, 0, b, true);
+    DispatchWordCommand(command::kDocumentPath, 0, uint16_t(b.count), b.arguments, &b.result);
     result_[kResultSize - 1] = '\0';
     return result_;
 }
@@ -98,7 +98,7 @@ int16_t WordConnection::SaveCheck()
 {
     WordCommandBuffer b;
     InitCommandBuffer(b, kTypeInteger);
-    Dispatch(command::kSaveCheck, 0, b, true);
+    DispatchWordCommand(command::kSaveCheck, 0, uint16_t(b.count), b.arguments, &b.result);
     return b.result.Integer();
 }
 
@@ -106,7 +106,7 @@ void WordConnection::SaveDocument()
 {
     WordCommandBuffer b;
     InitCommandBuffer(b, kTypeNone);
-    Dispatch(command::kSaveDocument, 0, b, false);
+    DispatchWordCommand(command::kSaveDocument, 0, uint16_t(b.count), b.arguments, nullptr);
 }
 
 void WordConnection::AddBookmark(const std::string& name)
@@ -118,7 +118,7 @@ void WordConnection::AddBookmark(const std::string& name)
     InitCommandBuffer(b, kTypeNone);
     AddTextField(b, field, 1, 1, kFieldSize);
     AddIntegerField(b, 0, 12, 1);
-    Dispatch(command::kAddBookmark, 2, b, false);
+    DispatchWordCommand(command::kAddBookmark, 2, uint16_t(b.count), b.arguments, nullptr);
 }
 
 }  // namespace addins::word

@@ -20,8 +20,7 @@ public:
     // The buffer size given with the bookmark name field.
     static constexpr uint16_t kFieldSize = 255;
 
-    // With `dispatch` null the entry is looked up in the process on first use.
-    explicit WordConnection(platform::office::word::WordCommandDispatch dispatch = nullptr);
+    WordConnection();
 
     void RegisterCommand(int16_t addinNumber, const std::string& name, const std::string& description);
     void NewToolbar(const std::string& toolbar, int16_t addinNumber);
@@ -40,11 +39,12 @@ public:
 
 private:
     platform::office::word::WordCommandDispatch Entry();
-    void Dispatch(uint16_t command, uint16_t dialogOption, platform::office::word::WordCommandBuffer& buffer,
-                  bool withResult);
+    // Hands one command to the host's entry (nothing happens without one).
+    void DispatchWordCommand(uint16_t command, uint16_t dialogOption, uint16_t argumentCount,
+                             platform::office::word::WordOperand* arguments, platform::office::word::WordOperand* result);
 
-    platform::office::word::WordCommandDispatch entry_;
-    bool lookedUp_;
+    platform::office::word::WordCommandDispatch entry_ = nullptr;
+    bool lookedUp_ = false;
     char result_[kResultSize];
 };
 
