@@ -70,7 +70,7 @@ private:
     WordTestHost& host_;
 };
 
-WordTestHost::WordTestHost() : logging_(new LoggingDialogs(*this))
+WordTestHost::WordTestHost() : logging_(std::make_unique<LoggingDialogs>(*this))
 {
     if (Current())
         throw std::logic_error("one Word test host at a time");
@@ -82,7 +82,6 @@ WordTestHost::~WordTestHost()
     if (library_)
         dlclose(library_);
     Current() = nullptr;
-    delete logging_;
 }
 
 bool WordTestHost::LoadAddin(const std::string& libraryPath, std::string* error)

@@ -11,6 +11,7 @@
 #include <QImage>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -85,7 +86,7 @@ public:
 private:
     class LoggingDialogs;
     void* library_ = nullptr;
-    LoggingDialogs* logging_;
+    std::unique_ptr<LoggingDialogs> logging_;
 };
 
 }  // namespace word_test
