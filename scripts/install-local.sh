@@ -1,11 +1,16 @@
 #!/usr/bin/env bash
 # Prepares the user's data folder, the start folder of Kelvo Desktop:
 # creates it and places the link programs and the add-ins installer in its
-# "Programs" folder, where the desktop program looks for them.
+# "Programs" folder, where the desktop program looks for them, and the
+# desktop program itself in the folder, which it records as its install root:
+# libPexo.so starts "<install root>/Kelvo" when a request finds none running.
 set -euo pipefail
 build="$1"
 data="${XDG_DATA_HOME:-$HOME/.local/share}/Kelvo Desktop"
 mkdir -p "$data/Programs"
+if [ -x "$build/bin/Kelvo" ]; then
+  ln -sfn "$build/bin/Kelvo" "$data/Kelvo"
+fi
 for p in Slidegate Stencilgate PexoLink; do
   if [ -x "$build/bin/$p" ]; then
     ln -sfn "$build/bin/$p" "$data/Programs/$p"

@@ -1,11 +1,53 @@
 #pragma once
-// Tile records: file-type codes and the procedures that create, copy,
-// replicate, move and rename tiles, and their pictures.
+// Tile records: the procedures that create, copy into the store, replicate,
+// move and rename tile rows, delete their pictures and build a tile's
+// display name. Every procedure runs on the main thread; ids are 32-bit.
 
 #include <string>
+
+#include "desktop/store/Desktop_Constants.h"
+
+// The Order a new last tile of the NE gets (the tile table's position is lost).
+int NextTileOrder(int neId);
+
+// Creates a tile for a file or web address. Order 0: the next order; an
+// empty alias: the name is made from the file name.
+void CreateTileForFile(const std::string& name, int neId, int order, int stackPosition, const std::string& alias,
+                       NewTile& result);
+
+// Copies a tile into an NE (order 0: the next order); `newIdText` receives the
+// new id, "" when the tile does not exist or the copy could not be posted.
+void ReplicateTile(int tileId, int neId, int order, int stackPosition, std::string& newIdText);
+
+// Copies a document into the store folder and creates a tile for the copy.
+// Code 0: chosen by the extension; an empty alias: the file name without its extension.
+void CopyFileIntoSystem(const std::string& fileName, int code, const std::string& linkedPlace, int neId,
+                        bool mustExist, const std::string& alias, NewTile& result);
+
+// Creates a tile that refers to a document where it lies. Code 1: chosen by the extension.
+void CreateTileFromPexo(const std::string& fileName, int code, const std::string& linkedPlace, int neId,
+                        bool mustExist, bool copyMediaSetting, int mediaSettingSourceId, int viewSize, int start,
+                        NewTile& result);
+
+// Moves a tile into an NE (order 0: the next order); returns its former NE id.
+int RelocateTile(int tileId, int neId, int order);
+
+// Renames a tile in the table and wherever it is shown.
+void RenameTile(int tileId, const std::string& name);
 
 // Deletes the pictures of one id in a thumbnails folder: the id with ".jpg"
 // and "D", the id and ".bmp", each only when it exists. The folder defaults to
 // ThumbnailsFolder (tile pictures).
 void DeleteThumbnails(const std::string& idText);
 void DeleteThumbnails(const std::string& idText, const std::string& folder);
+
+// The display name of the tile on which the tile table stands.
+std::string TileCaption();
+
+// The media settings of a tile (all zero and empty when it has none).
+Settings_Point ReadTileMediaSetting(int tileId);
+std::string MediaClipCaption(const std::string& name, const Settings_Point& point);
+// "1 hr 2 min 5.50 sec".
+std::string FormatPlayTime(double seconds);
+// Cuts the first "^"-separated item off the text.
+void TakeFirstSettingItem(std::string& text, std::string& item);

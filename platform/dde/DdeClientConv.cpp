@@ -89,7 +89,7 @@ bool DdeClientConv::StartServiceAndConnect(const std::string& folder)
     if (watch && ::inotify_add_watch(watch.Get(), folder.c_str(), IN_MOVED_TO | IN_CREATE) < 0)
         watch.Reset();
     std::string startError;
-    if (!StartDetached(serviceApplication_, &startError))
+    if (!StartDetached(serviceApplication_, &startError, serviceFolder_))
         return Fail(startError);
     const Deadline deadline = NextDeadline();
     for (;;) {

@@ -34,8 +34,13 @@ public:
     // The program Connect starts once when no server answers (the original's
     // automatic connect with a service application): the program path (or a
     // name looked up in PATH) and its arguments, started detached without a
-    // shell. Empty, the default: none, and Connect fails at once.
-    void SetServiceApplication(std::vector<std::string> commandLine) { serviceApplication_ = std::move(commandLine); }
+    // shell, in `workingFolder` (empty: the caller's current folder). Empty,
+    // the default: none, and Connect fails at once.
+    void SetServiceApplication(std::vector<std::string> commandLine, std::string workingFolder = {})
+    {
+        serviceApplication_ = std::move(commandLine);
+        serviceFolder_ = std::move(workingFolder);
+    }
     // The user whose servers are trusted: this process's effective user unless set.
     void SetTrustedUid(uid_t uid) { trustedUid_ = uid; }
 
@@ -75,6 +80,7 @@ private:
 
     std::chrono::milliseconds timeout_{10000};
     std::vector<std::string> serviceApplication_;
+    std::string serviceFolder_;
     uid_t trustedUid_;
     Fd fd_;
     bool peerInProcess_ = false;  // the server runs in this process

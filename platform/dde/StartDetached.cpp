@@ -41,7 +41,7 @@ std::string FindProgram(const std::string& name)
 
 // Only async-signal-safe calls between fork and exec: the caller may be a
 // multi-threaded host program.
-[[noreturn]] void RunGrandchild(const char* program, char* const* argv, int reportFd)
+[[noreturn]] void RunGrandchild(const char* program, char* const* argv, const char* folder, int reportFd)
 {
     sigset_t none;
     sigemptyset(&none);
@@ -56,6 +56,11 @@ std::string FindProgram(const std::string& name)
         if (null != STDIN_FILENO)
             ::close(null);
     }
+    if (*folder && ::chdir(folder) != 0) {
+        const int err = errno;
+        [[maybe_unused]] const ssize_t n = ::write(reportFd, &err, sizeof(err));
+        ::_exit(127);
+    }
     ::execve(program, argv, environ);
     const int err = errno;
     [[maybe_unused]] const ssize_t n = ::write(reportFd, &err, sizeof(err));
@@ -64,7 +69,7 @@ std::string FindProgram(const std::string& name)
 
 }  // namespace
 
-bool StartDetached(const std::vector<std::string>& commandLine, std::string* error)
+bool StartDetached(const std::vector<std::string>& commandLine, std::string* error, const std::string& workingFolder)
 {
     if (commandLine.empty() || commandLine[0].empty()) {
         if (error)
@@ -94,7 +99,7 @@ bool StartDetached(const std::vector<std::string>& commandLine, std::string* err
         ::setsid();
         const pid_t grandchild = ::fork();
         if (grandchild == 0)
-            RunGrandchild(program.c_str(), argv.data(), report[1]);
+            RunGrandchild(program.c_str(), argv.data(), workingFolder.c_str(), report[1]);
         if (grandchild < 0) {
             const int err = errno;
             [[maybe_unused]] const ssize_t n = ::write(report[1], &err, sizeof(err));

@@ -9,7 +9,9 @@
 namespace platform::dde {
 
 // True once the program has been started (its exec succeeded). The first
-// element is a path, or a name looked up in PATH.
-bool StartDetached(const std::vector<std::string>& commandLine, std::string* error = nullptr);
+// element is a path, or a name looked up in PATH. The program runs in
+// `workingFolder`, or in the caller's current folder when that is empty.
+bool StartDetached(const std::vector<std::string>& commandLine, std::string* error = nullptr,
+                   const std::string& workingFolder = {});
 
 }  // namespace platform::dde

@@ -121,6 +121,12 @@ TEST(DdeConversation, ConnectWithoutServerFailsAtOnce)
     client.SetServiceApplication({"/nonexistent/Kelvo", "KelvoServer"});
     EXPECT_FALSE(client.Connect("Kelvo", "KelvoServer"));
     EXPECT_NE(client.LastError().find("/nonexistent/Kelvo"), std::string::npos);
+
+    // A program that cannot enter its working folder is not started.
+    client.SetServiceApplication({DDE_TEST_PEER, "server", "Kelvo", "KelvoServer", "--exit-after-execute"},
+                                 "/nonexistent/folder");
+    EXPECT_FALSE(client.Connect("Kelvo", "KelvoServer"));
+    EXPECT_NE(client.LastError().find("No such file"), std::string::npos) << client.LastError();
 }
 
 TEST(DdeConversation, StaleSocketIsRemovedAndConnectStillFailsAtOnce)

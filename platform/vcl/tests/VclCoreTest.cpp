@@ -83,3 +83,32 @@ TEST(Dialogs, RecordingDoubleRestoresThePreviousService)
     }
     EXPECT_EQ(&Dialogs(), before);
 }
+
+#include "platform/vcl/ScriptedDialogs.h"
+#include "tests/support/TestSupport.h"
+
+TEST(ScriptedDialogs, LogsEachMessageOnOneLineAndAnswersInTurn)
+{
+    kelvo::test::TempDir dir;
+    const auto log = dir / "dialogs.log";
+    ScriptedDialogs dialogs(log.string(), ScriptedDialogs::ParseAnswers("No, bogus,cancel"));
+    DialogService* previous = SetDialogs(&dialogs);
+    EXPECT_EQ(MessageDlg("Copy?\rReally", Icon::Question, Buttons::YesNoCancel), Answer::No);
+    EXPECT_EQ(MessageDlg("Again?", Icon::Question, Buttons::YesNoCancel), Answer::Cancel);  // " bogus" is skipped
+    EXPECT_EQ(MessageDlg("Third", Icon::Question, Buttons::OkCancel), Answer::Ok);      // list used up
+    EXPECT_FALSE(InputBox("Rename Tile", "Tile name", "x").has_value());
+    SetDialogs(previous);
+    EXPECT_EQ(kelvo::test::ReadFile(log), "Copy?\\rReally\nAgain?\nThird\ninput: Rename Tile: Tile name\n");
+}
+
+#include "platform/vcl/StrUtils.h"
+
+TEST(StrUtils, TrimAndJoin)
+{
+    EXPECT_EQ(Trim(" \t a b \r\n"), "a b");
+    EXPECT_EQ(TrimLeft("  a "), "a ");
+    EXPECT_EQ(TrimRight("  a "), "  a");
+    EXPECT_EQ(Trim(""), "");
+    EXPECT_EQ(JoinWithBlanks({"|/a b", "c^12"}), "|/a b c^12");
+    EXPECT_EQ(JoinWithBlanks({}), "");
+}

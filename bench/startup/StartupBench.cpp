@@ -1,0 +1,135 @@
+// Start-up of the desktop program up to the end of the main window's show
+// handler, offscreen, with 10,000 NEs and 100,000 tiles in the store.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include "desktop/store/DataModule_Cabinets.h"
+#include "desktop/ui/ActivityLogForm.h"
+#include "desktop/ui/MainForm.h"
+#include "desktop/ui/SettingsForm.h"
+#include "desktop/ui/Startup.h"
+#include "platform/db/Session.h"
+#include "platform/registry/Registry.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void Exec(sqlite3* db, const std::string& sql)
+{
+    char* error = nullptr;
+    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
+        std::fprintf(stderr, "%s\n", error ? error : "sqlite error");
+        std::exit(1);
+    }
+}
+
+// Fills the store of `root` with cabinets of NEs and their tiles.
+void FillStore(const std::string& root, int nes, int tiles)
+{
+    platform::db::TSession session;
+    session.SetInstallRoot(root);
+    session.SetPrivateDir(root + "/private-fill");
+    for (const char* alias : {"KelvoCabinets", "KelvoFields", "KelvoMisc", "KelvoDesktop"})
+        session.OpenDatabase(alias);
+    sqlite3* db = session.Handle();
+    Exec(db, "BEGIN");
+    sqlite3_stmt* ne = nullptr;
+    sqlite3_prepare_v2(db,
+                       "INSERT INTO \"KelvoCabinets\".\"Address\" (\"ID\",\"start_time\",\"stop_time\",\"ne_long_name\","
+                       "\"Published\",\"level\",\"Locked\",\"Parent_Id\",\"CabPosition\") VALUES (?,45000,0,?,1,?,0,?,0)",
+                       -1, &ne, nullptr);
+    for (int id = 1; id <= nes; ++id) {
+        const int level = id <= 10 ? 0 : 1 + (id % 6);
+        const int parent = id <= 10 ? 0 : (id <= 20 ? 1 + id % 10 : id - 10);
+        const std::string name = "NE " + std::to_string(id);
+        sqlite3_bind_int(ne, 1, id);
+        sqlite3_bind_text(ne, 2, name.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_int(ne, 3, level);
+        sqlite3_bind_int(ne, 4, parent);
+        sqlite3_step(ne);
+        sqlite3_reset(ne);
+    }
+    sqlite3_finalize(ne);
+    sqlite3_stmt* tile = nullptr;
+    sqlite3_prepare_v2(db,
+                       "INSERT INTO \"KelvoCabinets\".\"Address_File_Association\" (\"ID\",\"Parent_id\",\"start_time\","
+                       "\"stop_time\",\"file_long_name\",\"file_path\",\"Published\",\"file_type\",\"Order\","
+                       "\"SharedFields\") VALUES (?,?,45000,0,?,'/docs/',1,7,?,0)",
+                       -1, &tile, nullptr);
+    for (int i = 0; i < tiles; ++i) {
+        const std::string name = "Document " + std::to_string(i) + ".doc";
+        sqlite3_bind_int(tile, 1, nes + 1 + i);
+        sqlite3_bind_int(tile, 2, 1 + i % nes);
+        sqlite3_bind_text(tile, 3, name.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_int(tile, 4, 1 + i / nes);
+        sqlite3_step(tile);
+        sqlite3_reset(tile);
+    }
+    sqlite3_finalize(tile);
+    Exec(db, "UPDATE \"KelvoMisc\".\"Misc\" SET \"TimeStamp\" = " + std::to_string(nes + tiles));
+    Exec(db, "COMMIT");
+}
+
+void BM_StartupToEndOfFormShow(benchmark::State& state)
+{
+    const fs::path root = fs::temp_directory_path() / ("kelvo-startup-bench-" + std::to_string(getpid()));
+    fs::remove_all(root);
+    fs::create_directories(root / "config");
+    fs::create_directories(root / "run");
+    fs::permissions(root / "run", fs::perms::owner_all, fs::perm_options::replace);
+    setenv("XDG_CONFIG_HOME", (root / "config").c_str(), 1);
+    setenv("XDG_RUNTIME_DIR", (root / "run").c_str(), 1);
+    {
+        platform::registry::TRegistry reg;
+        reg.OpenKey(startup::kProductKey, true);
+        reg.WriteString("FirstRun", "false");
+    }
+    FillStore(root.string(), 10000, 100000);
+    fs::current_path(root);
+
+    for (auto _ : state) {
+        platform::db::TSession session;
+        auto mainForm = std::make_unique<TMainForm>(session);
+        auto settingsForm = std::make_unique<TSettingsForm>(mainForm.get());
+        auto cabData = std::make_unique<TCab_Data>(session, *mainForm);
+        Cab_Data = cabData.get();
+        auto activityLog = std::make_unique<TActivityLog>(mainForm.get());
+        ActivityLog = activityLog.get();
+        mainForm->FormShow();
+        if (mainForm->StartupFailed())
+            state.SkipWithError("start-up failed");
+        state.PauseTiming();
+        ActivityLog = nullptr;
+        activityLog.reset();
+        Cab_Data = nullptr;
+        cabData.reset();
+        settingsForm.reset();
+        mainForm.reset();
+        state.ResumeTiming();
+    }
+    fs::current_path(fs::temp_directory_path());
+    fs::remove_all(root);
+}
+BENCHMARK(BM_StartupToEndOfFormShow)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,3 @@
+#include "desktop/store/NETrees.h"
+
+std::array<desktop::components::TKelvoTreeView*, kNETreeCount> NETreeTable{};

@@ -1,0 +1,116 @@
+#include "desktop/ui/KelvoProgram.h"
+
+#include <QSocketNotifier>
+
+#include <csignal>
+#include <memory>
+
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include "desktop/store/DataModule_Cabinets.h"
+#include "desktop/store/ActivityLog.h"
+#include "desktop/ui/ActivityLogForm.h"
+#include "desktop/ui/MainForm.h"
+#include "desktop/ui/SettingsForm.h"
+#include "desktop/ui/SplashForm.h"
+#include "platform/db/Session.h"
+#include "platform/shell/QtStarter.h"
+#include "platform/shell/Starter.h"
+#include "platform/vcl/Application.h"
+#include "platform/vcl/QtDialogs.h"
+#include "platform/vcl/ScriptedDialogs.h"
+
+namespace {
+
+int signalPipe[2] = {-1, -1};
+
+void OnTerminationSignal(int)
+{
+    const char byte = 1;
+    [[maybe_unused]] const auto written = ::write(signalPipe[1], &byte, 1);
+}
+
+// SIGTERM and SIGINT close the main window as Exit does, so that its close
+// handler saves; the signal only wakes the event loop, which does the rest.
+void CloseMainWindowOnSignals(QObject* owner)
+{
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signalPipe) != 0)
+        return;
+    auto* notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, owner);
+    QObject::connect(notifier, &QSocketNotifier::activated, owner, [] {
+        char byte;
+        [[maybe_unused]] const auto got = ::read(signalPipe[0], &byte, 1);
+        if (MainForm)
+            MainForm->close();
+    });
+    struct sigaction action {};
+    action.sa_handler = OnTerminationSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
+}
+
+}  // namespace
+
+int RunKelvo(int argc, char** argv)
+{
+    // 1. The application, with the dialog service and the program starter.
+    platform::vcl::Application app(argc, argv);
+    app.setQuitOnLastWindowClosed(false);
+    platform::vcl::QtDialogs qtDialogs;
+    auto scripted = platform::vcl::ScriptedDialogs::FromEnvironment();
+    platform::vcl::SetDialogs(scripted ? static_cast<platform::vcl::DialogService*>(scripted.get()) : &qtDialogs);
+    platform::shell::QtStarter starter;
+    platform::shell::SetStarter(&starter);
+
+    // 2. The splash window, drawn before the long work.
+    SplashForm = new TSplashForm;
+    SplashForm->show();
+    SplashForm->repaint();
+    app.processEvents();
+
+    // 3. The application title.
+    platform::vcl::Application::SetTitle("Kelvo Desktop");
+
+    // 4. The forms, in their fixed order. The main window is created first:
+    //    its create handler runs before the data module exists.
+    platform::db::TSession session;
+    auto mainForm = std::make_unique<TMainForm>(session);
+    auto settingsForm = std::make_unique<TSettingsForm>(mainForm.get());
+    SettingsForm = settingsForm.get();
+    auto cabData = std::make_unique<TCab_Data>(session, *mainForm);
+    Cab_Data = cabData.get();
+    auto activityLog = std::make_unique<TActivityLog>(mainForm.get());
+    ActivityLog = activityLog.get();
+    ClearActivityLog();
+    SetActivityLogSink(mainForm.get());
+
+    CloseMainWindowOnSignals(&app);
+
+    // 5. The message loop; the main window's show handler runs from it. A
+    //    start-up that failed ends the loop without saving over good settings.
+    QObject::connect(&app, &QGuiApplication::lastWindowClosed, &app, &QCoreApplication::quit);
+    mainForm->show();
+    int result = app.exec();
+    if (mainForm->StartupFailed() && result == 0)
+        result = 1;
+    mainForm->FormDestroy();
+
+    SetActivityLogSink(nullptr);
+    ActivityLog = nullptr;
+    activityLog.reset();
+    Cab_Data = nullptr;
+    cabData.reset();
+    SettingsForm = nullptr;
+    settingsForm.reset();
+    mainForm.reset();
+    if (SplashForm) {
+        delete SplashForm;
+        SplashForm = nullptr;
+    }
+    platform::vcl::SetDialogs(nullptr);
+    platform::shell::SetStarter(nullptr);
+    return result;
+}

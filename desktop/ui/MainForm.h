@@ -1,0 +1,149 @@
+#pragma once
+// TMainForm: the main window of the desktop program. It is a frame: a top
+// strip that drags the window, a menu strip, the section pictures that
+// switch views, the notebook `_Notebook` whose pages are the views, the
+// bench and the status bar. Its handlers keep the original names; the work
+// is done by the store's procedures and by the view classes.
+//
+// The handlers live in files named for what they hold:
+//   MainForm.cpp           construction of the frame, the data-module host, the log sink
+//   MainForm_Startup.cpp   create, show, close and destroy; tray icon; error report; plug-ins
+//   MainForm_Settings.cpp  loading and saving the settings; the settings dialog
+//   MainForm_Messages.cpp  change notes from other running copies and activation
+
+#include <QWidget>
+
+#include <array>
+#include <memory>
+#include <string>
+
+#include "desktop/store/ActivityLog.h"
+#include "desktop/store/DataModule_Cabinets.h"
+#include "platform/winmsg/MessageBus.h"
+
+class QLabel;
+class QMenu;
+class QStackedWidget;
+class QSystemTrayIcon;
+class QTabBar;
+class QTimer;
+class QComboBox;
+class QAction;
+
+namespace desktop::components {
+class TKelvoTreeView;
+}
+
+namespace platform::db {
+class TSession;
+}
+
+class TMainForm : public QWidget, public TCabDataHost, public TActivityLogSink {
+    Q_OBJECT
+
+public:
+    explicit TMainForm(platform::db::TSession& session);
+    ~TMainForm() override;
+
+    // --- Start-up and shut-down ---
+    void FormCreate();
+    void FormShow();
+    void AfterFirstShowTimer();
+    void FormClose();
+    void FormDestroy();
+    void WMTrayNotify(int mouseMessage);
+    void AppException(const std::string& className, const std::string& message);
+    void Exit1Click();
+    void FileExitItemClick();
+    void PluginMenuClick(int tag);
+    // True when the start-up failed and the program must end without saving.
+    bool StartupFailed() const { return startupFailed_; }
+
+    // --- Settings ---
+    int LoadSettings();
+    void SaveSettings();
+    void StatusTimerTimer();
+
+    // --- Window placement ---
+    void MoveTotopleft1Click();
+    void Center1Click();
+
+    // --- Change notes from other running copies ---
+    void DefaultHandler(unsigned message, std::intptr_t wParam, std::intptr_t lParam);
+    void WMMYMessage(std::intptr_t lParam);
+    void KelvoActivate();
+
+    // The handle of this window among the running copies (0 before FormCreate).
+    platform::winmsg::WindowHandle Handle() const { return handle_; }
+
+    // --- TCabDataHost ---
+    void BroadcastChange(int tag) override;
+    void FillAddressCache() override;
+    void ProcessMessages() override;
+
+    // --- TActivityLogSink ---
+    void LogLineAdded(const std::string& line) override;
+    void ShowStatusMessage(const std::string& message) override;
+
+    // --- Components (object names as in the original) ---
+    QStackedWidget* _Notebook = nullptr;
+    QLabel* StatusBar1Message = nullptr;
+    QLabel* StatusBar1Version = nullptr;
+    QTabBar* TabControlKelvo = nullptr;
+    QTabBar* TabControlCabinets = nullptr;
+    QComboBox* CreateShortcuts = nullptr;
+    QComboBox* ButtonLineSelector = nullptr;
+    QMenu* PopupPlugins = nullptr;
+    QMenu* HiddenMenu = nullptr;
+    QMenu* WindowsViewMenu = nullptr;
+    std::array<QAction*, 4> Win{};  // Win1..Win4: the shell view styles
+    QTimer* AfterFirstShow = nullptr;
+    QTimer* StatusTimer = nullptr;
+    QWidget* BackgroundMin = nullptr;
+    QWidget* PanelBench = nullptr;
+    QWidget* BenchMain = nullptr;
+    QWidget* CabTileBackPanel = nullptr;
+    QWidget* SpillTileBackPanel = nullptr;
+    QWidget* BackgroundMapFileList = nullptr;
+    desktop::components::TKelvoTreeView* CabTree = nullptr;
+    std::array<desktop::components::TKelvoTreeView*, 5> SpillTree{};
+    std::array<desktop::components::TKelvoTreeView*, 12> CabConfigTree{};
+
+    // Pending change notes of other running copies (0 = none).
+    double FieldsChangedAt = 0;
+    double TilesChangedAt = 0;
+    double NEsChangedAt = 0;
+    double ContributionChangedAt = 0;
+
+    // The NE of each spill line (its title's Tag) and the start NEs read at start-up.
+    std::array<int, 5> SpillLineNE{};
+    std::array<int, 5> SpillStartNE{};
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void BuildFrame();
+    void BuildTrayIcon();
+    void WriteTutorialPages();
+    void LoadCabinetPanels(bool firstRun);
+    void BuildPluginsMenu();
+    void StartAddinsInstaller();
+    void FailStartup(const std::string& text);
+
+    platform::db::TSession& session_;
+    std::unique_ptr<platform::winmsg::MessageBus> bus_;
+    platform::winmsg::WindowHandle handle_ = 0;
+    std::unique_ptr<QSystemTrayIcon> tray_;
+    bool shown_ = false;
+    bool closed_ = false;
+    bool startupFailed_ = false;
+    bool firstRunSetup_ = false;
+    bool installerDue_ = false;
+    std::string firstRun_;
+    std::array<std::string, 26> PluginNames;  // by a plug-in item's Tag; slot 0 stays empty
+};
+
+// The main window of the running program.
+extern TMainForm* MainForm;

@@ -1,0 +1,72 @@
+// TMainForm: loading the settings into the window's controls and saving them back.
+#include <QAction>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTabBar>
+
+#include "desktop/components/KelvoTreeView.h"
+#include "desktop/store/Globals.h"
+#include "desktop/store/NETrees.h"
+#include "desktop/store/SettingsFile.h"
+#include "desktop/store/SettingsStore.h"
+#include "desktop/ui/MainForm.h"
+
+int TMainForm::LoadSettings()
+{
+    // 1.-3. The values, with Left and Top kept on the desktop.
+    QSize desktop(1024, 768);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        desktop = screen->virtualSize();
+    const TSettingValues& v = LoadSettingValues(desktop.width(), desktop.height());
+    setGeometry(v.Left, v.Top, v.Width, v.Height);
+    CreateShortcuts->setCurrentIndex(v.CreateShortcuts);
+    ButtonLineSelector->setCurrentIndex(v.Desktop_LineChoice);
+    BackgroundMin->setMinimumHeight(0);
+    CabTileBackPanel->setFixedWidth(v.Cabinet_Width);
+    SpillTileBackPanel->setFixedWidth(v.Spill_Width);
+    BackgroundMapFileList->setFixedWidth(v.Map_Width);
+    // 4. "My Pages" and "My Bench".
+    EnsureSettingFolders();
+    // 6.-7. The desktop pages as tabs ("Default" when there is none).
+    EnsureDefaultDeskPage();
+    while (TabControlKelvo->count() > 0)
+        TabControlKelvo->removeTab(0);
+    for (const std::string& name : LoadDeskPageNames())
+        TabControlKelvo->addTab(QString::fromStdString(name));
+    // 8. The shell view style.
+    for (int i = 0; i < 4; ++i)
+        Win[i]->setChecked(i == v.Windows_Default);
+    // ApplyWindowsViewStyle sets the shell view's style from them here.
+    return v.LastPage;
+}
+
+void TMainForm::SaveSettings()
+{
+    TSettingValues v = SettingVars;
+    const QRect bounds = geometry();
+    v.Left = bounds.left();
+    v.Top = bounds.top();
+    v.Width = bounds.width();
+    v.Height = bounds.height();
+    v.LastPage = TabControlKelvo->currentIndex() < 0 ? 0 : TabControlKelvo->currentIndex();
+    v.CreateShortcuts = CreateShortcuts->currentIndex();
+    v.Desktop_LineChoice = ButtonLineSelector->currentIndex();
+    v.Main_Height = BackgroundMin->height();
+    v.Cabinet_Width = CabTileBackPanel->width();
+    v.Spill_Width = SpillTileBackPanel->width();
+    v.Map_Width = BackgroundMapFileList->width();
+    v.Bench_Height = PanelBench->height();
+    // The last checked shell-view style wins; none checked writes nothing.
+    v.Windows_Default = -1;
+    for (int i = 0; i < 4; ++i)
+        if (Win[i]->isChecked())
+            v.Windows_Default = i;
+    SettingVars = v;
+    SaveSettingsText(v);
+
+    std::array<int, 12> panels{};
+    for (int n = 1; n <= 12; ++n)
+        panels[n - 1] = NETreeTable[n + 5] ? NETreeTable[n + 5]->NE_Id() : 0;
+    SaveCabinetSectionsIni(panels);
+}

@@ -1,0 +1,398 @@
+// TMainForm: start-up and shut-down, the tray icon, the error report and the plug-ins menu.
+#include <QAction>
+#include <QComboBox>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QProgressBar>
+#include <QScreen>
+#include <QStackedWidget>
+#include <QSystemTrayIcon>
+#include <QTabBar>
+#include <QTimer>
+
+#include <cstdlib>
+#include <fstream>
+
+#include "desktop/components/KelvoTreeView.h"
+#include "desktop/store/DataModule_Cabinets.h"
+#include "desktop/store/Globals.h"
+#include "desktop/store/NETrees.h"
+#include "desktop/store/SettingsFile.h"
+#include "desktop/ui/ActivityLogForm.h"
+#include "desktop/ui/MainForm.h"
+#include "desktop/ui/SplashForm.h"
+#include "desktop/ui/Startup.h"
+#include "platform/db/DatabaseError.h"
+#include "platform/db/Session.h"
+#include "platform/paths/Paths.h"
+#include "platform/shell/Programs.h"
+#include "platform/shell/Shortcuts.h"
+#include "platform/shell/Starter.h"
+#include "platform/vcl/Application.h"
+#include "platform/vcl/Dialogs.h"
+#include "platform/vcl/Numbers.h"
+#include "platform/winmsg/WindowMessages.h"
+
+namespace paths = platform::paths;
+namespace shell = platform::shell;
+using platform::vcl::MessageBox;
+using platform::vcl::ProcessMessages;
+
+namespace {
+
+// Mouse messages of the tray icon.
+constexpr int kLeftButtonDown = 513;
+constexpr int kRightButtonDown = 516;
+
+// The class of the shell folder view, whose exceptions are swallowed.
+constexpr const char* kShellListClass = "TShellListView";
+
+}  // namespace
+
+void TMainForm::FormCreate()
+{
+    MainForm = this;
+    // 1. The tray icon.
+    BuildTrayIcon();
+    // 2. The application's error report and activation handler.
+    if (auto* app = dynamic_cast<platform::vcl::Application*>(QCoreApplication::instance()))
+        app->SetExceptionHandler([this](const std::string& cls, const std::string& msg) { AppException(cls, msg); });
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (state == Qt::ApplicationActive)
+            KelvoActivate();
+    });
+    // 3. The change message between running copies.
+    ChangeNotifyMessage = platform::winmsg::RegisterWindowMessage("Quillmar Kelvo");
+    bus_ = std::make_unique<platform::winmsg::MessageBus>();
+    std::string busError;
+    handle_ = bus_->Listen([this](platform::winmsg::MessageId msg, platform::winmsg::WParam w,
+                                  platform::winmsg::LParam l) { DefaultHandler(msg, w, l); },
+                           &busError);
+    // 4. Folders.
+    StartFolder = paths::CurrentFolder();
+    ThumbnailsFolder = paths::Join(StartFolder, "Thumbnails/");
+    DeskThumbnailsFolder = ThumbnailsFolder + "Desk/";
+    ShapesFolder = paths::Join(StartFolder, "Shapes/");
+    paths::CreateFolder(ShapesFolder);
+    // 5. The cabinet lists (CabinetNames, CabinetIds) start empty with the cabinet view.
+    // 6. The state other parts own starts in its initial form.
+    StartingUp = true;
+    ButtonLineSelector->setCurrentIndex(0);
+    // 7. Spill thumbnails (size 60, margin 10, SpillTrackBar at 1) come with the spill view.
+    // 8. Caption and notebook.
+    setWindowTitle("Desktop 2.0.38a");
+    if (auto* caption = findChild<QLabel*>("Caption"))
+        caption->setText("Desktop 2.0.38a");
+    _Notebook->setCurrentIndex(0);
+    // 9.-13. Drag images, the spill-line table, the tile-grid headers and the
+    // configuration pictures are set up by their views (tile grids: TileGridsReady).
+}
+
+void TMainForm::BuildTrayIcon()
+{
+    // Without a system tray (a bare X server, the offscreen platform) there is no icon and no failure.
+    if (!QSystemTrayIcon::isSystemTrayAvailable())
+        return;
+    tray_ = std::make_unique<QSystemTrayIcon>(this);
+    tray_->setToolTip("Kelvo Desktop");
+    tray_->setIcon(windowIcon());
+    connect(tray_.get(), &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+        if (reason == QSystemTrayIcon::Trigger)
+            WMTrayNotify(kLeftButtonDown);
+        else if (reason == QSystemTrayIcon::Context)
+            WMTrayNotify(kRightButtonDown);
+    });
+    tray_->show();
+}
+
+void TMainForm::WMTrayNotify(int mouseMessage)
+{
+    if (mouseMessage == kLeftButtonDown) {
+        showNormal();
+        raise();
+        activateWindow();
+    } else if (mouseMessage == kRightButtonDown) {
+        HiddenMenu->popup(QCursor::pos());
+    }
+}
+
+void TMainForm::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!shown_) {
+        shown_ = true;
+        // The rest of the start-up runs once the window is on the screen, from the message loop.
+        QTimer::singleShot(0, this, [this] {
+            FormShow();
+            if (startupFailed_)
+                QCoreApplication::exit(1);
+        });
+    }
+}
+
+void TMainForm::FailStartup(const std::string& text)
+{
+    startupFailed_ = true;
+    MessageBox(text, "Kelvo Desktop", platform::vcl::Buttons::Ok, platform::vcl::Icon::Error);
+}
+
+void TMainForm::FormShow()
+{
+    // 1. No change notes pending.
+    FieldsChangedAt = TilesChangedAt = NEsChangedAt = ContributionChangedAt = 0;
+    // 2. The thumbnails folder and the version.
+    paths::CreateFolder(ThumbnailsFolder);
+    paths::CreateFolder(DeskThumbnailsFolder);
+    StatusBar1Version->setText("Desktop 2.0.38");
+    // 3. The NE tree table (the wizards' trees, 18 and 19, come with the wizards).
+    NETreeTable[0] = CabTree;
+    for (int i = 0; i < 5; ++i)
+        NETreeTable[1 + i] = SpillTree[i];
+    for (int i = 0; i < 12; ++i)
+        NETreeTable[6 + i] = CabConfigTree[i];
+    // 4. HelpPageLoaded is cleared by the help page of the frame.
+    // 5. First run.
+    firstRun_ = startup::ReadFirstRun();
+    firstRunSetup_ = startup::FirstRunSetupDue(firstRun_);
+    installerDue_ = startup::InstallerDue(firstRun_);
+    // 6.-8. The install root and its folders.
+    const std::string root = startup::ReadInstallRoot(StartFolder);
+    startup::WriteProductValues(StartFolder);
+    const std::string data = paths::ResolveNoCase(paths::Join(root, "Data"));
+    FilesInSystemFolder = paths::WithSep(paths::ResolveNoCase(paths::Join(data, "Files in System")));
+    paths::CreateFolders(FilesInSystemFolder);
+    InstallRootFolder = root;
+    ProgramsFolder = paths::Join(root, "Programs");
+    session_.SetInstallRoot(root);
+
+    // 9. The database engine's private folder; only stale lock files of the
+    //    engine itself are removed, never a database or a held lock.
+    std::string error;
+    std::optional<std::string> privateDir = paths::EnginePrivateFolder(&error);
+    if (privateDir) {
+        session_.SetPrivateDir(*privateDir);
+        if (!session_.RemoveStaleLockFiles(&error))
+            privateDir.reset();
+    }
+    if (!privateDir) {
+        FailStartup("unable to create private directory " + (error.empty() ? std::string("Kelvo Desktop") : error) +
+                    ".\rTerminating the Kelvo Desktop");
+        return;
+    }
+
+    // 10. Open the store with the splash window's progress.
+    try {
+        Cab_Data->OpenStore([](int maximum, int position) {
+            if (SplashForm) {
+                SplashForm->PBar->setMaximum(maximum);
+                SplashForm->PBar->setValue(position);
+            }
+        });
+    } catch (const platform::db::EDatabaseError& e) {
+        FailStartup(std::string(e.what()) + "\rTerminating the Kelvo Desktop");
+        return;
+    }
+
+    // 11. The settings.
+    const int lastPage = LoadSettings();
+    // 12. First run: the tutorial pages.
+    if (firstRunSetup_)
+        WriteTutorialPages();
+    // 13. ApplyTabStyles (frame) sets the tab positions here; then the page to show.
+    if (lastPage >= 0 && lastPage < TabControlKelvo->count())
+        TabControlKelvo->setCurrentIndex(lastPage);
+    // 14. First run: the sample bench items point into the bench folder.
+    if (firstRunSetup_) {
+        auto& items = Cab_Data->DeskItems;
+        items.SetFiltered(false);
+        for (int id : {33, 34, 35}) {
+            if (!items.Locate("Id", id))
+                continue;
+            items.Edit();
+            items.FieldByName("Location")
+                .SetAsString(BenchFolder + paths::FileName(items.FieldByName("Location").AsString()));
+            items.Post();
+        }
+    }
+    // 15. BuildDesktopsMenu, TabControlKelvoChange and LoadBench run here as the desktop and bench land.
+    // 16. The cabinet configuration panels.
+    LoadCabinetPanels(firstRunSetup_);
+    // 17. The spill lines.
+    const auto spillNEs = firstRunSetup_ ? startup::kFirstRunSpillLines : startup::ReadSpillLineNEs(SettingsIniToRead());
+    SpillStartNE = spillNEs;
+    SpillLineNE = spillNEs;
+    // 18. BuildConfigurationsMenus and LoadCabinetList (restore only) run here.
+    // 19. FillTileGrid for the last loaded panel runs here.
+    // 20. ShowIOPanel (web recorder) runs here. The after-show timer, the splash and the start-up flag.
+    AfterFirstShow->start();
+    if (SplashForm) {
+        SplashForm->hide();
+        SplashForm->deleteLater();
+        SplashForm = nullptr;
+    }
+    StartingUp = false;
+    // 21. SwitchView(1): the desktop.
+    _Notebook->setCurrentIndex(0);
+    // 22. The plug-ins menu.
+    BuildPluginsMenu();
+    // 23. The add-ins picture's animation starts with the frame's pictures.
+    ProcessMessages();
+    // 24. The add-ins installer, when due.
+    if (installerDue_)
+        StartAddinsInstaller();
+}
+
+void TMainForm::LoadCabinetPanels(bool firstRun)
+{
+    const auto panels = firstRun ? startup::kFirstRunPanels : startup::ReadPanelNEs(SettingsIniToRead());
+    auto& nes = Cab_Data->NESearch;
+    for (int n = 1; n <= 12; ++n) {
+        const int ne = panels[n - 1];
+        if (ne == 0 || !nes.Locate("ID", ne))
+            continue;
+        // FillNETree (tree n+5, root and selection = ne, no tile grid) and the
+        // CabinetGrid row "0", n+5, ne, "1" run here with the cabinet trees.
+        NETreeTable[n + 5]->SetNE_Id(ne);
+        ProcessMessages();
+    }
+}
+
+void TMainForm::WriteTutorialPages()
+{
+    const std::string tutorials = paths::Join(StartFolder, "Tutorials");
+    const std::string shortcutFolder = paths::Join(StartFolder, "My Pages/Kelvo Desktop Tutorial");
+    auto& items = Cab_Data->DeskItems;
+    for (const auto& entry : startup::TutorialTable()) {
+        const bool found = items.Locate("Id", entry.deskItemId);
+        if (!paths::FindNoCase(tutorials, entry.playerFile))
+            continue;
+        const std::string page = paths::Join(tutorials, entry.pageFile);
+        {
+            std::ofstream out(page, std::ios::binary | std::ios::trunc);
+            out << startup::TutorialPageText(entry.playerFile);
+        }
+        ProcessMessages();
+        paths::CreateFolders(shortcutFolder);
+        std::string shortcut = shell::ShortcutPath(paths::WithSep(shortcutFolder), page);
+        // A shortcut of an earlier first run that points at the page is used again.
+        if (!(shell::IsShortcut(shortcut) && shell::ResolveShortcut(shortcut) == page)) {
+            const auto made = shell::CreateShortcut(page, shortcut, shell::FreeNameRule{});
+            if (!made)
+                continue;
+            shortcut = made.path;
+        }
+        if (found) {
+            items.Locate("Id", entry.deskItemId);
+            items.Edit();
+            items.FieldByName("Location").SetAsString(shortcut);
+            items.Post();
+        }
+    }
+}
+
+void TMainForm::BuildPluginsMenu()
+{
+    const std::string folder = paths::Join(paths::ExecutableFolder(), "plugins");
+    // PluginNames has 26 slots and slot 0 stays empty: at most 25 plug-ins are listed.
+    const auto names = startup::FindPlugins(folder, PluginNames.size() - 1);
+    for (size_t i = 0; i < names.size(); ++i) {
+        const int tag = static_cast<int>(i) + 1;
+        auto* item = PopupPlugins->addAction(QString::fromStdString(names[i]));
+        item->setObjectName(QString("plugin%1").arg(i));
+        item->setData(tag);
+        connect(item, &QAction::triggered, this, [this, tag] { PluginMenuClick(tag); });
+        PluginNames[tag] = names[i];
+    }
+}
+
+void TMainForm::PluginMenuClick(int tag)
+{
+    if (tag <= 0 || tag >= static_cast<int>(PluginNames.size()) || PluginNames[tag].empty())
+        return;
+    const std::string folder = paths::Join(paths::Join(paths::ExecutableFolder(), "plugins"), PluginNames[tag]);
+    shell::StartProgram(paths::Join(folder, PluginNames[tag] + ".exe"), {}, folder);
+}
+
+void TMainForm::StartAddinsInstaller()
+{
+    const std::string programs = paths::Join(StartFolder, "Programs");
+    const std::string installer = shell::ProgramFile(paths::Join(programs, "PexoLink.exe"));
+    if (!paths::FileExists(installer)) {
+        platform::vcl::ShowMessage("Could not locate Addins installation file");
+        return;
+    }
+    if (shell::StartProgram(installer, {}, programs))
+        startup::WriteFirstRunDone();
+}
+
+void TMainForm::AfterFirstShowTimer()
+{
+    AfterFirstShow->stop();
+    // TMPEGCapture is placed off the screen here for the media previews.
+    // ImportWaitingPexoFiles takes in the link files waiting in the drag-in folder here.
+    // AniWizard's animation starts here.
+
+    // A test that drives the whole program learns here that the start-up is complete.
+    if (const char* ready = std::getenv("KELVO_READY_FILE"); ready && *ready)
+        std::ofstream(ready) << "ready\n";
+}
+
+void TMainForm::closeEvent(QCloseEvent* event)
+{
+    if (!closed_ && !startupFailed_ && shown_) {
+        closed_ = true;
+        FormClose();
+    }
+    event->accept();
+    if (ActivityLog)
+        ActivityLog->close();
+}
+
+void TMainForm::FormClose()
+{
+    // 1. There is no help session to end on this platform.
+    // 2. The window position.
+    startup::WriteWindowPosition(x(), y());
+    // 3. SaveDesktopPage saves the current page first once desktop pages land;
+    //    the settings text and the panel sections of "KelvoSettings.ini".
+    SaveSettings();
+    // 4. The spill lines.
+    SaveSpillLinesIni(SpillLineNE);
+    // 5. The bench's picture list is saved here once the bench lands.
+}
+
+void TMainForm::FormDestroy() { tray_.reset(); }
+
+void TMainForm::Exit1Click() { close(); }
+
+void TMainForm::FileExitItemClick() { close(); }
+
+void TMainForm::AppException(const std::string& className, const std::string& message)
+{
+    if (className == kShellListClass)
+        return;
+    MessageBox(startup::ExceptionReportText(className, message), "Kelvo Desktop", platform::vcl::Buttons::Ok,
+               platform::vcl::Icon::Error);
+}
+
+void TMainForm::MoveTotopleft1Click()
+{
+    move(0, 0);
+    showNormal();
+    raise();
+}
+
+void TMainForm::Center1Click()
+{
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->geometry();
+        move(platform::vcl::Round(area.width() / 2.0) - platform::vcl::Round(width() / 2.0),
+             platform::vcl::Round(area.height() / 2.0) - platform::vcl::Round(height() / 2.0));
+    }
+    showNormal();
+    raise();
+}

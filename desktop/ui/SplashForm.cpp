@@ -1,0 +1,69 @@
+#include "desktop/ui/SplashForm.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QProgressBar>
+#include <QScreen>
+
+TSplashForm* SplashForm = nullptr;
+
+TSplashForm::TSplashForm() : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint)
+{
+    setObjectName("SplashForm");
+    setFixedSize(547, 388);
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->geometry();
+        move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
+    }
+
+    auto* title = new QLabel("Kelvo Desktop", this);
+    title->setObjectName("Label1");
+    QFont titleFont = title->font();
+    titleFont.setPointSize(26);
+    titleFont.setBold(true);
+    title->setFont(titleFont);
+    title->setStyleSheet("color: white;");
+    title->setGeometry(40, 230, 467, 48);
+
+    auto* version = new QLabel("V 2.0.38", this);
+    version->setObjectName("Version");
+    version->setStyleSheet("color: #d8e4f4;");
+    version->setGeometry(44, 280, 200, 20);
+
+    PBar = new QProgressBar(this);
+    PBar->setObjectName("PBar");
+    PBar->setRange(0, 100);
+    PBar->setValue(0);
+    PBar->setTextVisible(false);
+    PBar->setGeometry(0, 376, 547, 12);
+}
+
+void TSplashForm::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient sky(0, 0, 0, height());
+    sky.setColorAt(0, QColor(0x1d, 0x3c, 0x6e));
+    sky.setColorAt(1, QColor(0x0b, 0x1a, 0x33));
+    p.fillRect(rect(), sky);
+    // A cabinet of three drawers with a tile resting on top.
+    p.setPen(QPen(QColor(0xd8, 0xe4, 0xf4), 3));
+    p.setBrush(QColor(0x2f, 0x5a, 0x96));
+    const QRectF cabinet(380, 70, 110, 150);
+    p.drawRoundedRect(cabinet, 6, 6);
+    for (int i = 1; i < 3; ++i)
+        p.drawLine(QPointF(cabinet.left(), cabinet.top() + i * 50), QPointF(cabinet.right(), cabinet.top() + i * 50));
+    p.setBrush(QColor(0xd8, 0xe4, 0xf4));
+    for (int i = 0; i < 3; ++i)
+        p.drawRoundedRect(QRectF(cabinet.center().x() - 15, cabinet.top() + 20 + i * 50, 30, 8), 3, 3);
+    p.setBrush(QColor(0xf0, 0xa8, 0x30));
+    p.drawRoundedRect(QRectF(400, 40, 70, 26), 4, 4);
+    p.setPen(QColor(0xd8, 0xe4, 0xf4));
+    QFont small = font();
+    small.setPointSize(10);
+    p.setFont(small);
+    p.drawText(QRectF(44, 310, 460, 40), Qt::AlignLeft | Qt::TextWordWrap,
+               "Knowledge Elements, cabinets, tiles and desktops");
+}

@@ -1,0 +1,51 @@
+#pragma once
+// Runs the real desktop program for a test: its own start folder and XDG
+// folders under a temp folder, the offscreen platform, message boxes written
+// to a log file (with queued answers), and a ready file that the program
+// writes when its start-up is complete.
+
+#include <QProcess>
+#include <QProcessEnvironment>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+class KelvoProcess {
+public:
+    // `root` holds the start folder ("start") and the per-copy config folder
+    // ("config"); copies that share a root share their registry and aliases.
+    explicit KelvoProcess(const std::filesystem::path& root, const std::string& configName = "config");
+    ~KelvoProcess();
+
+    std::filesystem::path StartFolder() const { return root_ / "start"; }
+    std::filesystem::path ConfigHome() const { return root_ / configName_; }
+    std::filesystem::path DialogLog() const { return root_ / (configName_ + "-dialogs.log"); }
+    // The answers given to message boxes in turn ("yes,no,ok").
+    void SetAnswers(const std::string& answers) { answers_ = answers; }
+    QProcessEnvironment& Environment() { return env_; }
+
+    // Starts the program and waits until its start-up is complete (true) or
+    // it ended (false).
+    bool Start(int timeoutMs = 60000);
+    // SIGTERM, as a user's Exit: the close handler saves. Returns the exit code (-1: did not end).
+    int Terminate(int timeoutMs = 30000);
+    // Waits for the program to end by itself; returns the exit code (-1: still running).
+    int WaitForExit(int timeoutMs = 30000);
+    bool Running() const;
+    std::vector<std::string> Dialogs() const;
+    std::string Output();
+
+private:
+    std::filesystem::path root_;
+    std::string configName_;
+    std::string answers_;
+    QProcessEnvironment env_;
+    std::unique_ptr<QProcess> process_;
+    std::string output_;
+};
+
+// Writes a hive value the way the program's registry layer reads it.
+void WriteUserRegistryString(const std::filesystem::path& configHome, const std::string& key, const std::string& name,
+                             const std::string& value);
