@@ -8,6 +8,7 @@
 #include "platform/paths/Paths.h"
 #include "platform/registry/Registry.h"
 #include "platform/shell/Programs.h"
+#include "platform/vcl/StrUtils.h"
 
 namespace addins::pexolink {
 namespace paths = platform::paths;
@@ -21,7 +22,7 @@ std::string ReadRoot(const char* key, const char* value)
         TRegistry registry(platform::registry::HKEY_CURRENT_USER);
         if (!registry.OpenKeyReadOnly(key))
             return {};
-        return word::UsableFolder(word::TrimBlanks(registry.ReadString(value))).value_or(std::string());
+        return word::UsableFolder(platform::vcl::Trim(registry.ReadString(value))).value_or(std::string());
     } catch (const std::exception&) {
         return {};
     }

@@ -2,20 +2,9 @@
 
 #include "platform/paths/Paths.h"
 #include "platform/registry/Registry.h"
+#include "platform/vcl/StrUtils.h"
 
 namespace addins::word {
-
-std::string TrimBlanks(const std::string& text)
-{
-    const auto blank = [](char c) { return static_cast<unsigned char>(c) <= ' ' || c == '\x7F'; };
-    size_t begin = 0;
-    size_t end = text.size();
-    while (begin < end && blank(text[begin]))
-        ++begin;
-    while (end > begin && blank(text[end - 1]))
-        --end;
-    return text.substr(begin, end - begin);
-}
 
 std::string ReadSetting(const std::string& name)
 {
@@ -23,7 +12,7 @@ std::string ReadSetting(const std::string& name)
         platform::registry::TRegistry registry(platform::registry::HKEY_CURRENT_USER);
         if (!registry.OpenKeyReadOnly(kSettingsKey))
             return {};
-        return TrimBlanks(registry.ReadString(name));
+        return platform::vcl::Trim(registry.ReadString(name));
     } catch (const std::exception&) {
         return {};  // a value of another type counts as missing
     }

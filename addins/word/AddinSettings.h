@@ -26,7 +26,4 @@ inline std::string ReadDragInDir() { return ReadSetting(kDragInDirValue); }
 // blank, relative).
 std::optional<std::string> UsableFolder(const std::string& value);
 
-// Removes leading and trailing blanks and control characters.
-std::string TrimBlanks(const std::string& text);
-
 }  // namespace addins::word

@@ -28,7 +28,7 @@ std::string PexoLibraryUnderTest()
 
 std::string AddinLibrary() { return (kelvo::test::BinDir() / "libAuto_Pexo.so").string(); }
 
-WordAddinScene::WordAddinScene(bool loadAddin)
+WordAddinScene::WordAddinScene(bool loadAddin, const std::string& pexoLibrary)
 {
     install = (root / "Kelvo Desktop").string();
     dragIn = install + "/Data/Files To Drag In";
@@ -40,7 +40,7 @@ WordAddinScene::WordAddinScene(bool loadAddin)
     std::string error;
     if (!addins::word::PlaceButtonPictures(install + "/Programs", &error))
         throw std::runtime_error(error);
-    fs::create_symlink(PexoLibraryUnderTest(), install + "/libPexo.so");
+    fs::create_symlink(pexoLibrary, install + "/libPexo.so");
     SetSetting(addins::word::kInstallDirValue, install);
     SetSetting(addins::word::kDragInDirValue, dragIn);
     setenv("KELVO_PEXO_CALL_LOG", callLog.c_str(), 1);

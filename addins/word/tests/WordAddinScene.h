@@ -26,7 +26,8 @@ std::string AddinLibrary();
 
 class WordAddinScene {
 public:
-    explicit WordAddinScene(bool loadAddin = true);
+    // `pexoLibrary`: the library file installed as libPexo.so.
+    explicit WordAddinScene(bool loadAddin = true, const std::string& pexoLibrary = PexoLibraryUnderTest());
 
     // Registry values of the add-in (HKEY_CURRENT_USER).
     static void SetSetting(const std::string& name, const std::string& value);
