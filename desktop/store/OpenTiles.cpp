@@ -186,7 +186,7 @@ void PlayMediaClip(int tileId, const std::string& fullPath)
         end = settings.FieldByName("val2").AsInteger() / 1000.0;
     }
     if (g_host)
-        g_host->PlayMediaClip(*file, start, end);
+        g_host->ViewMediaClip(*file, start, end);
 }
 
 }  // namespace
@@ -233,19 +233,19 @@ void OpenTile(int tileId)
     switch (code) {
     case ftScrapSheet:
         if (g_host)
-            g_host->OpenScrapSheet(ExistingOrAsIs(fullPath));
+            g_host->ViewScrapSheet(ExistingOrAsIs(fullPath));
         return;
     case ftSpillSet:
         if (g_host)
-            g_host->OpenSpillTile(tileId);
+            g_host->ViewSpillSet(tileId);
         return;
     case ftCabinetConfiguration:
         if (g_host)
-            g_host->LoadCabinetConfiguration(tileId, 1);
+            g_host->ViewCabinetConfiguration(tileId, 1);
         return;
     case ftMap:
         if (g_host)
-            g_host->OpenMapFile(ExistingOrAsIs(fullPath), false);
+            g_host->ViewMap(ExistingOrAsIs(fullPath), false);
         return;
     default:
         break;

@@ -14,21 +14,24 @@ class TStringGrid;
 
 class TAppLink;
 
-// What opening a tile needs of the main window.
+// What opening a tile needs of the main window: its own views (each the
+// procedure of that view: OpenScrapSheet, OpenSpillTile,
+// LoadCabinetConfiguration, OpenMapFile, the media viewer TOurViewer) and the
+// link timer.
 class TOpenTilesHost {
 public:
     virtual ~TOpenTilesHost() = default;
     // The scrap-sheet viewer with the sheet's file.
-    virtual void OpenScrapSheet(const std::string& fileName) = 0;
+    virtual void ViewScrapSheet(const std::string& fileName) = 0;
     // The saved spill set of a tile.
-    virtual void OpenSpillTile(int tileId) = 0;
+    virtual void ViewSpillSet(int tileId) = 0;
     // The cabinet configuration of that id; `switchView` 1 shows the cabinet view.
-    virtual void LoadCabinetConfiguration(int configurationId, int switchView) = 0;
+    virtual void ViewCabinetConfiguration(int configurationId, int switchView) = 0;
     // The map surface with a map file; `fromList` when the map list asked.
-    virtual void OpenMapFile(const std::string& fileName, bool fromList) = 0;
+    virtual void ViewMap(const std::string& fileName, bool fromList) = 0;
     // The media viewer, hidden if shown and shown again, playing the file
     // from `startSeconds` to `endSeconds`.
-    virtual void PlayMediaClip(const std::string& fileName, double startSeconds, double endSeconds) = 0;
+    virtual void ViewMediaClip(const std::string& fileName, double startSeconds, double endSeconds) = 0;
     // The DDE link and the timer that completes an open request.
     virtual TAppLink& AppLink() = 0;
 };

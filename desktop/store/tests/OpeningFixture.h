@@ -34,17 +34,17 @@ class RecordingOpenHost : public TOpenTilesHost {
 public:
     RecordingOpenHost() : link([this](bool on) { timerOn = on; }) {}
 
-    void OpenScrapSheet(const std::string& fileName) override { views.push_back("scrap sheet " + fileName); }
-    void OpenSpillTile(int tileId) override { views.push_back("spill set " + std::to_string(tileId)); }
-    void LoadCabinetConfiguration(int id, int switchView) override
+    void ViewScrapSheet(const std::string& fileName) override { views.push_back("scrap sheet " + fileName); }
+    void ViewSpillSet(int tileId) override { views.push_back("spill set " + std::to_string(tileId)); }
+    void ViewCabinetConfiguration(int id, int switchView) override
     {
         views.push_back("cabinet configuration " + std::to_string(id) + " view " + std::to_string(switchView));
     }
-    void OpenMapFile(const std::string& fileName, bool fromList) override
+    void ViewMap(const std::string& fileName, bool fromList) override
     {
         views.push_back("map " + fileName + (fromList ? " from the list" : ""));
     }
-    void PlayMediaClip(const std::string& fileName, double start, double end) override
+    void ViewMediaClip(const std::string& fileName, double start, double end) override
     {
         views.push_back("clip " + fileName + " " + std::to_string(start) + " to " + std::to_string(end));
     }
