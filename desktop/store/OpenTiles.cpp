@@ -31,8 +31,10 @@ struct TApplication {
 };
 
 constexpr TApplication kApplications[] = {
-    {"word", akWord, "winword", "System"},        {"excel", akExcel, "excel", "System"},
-    {"powerpoint", akPowerPoint, "powerpnt", "System"}, {"visio", akVisio, "visio", "System"},
+    {"word", akWord, "winword", "System"},
+    {"excel", akExcel, "excel", "System"},
+    {"powerpoint", akPowerPoint, "powerpnt", "System"},
+    {"visio", akVisio, "visio", "System"},
     {"adobe", akAcrobat, "acroview", "control"},
 };
 
@@ -45,12 +47,18 @@ struct TLinkCode {
 };
 
 constexpr TLinkCode kLinkCodes[] = {
-    {ftWordLink, "word", false},         {ftWordSelection, "word", true},
-    {ftWordSnapshot, "word", true},      {ftExcelLink, "excel", false},
-    {ftExcelSelection, "excel", true},   {ftExcelSnapshot, "excel", true},
-    {ftPowerPointLink, "powerpoint", false}, {ftPowerPointSnapshot, "powerpoint", true},
-    {ftPowerPointSelection, "powerpoint", true}, {ftVisioLink, "visio", false},
-    {ftVisioSelection, "visio", true},   {ftAcrobatLink, "adobe", false},
+    {ftWordLink, "word", false},
+    {ftWordSelection, "word", true},
+    {ftWordSnapshot, "word", true},
+    {ftExcelLink, "excel", false},
+    {ftExcelSelection, "excel", true},
+    {ftExcelSnapshot, "excel", true},
+    {ftPowerPointLink, "powerpoint", false},
+    {ftPowerPointSnapshot, "powerpoint", true},
+    {ftPowerPointSelection, "powerpoint", true},
+    {ftVisioLink, "visio", false},
+    {ftVisioSelection, "visio", true},
+    {ftAcrobatLink, "adobe", false},
     {ftAcrobatSelection, "adobe", true},
 };
 
@@ -303,17 +311,17 @@ bool OpenInApplication(const std::string& word, const std::string& document, con
     if (!app || !g_host)
         return false;
     TAppLink& link = g_host->AppLink();
+    const auto unsafe = UnsafeMacroText(app->kind, document, place);
     // Word, Excel and Acrobat always end in macros: refuse before anything starts.
     const bool macrosFollow = app->kind == akWord || app->kind == akExcel || app->kind == akAcrobat;
-    if (macrosFollow) {
-        if (const auto unsafe = UnsafeMacroText(app->kind, document, place)) {
-            ShowUnsafeTextRefused(*unsafe);
-            return false;
-        }
+    if (unsafe && macrosFollow) {
+        ShowUnsafeTextRefused(*unsafe);
+        return false;
     }
 
     if (link.Link(app->service, app->topic, true)) {
-        if (const auto unsafe = UnsafeMacroText(app->kind, document, place)) {
+        // A running PowerPoint gets macros too.
+        if (unsafe) {
             ShowUnsafeTextRefused(*unsafe);
             return false;
         }
