@@ -10,6 +10,7 @@
 //   MainForm_Startup.cpp   create, show, close and destroy; tray icon; error report; plug-ins
 //   MainForm_Settings.cpp  loading and saving the settings; the settings dialog
 //   MainForm_Messages.cpp  change notes from other running copies and activation
+//   MainForm_AppTimer.cpp  opening tiles: the link timer and the views a tile opens in
 
 #include <QWidget>
 
@@ -19,6 +20,8 @@
 
 #include "desktop/store/ActivityLog.h"
 #include "desktop/store/DataModule_Cabinets.h"
+#include "desktop/store/AppLink.h"
+#include "desktop/store/OpenTiles.h"
 #include "platform/winmsg/MessageBus.h"
 
 class QLabel;
@@ -38,7 +41,7 @@ namespace platform::db {
 class TSession;
 }
 
-class TMainForm : public QWidget, public TCabDataHost, public TActivityLogSink {
+class TMainForm : public QWidget, public TCabDataHost, public TActivityLogSink, public TOpenTilesHost {
     Q_OBJECT
 
 public:
@@ -84,6 +87,16 @@ public:
     // --- TActivityLogSink ---
     void LogLineAdded(const std::string& line) override;
     void ShowStatusMessage(const std::string& message) override;
+
+    // --- Opening tiles in their applications (MainForm_AppTimer.cpp) ---
+    void AppTimerTimer();
+    void ViewScrapSheet(const std::string& fileName) override;
+    void ViewSpillSet(int tileId) override;
+    void ViewCabinetConfiguration(int configurationId, int switchView) override;
+    void ViewMap(const std::string& fileName, bool fromList) override;
+    void ViewMediaClip(const std::string& fileName, double startSeconds, double endSeconds) override;
+    TAppLink& AppLink() override { return *appLink_; }
+    QTimer* AppTimer = nullptr;
 
     // --- Components (object names as in the original) ---
     QStackedWidget* _Notebook = nullptr;
@@ -131,11 +144,13 @@ private:
     void BuildPluginsMenu();
     void StartAddinsInstaller();
     void FailStartup(const std::string& text);
+    void BuildAppTimer();  // opening tiles
 
     platform::db::TSession& session_;
     std::unique_ptr<platform::winmsg::MessageBus> bus_;
     platform::winmsg::WindowHandle handle_ = 0;
     std::unique_ptr<QSystemTrayIcon> tray_;
+    std::unique_ptr<TAppLink> appLink_;  // opening tiles: `myDde` and the pending request
     bool shown_ = false;
     bool closed_ = false;
     bool startupFailed_ = false;
