@@ -11,6 +11,7 @@
 //   MainForm_Settings.cpp  loading and saving the settings; the settings dialog
 //   MainForm_Messages.cpp  change notes from other running copies and activation
 //   MainForm_Tiles.cpp     tile grids, tile commands and the tile list window
+//   MainForm_AppTimer.cpp  opening tiles: the link timer and the views a tile opens in
 
 #include <QWidget>
 
@@ -22,6 +23,8 @@
 #include "desktop/store/ActivityLog.h"
 #include "desktop/store/DataModule_Cabinets.h"
 #include "desktop/store/TileGrids.h"
+#include "desktop/store/AppLink.h"
+#include "desktop/store/OpenTiles.h"
 #include "platform/winmsg/MessageBus.h"
 
 class QLabel;
@@ -44,7 +47,11 @@ class TSession;
 
 class TTileCommands;
 
-class TMainForm : public QWidget, public TCabDataHost, public TActivityLogSink, public TTileGridsHost {
+class TMainForm : public QWidget,
+                  public TCabDataHost,
+                  public TActivityLogSink,
+                  public TOpenTilesHost,
+                  public TTileGridsHost {
     Q_OBJECT
 
 public:
@@ -113,6 +120,15 @@ public:
     int TileListTitleTag = 0;  // the NE of TileListTitle
     int SpillNENameTag = 0;    // the NE of SpillNEName
     desktop::components::TKelvoTreeView* CurrentNETree = nullptr;
+    // --- Opening tiles in their applications (MainForm_AppTimer.cpp) ---
+    void AppTimerTimer();
+    void ViewScrapSheet(const std::string& fileName) override;
+    void ViewSpillSet(int tileId) override;
+    void ViewCabinetConfiguration(int configurationId, int switchView) override;
+    void ViewMap(const std::string& fileName, bool fromList) override;
+    void ViewMediaClip(const std::string& fileName, double startSeconds, double endSeconds) override;
+    TAppLink& AppLink() override { return *appLink_; }
+    QTimer* AppTimer = nullptr;
 
     // --- Components (object names as in the original) ---
     QStackedWidget* _Notebook = nullptr;
@@ -162,11 +178,13 @@ private:
     void FailStartup(const std::string& text);
     void SetupTileGrids();
     void FillTileGridOfLastPanel();
+    void BuildAppTimer();  // opening tiles
 
     platform::db::TSession& session_;
     std::unique_ptr<platform::winmsg::MessageBus> bus_;
     platform::winmsg::WindowHandle handle_ = 0;
     std::unique_ptr<QSystemTrayIcon> tray_;
+    std::unique_ptr<TAppLink> appLink_;  // opening tiles: `myDde` and the pending request
     bool shown_ = false;
     bool closed_ = false;
     bool startupFailed_ = false;

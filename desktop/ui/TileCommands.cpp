@@ -11,6 +11,7 @@
 #include "desktop/components/pictures/Pictures.h"
 #include "desktop/store/ActivityLog.h"
 #include "desktop/store/DataModule_Cabinets.h"
+#include "desktop/store/OpenTiles.h"
 #include "desktop/store/TileGrids.h"
 #include "desktop/store/TileRecords.h"
 #include "desktop/store/TileText.h"
@@ -243,7 +244,4 @@ void TTileCommands::CabGridTilesMouseDown(TStringGrid* sender, Qt::MouseButton b
     }
 }
 
-void TTileCommands::CabGridTilesDblClick(TStringGrid*)
-{
-    // OpenGridTile(sender) opens the tile of the grid's current row here.
-}
+void TTileCommands::CabGridTilesDblClick(TStringGrid* sender) { OpenGridTile(*sender); }

@@ -18,6 +18,7 @@
 #include "desktop/store/ActivityLog.h"
 #include "desktop/store/FileTypes.h"
 #include "desktop/store/TileGrids.h"
+#include "desktop/store/TileRecords.h"
 #include "desktop/store/tests/StoreFixture.h"
 #include "desktop/store/tests/TileTestSupport.h"
 #include "desktop/components/KelvoTreeView.h"
@@ -26,6 +27,7 @@
 #include "desktop/ui/TileCommands.h"
 #include "desktop/ui/ViewTiles.h"
 #include "platform/db/Session.h"
+#include "platform/shell/Starter.h"
 #include "platform/vcl/Dialogs.h"
 
 using desktop::components::TStringGrid;
@@ -322,6 +324,26 @@ TEST(MainFormTiles, AFillReachesTheFrameGridTitleAndTileListWindow)
         EXPECT_EQ(form.TileListNE(), ne);
         EXPECT_EQ(form.CurrentNETreeTag(), 7);
         EXPECT_EQ(TileGridsHost(), &form);
+
+        // A double-click opens a web address tile with its scheme and port, from either grid.
+        platform::vcl::RecordingDialogs dialogs;
+        platform::shell::RecordingStarter starter;
+        NewTile web;
+        CreateTileForFile("https://h:8443/page", ne, 0, 0, "", web);
+        FillTileGrid(ne, 7);
+        // The main window is not shown here, so its grid's row is chosen directly.
+        ASSERT_EQ(grid->Cells(4, 3), "h:8443/page");
+        grid->SetRow(3);
+        emit grid->OnDblClick();
+        view.ShowTileWindow();
+        TStringGrid& listed = *view.CabGridTiles;
+        ASSERT_EQ(listed.Cells(4, 3), "h:8443/page");
+        const QPointF p = listed.CellRect(4, 3).center();
+        QMouseEvent click(QEvent::MouseButtonDblClick, p, listed.viewport()->mapToGlobal(p), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(listed.viewport(), &click);
+        EXPECT_EQ(starter.documents(), (std::vector<std::string>{"https://h:8443/page", "https://h:8443/page"}));
+        EXPECT_EQ(dialogs.texts(), std::vector<std::string>{});
 
         NETreeTable.fill(nullptr);
         view_tiles = nullptr;

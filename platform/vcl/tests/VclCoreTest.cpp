@@ -113,3 +113,15 @@ TEST(ScriptedDialogs, LogsEachMessageOnOneLineAndAnswersInTurn)
     SetDialogs(previous);
     EXPECT_EQ(kelvo::test::ReadFile(log), "Copy?\\rReally\nAgain?\nThird\ninput: Rename Tile: Tile name\n");
 }
+
+#include "platform/vcl/StrUtils.h"
+
+TEST(StrUtils, TrimAndJoin)
+{
+    EXPECT_EQ(Trim(" \t a b \r\n"), "a b");
+    EXPECT_EQ(TrimLeft("  a "), "a ");
+    EXPECT_EQ(TrimRight("  a "), "  a");
+    EXPECT_EQ(Trim(""), "");
+    EXPECT_EQ(JoinWithBlanks({"|/a b", "c^12"}), "|/a b c^12");
+    EXPECT_EQ(JoinWithBlanks({}), "");
+}
