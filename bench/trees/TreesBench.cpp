@@ -48,10 +48,10 @@ void FillStore(const std::string& root)
     sqlite3* db = session.Handle();
     Exec(db, "BEGIN");
     sqlite3_stmt* ne = nullptr;
-    sqlite3_prepare_v2(db,
-                       "INSERT INTO \"KelvoCabinets\".\"Address\" (\"ID\",\"start_time\",\"stop_time\",\"ne_long_name\","
-                       "\"Published\",\"level\",\"Locked\",\"Parent_Id\",\"CabPosition\") VALUES (?,45000,0,?,1,?,0,?,0)",
-                       -1, &ne, nullptr);
+    const char* sql = "INSERT INTO \"KelvoCabinets\".\"Address\" (\"ID\",\"start_time\",\"stop_time\","
+                      "\"ne_long_name\",\"Published\",\"level\",\"Locked\",\"Parent_Id\",\"CabPosition\") "
+                      "VALUES (?,45000,0,?,1,?,0,?,0)";
+    sqlite3_prepare_v2(db, sql, -1, &ne, nullptr);
     auto insert = [&](int id, int level, int parent) {
         const std::string name = "NE " + std::to_string(id);
         sqlite3_bind_int(ne, 1, id);

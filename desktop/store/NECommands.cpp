@@ -177,8 +177,9 @@ void RenameTreeNE(TKelvoTreeView* tree, const std::string& name)
         ShowMessage("Sorry, this Knowledge Element is locked and cannot be renamed");
         return;
     }
+    // A name edited in place (the node may already show it) is taken unless blank or unchanged.
     if (!name.empty()) {
-        if (!IsBlank(name))
+        if (!IsBlank(name) && name != ne.FieldByName("ne_long_name").AsString())
             RenameNE(id, name);
         return;
     }

@@ -14,8 +14,9 @@ TDependants::TDependants(QWidget* parent) : QDialog(parent)
     setWindowTitle("Knowledge Element Dependencies");
     setModal(true);
     auto* layout = new QVBoxLayout(this);
-    auto* text = new QLabel(
-        "This Knowledge Element contains dependent \nKnowledge Elements (children). \nWhat would you like to do?", this);
+    auto* text = new QLabel(QString("This Knowledge Element contains dependent \n")
+                                + "Knowledge Elements (children). \n" + "What would you like to do?",
+                            this);
     text->setObjectName("Label1");
     layout->addWidget(text);
 

@@ -155,6 +155,8 @@ TEST(NECommands, ARenamedNETakesItsNameEverywhere)
     f.dialogs.QueueInput("Alpha 2");
     RenameTreeNE(&f.Tree(6), "");
     EXPECT_EQ(f.host.titles.size(), 1u);
+    RenameTreeNE(&f.Tree(6), "Alpha 2");
+    EXPECT_EQ(f.host.titles.size(), 1u);
     RenameTreeNE(&f.Tree(6), "Alpha 3");
     EXPECT_EQ(f.dialogs.inputs().size(), 2u);
     EXPECT_EQ(f.NERow(c.alpha), Row("Alpha 3", 1, c.work));

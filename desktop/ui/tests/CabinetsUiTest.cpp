@@ -123,8 +123,9 @@ TEST(CabinetsProgram, StartUpRepairsTheCabinetListAndFillsThePanelsItCan)
     ASSERT_TRUE(kelvo.Start()) << kelvo.Output();
     EXPECT_EQ(kelvo.Terminate(), 0) << kelvo.Output();
 
-    EXPECT_EQ(kelvo.Dialogs(), (std::vector<std::string>{"Repairing \\rMy Knowledge Elements",
-                                                         "Adding \\rMy Bench\\rto cabinet\\rMy Knowledge Elements\\r"}));
+    const std::vector<std::string> messages{"Repairing \\rMy Knowledge Elements",
+                                            "Adding \\rMy Bench\\rto cabinet\\rMy Knowledge Elements\\r"};
+    EXPECT_EQ(kelvo.Dialogs(), messages);
     EXPECT_EQ(NEsNamed(kelvo, "My Knowledge Elements"), std::vector<std::string>{"0|0|locked"});
     EXPECT_EQ(NEsNamed(kelvo, "My Bench"), std::vector<std::string>{"1|10|locked"});
     // The panels that showed an NE are saved with it at the close; one whose NE
