@@ -12,6 +12,7 @@
 //   MainForm_Messages.cpp  change notes from other running copies and activation
 //   MainForm_Tiles.cpp     tile grids, tile commands and the tile list window
 //   MainForm_AppTimer.cpp  opening tiles: the link timer and the views a tile opens in
+//   MainForm_Cabinets.cpp  the window side of the cabinets and NE trees
 
 #include <QWidget>
 
@@ -21,6 +22,7 @@
 #include <vector>
 
 #include "desktop/store/ActivityLog.h"
+#include "desktop/store/Cabinets.h"
 #include "desktop/store/DataModule_Cabinets.h"
 #include "desktop/store/TileGrids.h"
 #include "desktop/store/AppLink.h"
@@ -45,12 +47,14 @@ namespace platform::db {
 class TSession;
 }
 
+class TDependants;
 class TTileCommands;
 
 class TMainForm : public QWidget,
                   public TCabDataHost,
                   public TActivityLogSink,
                   public TOpenTilesHost,
+                  public TCabinetsHost,
                   public TTileGridsHost {
     Q_OBJECT
 
@@ -117,9 +121,9 @@ public:
     int CurrentNETreeTag() override;
     void ShowNETiles(int neId) override;
     TTileCommands* TileCommands = nullptr;  // owned by the window
-    int TileListTitleTag = 0;  // the NE of TileListTitle
-    int SpillNENameTag = 0;    // the NE of SpillNEName
+    int SpillNENameTag = 0;  // the NE of SpillNEName (TileListTitleTag: with the cabinets)
     desktop::components::TKelvoTreeView* CurrentNETree = nullptr;
+
     // --- Opening tiles in their applications (MainForm_AppTimer.cpp) ---
     void AppTimerTimer();
     void ViewScrapSheet(const std::string& fileName) override;
@@ -163,6 +167,39 @@ public:
     // The NE of each spill line (its title's Tag) and the start NEs read at start-up.
     std::array<int, 5> SpillLineNE{};
     std::array<int, 5> SpillStartNE{};
+
+    // --- Cabinets and NE trees (MainForm_Cabinets.cpp) ---
+    // Puts the NE trees into NETreeTable and makes this window the cabinets' host.
+    void InstallNETrees();
+    int CabinetTabCount() override;
+    int CabinetTabIndex() override;
+    void SetCabinetTabIndex(int index) override;
+    void AddCabinetTab(const std::string& caption) override;
+    void SetCabinetTabCaption(int index, const std::string& caption) override;
+    void ClearCabinetTabs() override;
+    void SetTileListTitleTag(int tag) override;
+    void SetSpillTitleTag(int line, int tag) override;
+    void SetButtonUpOneLevelTag(int tag) override;
+    void ClearCabMemo() override;
+    void SetTreePopup(desktop::components::TKelvoTreeView* tree, bool popup) override;
+    void EnableTreeDropTarget(int treeIndex, bool enabled) override;
+    int NotebookPage() override;
+    void SwitchView(int view) override;
+    void NETreeClick(desktop::components::TKelvoTreeView* tree) override;
+    void FillTileGrid(int neId, int treeIndex) override;
+    void SetTileGridsReady(bool ready) override;
+    void ClearSpillLine(int line) override;
+    void SetNETitles(int neId, const std::string& name) override;
+    platform::vcl::RowGrid* DeskItemGrid(bool bench) override;
+    void DeskItemCaptionChanged(bool bench, int row) override;
+    int AskDependants() override;
+    // ProcessMessages: the one of TCabDataHost.
+    // The Tags of TileListTitle and ButtonUpOneLevel (their controls come with the cabinet view).
+    int TileListTitleTag = 0;
+    int ButtonUpOneLevelTag = 0;
+    // The Explorer drop targets WindowsDragnDropTree6..17 of the configuration trees.
+    std::array<bool, 12> ConfigTreeDropEnabled{};
+    TDependants* Dependants = nullptr;
 
 protected:
     void showEvent(QShowEvent* event) override;

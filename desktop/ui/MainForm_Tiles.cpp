@@ -2,8 +2,11 @@
 #include <QVariant>
 #include <QWidget>
 
+#include <cstdlib>
+
 #include "desktop/components/KelvoTreeView.h"
 #include "desktop/components/StringGrid.h"
+#include "desktop/store/Cabinets.h"
 #include "desktop/store/NETrees.h"
 #include "desktop/store/TileGrids.h"
 #include "desktop/ui/MainForm.h"
@@ -43,13 +46,11 @@ void TMainForm::AttachTileGrid(TStringGrid* grid)
 
 void TMainForm::FillTileGridOfLastPanel()
 {
-    // The configuration panels are loaded from 1 to 12; the last one that shows an NE is filled.
-    for (int tree = 17; tree >= 6; --tree) {
-        if (NETreeTable[tree] && NETreeTable[tree]->NE_Id() != 0) {
-            FillTileGrid(NETreeTable[tree]->NE_Id(), tree);
-            return;
-        }
-    }
+    // The last row of CabinetGrid before its empty last row is the last panel loaded at start-up.
+    const int row = CabinetGrid.RowCount() - 2;
+    if (row < 0 || CabinetGrid.Cells(3, row) != "1")
+        return;
+    ::FillTileGrid(std::atoi(CabinetGrid.Cells(2, row).c_str()), std::atoi(CabinetGrid.Cells(1, row).c_str()));
 }
 
 void TMainForm::CreatenewTileClick() { TileCommands->CreatenewTileClick(); }
