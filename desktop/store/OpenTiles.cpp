@@ -1,5 +1,7 @@
 #include "desktop/store/OpenTiles.h"
 
+#include "desktop/store/TileRecords.h"
+
 #include <optional>
 #include <string_view>
 
@@ -69,30 +71,6 @@ const TApplication* FindApplication(std::string_view word)
             return &app;
     }
     return nullptr;
-}
-
-bool StartsWithScheme(std::string_view text)
-{
-    for (std::string_view scheme : {"http://", "https://", "ftp://"}) {
-        if (text.size() > scheme.size() && paths::EqualNoCase(text.substr(0, scheme.size()), scheme))
-            return true;
-    }
-    return false;
-}
-
-// The web address a tile names, scheme and port kept: the folder and name
-// together when they begin with a scheme (a folder "https:" and a name
-// "//host:8443/page", or the whole address in the name); a name that begins
-// with "//" alone is an http address.
-std::optional<std::string> TileWebAddress(const std::string& filePath, const std::string& longName)
-{
-    if (!filePath.empty() && StartsWithScheme(filePath + longName))
-        return filePath + longName;
-    if (StartsWithScheme(longName))
-        return longName;
-    if (longName.starts_with("//"))
-        return "http:" + longName;
-    return std::nullopt;
 }
 
 // The file at the path, found without regard to case when it is not there as written.
@@ -235,7 +213,9 @@ void OpenTile(int tileId)
     const std::string settings = tiles.FieldByName("File_Settings").AsString();
     const int code = tiles.FieldByName("file_type").AsInteger();
     const std::string fullPath = (filePath.empty() ? FilesInSystemFolder : filePath) + longName;
-    const auto address = TileWebAddress(filePath, longName);
+    const std::string webAddress = TileWebAddress(filePath, longName);
+    const std::optional<std::string> address =
+        webAddress.empty() ? std::nullopt : std::optional<std::string>(webAddress);
 
     // The program's own views, whatever the name looks like.
     switch (code) {
