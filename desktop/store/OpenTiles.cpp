@@ -10,6 +10,7 @@
 #include "desktop/store/DataModule_Cabinets.h"
 #include "desktop/store/FileTypes.h"
 #include "desktop/store/Globals.h"
+#include "desktop/store/TileRecords.h"
 #include "platform/paths/Paths.h"
 #include "platform/registry/Registry.h"
 #include "platform/shell/Programs.h"
