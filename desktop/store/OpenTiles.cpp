@@ -1,7 +1,5 @@
 #include "desktop/store/OpenTiles.h"
 
-#include "desktop/store/TileRecords.h"
-
 #include <optional>
 #include <string_view>
 
