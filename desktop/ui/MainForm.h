@@ -10,15 +10,18 @@
 //   MainForm_Startup.cpp   create, show, close and destroy; tray icon; error report; plug-ins
 //   MainForm_Settings.cpp  loading and saving the settings; the settings dialog
 //   MainForm_Messages.cpp  change notes from other running copies and activation
+//   MainForm_Tiles.cpp     tile grids, tile commands and the tile list window
 
 #include <QWidget>
 
 #include <array>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "desktop/store/ActivityLog.h"
 #include "desktop/store/DataModule_Cabinets.h"
+#include "desktop/store/TileGrids.h"
 #include "platform/winmsg/MessageBus.h"
 
 class QLabel;
@@ -32,13 +35,16 @@ class QAction;
 
 namespace desktop::components {
 class TKelvoTreeView;
+class TStringGrid;
 }
 
 namespace platform::db {
 class TSession;
 }
 
-class TMainForm : public QWidget, public TCabDataHost, public TActivityLogSink {
+class TTileCommands;
+
+class TMainForm : public QWidget, public TCabDataHost, public TActivityLogSink, public TTileGridsHost {
     Q_OBJECT
 
 public:
@@ -84,6 +90,29 @@ public:
     // --- TActivityLogSink ---
     void LogLineAdded(const std::string& line) override;
     void ShowStatusMessage(const std::string& message) override;
+
+    // --- Tiles: tile grids, tile commands and the tile list window (MainForm_Tiles.cpp) ---
+    // Makes a string grid of the frame a tile grid (columns, headers, painter, mouse, popup, drops).
+    void AttachTileGrid(desktop::components::TStringGrid* grid);
+    void CreatenewTileClick();
+    void RenamethisTileClick();
+    void DeletethisTileClick();
+    void WindowsDragnDropTileListFMDragDrop(desktop::components::TStringGrid* target,
+                                            const std::vector<std::string>& files);
+    // TTileGridsHost
+    desktop::components::TStringGrid* TileGrid(int tag) override;
+    void SetTileListTitle(const std::string& caption, int neId) override;
+    int TileListNE() override { return TileListTitleTag; }
+    void ShowSpillNE(int line, const std::string& caption, const std::string& name, int neId) override;
+    int SpillNE() override { return SpillNENameTag; }
+    void EnableUpOneLevel(bool enabled) override;
+    void SetCurrentNETree(int treeIndex) override;
+    int CurrentNETreeTag() override;
+    void ShowNETiles(int neId) override;
+    TTileCommands* TileCommands = nullptr;  // owned by the window
+    int TileListTitleTag = 0;  // the NE of TileListTitle
+    int SpillNENameTag = 0;    // the NE of SpillNEName
+    desktop::components::TKelvoTreeView* CurrentNETree = nullptr;
 
     // --- Components (object names as in the original) ---
     QStackedWidget* _Notebook = nullptr;
@@ -131,6 +160,8 @@ private:
     void BuildPluginsMenu();
     void StartAddinsInstaller();
     void FailStartup(const std::string& text);
+    void SetupTileGrids();
+    void FillTileGridOfLastPanel();
 
     platform::db::TSession& session_;
     std::unique_ptr<platform::winmsg::MessageBus> bus_;

@@ -88,8 +88,11 @@ void TMainForm::FormCreate()
     if (auto* caption = findChild<QLabel*>("Caption"))
         caption->setText("Desktop 2.0.38a");
     _Notebook->setCurrentIndex(0);
-    // 9.-13. Drag images, the spill-line table, the tile-grid headers and the
-    // configuration pictures are set up by their views (tile grids: TileGridsReady).
+    // 9.-13. Drag images, the spill-line table and the configuration pictures
+    // are set up by their views. 10: the tile grids are enabled; 12: the
+    // tile-grid headers, with the grids' painter, mouse handling and popups.
+    TileGridsReady = true;
+    SetupTileGrids();
 }
 
 void TMainForm::BuildTrayIcon()
@@ -226,7 +229,8 @@ void TMainForm::FormShow()
     SpillStartNE = spillNEs;
     SpillLineNE = spillNEs;
     // 18. BuildConfigurationsMenus and LoadCabinetList (restore only) run here.
-    // 19. FillTileGrid for the last loaded panel runs here.
+    // 19. The tile grid of the last loaded panel.
+    FillTileGridOfLastPanel();
     // 20. ShowIOPanel (web recorder) runs here. The after-show timer, the splash and the start-up flag.
     AfterFirstShow->start();
     if (SplashForm) {
