@@ -11,6 +11,8 @@
 //   MainForm_Settings.cpp  loading and saving the settings; the settings dialog
 //   MainForm_Messages.cpp  change notes from other running copies and activation
 //   MainForm_Tiles.cpp     tile grids, tile commands and the tile list window
+//   MainForm_Bench.cpp     the bench's items and slide-in
+//   MainForm_Dde.cpp       the DDE server that takes in link files
 
 #include <QWidget>
 
@@ -43,6 +45,13 @@ class TSession;
 }
 
 class TTileCommands;
+
+namespace platform::dde {
+class DdeServerConv;
+}
+
+class TBenchView;
+class TKelvoServer;
 
 class TMainForm : public QWidget, public TCabDataHost, public TActivityLogSink, public TTileGridsHost {
     Q_OBJECT
@@ -78,6 +87,14 @@ public:
     void DefaultHandler(unsigned message, std::intptr_t wParam, std::intptr_t lParam);
     void WMMYMessage(std::intptr_t lParam);
     void KelvoActivate();
+
+    // --- Bench, link-file intake and DDE server (intake) ---
+    // Creates the item controls of grid rows; where 1 is the desktop page, 2 the bench.
+    void DrawDeskItems(int firstRow, int lastRow, int where, bool select);
+    void AnimateTileTimerTimer();
+    void KelvoServerExecuteMacro(platform::dde::DdeServerConv& sender, const std::vector<std::string>& lines);
+    TBenchView* BenchView = nullptr;      // GridBench, BenchImages, AnimateTileTimer and the bench items
+    TKelvoServer* KelvoServer = nullptr;  // service "Kelvo", topic "KelvoServer", item "Kelvo"
 
     // The handle of this window among the running copies (0 before FormCreate).
     platform::winmsg::WindowHandle Handle() const { return handle_; }
@@ -162,6 +179,9 @@ private:
     void FailStartup(const std::string& text);
     void SetupTileGrids();
     void FillTileGridOfLastPanel();
+    // --- Bench, link-file intake and DDE server (intake) ---
+    void CreateBenchAndServer();
+    std::shared_ptr<void> startupHold_;  // requests wait until the start-up's intake is done
 
     platform::db::TSession& session_;
     std::unique_ptr<platform::winmsg::MessageBus> bus_;
