@@ -117,7 +117,7 @@ void PutOnBench(const std::string& name, int x, int y, bool isAddress, bool slid
     CreateTileForFile(file, FindMyBenchId(), 0, 0, "", tile);
     auto& tiles = Cab_Data->TileSearch;
     if (!tile.Created || !tiles.Locate("ID", tile.TileId)) {
-        CouldNotPutOnBench(name);
+        CouldNotPutOnBench(file);
         return;
     }
     const int fileType = tiles.FieldByName("file_type").AsInteger();
