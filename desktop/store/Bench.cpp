@@ -71,6 +71,40 @@ int SaveBenchItem(int row, bool append)
     return items.FieldByName("Id").AsInteger();
 }
 
+void DeleteBenchItem(int row, bool deleteTarget)
+{
+    RowGrid& grid = host->GridBench();
+    if (row < 1 || row >= grid.RowCount())
+        return;
+    auto& items = Cab_Data->DeskItems;
+    auto& tiles = Cab_Data->TileSearch;
+    const int kind = CellInt(grid.Cells(dicKind, row));
+    const std::string location = grid.Cells(dicLocation, row);
+    if (items.Locate("Id", CellInt(grid.Cells(dicDeskId, row)))) {
+        if (kind == dkTile && tiles.Locate("ID", CellInt(location)))
+            Cab_Data->DeleteWithCascade(tiles);
+        items.Locate("Id", CellInt(grid.Cells(dicDeskId, row)));
+        if (deleteTarget)
+            DeleteDeskItemTarget();
+        items.Delete();
+    }
+    if (auto* control = grid.ObjectAs<TKelvoDeskImage>(dicKind, row)) {
+        // Freed once the event that led here is done: it may be the control's own.
+        if (QLabel* label = control->KelvoLabel()) {
+            label->hide();
+            label->deleteLater();
+        }
+        control->hide();
+        control->deleteLater();
+    }
+    grid.DeleteRow(row);
+    host->BenchImages().Delete(row - 1);
+    SaveBenchImages();
+    for (int r = std::max(1, row - 1); r < grid.RowCount(); ++r)
+        SaveBenchItem(r, false);
+    host->SetSelectedBenchRow(-1);
+}
+
 void LoadBench()
 {
     auto& pages = Cab_Data->DeskPages;

@@ -44,6 +44,12 @@ TBenchHost* BenchHost();
 // written nowhere (result 0).
 int SaveBenchItem(int row, bool append);
 
+// Removes bench item `row`: its DeskItems row, the tile record a tile item
+// stands for, with deleteTarget also its file or folder (DeleteDeskItemTarget),
+// its control and caption, and its picture (the picture file is written
+// again); the later rows move up one and are stored again.
+void DeleteBenchItem(int row, bool deleteTarget);
+
 // Shows the bench (once, at start-up): the "Bench" page row, made when
 // missing; the pictures; a GridBench row for every stored bench item in the
 // saved picture order; their controls.

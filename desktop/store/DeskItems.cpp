@@ -7,9 +7,17 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <filesystem>
 #include <stdexcept>
+#include <system_error>
+#include <vector>
 
 #include "desktop/components/KelvoDeskImage.h"
+#include "desktop/store/ActivityLog.h"
+#include "desktop/store/DataModule_Cabinets.h"
+#include "desktop/store/Globals.h"
+#include "platform/paths/Paths.h"
+#include "platform/shell/Trash.h"
 #include "platform/vcl/Numbers.h"
 
 int CellInt(const std::string& cell)
@@ -40,4 +48,48 @@ void LayoutDeskItemCaption(desktop::components::TKelvoDeskImage* control)
     }
     const int left = control->x() - platform::vcl::Round((memoWidth - control->width()) / 2.0);
     label->setGeometry(left, control->y() + control->height(), control->width(), 16 * lines);
+}
+
+void RecycleFile(const std::string& file)
+{
+    platform::shell::MoveToTrash(file);
+    WriteActivityLog("File Deleted and Recycled: " + platform::paths::FileName(file), true);
+}
+
+void DeleteFolderTree(const std::string& folder)
+{
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    std::vector<std::string> files;
+    for (const auto& entry : fs::directory_iterator(folder, ec)) {
+        const std::string name = entry.path().filename().string();
+        // Hidden entries and sub-folders are left, as the original's listing left them.
+        if (!name.empty() && name[0] != '.' && entry.is_regular_file(ec) && !entry.is_symlink(ec))
+            files.push_back(entry.path().string());
+    }
+    for (const std::string& file : files)
+        RecycleFile(file);
+    const std::string last = platform::paths::FileName(platform::paths::WithoutSep(folder));
+    if (fs::remove(platform::paths::WithoutSep(folder), ec) && !ec)
+        WriteActivityLog("Directory Deleted: " + last, true);
+    else
+        WriteActivityLog("Unable to delete Directory: " + last, true);
+}
+
+void DeleteDeskItemTarget()
+{
+    auto& items = Cab_Data->DeskItems;
+    const int kind = items.FieldByName("Obj_Type").AsInteger();
+    const std::string location = items.FieldByName("Location").AsString();
+    if (kind != dkFile && kind != dkFolder)
+        return;
+    const bool ours = platform::paths::IsInside(BenchFolder, location) ||
+                      platform::paths::IsInside(platform::paths::Join(StartFolder, "My Pages"), location) ||
+                      platform::paths::IsInside(FilesInSystemFolder, location);
+    if (!ours)
+        return;
+    if (kind == dkFile && platform::paths::FileExists(location))
+        RecycleFile(location);
+    else if (kind == dkFolder && platform::paths::DirectoryExists(location))
+        DeleteFolderTree(location);
 }

@@ -42,3 +42,14 @@ int CellInt(const std::string& cell);
 // width less 2; the label gets the control's width, 16 pixels per line, and
 // sits right below the control, one pixel to its right.
 void LayoutDeskItemCaption(desktop::components::TKelvoDeskImage* control);
+
+// Deletes what the current DeskItems record stands for, when it lies in the
+// program's own folders (the bench folder, "My Pages", the store folder): a
+// file item's file, a folder item's folder. An item that points at the
+// user's file elsewhere leaves it alone; other kinds stand for nothing to delete.
+void DeleteDeskItemTarget();
+// Sends the file to the recycle bin and logs "File Deleted and Recycled: ".
+void RecycleFile(const std::string& file);
+// Recycles the plain files directly inside the folder, then removes it when
+// it is empty; logs "Directory Deleted: " or "Unable to delete Directory: ".
+void DeleteFolderTree(const std::string& folder);

@@ -15,12 +15,14 @@
 #include "desktop/store/DeskItems.h"
 #include "desktop/store/Globals.h"
 #include "desktop/store/PageImageList.h"
+#include "desktop/store/RefreshAfterChanges.h"
 #include "desktop/store/tests/StoreFixture.h"
 #include "desktop/ui/BenchView.h"
 #include "platform/paths/Paths.h"
 
 using desktop::components::TBitmapList;
 using desktop::components::TKelvoDeskImage;
+using kelvo::test::TempDir;
 
 namespace {
 
@@ -63,12 +65,13 @@ protected:
     }
 
     // A bench row with its control, as the intake leaves it; returns the row.
-    int AddRow(int left, const std::string& caption)
+    int AddRow(int left, const std::string& caption, const std::string& kind = "3", const std::string& location = "77",
+               QColor picture = Qt::gray)
     {
         auto& grid = view_.GridBench();
         const int row = grid.AppendRow();
-        grid.SetRows(row, {"3", "77", std::to_string(left), "8", "48", "48", caption, "", ""});
-        view_.BenchImages().Add(Picture(Qt::gray), platform::vcl::clFuchsia);
+        grid.SetRows(row, {kind, location, std::to_string(left), "8", "48", "48", caption, "", ""});
+        view_.BenchImages().Add(Picture(picture), platform::vcl::clFuchsia);
         grid.SetCells(dicDeskId, row, std::to_string(SaveBenchItem(row, true)));
         view_.DrawBenchItems(row, row, false);
         return row;
@@ -252,4 +255,93 @@ TEST_F(Bench, ALaterIntakeTakesTheSlideInOverAndTheEarlierItemStaysWhereItGot)
     EXPECT_FALSE(view_.AnimateTileTimer->isActive());
     EXPECT_EQ(Control(third)->x(), 16);
     EXPECT_EQ(StoredLeft(std::stoi(view_.GridBench().Cells(dicDeskId, third))), 16);
+}
+
+TEST_F(Bench, DeletingAnItemMovesTheLaterRowsUp)
+{
+    const int myBench = store_.AddNE("My Bench", 1, 0, true);
+    const int tile = store_.AddTile(myBench, "Plan.doc");
+    AddRow(0, "first", "3", std::to_string(tile), Qt::red);
+    AddRow(16, "second", "4", "12", Qt::green);
+    AddRow(32, "third", "4", "13", Qt::blue);
+    const std::string firstId = view_.GridBench().Cells(dicDeskId, 1);
+
+    DeleteBenchItem(1, false);
+    auto& grid = view_.GridBench();
+    ASSERT_EQ(grid.RowCount(), 3);
+    auto& items = store_.Data().DeskItems;
+    EXPECT_FALSE(items.Locate("Id", std::stoi(firstId)));
+    EXPECT_FALSE(store_.Data().TileSearch.Locate("ID", tile));  // the item's tile went with it
+    const struct {
+        int row;
+        const char* caption;
+        QColor picture;
+    } rows[] = {{1, "second", Qt::green}, {2, "third", Qt::blue}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.row);
+        EXPECT_EQ(grid.Cells(dicCaption, r.row), r.caption);
+        EXPECT_EQ(Control(r.row)->Tag(), r.row);
+        EXPECT_EQ(Control(r.row)->ListIndex(), r.row - 1);
+        EXPECT_EQ(Control(r.row)->KelvoLabel()->property("Tag").toInt(), r.row);
+        EXPECT_EQ(view_.BenchImages().Bitmap(r.row - 1).pixelColor(0, 0), r.picture);
+        ASSERT_TRUE(items.Locate("Id", std::stoi(grid.Cells(dicDeskId, r.row))));
+        EXPECT_EQ(items.FieldByName("Image_Ref").AsInteger(), r.row - 1);
+    }
+    TBitmapList saved;
+    ASSERT_TRUE(LoadPageImageList(saved, BenchImagesFile()));
+    EXPECT_EQ(saved.Count(), 2);
+    EXPECT_EQ(view_.SelectedBenchRow, -1);
+}
+
+TEST_F(Bench, ADeletedItemTakesItsFileAlongOnlyFromTheProgramsOwnFolders)
+{
+    BenchFolder = platform::paths::Join(StartFolder, "My Bench/");
+    TempDir elsewhere;
+    const std::string inBench = BenchFolder + "note.txt";
+    const std::string outside = (elsewhere / "note.txt").string();
+    kelvo::test::WriteFile(inBench, "mine");
+    kelvo::test::WriteFile(outside, "the user's");
+    AddRow(0, "in the bench folder", "1", inBench);
+    AddRow(16, "elsewhere", "1", outside);
+    DeleteBenchItem(2, true);
+    DeleteBenchItem(1, true);
+    EXPECT_EQ(view_.GridBench().RowCount(), 1);
+    EXPECT_FALSE(std::filesystem::exists(inBench));
+    EXPECT_TRUE(std::filesystem::exists(outside));
+    const auto& log = ActivityLogLines();
+    EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const std::string& l) {
+        return l.find("File Deleted and Recycled: note.txt") != std::string::npos;
+    }));
+}
+
+TEST_F(Bench, ChangesOfAnotherCopyReachTheBenchAtTheNextRefresh)
+{
+    const int myBench = store_.AddNE("My Bench", 1, 0, true);
+    const int renamed = store_.AddTile(myBench, "Plan.doc");
+    const int retired = store_.AddTile(myBench, "Old.doc");
+    AddRow(0, "Plan.doc", "3", std::to_string(renamed), Qt::red);
+    AddRow(16, "Old.doc", "3", std::to_string(retired), Qt::green);
+    AddRow(32, "An NE", "4", "12", Qt::blue);
+
+    // The other copy renames one tile and retires the other.
+    auto& tiles = store_.Data().TileSearch;
+    ASSERT_TRUE(tiles.Locate("ID", renamed));
+    tiles.Edit();
+    tiles.FieldByName("Alias").SetAsString("The Plan");
+    tiles.Post();
+    ASSERT_TRUE(tiles.Locate("ID", retired));
+    tiles.Edit();
+    tiles.FieldByName("stop_time").SetAsFloat(45000);
+    tiles.Post();
+
+    RefreshAfterTileChange();
+    auto& grid = view_.GridBench();
+    ASSERT_EQ(grid.RowCount(), 3);
+    EXPECT_EQ(grid.Cells(dicCaption, 1), "The Plan");
+    EXPECT_EQ(Control(1)->KelvoLabel()->text(), "The Plan");
+    auto& items = store_.Data().DeskItems;
+    ASSERT_TRUE(items.Locate("Id", std::stoi(grid.Cells(dicDeskId, 1))));
+    EXPECT_EQ(items.FieldByName("Alias").AsString(), "The Plan");
+    EXPECT_EQ(grid.Cells(dicCaption, 2), "An NE");  // the retired tile's item is gone
+    EXPECT_EQ(view_.BenchImages().Bitmap(1).pixelColor(0, 0), QColor(Qt::blue));
 }
