@@ -86,6 +86,8 @@ protected:
         if (!link.type.empty())
             text += "Type = " + link.type + "\r\n";
         text += "DocumentName = " + link.documentName + "\r\nDocumentFolder = " + Docs() + "\r\n";
+        // The Adobe types give the document's full path instead.
+        text += "FPath = " + Docs() + "/" + link.documentName + "\r\n";
         text += link.selection.empty() ? "IsASelection = False\r\n" : "IsASelection = True\r\nSelection = " + link.selection + "\r\n";
         text += std::string("IsImport = ") + (link.import ? "True" : "False") + "\r\n";
         WriteFile(dragIn_ + name + ".PEXO", text);
@@ -144,6 +146,8 @@ TEST_F(Intake, EachLinkTypeBecomesATileOfMyBenchWithItsItemAtTheRightEdge)
         {L("PowerPoint_Selection", "Talk.ppt", "257"), 35, "Talk.ppt", Docs() + "/", "257"},
         {L("Visio_Link", "Flow.vsd"), 19, "Flow.vsd", Docs() + "/", ""},
         {L("Visio_Selection", "Flow.vsd", "Sheet.4"), 20, "Flow.vsd", Docs() + "/", "Sheet.4"},
+        {L("Adobe_Link", "Guide.pdf"), 36, "Guide.pdf", Docs() + "/", ""},
+        {L("Adobe_Selection", "Guide.pdf", "3-12"), 37, "Guide.pdf", Docs() + "/", "3-12"},
         {L("RemoteFileReference", "Book.xls"), 10, "Book.xls", Docs() + "/", ""},
         {L("RemoteFileReference", "Notes.txt"), 14, "Notes.txt", Docs() + "/", ""},
         // Without a Type, or with one the reader does not know, a link follows the extension.
