@@ -22,6 +22,7 @@
 #include <unistd.h>
 
 #include "desktop/store/DataModule_Cabinets.h"
+#include "desktop/store/Globals.h"
 #include "desktop/store/TilePauses.h"
 #include "desktop/ui/ActivityLogForm.h"
 #include "desktop/ui/BenchView.h"
@@ -37,7 +38,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A desktop program started in a fresh folder, shown, with "My Bench" in its store.
+// A desktop program started in a fresh folder and shown.
 class Program {
 public:
     Program()
@@ -68,23 +69,11 @@ public:
         activityLog_ = std::make_unique<TActivityLog>(mainForm_.get());
         ActivityLog = activityLog_.get();
         mainForm_->resize(1436, 730);
+        // Shown, the window runs its show handler from the event loop; the
+        // cabinet list makes "My Knowledge Elements" with its "My Bench".
         mainForm_->show();
-        QCoreApplication::processEvents();
-        mainForm_->FormShow();
-        // "My Bench" under its cabinet, as the cabinet list leaves it.
-        auto& nes = Cab_Data->NESearch;
-        nes.Append();
-        nes.FieldByName("ne_long_name").SetAsString("My Knowledge Elements");
-        nes.FieldByName("level").SetAsInteger(0);
-        nes.FieldByName("Locked").SetAsBoolean(true);
-        nes.Post();
-        const int cabinet = nes.FieldByName("ID").AsInteger();
-        nes.Append();
-        nes.FieldByName("ne_long_name").SetAsString("My Bench");
-        nes.FieldByName("level").SetAsInteger(1);
-        nes.FieldByName("Parent_Id").SetAsInteger(cabinet);
-        nes.FieldByName("Locked").SetAsBoolean(true);
-        nes.Post();
+        while (StartingUp)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     }
     ~Program()
     {

@@ -14,6 +14,7 @@
 #include "desktop/components/BitmapList.h"
 #include "desktop/components/pictures/Pictures.h"
 #include "desktop/store/Bench.h"
+#include "desktop/store/Cabinets.h"
 #include "desktop/store/DataModule_Cabinets.h"
 #include "desktop/store/DeskItems.h"
 #include "desktop/store/FileTypes.h"
@@ -85,14 +86,6 @@ TIntakeClock& IntakeClock()
     return clock;
 }
 
-int FindMyBenchId()
-{
-    auto& nes = Cab_Data->NESearch1;
-    return nes.Locate("ne_long_name;Locked;stop_time", {std::string("My Bench"), true, 0})
-               ? nes.FieldByName("ID").AsInteger()
-               : 0;
-}
-
 void PutOnBench(const std::string& name, int x, int y, bool isAddress, bool slideIn)
 {
     TBenchHost* bench = BenchHost();
@@ -114,7 +107,7 @@ void PutOnBench(const std::string& name, int x, int y, bool isAddress, bool slid
 
     // 2. The tile, in "My Bench".
     NewTile tile;
-    CreateTileForFile(file, FindMyBenchId(), 0, 0, "", tile);
+    CreateTileForFile(file, MyBenchId, 0, 0, "", tile);
     auto& tiles = Cab_Data->TileSearch;
     if (!tile.Created || !tiles.Locate("ID", tile.TileId)) {
         CouldNotPutOnBench(file);

@@ -43,6 +43,3 @@ void ImportWaitingPexoFiles();
 // or with one that is no plain file name ("/", "\", ":", control
 // characters, "." or "..") does nothing.
 void ExecuteKelvoMacro(const std::vector<std::string>& lines);
-
-// The id of the "My Bench" NE: the locked, live NE of that name; 0 when there is none.
-int FindMyBenchId();

@@ -134,7 +134,8 @@ std::vector<TTileGridRow> ReadTileGridRows(int neId, const std::string& neName)
     }
     // Text order of the sort keys (byte order, as an ordinal comparison); equal
     // keys keep the table's order.
-    std::stable_sort(rows.begin(), rows.end(), [](const TTileGridRow& a, const TTileGridRow& b) { return a[12] < b[12]; });
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const TTileGridRow& a, const TTileGridRow& b) { return a[12] < b[12]; });
     return rows;
 }
 
@@ -168,7 +169,7 @@ void FillTileGrid(int neId, int treeIndex)
         host->SetCurrentNETree(treeIndex);
     ColourTrees(treeIndex);
     const bool spill = treeIndex >= 1 && treeIndex <= 5;
-    // For a spill tree, SetCurrentSpillGrid(treeIndex) of the spill lines (the grey of the other line panels) runs here.
+    // For a spill tree, SetCurrentSpillGrid(treeIndex) of the spill lines (grey other line panels) runs here.
     if (!host)
         return;
     if (spill) {

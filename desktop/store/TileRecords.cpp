@@ -6,12 +6,14 @@
 #include <exception>
 #include <filesystem>
 #include <optional>
+#include <stdexcept>
 #include <system_error>
 #include <utility>
 #include <vector>
 
 #include "desktop/components/StringGrid.h"
 #include "desktop/store/ActivityLog.h"
+#include "desktop/store/Cabinets.h"
 #include "desktop/store/DataModule_Cabinets.h"
 #include "desktop/store/FileTypes.h"
 #include "desktop/store/Globals.h"
@@ -388,7 +390,24 @@ void RenameTile(int tileId, const std::string& name)
                     if (grid->Cells(0, row) == qid)
                         grid->SetCells(4, row, qname);
     }
-    // The tile's items in GridData and GridBench (kind "3") take the name, with LayoutDeskItemCaption, here.
+    // The tile's items on the desktop page and the bench take the name too.
+    TCabinetsHost* host = nullptr;
+    try {
+        host = &CabinetsHost();
+    } catch (const std::logic_error&) {
+        // No main window (a tool or a test): there are no desk items.
+    }
+    for (bool bench : {false, true}) {
+        platform::vcl::RowGrid* grid = host ? host->DeskItemGrid(bench) : nullptr;
+        if (!grid)
+            continue;
+        for (int row = 0; row < grid->RowCount(); ++row) {
+            if (grid->Cells(0, row) == "3" && grid->Cells(1, row) == id) {
+                grid->SetCells(6, row, name);
+                host->DeskItemCaptionChanged(bench, row);
+            }
+        }
+    }
     RefreshCurrentTileGrid();
 }
 

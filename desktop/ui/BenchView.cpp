@@ -121,6 +121,16 @@ void TBenchView::DrawBenchItems(int firstRow, int lastRow, bool select)
     }
 }
 
+void TBenchView::CaptionChanged(int row)
+{
+    auto* control = grid_.ObjectAs<TKelvoDeskImage>(dicKind, row);
+    if (!control)
+        return;
+    if (QLabel* label = control->KelvoLabel())
+        label->setText(QString::fromStdString(grid_.Cells(dicCaption, row)));
+    LayoutDeskItemCaption(control);
+}
+
 void TBenchView::UpdateBenchScrollHints()
 {
     if (!benchMain_)

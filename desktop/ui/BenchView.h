@@ -37,6 +37,9 @@ public:
     void UpdateBenchScrollHints() override;
     void StartSlideIn(int row) override;
 
+    // The caption of a row (column 6) changed: its label shows it, laid out again.
+    void CaptionChanged(int row);
+
     // One step of the slide-in (every 50 ms while AnimateTileTimer runs).
     void AnimateTileTimerTimer();
     // Ends a running slide-in at once: the item snaps to its place and is saved.

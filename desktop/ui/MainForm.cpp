@@ -47,6 +47,7 @@ TMainForm::TMainForm(platform::db::TSession& session) : QWidget(nullptr), sessio
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     resize(1436, 730);
     BuildFrame();
+    BuildAppTimer();
     FormCreate();
 }
 

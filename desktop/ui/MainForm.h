@@ -11,6 +11,8 @@
 //   MainForm_Settings.cpp  loading and saving the settings; the settings dialog
 //   MainForm_Messages.cpp  change notes from other running copies and activation
 //   MainForm_Tiles.cpp     tile grids, tile commands and the tile list window
+//   MainForm_AppTimer.cpp  opening tiles: the link timer and the views a tile opens in
+//   MainForm_Cabinets.cpp  the window side of the cabinets and NE trees
 //   MainForm_Bench.cpp     the bench's items and slide-in
 //   MainForm_Dde.cpp       the DDE server that takes in link files
 
@@ -22,8 +24,11 @@
 #include <vector>
 
 #include "desktop/store/ActivityLog.h"
+#include "desktop/store/Cabinets.h"
 #include "desktop/store/DataModule_Cabinets.h"
 #include "desktop/store/TileGrids.h"
+#include "desktop/store/AppLink.h"
+#include "desktop/store/OpenTiles.h"
 #include "platform/winmsg/MessageBus.h"
 
 class QLabel;
@@ -44,6 +49,7 @@ namespace platform::db {
 class TSession;
 }
 
+class TDependants;
 class TTileCommands;
 
 namespace platform::dde {
@@ -53,7 +59,12 @@ class DdeServerConv;
 class TBenchView;
 class TKelvoServer;
 
-class TMainForm : public QWidget, public TCabDataHost, public TActivityLogSink, public TTileGridsHost {
+class TMainForm : public QWidget,
+                  public TCabDataHost,
+                  public TActivityLogSink,
+                  public TOpenTilesHost,
+                  public TCabinetsHost,
+                  public TTileGridsHost {
     Q_OBJECT
 
 public:
@@ -127,9 +138,18 @@ public:
     int CurrentNETreeTag() override;
     void ShowNETiles(int neId) override;
     TTileCommands* TileCommands = nullptr;  // owned by the window
-    int TileListTitleTag = 0;  // the NE of TileListTitle
-    int SpillNENameTag = 0;    // the NE of SpillNEName
+    int SpillNENameTag = 0;  // the NE of SpillNEName (TileListTitleTag: with the cabinets)
     desktop::components::TKelvoTreeView* CurrentNETree = nullptr;
+
+    // --- Opening tiles in their applications (MainForm_AppTimer.cpp) ---
+    void AppTimerTimer();
+    void ViewScrapSheet(const std::string& fileName) override;
+    void ViewSpillSet(int tileId) override;
+    void ViewCabinetConfiguration(int configurationId, int switchView) override;
+    void ViewMap(const std::string& fileName, bool fromList) override;
+    void ViewMediaClip(const std::string& fileName, double startSeconds, double endSeconds) override;
+    TAppLink& AppLink() override { return *appLink_; }
+    QTimer* AppTimer = nullptr;
 
     // --- Components (object names as in the original) ---
     QStackedWidget* _Notebook = nullptr;
@@ -165,6 +185,39 @@ public:
     std::array<int, 5> SpillLineNE{};
     std::array<int, 5> SpillStartNE{};
 
+    // --- Cabinets and NE trees (MainForm_Cabinets.cpp) ---
+    // Puts the NE trees into NETreeTable and makes this window the cabinets' host.
+    void InstallNETrees();
+    int CabinetTabCount() override;
+    int CabinetTabIndex() override;
+    void SetCabinetTabIndex(int index) override;
+    void AddCabinetTab(const std::string& caption) override;
+    void SetCabinetTabCaption(int index, const std::string& caption) override;
+    void ClearCabinetTabs() override;
+    void SetTileListTitleTag(int tag) override;
+    void SetSpillTitleTag(int line, int tag) override;
+    void SetButtonUpOneLevelTag(int tag) override;
+    void ClearCabMemo() override;
+    void SetTreePopup(desktop::components::TKelvoTreeView* tree, bool popup) override;
+    void EnableTreeDropTarget(int treeIndex, bool enabled) override;
+    int NotebookPage() override;
+    void SwitchView(int view) override;
+    void NETreeClick(desktop::components::TKelvoTreeView* tree) override;
+    void FillTileGrid(int neId, int treeIndex) override;
+    void SetTileGridsReady(bool ready) override;
+    void ClearSpillLine(int line) override;
+    void SetNETitles(int neId, const std::string& name) override;
+    platform::vcl::RowGrid* DeskItemGrid(bool bench) override;
+    void DeskItemCaptionChanged(bool bench, int row) override;
+    int AskDependants() override;
+    // ProcessMessages: the one of TCabDataHost.
+    // The Tags of TileListTitle and ButtonUpOneLevel (their controls come with the cabinet view).
+    int TileListTitleTag = 0;
+    int ButtonUpOneLevelTag = 0;
+    // The Explorer drop targets WindowsDragnDropTree6..17 of the configuration trees.
+    std::array<bool, 12> ConfigTreeDropEnabled{};
+    TDependants* Dependants = nullptr;
+
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -179,6 +232,7 @@ private:
     void FailStartup(const std::string& text);
     void SetupTileGrids();
     void FillTileGridOfLastPanel();
+    void BuildAppTimer();  // opening tiles
     // --- Bench, link-file intake and DDE server (intake) ---
     void CreateBenchAndServer();
     std::shared_ptr<void> startupHold_;  // requests wait until the start-up's intake is done
@@ -187,6 +241,7 @@ private:
     std::unique_ptr<platform::winmsg::MessageBus> bus_;
     platform::winmsg::WindowHandle handle_ = 0;
     std::unique_ptr<QSystemTrayIcon> tray_;
+    std::unique_ptr<TAppLink> appLink_;  // opening tiles: `myDde` and the pending request
     bool shown_ = false;
     bool closed_ = false;
     bool startupFailed_ = false;

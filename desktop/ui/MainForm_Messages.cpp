@@ -1,6 +1,7 @@
 // TMainForm: change notes from other running copies that share the tables,
 // and the refresh they lead to when this copy is next activated.
 #include "desktop/store/ActivityLog.h"
+#include "desktop/store/Cabinets.h"
 #include "desktop/store/DataModule_Cabinets.h"
 #include "desktop/store/Desktop_Constants.h"
 #include "desktop/store/Globals.h"
@@ -57,6 +58,7 @@ void TMainForm::KelvoActivate()
         NEsChangedAt = 0;
         WriteActivityLog("Refreshing NEs");
         Cab_Data->NESearch.Refresh();
-        // RefreshAfterNEChange and ApplyRemoteCabinetChanges redraw the trees here.
+        // RefreshAfterNEChange (refresh after changes) redraws the titles and items here.
+        ApplyRemoteCabinetChanges();
     }
 }

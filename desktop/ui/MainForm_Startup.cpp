@@ -20,6 +20,7 @@
 #include "desktop/components/KelvoTreeView.h"
 #include "desktop/store/Bench.h"
 #include "desktop/store/BenchIntake.h"
+#include "desktop/store/Cabinets.h"
 #include "desktop/store/DataModule_Cabinets.h"
 #include "desktop/store/Globals.h"
 #include "desktop/store/NETrees.h"
@@ -157,11 +158,7 @@ void TMainForm::FormShow()
     paths::CreateFolder(DeskThumbnailsFolder);
     StatusBar1Version->setText("Desktop 2.0.38");
     // 3. The NE tree table (the wizards' trees, 18 and 19, come with the wizards).
-    NETreeTable[0] = CabTree;
-    for (int i = 0; i < 5; ++i)
-        NETreeTable[1 + i] = SpillTree[i];
-    for (int i = 0; i < 12; ++i)
-        NETreeTable[6 + i] = CabConfigTree[i];
+    InstallNETrees();
     // 4. HelpPageLoaded is cleared by the help page of the frame.
     // 5. First run.
     firstRun_ = startup::ReadFirstRun();
@@ -234,7 +231,8 @@ void TMainForm::FormShow()
     const auto spillNEs = firstRunSetup_ ? startup::kFirstRunSpillLines : startup::ReadSpillLineNEs(SettingsIniToRead());
     SpillStartNE = spillNEs;
     SpillLineNE = spillNEs;
-    // 18. BuildConfigurationsMenus and LoadCabinetList (restore only) run here.
+    // 18. BuildConfigurationsMenus (configuration menus) runs here; the cabinet list, with its repairs.
+    LoadCabinetList(false);
     // 19. The tile grid of the last loaded panel.
     FillTileGridOfLastPanel();
     // 20. ShowIOPanel (web recorder) runs here. The after-show timer, the splash and the start-up flag.
@@ -260,13 +258,15 @@ void TMainForm::LoadCabinetPanels(bool firstRun)
 {
     const auto panels = firstRun ? startup::kFirstRunPanels : startup::ReadPanelNEs(SettingsIniToRead());
     auto& nes = Cab_Data->NESearch;
+    PanelLoaded.fill(false);
     for (int n = 1; n <= 12; ++n) {
         const int ne = panels[n - 1];
         if (ne == 0 || !nes.Locate("ID", ne))
             continue;
-        // FillNETree (tree n+5, root and selection = ne, no tile grid) and the
-        // CabinetGrid row "0", n+5, ne, "1" run here with the cabinet trees.
-        NETreeTable[n + 5]->SetNE_Id(ne);
+        FillNETree(0, n + 5, ne, ne, true);
+        // The last row of CabinetGrid is the last panel loaded (its tile grid is filled at step 19).
+        if (NETreeTable[n + 5]->NE_Id() == ne)
+            AppendCabinetGridRow(n + 5, ne, true);
         ProcessMessages();
     }
 }

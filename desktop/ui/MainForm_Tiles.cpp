@@ -1,8 +1,12 @@
 // TMainForm: the tile grids of the frame, the tile commands and the tile list window.
-#include <QLabel>
+#include <QVariant>
+#include <QWidget>
+
+#include <cstdlib>
 
 #include "desktop/components/KelvoTreeView.h"
 #include "desktop/components/StringGrid.h"
+#include "desktop/store/Cabinets.h"
 #include "desktop/store/NETrees.h"
 #include "desktop/store/TileGrids.h"
 #include "desktop/ui/MainForm.h"
@@ -11,11 +15,27 @@
 
 using desktop::components::TStringGrid;
 
+namespace {
+
+// A widget of the main window itself by name: the tile list window, also
+// owned by the main window, has a grid of the same name. Titles are set
+// through their "text" property, whatever kind of widget the frame made them.
+template <class T>
+T* FrameChild(QWidget* form, const QString& name)
+{
+    for (T* child : form->findChildren<T*>(name))
+        if (child->window() == form)
+            return child;
+    return nullptr;
+}
+
+}  // namespace
+
 void TMainForm::SetupTileGrids()
 {
     TileCommands = new TTileCommands(this, this);
     for (const char* name : {"CabGridTiles", "CabGridTiles555", "SpillGridTiles"})
-        AttachTileGrid(findChild<TStringGrid*>(name));
+        AttachTileGrid(FrameChild<TStringGrid>(this, name));
 }
 
 void TMainForm::AttachTileGrid(TStringGrid* grid)
@@ -26,13 +46,11 @@ void TMainForm::AttachTileGrid(TStringGrid* grid)
 
 void TMainForm::FillTileGridOfLastPanel()
 {
-    // The configuration panels are loaded from 1 to 12; the last one that shows an NE is filled.
-    for (int tree = 17; tree >= 6; --tree) {
-        if (NETreeTable[tree] && NETreeTable[tree]->NE_Id() != 0) {
-            FillTileGrid(NETreeTable[tree]->NE_Id(), tree);
-            return;
-        }
-    }
+    // The last row of CabinetGrid before its empty last row is the last panel loaded at start-up.
+    const int row = CabinetGrid.RowCount() - 2;
+    if (row < 0 || CabinetGrid.Cells(3, row) != "1")
+        return;
+    ::FillTileGrid(std::atoi(CabinetGrid.Cells(2, row).c_str()), std::atoi(CabinetGrid.Cells(1, row).c_str()));
 }
 
 void TMainForm::CreatenewTileClick() { TileCommands->CreatenewTileClick(); }
@@ -48,25 +66,25 @@ void TMainForm::WindowsDragnDropTileListFMDragDrop(TStringGrid* target, const st
 
 TStringGrid* TMainForm::TileGrid(int tag)
 {
-    return findChild<TStringGrid*>(tag == 1 ? "SpillGridTiles" : "CabGridTiles");
+    return FrameChild<TStringGrid>(this, tag == 1 ? "SpillGridTiles" : "CabGridTiles");
 }
 
 void TMainForm::SetTileListTitle(const std::string& caption, int neId)
 {
     TileListTitleTag = neId;
-    if (auto* title = findChild<QLabel*>("TileListTitle"))
-        title->setText(QString::fromStdString(caption));
+    if (auto* title = FrameChild<QWidget>(this, "TileListTitle"))
+        title->setProperty("text", QString::fromStdString(caption));
 }
 
 void TMainForm::ShowSpillNE(int line, const std::string& caption, const std::string& name, int neId)
 {
     SpillNENameTag = neId;
-    if (auto* label = findChild<QLabel*>("SpillNEName"))
-        label->setText(QString::fromStdString(caption));
+    if (auto* label = FrameChild<QWidget>(this, "SpillNEName"))
+        label->setProperty("text", QString::fromStdString(caption));
     if (line >= 1 && line <= 5) {
         SpillLineNE[line - 1] = neId;
-        if (auto* title = findChild<QLabel*>(QString("SpillListTitle%1").arg(line))) {
-            title->setText(QString::fromStdString(name));
+        if (auto* title = FrameChild<QWidget>(this, QString("SpillListTitle%1").arg(line))) {
+            title->setProperty("text", QString::fromStdString(name));
             title->setToolTip(QString::fromStdString(name));
         }
     }
@@ -75,7 +93,7 @@ void TMainForm::ShowSpillNE(int line, const std::string& caption, const std::str
 
 void TMainForm::EnableUpOneLevel(bool enabled)
 {
-    if (auto* button = findChild<QWidget*>("ButtonUpOneLevel"))
+    if (auto* button = FrameChild<QWidget>(this, "ButtonUpOneLevel"))
         button->setEnabled(enabled);
 }
 

@@ -11,6 +11,7 @@
 #include "desktop/components/pictures/Pictures.h"
 #include "desktop/store/ActivityLog.h"
 #include "desktop/store/DataModule_Cabinets.h"
+#include "desktop/store/OpenTiles.h"
 #include "desktop/store/TileGrids.h"
 #include "desktop/store/TileRecords.h"
 #include "desktop/store/TileText.h"
@@ -87,8 +88,9 @@ void TTileCommands::AttachTileGrid(TStringGrid* grid)
     grid->SetDefaultRowHeight(16);
     grid->SetOptions(desktop::components::goRowSelect);
 
-    connect(grid, &TStringGrid::OnDrawCell, this,
-            [this, grid](int col, int row, const QRect& rect, unsigned) { CabGridTilesDrawCell(grid, col, row, rect); });
+    connect(grid, &TStringGrid::OnDrawCell, this, [this, grid](int col, int row, const QRect& rect, unsigned) {
+        CabGridTilesDrawCell(grid, col, row, rect);
+    });
     connect(grid, &TStringGrid::OnMouseDown, this,
             [this, grid](Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y) {
                 CabGridTilesMouseDown(grid, button, shift, x, y);
@@ -242,7 +244,4 @@ void TTileCommands::CabGridTilesMouseDown(TStringGrid* sender, Qt::MouseButton b
     }
 }
 
-void TTileCommands::CabGridTilesDblClick(TStringGrid*)
-{
-    // OpenGridTile(sender) opens the tile of the grid's current row here.
-}
+void TTileCommands::CabGridTilesDblClick(TStringGrid* sender) { OpenGridTile(*sender); }

@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "desktop/components/StringGrid.h"
+#include "desktop/store/OpenTiles.h"
 #include "desktop/store/TileGrids.h"
 #include "platform/vcl/Colors.h"
 
@@ -58,7 +59,6 @@ void Tview_tiles::CabGridTilesDrawCell(int col, int row, const QRect& rect)
 
 void Tview_tiles::CabGridTilesDblClick()
 {
-    if (CabGridTiles->Row() > 0) {
-        // OpenTile(the id in column 0 of the current row) opens the tile here.
-    }
+    if (CabGridTiles->Row() > 0)
+        OpenTile(CabGridTiles->Cells(0, CabGridTiles->Row()).toInt());
 }

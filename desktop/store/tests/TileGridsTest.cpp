@@ -16,6 +16,7 @@
 #include "desktop/store/TileRecords.h"
 #include "desktop/store/tests/StoreFixture.h"
 #include "desktop/store/tests/TileTestSupport.h"
+#include "desktop/store/tests/TreesFixture.h"
 #include "platform/vcl/Dialogs.h"
 
 using desktop::components::TKelvoTreeView;
@@ -193,8 +194,9 @@ TEST_F(TileGrids, CellsArePaintedInTheirColoursWithTheKindIcons)
     AddTile(ne, "one.doc", 1, 0, ftWordLink);
     AddTile(ne, "two.pdf", 2, 0, ftAcrobatLink);
     TStringGrid& grid = host.cab;
-    QObject::connect(&grid, &TStringGrid::OnDrawCell, &grid,
-                     [&grid](int col, int row, const QRect& rect, unsigned) { DrawTileGridCell(grid, col, row, rect); });
+    QObject::connect(&grid, &TStringGrid::OnDrawCell, &grid, [&grid](int col, int row, const QRect& rect, unsigned) {
+        DrawTileGridCell(grid, col, row, rect);
+    });
     FillTileGrid(ne, 0);
     grid.SetCells(3, 2, "not a number");  // draws the icon of code 0
     const QImage shot = grid.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
@@ -378,6 +380,26 @@ TEST_F(TileGrids, ARenamedTileIsRenamedInBothGrids)
     t.Locate("ID", tile);
     EXPECT_EQ(t.FieldByName("Alias").AsString(), "New name");
     EXPECT_EQ(ActivityLogLines().back().substr(11), "Renamed Tile Id: " + std::to_string(tile) + " to New name");
+}
+
+TEST(TileRenaming, TheTilesItemsOnTheDesktopAndBenchTakeTheName)
+{
+    TreesFixture f;
+    const std::string tile = std::to_string(f.store.AddTile(0, "Plan.doc"));
+    const std::string other = std::to_string(f.store.AddTile(0, "Other.doc"));
+    f.host.deskGrid.SetRowCount(3);
+    f.host.deskGrid.SetRows(1, {"3", tile, "0", "0", "48", "48", "Plan", "11", "0"});
+    f.host.deskGrid.SetRows(2, {"4", tile, "0", "0", "48", "48", "An NE", "12", "0"});
+    f.host.benchGrid.SetRowCount(2);
+    f.host.benchGrid.SetRows(0, {"3", tile, "0", "0", "48", "48", "Plan", "13", "0"});
+    f.host.benchGrid.SetRows(1, {"3", other, "0", "0", "48", "48", "Other", "14", "0"});
+
+    RenameTile(std::stoi(tile), "New plan");
+    EXPECT_EQ(f.host.deskGrid.Cells(6, 1), "New plan");
+    EXPECT_EQ(f.host.deskGrid.Cells(6, 2), "An NE");
+    EXPECT_EQ(f.host.benchGrid.Cells(6, 0), "New plan");
+    EXPECT_EQ(f.host.benchGrid.Cells(6, 1), "Other");
+    EXPECT_EQ(f.host.captionChanges, (std::vector<std::pair<bool, int>>{{false, 1}, {true, 0}}));
 }
 
 }  // namespace

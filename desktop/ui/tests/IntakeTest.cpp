@@ -14,6 +14,7 @@
 #include "desktop/components/pictures/Pictures.h"
 #include "desktop/store/Bench.h"
 #include "desktop/store/BenchIntake.h"
+#include "desktop/store/Cabinets.h"
 #include "desktop/store/DeskItems.h"
 #include "desktop/store/Globals.h"
 #include "desktop/store/JpegFile.h"
@@ -60,7 +61,7 @@ protected:
         SetBenchHost(&view_);
         const int cabinet = store_.AddNE("My Knowledge Elements", 0, 0, true);
         myBench_ = store_.AddNE("My Bench", 1, cabinet, true);
-        store_.AddNE("My Bench", 1, cabinet, false);  // not locked: not the bench
+        MyBenchId = myBench_;  // as the cabinet list leaves it
         savedClock_ = IntakeClock();
         IntakeClock().now = [this] { return now_; };
         IntakeClock().pause = [this](int ms) {
