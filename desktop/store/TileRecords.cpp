@@ -17,6 +17,7 @@
 #include "desktop/store/DataModule_Cabinets.h"
 #include "desktop/store/FileTypes.h"
 #include "desktop/store/Globals.h"
+#include "desktop/store/PexoImport.h"
 #include "desktop/store/TileGrids.h"
 #include "desktop/store/TilePauses.h"
 #include "desktop/store/TileText.h"
@@ -142,7 +143,8 @@ void CreateTileForFile(const std::string& name, int neId, int order, int stackPo
 {
     result = NewTile{};
     if (paths::UpperAscii(paths::Extension(name)) == ".PEXO") {
-        // ImportPexoFile(name, neId, result) takes the link file in here; one from elsewhere stays where it lies.
+        // A link file is taken in whole; one from outside the drag-in folder stays where it lies.
+        ImportPexoFile(name, neId, result);
         return;
     }
     if (order == 0)

@@ -13,6 +13,8 @@
 //   MainForm_Tiles.cpp     tile grids, tile commands and the tile list window
 //   MainForm_AppTimer.cpp  opening tiles: the link timer and the views a tile opens in
 //   MainForm_Cabinets.cpp  the window side of the cabinets and NE trees
+//   MainForm_Bench.cpp     the bench's items and slide-in
+//   MainForm_Dde.cpp       the DDE server that takes in link files
 
 #include <QWidget>
 
@@ -49,6 +51,13 @@ class TSession;
 
 class TDependants;
 class TTileCommands;
+
+namespace platform::dde {
+class DdeServerConv;
+}
+
+class TBenchView;
+class TKelvoServer;
 
 class TMainForm : public QWidget,
                   public TCabDataHost,
@@ -89,6 +98,14 @@ public:
     void DefaultHandler(unsigned message, std::intptr_t wParam, std::intptr_t lParam);
     void WMMYMessage(std::intptr_t lParam);
     void KelvoActivate();
+
+    // --- Bench, link-file intake and DDE server (intake) ---
+    // Creates the item controls of grid rows; where 1 is the desktop page, 2 the bench.
+    void DrawDeskItems(int firstRow, int lastRow, int where, bool select);
+    void AnimateTileTimerTimer();
+    void KelvoServerExecuteMacro(platform::dde::DdeServerConv& sender, const std::vector<std::string>& lines);
+    TBenchView* BenchView = nullptr;      // GridBench, BenchImages, AnimateTileTimer and the bench items
+    TKelvoServer* KelvoServer = nullptr;  // service "Kelvo", topic "KelvoServer", item "Kelvo"
 
     // The handle of this window among the running copies (0 before FormCreate).
     platform::winmsg::WindowHandle Handle() const { return handle_; }
@@ -216,6 +233,9 @@ private:
     void SetupTileGrids();
     void FillTileGridOfLastPanel();
     void BuildAppTimer();  // opening tiles
+    // --- Bench, link-file intake and DDE server (intake) ---
+    void CreateBenchAndServer();
+    std::shared_ptr<void> startupHold_;  // requests wait until the start-up's intake is done
 
     platform::db::TSession& session_;
     std::unique_ptr<platform::winmsg::MessageBus> bus_;

@@ -6,6 +6,7 @@
 
 #include "desktop/components/KelvoTreeView.h"
 #include "desktop/store/NETrees.h"
+#include "desktop/ui/BenchView.h"
 #include "desktop/ui/Dependants.h"
 #include "desktop/ui/MainForm.h"
 
@@ -111,15 +112,17 @@ void TMainForm::SetNETitles(int, const std::string&)
     // SetNETitles of the spill lines runs here.
 }
 
-platform::vcl::RowGrid* TMainForm::DeskItemGrid(bool)
+platform::vcl::RowGrid* TMainForm::DeskItemGrid(bool bench)
 {
-    // GridData and GridBench of the desktop pages and the bench are handed out here.
-    return nullptr;
+    // GridData of the desktop pages is handed out here once they land.
+    return bench && BenchView ? &BenchView->GridBench() : nullptr;
 }
 
-void TMainForm::DeskItemCaptionChanged(bool, int)
+void TMainForm::DeskItemCaptionChanged(bool bench, int row)
 {
-    // The item's caption label takes column 6 and LayoutDeskItemCaption of the desk items runs here.
+    // The desktop page's items follow here once they land.
+    if (bench && BenchView)
+        BenchView->CaptionChanged(row);
 }
 
 int TMainForm::AskDependants()

@@ -5,6 +5,7 @@
 #include "desktop/store/DataModule_Cabinets.h"
 #include "desktop/store/Desktop_Constants.h"
 #include "desktop/store/Globals.h"
+#include "desktop/store/RefreshAfterChanges.h"
 #include "desktop/ui/MainForm.h"
 #include "platform/vcl/DateTime.h"
 
@@ -51,7 +52,7 @@ void TMainForm::KelvoActivate()
         WriteActivityLog("Refreshing Tiles");
         Cab_Data->TileSearch.Refresh();
         Cab_Data->StriptoFile_Ref.Refresh();
-        // RefreshAfterTileChange redraws the tile lists here.
+        RefreshAfterTileChange();
     }
     if (NEsChangedAt != 0) {
         NEsChangedAt = 0;

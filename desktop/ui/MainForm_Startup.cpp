@@ -18,12 +18,15 @@
 #include <fstream>
 
 #include "desktop/components/KelvoTreeView.h"
+#include "desktop/store/Bench.h"
+#include "desktop/store/BenchIntake.h"
 #include "desktop/store/Cabinets.h"
 #include "desktop/store/DataModule_Cabinets.h"
 #include "desktop/store/Globals.h"
 #include "desktop/store/NETrees.h"
 #include "desktop/store/SettingsFile.h"
 #include "desktop/ui/ActivityLogForm.h"
+#include "desktop/ui/BenchView.h"
 #include "desktop/ui/MainForm.h"
 #include "desktop/ui/SplashForm.h"
 #include "desktop/ui/Startup.h"
@@ -73,6 +76,8 @@ void TMainForm::FormCreate()
     handle_ = bus_->Listen([this](platform::winmsg::MessageId msg, platform::winmsg::WParam w,
                                   platform::winmsg::LParam l) { DefaultHandler(msg, w, l); },
                            &busError);
+    // The bench and the DDE server (components of the main window in the original).
+    CreateBenchAndServer();
     // 4. Folders.
     StartFolder = paths::CurrentFolder();
     ThumbnailsFolder = paths::Join(StartFolder, "Thumbnails/");
@@ -218,7 +223,8 @@ void TMainForm::FormShow()
             items.Post();
         }
     }
-    // 15. BuildDesktopsMenu, TabControlKelvoChange and LoadBench run here as the desktop and bench land.
+    // 15. BuildDesktopsMenu and TabControlKelvoChange run here as the desktop lands.
+    LoadBench();
     // 16. The cabinet configuration panels.
     LoadCabinetPanels(firstRunSetup_);
     // 17. The spill lines.
@@ -337,7 +343,9 @@ void TMainForm::AfterFirstShowTimer()
 {
     AfterFirstShow->stop();
     // TMPEGCapture is placed off the screen here for the media previews.
-    // ImportWaitingPexoFiles takes in the link files waiting in the drag-in folder here.
+    ImportWaitingPexoFiles();
+    // The start-up is complete: requests to the DDE server are served from now on.
+    startupHold_.reset();
     // AniWizard's animation starts here.
 
     // A test that drives the whole program learns here that the start-up is complete.
@@ -366,7 +374,10 @@ void TMainForm::FormClose()
     SaveSettings();
     // 4. The spill lines.
     SaveSpillLinesIni(SpillLineNE);
-    // 5. The bench's picture list is saved here once the bench lands.
+    // 5. The bench's picture list, once a slide-in under way has put its item in place.
+    BenchView->FinishSlideIn();
+    if (BenchView->BenchImages().Count() > 0)
+        SaveBenchImages();
 }
 
 void TMainForm::FormDestroy() { tray_.reset(); }
