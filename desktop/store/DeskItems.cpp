@@ -16,9 +16,13 @@
 #include "desktop/store/ActivityLog.h"
 #include "desktop/store/DataModule_Cabinets.h"
 #include "desktop/store/Globals.h"
+#include "desktop/store/OpenTiles.h"
 #include "platform/paths/Paths.h"
+#include "platform/shell/Starter.h"
 #include "platform/shell/Trash.h"
+#include "platform/vcl/Application.h"
 #include "platform/vcl/Numbers.h"
+#include "platform/vcl/StrUtils.h"
 
 int CellInt(const std::string& cell)
 {
@@ -92,4 +96,29 @@ void DeleteDeskItemTarget()
         RecycleFile(location);
     else if (kind == dkFolder && platform::paths::DirectoryExists(location))
         DeleteFolderTree(location);
+}
+
+void OpenDeskItem(const platform::vcl::RowGrid& grid, int row, const std::function<void(int)>& showNETiles)
+{
+    if (row <= 0 || row >= grid.RowCount())
+        return;
+    const std::string location = grid.Cells(dicLocation, row);
+    switch (CellInt(grid.Cells(dicKind, row))) {
+    case dkTile:
+        OpenTile(CellInt(location));
+        break;
+    case dkNE:
+        if (showNETiles)
+            showNETiles(CellInt(location));
+        break;
+    case dkFile:
+        platform::vcl::ProcessMessages();
+        platform::shell::OpenDocument(platform::vcl::Trim(location));
+        break;
+    case dkFolder:
+        platform::shell::OpenDocument(platform::paths::WithSep(location));
+        break;
+    default:
+        break;
+    }
 }

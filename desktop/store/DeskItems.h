@@ -4,7 +4,10 @@
 // conversion of a grid cell that holds a number, and the layout of an item's
 // caption label below its control.
 
+#include <functional>
 #include <string>
+
+#include "platform/vcl/RowGrid.h"
 
 namespace desktop::components {
 class TKelvoDeskImage;
@@ -53,3 +56,8 @@ void RecycleFile(const std::string& file);
 // Recycles the plain files directly inside the folder, then removes it when
 // it is empty; logs "Directory Deleted: " or "Unable to delete Directory: ".
 void DeleteFolderTree(const std::string& folder);
+
+// Opens the item of a desk-item row by its kind: a tile in its application,
+// an NE's tiles in the tile list window (`showNETiles`), a file with the
+// user's program for it, a folder in the file manager.
+void OpenDeskItem(const platform::vcl::RowGrid& grid, int row, const std::function<void(int neId)>& showNETiles);

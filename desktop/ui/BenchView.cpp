@@ -51,12 +51,51 @@ TBenchView::TBenchView(QWidget* benchMain, QWidget* benchTop, QObject* parent)
     AnimateTileTimer->setObjectName("AnimateTileTimer");
     AnimateTileTimer->setInterval(50);
     connect(AnimateTileTimer, &QTimer::timeout, this, &TBenchView::AnimateTileTimerTimer);
+    // Its first tick closes the double-click window again.
+    TimerDblClick = new QTimer(this);
+    TimerDblClick->setObjectName("TimerDblClick");
+    TimerDblClick->setInterval(200);
+    TimerDblClick->setSingleShot(true);
     MoreRightBench = HintButton(benchMain, "MoreRightBench", "Resize to see hidden items right",
                                 desktop::pictures::ArrowDirection::Right);
     MoreBottomBench = HintButton(benchMain, "MoreBottomBench", "Resize to see hidden items down",
                                  desktop::pictures::ArrowDirection::Down);
     benchMain->installEventFilter(this);
     PlaceHints();
+}
+
+void TBenchView::BenchFileMouseDown(TKelvoDeskImage* item, Qt::MouseButton button, Qt::KeyboardModifiers shift,
+                                    QPoint point)
+{
+    DragImageHotSpot = point;
+    SelectedBenchRow = item->Tag();
+    if (item == CurrentDeskItem && TimerDblClick->isActive()) {
+        TimerDblClick->stop();
+        OpeningByDoubleClick = true;
+        OpenDeskItem(grid_, SelectedBenchRow, ShowNETiles);
+        OpeningByDoubleClick = false;
+        return;
+    }
+    CurrentDeskItem = item;
+    TimerDblClick->start();
+    // A plain left press starts a new selection; with Shift or Ctrl the item
+    // joins it (UpdateLineDrawMode(false) and the desktop's ClearDeskSelection
+    // take part here once the desktop page lands).
+    const bool joins = shift & (Qt::ShiftModifier | Qt::ControlModifier);
+    if ((button == Qt::LeftButton || !item->Selected()) && !joins) {
+        for (int row = 1; row < grid_.RowCount(); ++row)
+            if (auto* other = grid_.ObjectAs<TKelvoDeskImage>(dicKind, row); other && other != item) {
+                other->SetSelected(false);
+                other->SetSelectedStyle(0);
+                other->update();
+            }
+    }
+    // The item popup's state (MapFilePopup) is set here with the bench's popup.
+    item->SetSelected(true);
+    item->SetSelectedStyle(1);
+    item->raise();
+    item->update();
+    // A drag begins here at the drag threshold (BenchFileStartDrag).
 }
 
 TBenchView::~TBenchView()
@@ -71,8 +110,13 @@ void TBenchView::DrawBenchItems(int firstRow, int lastRow, bool select)
 {
     for (int row = firstRow; row <= lastRow; ++row) {
         auto* control = new TKelvoDeskImage(benchMain_);
-        // BenchFileMouseDown, BenchFileMouseMove, BenchFileStartDrag, MapFileMouseUp,
-        // the popup MapFilePopup and the drag handlers of the bench are wired here.
+        connect(control, &TKelvoDeskImage::OnMouseDown, this,
+                [this, control](desktop::components::TGraphicControl*, Qt::MouseButton button,
+                                Qt::KeyboardModifiers shift, int x, int y) {
+                    BenchFileMouseDown(control, button, shift, QPoint(x, y));
+                });
+        // BenchFileMouseMove, BenchFileStartDrag, MapFileMouseUp, the popup
+        // MapFilePopup and the drag handlers of the bench are wired here.
         control->SetLocation(BenchWhere);
         control->raise();
         control->SetImageList(&images_);

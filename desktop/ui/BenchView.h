@@ -6,7 +6,10 @@
 // edge to the first free place at its left. It is the store's TBenchHost.
 
 #include <QObject>
+#include <QPoint>
 #include <QPointer>
+
+#include <functional>
 
 #include "desktop/components/BitmapList.h"
 #include "desktop/store/Bench.h"
@@ -53,6 +56,19 @@ public:
     QToolButton* MoreBottomBench = nullptr;
     // The GridBench row of the bench item pressed last (-1 none).
     int SelectedBenchRow = -1;
+
+    // Pressing a bench item: a second press on the same item within the
+    // double-click window opens it (OpenDeskItem); a first press selects it.
+    void BenchFileMouseDown(desktop::components::TKelvoDeskImage* item, Qt::MouseButton button,
+                            Qt::KeyboardModifiers shift, QPoint point);
+    // What opening an NE item does: its tiles in the tile list window.
+    std::function<void(int neId)> ShowNETiles;
+    // The double-click window (200 ms) and the item pressed last.
+    QTimer* TimerDblClick = nullptr;
+    QPointer<desktop::components::TKelvoDeskImage> CurrentDeskItem;
+    // Set while an item is being opened by a double click.
+    bool OpeningByDoubleClick = false;
+    QPoint DragImageHotSpot;
 
 private:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -9,11 +9,21 @@
 #include "desktop/ui/BenchView.h"
 #include "desktop/ui/KelvoServer.h"
 #include "desktop/ui/MainForm.h"
+#include "desktop/ui/ViewTiles.h"
 
 void TMainForm::CreateBenchAndServer()
 {
     BenchView = new TBenchView(BenchMain, findChild<QWidget*>("BenchTop"), this);
     SetBenchHost(BenchView);
+    // Opening an NE item shows its tiles in the tile list window (the section
+    // pictures SectionDesktop and SectionCabinets show 12 and 1 with the frame).
+    BenchView->ShowNETiles = [](int neId) {
+        if (view_tiles) {
+            view_tiles->ShowNETiles(neId);
+            view_tiles->ShowTileWindow();
+            view_tiles->raise();
+        }
+    };
 
     KelvoServer = new TKelvoServer(this);
     KelvoServer->KelvoServer.OnExecuteMacro = [this](platform::dde::DdeServerConv& sender,

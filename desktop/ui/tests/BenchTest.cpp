@@ -345,3 +345,66 @@ TEST_F(Bench, ChangesOfAnotherCopyReachTheBenchAtTheNextRefresh)
     EXPECT_EQ(grid.Cells(dicCaption, 2), "An NE");  // the retired tile's item is gone
     EXPECT_EQ(view_.BenchImages().Bitmap(1).pixelColor(0, 0), QColor(Qt::blue));
 }
+
+#include <QApplication>
+#include <QMouseEvent>
+
+#include "platform/shell/Starter.h"
+
+namespace {
+
+void Press(QWidget* item, QEvent::Type type = QEvent::MouseButtonPress)
+{
+    QMouseEvent press(type, QPointF(20, 20), item->mapToGlobal(QPointF(20, 20)), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(item, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(20, 20), item->mapToGlobal(QPointF(20, 20)),
+                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(item, &release);
+}
+
+}  // namespace
+
+TEST_F(Bench, ASecondPressWithinTheDoubleClickWindowOpensTheItem)
+{
+    platform::shell::RecordingStarter starter;
+    TempDir folder;
+    const std::string document = (folder / "notes.txt").string();
+    kelvo::test::WriteFile(document, "text");
+    const int ne = store_.AddNE("My Bench", 1, 0);
+    auto& tiles = store_.Data().TileSearch;
+    tiles.Append();
+    tiles.FieldByName("Parent_id").SetAsInteger(ne);
+    tiles.FieldByName("file_long_name").SetAsString("notes.txt");
+    tiles.FieldByName("file_path").SetAsString(folder.str() + "/");
+    tiles.FieldByName("file_type").SetAsInteger(14);
+    tiles.Post();
+    const int tile = tiles.FieldByName("ID").AsInteger();
+    int shownNE = 0;
+    view_.ShowNETiles = [&](int id) { shownNE = id; };
+    const int tileRow = AddRow(8, "notes", "3", std::to_string(tile));
+    const int neRow = AddRow(80, "My Bench", "4", std::to_string(ne));
+    auto* tileItem = view_.GridBench().ObjectAs<TKelvoDeskImage>(dicKind, tileRow);
+    auto* neItem = view_.GridBench().ObjectAs<TKelvoDeskImage>(dicKind, neRow);
+
+    // Two presses after the window closed select twice and open nothing.
+    Press(tileItem);
+    EXPECT_TRUE(tileItem->Selected());
+    EXPECT_EQ(view_.SelectedBenchRow, tileRow);
+    view_.TimerDblClick->stop();  // the 200 ms passed
+    Press(tileItem);
+    EXPECT_TRUE(starter.documents().empty());
+
+    // A second press within the window opens the tile in its program.
+    Press(tileItem, QEvent::MouseButtonDblClick);
+    EXPECT_EQ(starter.documents(), std::vector<std::string>{document});
+    EXPECT_FALSE(view_.TimerDblClick->isActive());
+
+    // A press on another item is no double click, even within the window;
+    // pressing it again opens the NE's tiles.
+    Press(neItem);
+    EXPECT_FALSE(tileItem->Selected());  // a plain press starts a new selection
+    EXPECT_EQ(shownNE, 0);
+    Press(neItem);
+    EXPECT_EQ(shownNE, ne);
+}
