@@ -1,5 +1,8 @@
 #include "desktop/store/ActivityLog.h"
 
+#include <cstdlib>
+#include <fstream>
+
 #include "platform/vcl/DateTime.h"
 
 namespace {
@@ -23,6 +26,10 @@ void WriteActivityLog(const std::string& message, bool showInStatusBar)
     std::string line = platform::vcl::FormatDateTime("[hh:nn:ss] ", platform::vcl::Now());
     line += message;
     Lines().push_back(line);
+    // A test that drives the whole program reads the log from the file named
+    // by KELVO_ACTIVITY_LOG, as it learns of the finished start-up from a file.
+    if (const char* file = std::getenv("KELVO_ACTIVITY_LOG"); file && *file)
+        std::ofstream(file, std::ios::app) << line << '\n';
     if (Sink()) {
         Sink()->LogLineAdded(line);
         if (showInStatusBar)

@@ -1,3 +1,269 @@
 #include "desktop/store/NETrees.h"
 
-std::array<desktop::components::TKelvoTreeView*, kNETreeCount> NETreeTable{};
+#include <algorithm>
+#include <unordered_set>
+
+#include "desktop/components/KelvoTreeView.h"
+#include "desktop/store/Cabinets.h"
+#include "desktop/store/Globals.h"
+#include "desktop/store/NERows.h"
+
+using desktop::components::TKelvoTreeView;
+using desktop::components::TTreeNode;
+
+std::array<TKelvoTreeView*, kNETreeCount> NETreeTable{};
+
+namespace {
+
+// The root NE asked for by the last fill; its node is made visible.
+int LastFillRoot = 0;
+
+bool IsSpillTree(int index) { return index >= kFirstSpillTree && index <= kLastSpillTree; }
+bool IsConfigTree(int index) { return index >= kFirstConfigTree && index <= kLastConfigTree; }
+
+// One walk down the NE rows below a node.
+struct TSubtreeFill {
+    TKelvoTreeView* tree;
+    const TNERows& rows;
+    int depthLimit;
+    int requestedId;
+    TTreeNode* requested = nullptr;
+    // The NEs on the way down from the root: a Parent_Id cycle meets one of
+    // them again and ends there.
+    std::unordered_set<int> shown;
+
+    void AddChildren(TTreeNode* node, int parentId, int depth)
+    {
+        rows.ForEachChild(parentId, [&](const TNERow& row) {
+            if (!row.Live() || !shown.insert(row.ID).second)
+                return;
+            TTreeNode* child =
+                tree->AddChild(node, QString::fromStdString(row.name), TNENode{row.name, row.ID, row.Parent_Id});
+            if (row.ID == requestedId)
+                requested = child;
+            const TNERow* first = rows.FirstChild(row.ID);
+            if (first && first->level <= depthLimit && depth < depthLimit)
+                AddChildren(child, row.ID, depth + 1);
+        });
+    }
+};
+
+void ClearNodes(TKelvoTreeView* tree)
+{
+    tree->ClearItems();
+    tree->SetNE_Id(0);
+}
+
+}  // namespace
+
+void SetNETree(int index, TKelvoTreeView* tree)
+{
+    if (index < 0 || index >= kNETreeCount)
+        return;
+    NETreeTable[static_cast<size_t>(index)] = tree;
+    if (tree)
+        tree->SetTag(index == kTileWizardTree ? kNEWizardTree : index);
+}
+
+TKelvoTreeView* NETree(int index)
+{
+    return index >= 0 && index < kNETreeCount ? NETreeTable[static_cast<size_t>(index)] : nullptr;
+}
+
+int NETreeIndex(const TKelvoTreeView* tree) { return tree ? tree->Tag() : -1; }
+
+TNENode* NodeNE(TTreeNode* node) { return node ? std::any_cast<TNENode>(&node->Data()) : nullptr; }
+
+int NodeNEId(TTreeNode* node)
+{
+    const TNENode* ne = NodeNE(node);
+    return ne ? ne->ID : 0;
+}
+
+TTreeNode* FindNENode(TKelvoTreeView* tree, int id, bool afterTop)
+{
+    if (!tree)
+        return nullptr;
+    TTreeNode* node = tree->GetFirstNode();
+    if (afterTop && node)
+        node = node->GetNext();
+    for (; node; node = node->GetNext())
+        if (NodeNEId(node) == id)
+            return node;
+    return nullptr;
+}
+
+void FillNETree(int cabinetTab, int treeIndex, int rootNE, int selectNE, bool skipTileGrid)
+{
+    TKelvoTreeView* tree = NETree(treeIndex);
+    if (!tree)
+        return;
+    TCabinetsHost& host = CabinetsHost();
+
+    // 2. What the kind of tree asks for.
+    if (treeIndex == kCabTreeIndex) {
+        host.SetTileListTitleTag(-1);
+        SettingVars.Cabinet_Last = cabinetTab;
+    } else if (IsSpillTree(treeIndex)) {
+        host.SetSpillTitleTag(treeIndex, -1);
+    } else if (IsConfigTree(treeIndex)) {
+        host.SetTileListTitleTag(-1);
+        // One NE shows in one configuration panel at a time.
+        for (int other = kFirstConfigTree; other <= kLastConfigTree; ++other)
+            if (other != treeIndex && NETree(other) && NETree(other)->NE_Id() == rootNE)
+                ClearTree(other);
+        host.EnableTreeDropTarget(treeIndex, true);
+    }
+    LastFillRoot = rootNE;
+
+    // 3. An empty tree with its popup.
+    host.SetButtonUpOneLevelTag(treeIndex);
+    ClearNodes(tree);
+    host.SetTreePopup(tree, true);
+    host.ClearCabMemo();
+
+    // 4. The root; the cabinet tree climbs to the cabinet that holds it. A
+    //    missing or removed parent, or a Parent_Id cycle, ends the climb.
+    const TNERows rows = TNERows::Read();
+    const TNERow* root = rows.Live(rootNE);
+    if (!root) {
+        ClearTree(treeIndex);
+        return;
+    }
+    if (treeIndex == kCabTreeIndex) {
+        std::unordered_set<int> climbed{root->ID};
+        while (root->level != 0) {
+            const TNERow* parent = rows.Live(root->Parent_Id);
+            if (!parent || !climbed.insert(parent->ID).second)
+                break;
+            root = parent;
+        }
+    }
+
+    // 5. The root node. Pending events may run a fill of this same tree
+    //    meanwhile: its nodes give way to this one.
+    const TNENode rootRecord{root->name, root->ID, root->Parent_Id};
+    tree->SetNE_Id(rootRecord.ID);
+    host.ProcessMessages();
+    tree->SetNE_Id(rootRecord.ID);
+    LastFillRoot = rootNE;
+    tree->setUpdatesEnabled(false);
+    TTreeNode* rootNode = tree->AddChild(nullptr, QString::fromStdString(rootRecord.name), rootRecord);
+    if (tree->ItemCount() > 1) {
+        ClearNodes(tree);
+        tree->SetNE_Id(rootRecord.ID);
+        rootNode = tree->AddChild(nullptr, QString::fromStdString(rootRecord.name), rootRecord);
+    }
+
+    // 6. The children, built while the root is out of the view (one insert
+    //    into the view instead of one per node).
+    TSubtreeFill fill{tree, rows, kNETreeDepthLimit, rootNE, nullptr, {rootRecord.ID}};
+    if (rows.HasChildren(rootRecord.ID)) {
+        const int at = tree->indexOfTopLevelItem(rootNode);
+        tree->takeTopLevelItem(at);
+        fill.AddChildren(rootNode, rootRecord.ID, 1);
+        tree->insertTopLevelItem(at, rootNode);
+    }
+    if (root->level == 0) {
+        rootNode->SetImageIndex(kCabinetImage);
+        rootNode->SetSelectedIndex(kCabinetImage);
+    }
+
+    // 7. Show the requested NE and select the one asked for.
+    tree->setUpdatesEnabled(true);
+    if (fill.requested)
+        fill.requested->MakeVisible();
+    rootNode->Expand(false);
+    tree->SetSelected(rootNode);
+    if (TTreeNode* selected = FindNENode(tree, selectNE))
+        tree->SetSelected(selected);
+
+    // 8. The tile grid of the NE asked for.
+    if (treeIndex == kCabTreeIndex || (IsConfigTree(treeIndex) && !skipTileGrid))
+        host.FillTileGrid(rootNE, treeIndex);
+}
+
+void FillNESubtree(TTreeNode* node, int parentId, int treeIndex, int depthLimit)
+{
+    TKelvoTreeView* tree = NETree(treeIndex);
+    if (!tree || !node)
+        return;
+    const TNERows rows = TNERows::Read();
+    TSubtreeFill fill{tree, rows, depthLimit, LastFillRoot, nullptr, {}};
+    for (TTreeNode* n = node; n; n = n->Parent())
+        fill.shown.insert(NodeNEId(n));
+    fill.shown.insert(parentId);
+    fill.AddChildren(node, parentId, node->Level() + 1);
+}
+
+void RefreshTreesShowingNE(int id, int except)
+{
+    for (int index = kCabTreeIndex; index <= kLastConfigTree; ++index) {
+        TKelvoTreeView* tree = NETree(index);
+        if (index == except || !tree || tree->NE_Id() == 0 || !FindNENode(tree, id))
+            continue;
+        FillNETree(SettingVars.Cabinet_Last, index, tree->NE_Id(), id, false);
+    }
+}
+
+void ClearTree(int index)
+{
+    TKelvoTreeView* tree = NETree(index);
+    if (!tree)
+        return;
+    ClearNodes(tree);
+    TCabinetsHost& host = CabinetsHost();
+    host.SetTreePopup(tree, false);
+    if (IsConfigTree(index))
+        host.EnableTreeDropTarget(index, false);
+}
+
+namespace {
+
+void CollectLiveChildren(const TNERows& rows, int id, std::vector<int>& list, std::unordered_set<int>& seen)
+{
+    rows.ForEachChild(id, [&](const TNERow& row) {
+        if (!row.Live() || !seen.insert(row.ID).second)
+            return;
+        list.push_back(row.ID);
+        CollectLiveChildren(rows, row.ID, list, seen);
+    });
+}
+
+// Removes the first node after the top whose NE is the id.
+void RemoveNENode(TKelvoTreeView* tree, int id)
+{
+    if (TTreeNode* node = FindNENode(tree, id, true))
+        node->Delete();
+}
+
+}  // namespace
+
+void CollectSubtreeIds(int id, std::vector<int>& list)
+{
+    std::unordered_set<int> seen{id};
+    CollectLiveChildren(TNERows::Read(), id, list, seen);
+}
+
+void PurgeNEsFromViews(TKelvoTreeView* tree, const std::vector<int>& list)
+{
+    const int own = NETreeIndex(tree);
+    auto listed = [&](int id) { return std::find(list.begin(), list.end(), id) != list.end(); };
+    if (own != kCabTreeIndex)
+        if (TKelvoTreeView* cabTree = NETree(kCabTreeIndex))
+            for (int id : list)
+                RemoveNENode(cabTree, id);
+    for (int line = kFirstSpillTree; line <= kLastSpillTree; ++line)
+        if (line != own && NETree(line) && listed(NETree(line)->NE_Id()))
+            CabinetsHost().ClearSpillLine(line);
+    for (int index = kFirstConfigTree; index <= kLastConfigTree; ++index)
+        if (index != own && NETree(index) && listed(NETree(index)->NE_Id()))
+            ClearTree(index);
+    for (int index = kFirstConfigTree; index <= kLastConfigTree; ++index) {
+        TKelvoTreeView* other = NETree(index);
+        if (index == own || !other || other->NE_Id() == 0)
+            continue;
+        for (int id : list)
+            RemoveNENode(other, id);
+    }
+}

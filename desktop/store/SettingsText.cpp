@@ -4,18 +4,12 @@
 #include <cstdint>
 
 #include "platform/paths/Paths.h"
+#include "platform/vcl/StrUtils.h"
 
 namespace {
 
-std::string Trim(const std::string& s)
-{
-    size_t b = 0, e = s.size();
-    while (b < e && static_cast<unsigned char>(s[b]) <= ' ')
-        ++b;
-    while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ')
-        --e;
-    return s.substr(b, e - b);
-}
+using platform::vcl::Trim;
+
 
 std::string Prefix(const std::string& key) { return platform::paths::UpperAscii(Trim(key)) + "="; }
 

@@ -1,10 +1,415 @@
 #include "desktop/store/TileRecords.h"
 
-#include <filesystem>
-#include <system_error>
+#include <QString>
 
+#include <algorithm>
+#include <exception>
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+#include "desktop/components/StringGrid.h"
+#include "desktop/store/ActivityLog.h"
+#include "desktop/store/Cabinets.h"
+#include "desktop/store/DataModule_Cabinets.h"
+#include "desktop/store/FileTypes.h"
 #include "desktop/store/Globals.h"
+#include "desktop/store/PexoImport.h"
+#include "desktop/store/TileGrids.h"
+#include "desktop/store/TilePauses.h"
+#include "desktop/store/TileText.h"
 #include "platform/paths/Paths.h"
+#include "platform/shell/FileOps.h"
+#include "platform/vcl/Dialogs.h"
+
+namespace paths = platform::paths;
+using platform::db::TTable;
+using platform::db::TValue;
+
+namespace {
+
+TTable& Tiles() { return Cab_Data->TileSearch; }
+
+// The step marker that a failed link-file import shows.
+void MarkStep(const char* marker) { LastImportStep = std::string(marker); }
+
+// Where a tile keeps a file name or web address (see the header).
+struct TTileLocation {
+    std::string path;
+    std::string longName;
+};
+
+// The position of the scheme's colon when the name is a web address.
+std::optional<size_t> SchemeColon(const std::string& name)
+{
+    const size_t colon = name.find(':');
+    if (colon == std::string::npos || colon == 0 || name.compare(colon + 1, 2, "//") != 0)
+        return std::nullopt;
+    auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+    if (!letter(name[0]))
+        return std::nullopt;
+    for (size_t i = 1; i < colon; ++i) {
+        const char c = name[i];
+        if (!letter(c) && !(c >= '0' && c <= '9') && c != '+' && c != '-' && c != '.')
+            return std::nullopt;
+    }
+    return colon;
+}
+
+TTileLocation LocationOf(const std::string& name)
+{
+    if (const auto colon = SchemeColon(name))
+        return {name.substr(0, *colon + 1), name.substr(*colon + 1)};
+    return {paths::FolderWithSep(name), paths::FileName(name)};
+}
+
+// The name shown for a web address: without its scheme, the leading slashes
+// and one trailing "/".
+std::string AddressAlias(const std::string& longName)
+{
+    std::string alias = TrimBlanks(longName.size() > 2 ? longName.substr(2) : std::string());
+    if (!alias.empty() && alias.back() == '/')
+        alias.pop_back();
+    return alias;
+}
+
+// The name without the extension of its last part.
+std::string WithoutExtension(const std::string& name)
+{
+    const std::string ext = paths::Extension(name);
+    return name.substr(0, name.size() - ext.size());
+}
+
+// Posts the row being built, or cancels it and passes the error on, so that
+// no half-built row stays behind for the next navigation to post.
+void PostOrCancel(TTable& table)
+{
+    try {
+        table.Post();
+    } catch (...) {
+        table.Cancel();
+        throw;
+    }
+}
+
+void CopyThumbnail(int fromId, int toId)
+{
+    const std::string from = ThumbnailsFolder + std::to_string(fromId) + ".jpg";
+    if (paths::FileExists(from))
+        platform::shell::CopyFile(from, ThumbnailsFolder + std::to_string(toId) + ".jpg");
+}
+
+}  // namespace
+
+bool IsWebAddress(const std::string& name) { return SchemeColon(name).has_value(); }
+
+std::string TileWebAddress(const std::string& filePath, const std::string& fileLongName)
+{
+    if (fileLongName.compare(0, 2, "//") != 0)
+        return IsWebAddress(fileLongName) ? fileLongName : std::string();
+    const std::string candidate = filePath + fileLongName;
+    return IsWebAddress(candidate) ? candidate : "http:" + fileLongName;
+}
+
+int NextTileOrder(int neId)
+{
+    MarkStep("a-11");
+    MarkStep("a111");
+    {
+        // Events run before the walk starts, so none of them moves the table under it.
+        TTileRequestHold hold;
+        TilePauses().processMessages();
+    }
+    TTable& t = Tiles();
+    LocateFirst(t, "Parent_id", neId);
+    MarkStep("a-12");
+    int largest = 0;
+    while (!t.Eof() && t.FieldByName("Parent_id").AsInteger() == neId) {
+        if (t.FieldByName("stop_time").AsFloat() == 0)
+            largest = std::max(largest, t.FieldByName("Order").AsInteger());
+        t.Next();
+        MarkStep("a-13");
+    }
+    MarkStep("a-14");
+    MarkStep("a-15");
+    return largest + 1;
+}
+
+void CreateTileForFile(const std::string& name, int neId, int order, int stackPosition, const std::string& alias,
+                       NewTile& result)
+{
+    result = NewTile{};
+    if (paths::UpperAscii(paths::Extension(name)) == ".PEXO") {
+        // A link file is taken in whole; one from outside the drag-in folder stays where it lies.
+        ImportPexoFile(name, neId, result);
+        return;
+    }
+    if (order == 0)
+        order = NextTileOrder(neId);
+
+    const TTileLocation location = LocationOf(name);
+    std::string shown = IsWebAddress(name) ? AddressAlias(location.longName) : alias;
+    if (TrimBlanks(shown).empty())
+        shown = WithoutExtension(location.longName);
+    const int code = FileTypeCode(FileExtension(name), name);
+
+    TTable& t = Tiles();
+    t.Append();
+    result.TileId = t.FieldByName("ID").AsInteger();
+    t.FieldByName("Order").SetAsInteger(order);
+    t.FieldByName("StackPosition").SetAsInteger(stackPosition);
+    t.FieldByName("Parent_id").SetAsInteger(neId);
+    t.FieldByName("Alias").SetAsString(shown);
+    t.FieldByName("file_long_name").SetAsString(location.longName);
+    t.FieldByName("file_path").SetAsString(location.path);
+    t.FieldByName("File_Style").SetAsInteger(1);
+    t.FieldByName("file_type").SetAsInteger(code);
+    PostOrCancel(t);
+    result.TileName = shown;
+    result.Created = true;
+    WriteActivityLog("Tile Created for: " + location.longName, true);
+}
+
+void ReplicateTile(int tileId, int neId, int order, int stackPosition, std::string& newIdText)
+{
+    newIdText.clear();
+    TTable& t = Tiles();
+    if (!t.Locate("ID", tileId)) {
+        platform::vcl::ShowMessage("Could not find Tile");
+        return;
+    }
+    std::vector<std::pair<int, TValue>> values;
+    for (int i = 0; i < t.FieldCount(); ++i)
+        if (!paths::EqualNoCase(t.Fields(i).FieldName(), "ID"))
+            values.emplace_back(i, t.Fields(i).Value());
+    if (order == 0)
+        order = NextTileOrder(neId);
+
+    t.Append();
+    const int newId = t.FieldByName("ID").AsInteger();
+    for (const auto& [index, value] : values)
+        t.Fields(index).SetValue(value);
+    t.FieldByName("Parent_id").SetAsInteger(neId);
+    t.FieldByName("Order").SetAsInteger(order);
+    t.FieldByName("StackPosition").SetAsInteger(stackPosition);
+    try {
+        t.Post();
+    } catch (const std::exception&) {
+        // A copy that cannot be posted is no copy: no id, no picture, no log line.
+        t.Cancel();
+        return;
+    }
+    newIdText = std::to_string(newId);
+    WriteActivityLog("Created Tile: " + newIdText);
+    CopyThumbnail(tileId, newId);
+}
+
+void CopyFileIntoSystem(const std::string& fileName, int code, const std::string& linkedPlace, int neId,
+                        bool mustExist, const std::string& alias, NewTile& result)
+{
+    result = NewTile{};
+    TTileRequestHold hold;
+    const bool address = IsWebAddress(fileName);
+    std::string name = alias;
+    if (name.empty())
+        name = address ? AddressAlias(LocationOf(fileName).longName) : paths::BaseName(fileName);
+    if (mustExist && !paths::FileExists(fileName))
+        return;
+
+    // A web address and a snapshot picture of the add-ins are used where they
+    // lie; any other file is copied into the store under a free "~N" name.
+    std::string target = fileName;
+    bool copied = false;
+    const std::string file = paths::FileName(fileName);
+    const bool snapshot = file.compare(0, 5, "Pexo_") == 0 && paths::UpperAscii(paths::Extension(file)) == ".BMP";
+    if (!address && !snapshot) {
+        const auto made = platform::shell::CopyFile(fileName, paths::Join(FilesInSystemFolder, file),
+                                                    platform::shell::FreeNameRule{});
+        if (!made) {
+            platform::vcl::ShowMessage("File: " + fileName +
+                                       "\rCould not be copied\rThe Tile will not be created.\rIf the file is in use, "
+                                       "close it and try again");
+            return;
+        }
+        target = made.path;
+        copied = true;
+    }
+    MarkStep("a");
+    MarkStep("a1");
+    const int order = NextTileOrder(neId);
+    const TTileLocation location = LocationOf(target);
+    const int fileCode = code != 0 ? code : FileTypeCode(FileExtension(fileName), target);
+
+    // The pauses and the question come before the row is started.
+    MarkStep("n");
+    TilePauses().processMessages();
+    TilePauses().wait(1000);
+    MarkStep("o");
+    if (!IsLinkType(code)) {
+        MarkStep("p");
+        const auto answer = platform::vcl::InputBox("Rename Tile", "Tile name", name);
+        MarkStep("q");
+        if (answer)
+            name = *answer;
+        MarkStep("r");
+        MarkStep("s");
+    }
+    MarkStep("t");
+    TilePauses().processMessages();
+    TilePauses().wait(1000);
+
+    try {
+        TTable& t = Tiles();
+        MarkStep("b");
+        t.Append();
+        MarkStep("c");
+        t.FieldByName("Order").SetAsInteger(order);
+        MarkStep("d");
+        t.FieldByName("Parent_id").SetAsInteger(neId);
+        MarkStep("e");
+        t.FieldByName("file_long_name").SetAsString(location.longName);
+        MarkStep("f");
+        t.FieldByName("file_path").SetAsString(location.path);
+        MarkStep("g");
+        t.FieldByName("File_Style").SetAsInteger(1);
+        MarkStep("h");
+        t.FieldByName("file_type").SetAsInteger(fileCode);
+        MarkStep("i");
+        t.FieldByName("Alias").SetAsString(name);
+        MarkStep("j");
+        MarkStep("k");
+        t.FieldByName("File_Settings").SetAsString(linkedPlace);
+        MarkStep("l");
+        result.TileId = t.FieldByName("ID").AsInteger();
+        MarkStep("m");
+        MarkStep("u");
+        PostOrCancel(t);
+        MarkStep("v");
+    } catch (...) {
+        // The copy made for a tile that was not created would lie in the store unused.
+        if (copied) {
+            std::error_code ec;
+            std::filesystem::remove(target, ec);
+        }
+        result = NewTile{};
+        throw;
+    }
+    result.TileName = name;
+    result.Created = true;
+    WriteActivityLog("Moved Tile: " + std::to_string(result.TileId));
+}
+
+void CreateTileFromPexo(const std::string& fileName, int code, const std::string& linkedPlace, int neId,
+                        bool mustExist, bool copyMediaSetting, int mediaSettingSourceId, int viewSize, int start,
+                        NewTile& result)
+{
+    result = NewTile{};
+    TTileRequestHold hold;
+    if (mustExist && !paths::FileExists(fileName))
+        return;
+    std::optional<std::vector<std::pair<int, TValue>>> media;
+    TTable& settings = Cab_Data->StriptoFile_Ref;
+    if (copyMediaSetting && settings.Locate("ID", mediaSettingSourceId)) {
+        media.emplace();
+        for (int i = 0; i < settings.FieldCount(); ++i)
+            if (!paths::EqualNoCase(settings.Fields(i).FieldName(), "ID"))
+                media->emplace_back(i, settings.Fields(i).Value());
+    }
+    const int order = NextTileOrder(neId);
+    const TTileLocation location = LocationOf(fileName);
+    const int fileCode = code == 1 ? FileTypeCode(FileExtension(fileName), fileName) : code;
+
+    for (int i = 0; i < 2; ++i) {
+        TilePauses().processMessages();
+        TilePauses().wait(1000);
+    }
+
+    TTable& t = Tiles();
+    t.Append();
+    const int tileId = t.FieldByName("ID").AsInteger();
+    t.FieldByName("Order").SetAsInteger(order);
+    t.FieldByName("Parent_id").SetAsInteger(neId);
+    t.FieldByName("file_long_name").SetAsString(location.longName);
+    t.FieldByName("file_path").SetAsString(location.path);
+    t.FieldByName("File_Style").SetAsInteger(1);
+    t.FieldByName("file_type").SetAsInteger(fileCode);
+    t.FieldByName("ViewSize").SetAsInteger(viewSize);
+    t.FieldByName("AviStart").SetAsInteger(start);
+    t.FieldByName("File_Settings").SetAsString(linkedPlace);
+    t.FieldByName("Alias").SetAsString(location.longName);
+    PostOrCancel(t);
+    result.TileId = tileId;
+    result.TileName = location.longName;
+    result.Created = true;
+
+    if (media) {
+        settings.Append();
+        for (const auto& [index, value] : *media)
+            settings.Fields(index).SetValue(value);
+        settings.FieldByName("ID").SetAsInteger(tileId);
+        PostOrCancel(settings);
+    }
+}
+
+int RelocateTile(int tileId, int neId, int order)
+{
+    if (order == 0)
+        order = NextTileOrder(neId);
+    TTable& t = Tiles();
+    if (!t.Locate("ID", tileId))
+        return 0;
+    const int former = t.FieldByName("Parent_id").AsInteger();
+    WriteActivityLog("Relocated Tile Id: " + std::to_string(tileId));
+    t.Edit();
+    t.FieldByName("Parent_id").SetAsInteger(neId);
+    t.FieldByName("Order").SetAsInteger(order);
+    PostOrCancel(t);
+    return former;
+}
+
+void RenameTile(int tileId, const std::string& name)
+{
+    TTable& t = Tiles();
+    if (!t.Locate("ID", tileId))
+        return;
+    t.Edit();
+    t.FieldByName("Alias").SetAsString(name);
+    PostOrCancel(t);
+    const std::string id = std::to_string(tileId);
+    WriteActivityLog("Renamed Tile Id: " + id + " to " + name);
+
+    if (TTileGridsHost* host = TileGridsHost()) {
+        const QString qid = QString::fromStdString(id);
+        const QString qname = QString::fromStdString(name);
+        for (int tag : {1, 0})
+            if (desktop::components::TStringGrid* grid = host->TileGrid(tag))
+                for (int row = 1; row < grid->RowCount(); ++row)
+                    if (grid->Cells(0, row) == qid)
+                        grid->SetCells(4, row, qname);
+    }
+    // The tile's items on the desktop page and the bench take the name too.
+    TCabinetsHost* host = nullptr;
+    try {
+        host = &CabinetsHost();
+    } catch (const std::logic_error&) {
+        // No main window (a tool or a test): there are no desk items.
+    }
+    for (bool bench : {false, true}) {
+        platform::vcl::RowGrid* grid = host ? host->DeskItemGrid(bench) : nullptr;
+        if (!grid)
+            continue;
+        for (int row = 0; row < grid->RowCount(); ++row) {
+            if (grid->Cells(0, row) == "3" && grid->Cells(1, row) == id) {
+                grid->SetCells(6, row, name);
+                host->DeskItemCaptionChanged(bench, row);
+            }
+        }
+    }
+    RefreshCurrentTileGrid();
+}
 
 void DeleteThumbnails(const std::string& idText) { DeleteThumbnails(idText, ThumbnailsFolder); }
 

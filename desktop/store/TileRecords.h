@@ -2,6 +2,16 @@
 // Tile records: the procedures that create, copy into the store, replicate,
 // move and rename tile rows, delete their pictures and build a tile's
 // display name. Every procedure runs on the main thread; ids are 32-bit.
+//
+// Where a tile keeps its target: `file_path` (the folder with a trailing "/",
+// empty for the store folder) followed by `file_long_name` (the file name).
+// A web address keeps its scheme with the colon in `file_path` ("https:") and
+// the part from the two slashes on in `file_long_name` ("//host:8080/docs/"),
+// so the two together are the whole address, port included.
+//
+// Tile creation lets pending events run and waits between its steps
+// (TilePauses.h); a row is appended and posted in one step after every pause
+// and question, so no half-built row is held while other events run.
 
 #include <string>
 
@@ -29,10 +39,11 @@ void CreateTileFromPexo(const std::string& fileName, int code, const std::string
                         bool mustExist, bool copyMediaSetting, int mediaSettingSourceId, int viewSize, int start,
                         NewTile& result);
 
-// Moves a tile into an NE (order 0: the next order); returns its former NE id.
+// Moves a tile into an NE (order 0: the next order); returns its former NE
+// id, 0 when there is no such tile (nothing changes then).
 int RelocateTile(int tileId, int neId, int order);
 
-// Renames a tile in the table and wherever it is shown.
+// Renames a tile in the table and wherever it is shown (nothing for an unknown id).
 void RenameTile(int tileId, const std::string& name);
 
 // Deletes the pictures of one id in a thumbnails folder: the id with ".jpg"
@@ -51,3 +62,13 @@ std::string MediaClipCaption(const std::string& name, const Settings_Point& poin
 std::string FormatPlayTime(double seconds);
 // Cuts the first "^"-separated item off the text.
 void TakeFirstSettingItem(std::string& text, std::string& item);
+
+// --- Web addresses ---
+
+// True when the name starts with a URL scheme, ":" and "//" ("https://...").
+bool IsWebAddress(const std::string& name);
+// The web address a tile names, from its `file_path` and `file_long_name`:
+// the scheme kept in `file_path`, or "http:" for a name that begins with "//"
+// under any other path (tiles stored without their scheme). "" when the tile
+// names no web address.
+std::string TileWebAddress(const std::string& filePath, const std::string& fileLongName);

@@ -14,6 +14,7 @@
 #include "desktop/ui/MainForm.h"
 #include "desktop/ui/SettingsForm.h"
 #include "desktop/ui/SplashForm.h"
+#include "desktop/ui/ViewTiles.h"
 #include "platform/db/Session.h"
 #include "platform/shell/QtStarter.h"
 #include "platform/shell/Starter.h"
@@ -86,6 +87,8 @@ int RunKelvo(int argc, char** argv)
     ActivityLog = activityLog.get();
     ClearActivityLog();
     SetActivityLogSink(mainForm.get());
+    auto viewTiles = std::make_unique<Tview_tiles>(mainForm.get());
+    view_tiles = viewTiles.get();
 
     CloseMainWindowOnSignals(&app);
 
@@ -98,6 +101,8 @@ int RunKelvo(int argc, char** argv)
         result = 1;
     mainForm->FormDestroy();
 
+    view_tiles = nullptr;
+    viewTiles.reset();
     SetActivityLogSink(nullptr);
     ActivityLog = nullptr;
     activityLog.reset();

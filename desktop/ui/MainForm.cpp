@@ -17,7 +17,6 @@
 #include "desktop/components/KelvoTreeView.h"
 #include "desktop/components/StringGrid.h"
 #include "desktop/components/pictures/Pictures.h"
-#include "desktop/store/DeskMenus.h"
 #include "desktop/store/Globals.h"
 #include "desktop/ui/ActivityLogForm.h"
 #include "desktop/ui/frame/BenchPanel.h"
@@ -83,6 +82,7 @@ TMainForm::TMainForm(platform::db::TSession& session)
     setMinimumSize(480, 360);
     resize(1436, 730);
     BuildFrame();
+    BuildAppTimer();
     FormCreate();
 }
 
@@ -183,11 +183,6 @@ void TMainForm::BuildFrame()
 
     // The drop target of the tile lists follows the view (cabinet or spill tile list).
     WindowsDragnDropTileList = new frame::TShellDropTarget("WindowsDragnDropTileList", 1, CabinetsPage->CabGridTiles, this);
-
-    // The tabs show which page and which cabinet is current.
-    connect(TabControlKelvo, &QTabBar::currentChanged, this, [this] { SetTabPictures(*TabControlKelvo, 45, 44); });
-    connect(TabControlCabinets, &QTabBar::currentChanged, this,
-            [this] { SetTabPictures(*TabControlCabinets, 47, 46); });
 
     moveform = new frame::Tmoveform(this);
     struct ResizeTarget : frame::TResizeTarget {

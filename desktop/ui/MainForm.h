@@ -10,6 +10,11 @@
 //   MainForm_Startup.cpp   create, show, close and destroy; tray icon; error report; plug-ins
 //   MainForm_Settings.cpp  loading and saving the settings; the settings dialog
 //   MainForm_Messages.cpp  change notes from other running copies and activation
+//   MainForm_Tiles.cpp     tile grids, tile commands and the tile list window
+//   MainForm_AppTimer.cpp  opening tiles: the link timer and the views a tile opens in
+//   MainForm_Cabinets.cpp  the window side of the cabinets and NE trees
+//   MainForm_Bench.cpp     the bench's items and slide-in
+//   MainForm_Dde.cpp       the DDE server that takes in link files
 //   MainForm_FrameMenus.cpp  the menus of the frame and their items
 //   MainForm_Frame.cpp     the view switch, menu strip, section pictures, frame buttons, dragging
 //   MainForm_Placement.cpp the window placement commands and the move and resize windows
@@ -23,9 +28,14 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "desktop/store/ActivityLog.h"
+#include "desktop/store/Cabinets.h"
 #include "desktop/store/DataModule_Cabinets.h"
+#include "desktop/store/TileGrids.h"
+#include "desktop/store/AppLink.h"
+#include "desktop/store/OpenTiles.h"
 #include "platform/winmsg/MessageBus.h"
 
 class QLabel;
@@ -39,6 +49,7 @@ class QAction;
 
 namespace desktop::components {
 class TKelvoTreeView;
+class TStringGrid;
 }
 
 namespace platform::db {
@@ -72,7 +83,22 @@ class TShellPage;
 class TSpillPage;
 }
 
-class TMainForm : public QWidget, public TCabDataHost, public TActivityLogSink {
+class TDependants;
+class TTileCommands;
+
+namespace platform::dde {
+class DdeServerConv;
+}
+
+class TBenchView;
+class TKelvoServer;
+
+class TMainForm : public QWidget,
+                  public TCabDataHost,
+                  public TActivityLogSink,
+                  public TOpenTilesHost,
+                  public TCabinetsHost,
+                  public TTileGridsHost {
     Q_OBJECT
 
 public:
@@ -107,6 +133,14 @@ public:
     void WMMYMessage(std::intptr_t lParam);
     void KelvoActivate();
 
+    // --- Bench, link-file intake and DDE server (intake) ---
+    // Creates the item controls of grid rows; where 1 is the desktop page, 2 the bench.
+    void DrawDeskItems(int firstRow, int lastRow, int where, bool select);
+    void AnimateTileTimerTimer();
+    void KelvoServerExecuteMacro(platform::dde::DdeServerConv& sender, const std::vector<std::string>& lines);
+    TBenchView* BenchView = nullptr;      // GridBench, BenchImages, AnimateTileTimer and the bench items
+    TKelvoServer* KelvoServer = nullptr;  // service "Kelvo", topic "KelvoServer", item "Kelvo"
+
     // The handle of this window among the running copies (0 before FormCreate).
     platform::winmsg::WindowHandle Handle() const { return handle_; }
 
@@ -118,6 +152,38 @@ public:
     // --- TActivityLogSink ---
     void LogLineAdded(const std::string& line) override;
     void ShowStatusMessage(const std::string& message) override;
+
+    // --- Tiles: tile grids, tile commands and the tile list window (MainForm_Tiles.cpp) ---
+    // Makes a string grid of the frame a tile grid (columns, headers, painter, mouse, popup, drops).
+    void AttachTileGrid(desktop::components::TStringGrid* grid);
+    void CreatenewTileClick();
+    void RenamethisTileClick();
+    void DeletethisTileClick();
+    void WindowsDragnDropTileListFMDragDrop(desktop::components::TStringGrid* target,
+                                            const std::vector<std::string>& files);
+    // TTileGridsHost
+    desktop::components::TStringGrid* TileGrid(int tag) override;
+    void SetTileListTitle(const std::string& caption, int neId) override;
+    int TileListNE() override { return TileListTitleTag; }
+    void ShowSpillNE(int line, const std::string& caption, const std::string& name, int neId) override;
+    int SpillNE() override { return SpillNENameTag; }
+    void EnableUpOneLevel(bool enabled) override;
+    void SetCurrentNETree(int treeIndex) override;
+    int CurrentNETreeTag() override;
+    void ShowNETiles(int neId) override;
+    TTileCommands* TileCommands = nullptr;  // owned by the window
+    int SpillNENameTag = 0;  // the NE of SpillNEName (TileListTitleTag: with the cabinets)
+    desktop::components::TKelvoTreeView* CurrentNETree = nullptr;
+
+    // --- Opening tiles in their applications (MainForm_AppTimer.cpp) ---
+    void AppTimerTimer();
+    void ViewScrapSheet(const std::string& fileName) override;
+    void ViewSpillSet(int tileId) override;
+    void ViewCabinetConfiguration(int configurationId, int switchView) override;
+    void ViewMap(const std::string& fileName, bool fromList) override;
+    void ViewMediaClip(const std::string& fileName, double startSeconds, double endSeconds) override;
+    TAppLink& AppLink() override { return *appLink_; }
+    QTimer* AppTimer = nullptr;
 
     // --- Components (object names as in the original) ---
     QStackedWidget* _Notebook = nullptr;
@@ -146,7 +212,7 @@ public:
     // ===== Frame and views: the frame, the view switch, placement, help, the desk menus =====
     // Shows a view (1 desktop, 2..8 shell folders, 9 cabinets, 10 NE map, 12 maps, 13 spill,
     // 16 Internet Manager, 17 bench commands) with its menu strip, command areas and section picture.
-    void SwitchView(int view);
+    void SwitchView(int view) override;
     // The view last switched to (0 before the first switch).
     int CurrentView() const { return currentView_; }
     void ApplyTabStyles();
@@ -272,6 +338,38 @@ public:
     std::array<int, 5> SpillLineNE{};
     std::array<int, 5> SpillStartNE{};
 
+    // --- Cabinets and NE trees (MainForm_Cabinets.cpp) ---
+    // Puts the NE trees into NETreeTable and makes this window the cabinets' host.
+    void InstallNETrees();
+    int CabinetTabCount() override;
+    int CabinetTabIndex() override;
+    void SetCabinetTabIndex(int index) override;
+    void AddCabinetTab(const std::string& caption) override;
+    void SetCabinetTabCaption(int index, const std::string& caption) override;
+    void ClearCabinetTabs() override;
+    void SetTileListTitleTag(int tag) override;
+    void SetSpillTitleTag(int line, int tag) override;
+    void SetButtonUpOneLevelTag(int tag) override;
+    void ClearCabMemo() override;
+    void SetTreePopup(desktop::components::TKelvoTreeView* tree, bool popup) override;
+    void EnableTreeDropTarget(int treeIndex, bool enabled) override;
+    int NotebookPage() override;
+    void NETreeClick(desktop::components::TKelvoTreeView* tree) override;
+    void FillTileGrid(int neId, int treeIndex) override;
+    void SetTileGridsReady(bool ready) override;
+    void ClearSpillLine(int line) override;
+    void SetNETitles(int neId, const std::string& name) override;
+    platform::vcl::RowGrid* DeskItemGrid(bool bench) override;
+    void DeskItemCaptionChanged(bool bench, int row) override;
+    int AskDependants() override;
+    // ProcessMessages: the one of TCabDataHost.
+    // The Tags of TileListTitle and ButtonUpOneLevel (their controls come with the cabinet view).
+    int TileListTitleTag = 0;
+    int ButtonUpOneLevelTag = 0;
+    // The Explorer drop targets WindowsDragnDropTree6..17 of the configuration trees.
+    std::array<bool, 12> ConfigTreeDropEnabled{};
+    TDependants* Dependants = nullptr;
+
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -301,11 +399,18 @@ private:
     void BuildPluginsMenu();
     void StartAddinsInstaller();
     void FailStartup(const std::string& text);
+    void SetupTileGrids();
+    void FillTileGridOfLastPanel();
+    void BuildAppTimer();  // opening tiles
+    // --- Bench, link-file intake and DDE server (intake) ---
+    void CreateBenchAndServer();
+    std::shared_ptr<void> startupHold_;  // requests wait until the start-up's intake is done
 
     platform::db::TSession& session_;
     std::unique_ptr<platform::winmsg::MessageBus> bus_;
     platform::winmsg::WindowHandle handle_ = 0;
     std::unique_ptr<QSystemTrayIcon> tray_;
+    std::unique_ptr<TAppLink> appLink_;  // opening tiles: `myDde` and the pending request
     bool shown_ = false;
     bool closed_ = false;
     bool startupFailed_ = false;

@@ -1,9 +1,11 @@
 // TMainForm: change notes from other running copies that share the tables,
 // and the refresh they lead to when this copy is next activated.
 #include "desktop/store/ActivityLog.h"
+#include "desktop/store/Cabinets.h"
 #include "desktop/store/DataModule_Cabinets.h"
 #include "desktop/store/Desktop_Constants.h"
 #include "desktop/store/Globals.h"
+#include "desktop/store/RefreshAfterChanges.h"
 #include "desktop/ui/MainForm.h"
 #include "platform/vcl/DateTime.h"
 
@@ -50,12 +52,13 @@ void TMainForm::KelvoActivate()
         WriteActivityLog("Refreshing Tiles");
         Cab_Data->TileSearch.Refresh();
         Cab_Data->StriptoFile_Ref.Refresh();
-        // RefreshAfterTileChange redraws the tile lists here.
+        RefreshAfterTileChange();
     }
     if (NEsChangedAt != 0) {
         NEsChangedAt = 0;
         WriteActivityLog("Refreshing NEs");
         Cab_Data->NESearch.Refresh();
-        // RefreshAfterNEChange and ApplyRemoteCabinetChanges redraw the trees here.
+        // RefreshAfterNEChange (refresh after changes) redraws the titles and items here.
+        ApplyRemoteCabinetChanges();
     }
 }

@@ -19,12 +19,16 @@
 
 #include "desktop/components/KelvoTreeView.h"
 #include "desktop/components/pictures/Pictures.h"
+#include "desktop/store/Bench.h"
+#include "desktop/store/BenchIntake.h"
+#include "desktop/store/Cabinets.h"
 #include "desktop/store/DataModule_Cabinets.h"
 #include "desktop/store/DeskMenus.h"
 #include "desktop/store/Globals.h"
 #include "desktop/store/NETrees.h"
 #include "desktop/store/SettingsFile.h"
 #include "desktop/ui/ActivityLogForm.h"
+#include "desktop/ui/BenchView.h"
 #include "desktop/ui/MainForm.h"
 #include "desktop/ui/SplashForm.h"
 #include "desktop/ui/Startup.h"
@@ -75,6 +79,8 @@ void TMainForm::FormCreate()
     handle_ = bus_->Listen([this](platform::winmsg::MessageId msg, platform::winmsg::WParam w,
                                   platform::winmsg::LParam l) { DefaultHandler(msg, w, l); },
                            &busError);
+    // The bench and the DDE server (components of the main window in the original).
+    CreateBenchAndServer();
     // 4. Folders.
     StartFolder = paths::CurrentFolder();
     ThumbnailsFolder = paths::Join(StartFolder, "Thumbnails/");
@@ -91,8 +97,11 @@ void TMainForm::FormCreate()
     if (auto* caption = findChild<QLabel*>("Caption"))
         caption->setText("Desktop 2.0.38a");
     _Notebook->setCurrentIndex(0);
-    // 9.-13. Drag images, the spill-line table, the tile-grid headers and the
-    // configuration pictures are set up by their views (tile grids: TileGridsReady).
+    // 9.-13. Drag images, the spill-line table and the configuration pictures
+    // are set up by their views. 10: the tile grids are enabled; 12: the
+    // tile-grid headers, with the grids' painter, mouse handling and popups.
+    TileGridsReady = true;
+    SetupTileGrids();
 }
 
 void TMainForm::BuildTrayIcon()
@@ -152,11 +161,7 @@ void TMainForm::FormShow()
     paths::CreateFolder(DeskThumbnailsFolder);
     StatusBar1Version->setText("Desktop 2.0.38");
     // 3. The NE tree table (the wizards' trees, 18 and 19, come with the wizards).
-    NETreeTable[0] = CabTree;
-    for (int i = 0; i < 5; ++i)
-        NETreeTable[1 + i] = SpillTree[i];
-    for (int i = 0; i < 12; ++i)
-        NETreeTable[6 + i] = CabConfigTree[i];
+    InstallNETrees();
     // 4. The help page is loaded again at its first showing.
     HelpPageLoaded = false;
     // 5. First run.
@@ -223,21 +228,24 @@ void TMainForm::FormShow()
             items.Post();
         }
     }
-    // 15. The desktop pages menu; TabControlKelvoChange and LoadBench run here as the desktop and bench land.
+    // 15. The desktop pages menu; TabControlKelvoChange runs here as the desktop lands; the bench.
     BuildDesktopsMenu(*Desktops2, [this](QAction*) {
         SwitchView(1);
         // Desktops2Click (desktop page tabs) shows the chosen page here.
     });
+    LoadBench();
     // 16. The cabinet configuration panels.
     LoadCabinetPanels(firstRunSetup_);
     // 17. The spill lines.
     const auto spillNEs = firstRunSetup_ ? startup::kFirstRunSpillLines : startup::ReadSpillLineNEs(SettingsIniToRead());
     SpillStartNE = spillNEs;
     SpillLineNE = spillNEs;
-    // 18. The configuration menus; LoadCabinetList (restore only) runs here.
+    // 18. The configuration menus; the cabinet list, with its repairs.
     // Configurations1Click (cabinet view) opens the chosen configuration from these items.
     BuildConfigurationsMenus(*Configurations1, *Configurations2, *ManagemyConfigurations1, {});
-    // 19. FillTileGrid for the last loaded panel runs here.
+    LoadCabinetList(false);
+    // 19. The tile grid of the last loaded panel.
+    FillTileGridOfLastPanel();
     // 20. ShowIOPanel (web recorder) runs here. The after-show timer, the splash and the start-up flag.
     AfterFirstShow->start();
     if (SplashForm) {
@@ -262,13 +270,15 @@ void TMainForm::LoadCabinetPanels(bool firstRun)
 {
     const auto panels = firstRun ? startup::kFirstRunPanels : startup::ReadPanelNEs(SettingsIniToRead());
     auto& nes = Cab_Data->NESearch;
+    PanelLoaded.fill(false);
     for (int n = 1; n <= 12; ++n) {
         const int ne = panels[n - 1];
         if (ne == 0 || !nes.Locate("ID", ne))
             continue;
-        // FillNETree (tree n+5, root and selection = ne, no tile grid) and the
-        // CabinetGrid row "0", n+5, ne, "1" run here with the cabinet trees.
-        NETreeTable[n + 5]->SetNE_Id(ne);
+        FillNETree(0, n + 5, ne, ne, true);
+        // The last row of CabinetGrid is the last panel loaded (its tile grid is filled at step 19).
+        if (NETreeTable[n + 5]->NE_Id() == ne)
+            AppendCabinetGridRow(n + 5, ne, true);
         ProcessMessages();
     }
 }
@@ -345,7 +355,9 @@ void TMainForm::AfterFirstShowTimer()
 {
     AfterFirstShow->stop();
     // TMPEGCapture is placed off the screen here for the media previews.
-    // ImportWaitingPexoFiles takes in the link files waiting in the drag-in folder here.
+    ImportWaitingPexoFiles();
+    // The start-up is complete: requests to the DDE server are served from now on.
+    startupHold_.reset();
     // The drag-in animation of the bench runs its idle loop; it takes no mouse input.
     AniWizard->Start(0, 4);
     AniWizard->setEnabled(false);
@@ -376,7 +388,10 @@ void TMainForm::FormClose()
     SaveSettings();
     // 4. The spill lines.
     SaveSpillLinesIni(SpillLineNE);
-    // 5. The bench's picture list is saved here once the bench lands.
+    // 5. The bench's picture list, once a slide-in under way has put its item in place.
+    BenchView->FinishSlideIn();
+    if (BenchView->BenchImages().Count() > 0)
+        SaveBenchImages();
 }
 
 void TMainForm::FormDestroy() { tray_.reset(); }

@@ -6,21 +6,15 @@
 
 #include "platform/ini/IniFile.h"
 #include "platform/paths/Paths.h"
+#include "platform/vcl/StrUtils.h"
 #include "platform/registry/Registry.h"
 #include "platform/shell/Programs.h"
 
 namespace startup {
 namespace {
 
-std::string Trim(const std::string& s)
-{
-    size_t b = 0, e = s.size();
-    while (b < e && static_cast<unsigned char>(s[b]) <= ' ')
-        ++b;
-    while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ')
-        --e;
-    return s.substr(b, e - b);
-}
+using platform::vcl::Trim;
+
 
 std::string ReadValue(const char* key, const char* name)
 {

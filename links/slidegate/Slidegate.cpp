@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "platform/vcl/Dialogs.h"
+#include "platform/vcl/StrUtils.h"
 
 namespace links {
 namespace {
@@ -72,12 +73,7 @@ std::optional<int> SlideIdValue(std::string_view text)
 
 std::optional<SlidegateCommandLine> SlidegateCommandLine::Parse(const std::vector<std::string>& args)
 {
-    std::string line;
-    for (const auto& arg : args) {
-        if (&arg != &args.front())
-            line += ' ';
-        line += arg;
-    }
+    const std::string line = platform::vcl::JoinWithBlanks(args);
     const auto bar = line.find('|');
     const auto caret = line.rfind('^');
     if (bar == std::string::npos || caret == std::string::npos || caret < bar)

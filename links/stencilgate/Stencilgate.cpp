@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "platform/vcl/Dialogs.h"
+#include "platform/vcl/StrUtils.h"
 
 namespace links {
 namespace {
@@ -101,12 +102,7 @@ void Run(const std::vector<std::string>& args, platform::office::VisioConnector&
 
 std::optional<StencilgateCommandLine> StencilgateCommandLine::Parse(const std::vector<std::string>& args)
 {
-    std::string line;
-    for (const auto& arg : args) {
-        if (&arg != &args.front())
-            line += ' ';
-        line += arg;
-    }
+    const std::string line = platform::vcl::JoinWithBlanks(args);
     const auto bar = line.find('|');
     if (bar == std::string::npos)
         return std::nullopt;

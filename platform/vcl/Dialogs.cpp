@@ -78,6 +78,14 @@ Answer ConsoleDialogs::Message(const MessageRequest& request)
     return FirstButton(request.buttons);
 }
 
+std::optional<std::vector<std::string>> DialogService::ChooseFiles(const FileRequest& request)
+{
+    auto one = ChooseFile(request);
+    if (!one)
+        return std::nullopt;
+    return std::vector<std::string>{*one};
+}
+
 std::optional<std::string> ConsoleDialogs::Input(const InputRequest&) { return std::nullopt; }
 
 std::optional<std::string> ConsoleDialogs::ChooseFile(const FileRequest&) { return std::nullopt; }
@@ -116,6 +124,16 @@ std::optional<std::string> RecordingDialogs::ChooseFile(const FileRequest& reque
     return value;
 }
 
+std::optional<std::vector<std::string>> RecordingDialogs::ChooseFiles(const FileRequest& request)
+{
+    if (fileLists_.empty())
+        return DialogService::ChooseFiles(request);
+    fileRequests_.push_back(request);
+    auto value = fileLists_.front();
+    fileLists_.erase(fileLists_.begin());
+    return value;
+}
+
 std::vector<std::string> RecordingDialogs::texts() const
 {
     std::vector<std::string> out;
@@ -131,6 +149,7 @@ void RecordingDialogs::clear()
     answers_.clear();
     inputs_.clear();
     files_.clear();
+    fileLists_.clear();
     messages_.clear();
     inputRequests_.clear();
     fileRequests_.clear();

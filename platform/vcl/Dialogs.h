@@ -50,6 +50,9 @@ public:
     virtual std::optional<std::string> Input(const InputRequest& request) = 0;
     // The chosen path, or nothing when cancelled.
     virtual std::optional<std::string> ChooseFile(const FileRequest& request) = 0;
+    // Several existing files chosen at once (an Open request), or nothing when
+    // cancelled. The default asks for one file.
+    virtual std::optional<std::vector<std::string>> ChooseFiles(const FileRequest& request);
 };
 
 // The installed service (the console fallback when none is installed).
@@ -86,10 +89,13 @@ public:
     Answer Message(const MessageRequest& request) override;
     std::optional<std::string> Input(const InputRequest& request) override;
     std::optional<std::string> ChooseFile(const FileRequest& request) override;
+    // Takes a queued list of files when there is one, else one queued file.
+    std::optional<std::vector<std::string>> ChooseFiles(const FileRequest& request) override;
 
     void QueueAnswer(Answer answer) { answers_.push_back(answer); }
     void QueueInput(std::optional<std::string> text) { inputs_.push_back(std::move(text)); }
     void QueueFile(std::optional<std::string> path) { files_.push_back(std::move(path)); }
+    void QueueFiles(std::optional<std::vector<std::string>> paths) { fileLists_.push_back(std::move(paths)); }
 
     const std::vector<MessageRequest>& messages() const { return messages_; }
     const std::vector<InputRequest>& inputs() const { return inputRequests_; }
@@ -105,6 +111,7 @@ private:
     std::vector<Answer> answers_;
     std::vector<std::optional<std::string>> inputs_;
     std::vector<std::optional<std::string>> files_;
+    std::vector<std::optional<std::vector<std::string>>> fileLists_;
     std::vector<MessageRequest> messages_;
     std::vector<InputRequest> inputRequests_;
     std::vector<FileRequest> fileRequests_;

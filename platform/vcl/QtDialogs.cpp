@@ -144,4 +144,18 @@ std::optional<std::string> QtDialogs::ChooseFile(const FileRequest& request)
     return dialog.selectedFiles().constFirst().toStdString();
 }
 
+std::optional<std::vector<std::string>> QtDialogs::ChooseFiles(const FileRequest& request)
+{
+    QFileDialog dialog(QApplication::activeWindow(), Title(request.caption), QString::fromStdString(request.folder),
+                       QString::fromStdString(request.filter));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFiles);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    std::vector<std::string> paths;
+    for (const QString& path : dialog.selectedFiles())
+        paths.push_back(path.toStdString());
+    return paths;
+}
+
 }  // namespace platform::vcl

@@ -19,6 +19,7 @@ public:
     Answer Message(const MessageRequest& request) override;
     std::optional<std::string> Input(const InputRequest& request) override;
     std::optional<std::string> ChooseFile(const FileRequest& request) override;
+    std::optional<std::vector<std::string>> ChooseFiles(const FileRequest& request) override;
 };
 
 }  // namespace platform::vcl

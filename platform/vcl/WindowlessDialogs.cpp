@@ -44,4 +44,9 @@ std::optional<std::string> WindowlessDialogs::ChooseFile(const FileRequest& requ
     return Service().ChooseFile(request);
 }
 
+std::optional<std::vector<std::string>> WindowlessDialogs::ChooseFiles(const FileRequest& request)
+{
+    return Service().ChooseFiles(request);
+}
+
 }  // namespace platform::vcl

@@ -1,7 +1,6 @@
 #include "desktop/ui/frame/BenchPanel.h"
 
 #include <QHBoxLayout>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "desktop/ui/frame/ShellDropTarget.h"
@@ -33,13 +32,6 @@ TBenchPanel::TBenchPanel(QWidget* parent) : TFramePanel("PanelBench", pictures::
     BenchMain = new TFramePanel("BenchMain", pictures::fpBenchMain, this);
     column->addWidget(BenchMain, 1);
     row->addLayout(column, 1);
-
-    MoreRightBench = ToolButton(this, "MoreRightBench", -1, "Resize to see hidden items right");
-    MoreRightBench->setIcon(QIcon(pictures::ArrowButton(pictures::ArrowDirection::Right)));
-    MoreRightBench->hide();
-    MoreBottomBench = ToolButton(this, "MoreBottomBench", -1, "Resize to see hidden items down");
-    MoreBottomBench->setIcon(QIcon(pictures::ArrowButton(pictures::ArrowDirection::Down)));
-    MoreBottomBench->hide();
 
     WindowsDragnDropBench = new TShellDropTarget("WindowsDragnDropBench", 2, this, this);
     WindowsDragnDropWizard = new TShellDropTarget("WindowsDragnDropWizard", 3, PanelFiletoTile, this);

@@ -2,14 +2,11 @@
 // The bench below the views (`PanelBench`): at its left the drag-in panel
 // `PanelFiletoTile` with the animation `AniWizard`; beside it the strip
 // `BenchTop` over `BenchMain`, the two pictures that take the bench's mouse
-// and drop events and on which the bench items lie; the hint buttons
-// `MoreRightBench` and `MoreBottomBench` (hidden until items lie beyond the
-// bench's edges); and the drop targets of the bench and of the drag-in
-// panel. The bench items are drawn by the bench procedures.
+// and drop events and on which the bench items lie; and the drop targets of
+// the bench and of the drag-in panel. The bench items, with their hint
+// buttons, are drawn by the bench view (TBenchView).
 
 #include "desktop/ui/frame/FrameControls.h"
-
-class QToolButton;
 
 namespace frame {
 
@@ -24,8 +21,6 @@ public:
     TAnimation* AniWizard = nullptr;
     TFramePanel* BenchTop = nullptr;
     TFramePanel* BenchMain = nullptr;
-    QToolButton* MoreRightBench = nullptr;
-    QToolButton* MoreBottomBench = nullptr;
     TShellDropTarget* WindowsDragnDropBench = nullptr;
     TShellDropTarget* WindowsDragnDropWizard = nullptr;
 };

@@ -26,8 +26,10 @@
 #include "desktop/ui/frame/ShellDropTarget.h"
 #include "desktop/ui/tests/FrameFixture.h"
 #include "desktop/ui/views/CabinetPage.h"
+#include "desktop/ui/views/DesktopPage.h"
 #include "desktop/ui/views/HelpPage.h"
 #include "desktop/ui/views/ShellPage.h"
+#include "desktop/ui/views/SpillPage.h"
 #include "platform/paths/Paths.h"
 
 namespace fs = std::filesystem;
@@ -318,8 +320,9 @@ TEST_F(FrameTest, ShellPlacesAreTheNearestPlacesHere)
 
 TEST_F(FrameTest, FileDropTargetsTakeLocalFilesOnlyWhileEnabled)
 {
-    frame::TShellDropTarget* target = Form().WindowsDragnDropTileList;
-    QWidget* surface = Form().CabinetsPage->CabGridTiles->viewport();
+    // The desktop page's drop target: enabled only while the desktop view is shown.
+    frame::TShellDropTarget* target = Form().DesktopPage->WindowsDragnDropDesktop;
+    QWidget* surface = Form().DesktopPage->PanelGrid;
     const fs::path file = Folder() / "report.txt";
     WriteFile(file, "report");
     QMimeData files;
@@ -350,7 +353,12 @@ TEST_F(FrameTest, FileDropTargetsTakeLocalFilesOnlyWhileEnabled)
     EXPECT_EQ(at, QPoint(10, 20));
     received.clear();
     EXPECT_FALSE(drop(text));
-    target->SetEnabled(false);
+    Form().SwitchView(9);
     EXPECT_FALSE(drop(files));
     EXPECT_TRUE(received.isEmpty());
+    Form().SwitchView(1);
+    EXPECT_TRUE(drop(files));
+    // The tile-list target follows the view's tile list.
+    Form().SwitchView(13);
+    EXPECT_EQ(Form().WindowsDragnDropTileList->Control(), Form().SpillPage->SpillGridTiles);
 }

@@ -338,3 +338,24 @@ TEST_F(FrameTest, ShellViewStyleFollowsTheCheckedItem)
     Form().ApplyWindowsViewStyle();
     EXPECT_EQ(view->ViewStyle(), TShellListView::vsList);
 }
+
+TEST_F(FrameTest, TabsShowThePictureOfTheCurrentTab)
+{
+    auto* cabinets = qobject_cast<views::TPictureTabBar*>(Form().TabControlCabinets);
+    auto* pages = qobject_cast<views::TPictureTabBar*>(Form().TabControlKelvo);
+    ASSERT_NE(cabinets, nullptr);
+    ASSERT_NE(pages, nullptr);
+    {
+        // Tabs added and chosen without the tab events still show the right pictures.
+        const QSignalBlocker quiet(cabinets);
+        while (cabinets->count() < 3)
+            cabinets->addTab("Cabinet");
+        cabinets->setCurrentIndex(1);
+    }
+    EXPECT_EQ(cabinets->TabImageIndex(0), pictures::biCabinetTab);
+    EXPECT_EQ(cabinets->TabImageIndex(1), pictures::biCurrentCabinetTab);
+    EXPECT_EQ(cabinets->TabImageIndex(2), pictures::biCabinetTab);
+    pages->addTab("Second");
+    EXPECT_EQ(pages->TabImageIndex(pages->currentIndex()), pictures::biCurrentDesktopPage);
+    EXPECT_EQ(pages->TabImageIndex(pages->count() - 1), pictures::biDesktopPage);
+}

@@ -40,6 +40,7 @@ bool KelvoProcess::Start(int timeoutMs)
     env_.insert("KELVO_READY_FILE", QString::fromStdString(ready.string()));
     env_.insert("KELVO_DIALOG_LOG", QString::fromStdString(DialogLog().string()));
     env_.insert("KELVO_DIALOG_ANSWERS", QString::fromStdString(answers_));
+    env_.insert("KELVO_ACTIVITY_LOG", QString::fromStdString(ActivityLogFile().string()));
     process_ = std::make_unique<QProcess>();
     process_->setProcessEnvironment(env_);
     process_->setWorkingDirectory(QString::fromStdString(StartFolder().string()));
@@ -84,6 +85,15 @@ std::vector<std::string> KelvoProcess::Dialogs() const
 {
     std::vector<std::string> lines;
     std::ifstream in(DialogLog());
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+std::vector<std::string> KelvoProcess::ActivityLog() const
+{
+    std::vector<std::string> lines;
+    std::ifstream in(ActivityLogFile());
     for (std::string line; std::getline(in, line);)
         lines.push_back(line);
     return lines;

@@ -22,6 +22,9 @@ public:
     std::filesystem::path StartFolder() const { return root_ / "start"; }
     std::filesystem::path ConfigHome() const { return root_ / configName_; }
     std::filesystem::path DialogLog() const { return root_ / (configName_ + "-dialogs.log"); }
+    // The program's activity log, line by line ("[hh:nn:ss] message").
+    std::filesystem::path ActivityLogFile() const { return root_ / (configName_ + "-activity.log"); }
+    std::vector<std::string> ActivityLog() const;
     // The answers given to message boxes in turn ("yes,no,ok").
     void SetAnswers(const std::string& answers) { answers_ = answers; }
     QProcessEnvironment& Environment() { return env_; }

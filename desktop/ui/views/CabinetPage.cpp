@@ -57,12 +57,9 @@ TCabinetPage::TCabinetPage(QWidget* parent) : QWidget(parent)
     layout_ = new QBoxLayout(QBoxLayout::TopToBottom, this);
     layout_->setContentsMargins(0, 0, 0, 0);
     layout_->setSpacing(0);
-    TabControlCabinets = new QTabBar(this);
-    TabControlCabinets->setObjectName("TabControlCabinets");
+    TabControlCabinets =
+        new TPictureTabBar("TabControlCabinets", pictures::biCurrentCabinetTab, pictures::biCabinetTab, this);
     TabControlCabinets->setToolTip("Open this Kelvo Cabinet");
-    TabControlCabinets->setExpanding(false);
-    TabControlCabinets->setUsesScrollButtons(true);
-    TabControlCabinets->setIconSize(QSize(16, 16));
     layout_->addWidget(TabControlCabinets);
 
     auto* body = new QWidget(this);
@@ -136,7 +133,6 @@ TCabinetPage::TCabinetPage(QWidget* parent) : QWidget(parent)
     auto* titleRow = new QHBoxLayout(titleBar);
     titleRow->setContentsMargins(6, 0, 6, 0);
     TileListTitle = TitleLabel(titleBar, "TileListTitle");
-    TileListTitle->setProperty("Tag", 0);
     titleRow->addWidget(TileListTitle);
     tileColumn->addWidget(titleBar);
     CabGridTiles = new TStringGrid(CabTileBackPanel);

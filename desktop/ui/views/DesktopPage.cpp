@@ -11,7 +11,6 @@
 #include "desktop/ui/frame/FrameControls.h"
 #include "desktop/ui/frame/ShellDropTarget.h"
 #include "desktop/ui/views/TabStyle.h"
-#include "platform/vcl/Colors.h"
 
 namespace views {
 
@@ -39,11 +38,7 @@ TDesktopPage::TDesktopPage(QWidget* parent) : QWidget(parent)
     layout_->setContentsMargins(0, 0, 0, 0);
     layout_->setSpacing(0);
 
-    TabControlKelvo = new QTabBar(this);
-    TabControlKelvo->setObjectName("TabControlKelvo");
-    TabControlKelvo->setExpanding(false);
-    TabControlKelvo->setUsesScrollButtons(true);
-    TabControlKelvo->setIconSize(QSize(16, 16));
+    TabControlKelvo = new TPictureTabBar("TabControlKelvo", pictures::biCurrentDesktopPage, pictures::biDesktopPage, this);
     layout_->addWidget(TabControlKelvo);
 
     // The surface the desk items lie on, over its background.

@@ -83,7 +83,6 @@ TSpillPage::TSpillPage(QWidget* parent) : QWidget(parent)
     titleRow->setContentsMargins(6, 0, 6, 0);
     SpillNEName = new QLabel(titleBar);
     SpillNEName->setObjectName("SpillNEName");
-    SpillNEName->setProperty("Tag", 0);
     QFont bold = SpillNEName->font();
     bold.setBold(true);
     SpillNEName->setFont(bold);
@@ -156,7 +155,6 @@ TSpillLineWidgets TSpillPage::BuildLine(int n)
     headerRow->addWidget(line.NEImage);
     line.Title = new QLabel(header);
     line.Title->setObjectName(QString("SpillListTitle%1").arg(n));
-    line.Title->setProperty("Tag", 0);
     QFont bold = line.Title->font();
     bold.setBold(true);
     line.Title->setFont(bold);

@@ -10,8 +10,9 @@
 // thumbnail grid `SpillGridTiles<n>` (Tag n), the hidden lists
 // `SpillGridFileList<n>` and `SpillGridStackList<n>`, and the hidden tree
 // `SpillTree<n>`. The button bar `SpillButtons` sits on the current line.
-// The spill procedures fill and lay out the lines; labels and panels keep
-// their Tag as the property "Tag". Its command area is `MenuSpill`.
+// The spill procedures fill and lay out the lines; panels and buttons keep
+// their Tag as the property "Tag" (the NE ids the titles stand for are kept
+// by the main window: SpillNENameTag, SpillLineNE). Its command area is `MenuSpill`.
 
 #include <QWidget>
 

@@ -1,9 +1,27 @@
 #include "desktop/ui/views/TabStyle.h"
 
 #include <QBoxLayout>
+#include <QStyleOptionTab>
 #include <QTabBar>
 
+#include "desktop/ui/frame/FrameControls.h"
+
 namespace views {
+
+TPictureTabBar::TPictureTabBar(const QString& name, int currentPicture, int otherPicture, QWidget* parent)
+    : QTabBar(parent), currentPicture_(currentPicture), otherPicture_(otherPicture)
+{
+    setObjectName(name);
+    setIconSize(QSize(16, 16));
+    setExpanding(false);
+    setUsesScrollButtons(true);
+}
+
+void TPictureTabBar::initStyleOption(QStyleOptionTab* option, int tabIndex) const
+{
+    QTabBar::initStyleOption(option, tabIndex);
+    option->icon = frame::ButtonIcon(TabImageIndex(tabIndex));
+}
 
 namespace {
 

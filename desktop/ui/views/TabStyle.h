@@ -6,10 +6,29 @@
 // tab bar and the page body are the two items of `layout`. The tab bar
 // keeps the values as its properties "TabLocation" and "TabStyle".
 
+#include <QTabBar>
+
 class QBoxLayout;
-class QTabBar;
 
 namespace views {
+
+// A tab strip whose tabs show a picture of the button pictures: one for the
+// current tab and one for the others, asked for each time a tab is drawn.
+class TPictureTabBar : public QTabBar {
+    Q_OBJECT
+public:
+    TPictureTabBar(const QString& name, int currentPicture, int otherPicture, QWidget* parent = nullptr);
+
+    // The picture of tab `index` (ImagesButtons).
+    int TabImageIndex(int index) const { return index == currentIndex() ? currentPicture_ : otherPicture_; }
+
+protected:
+    void initStyleOption(QStyleOptionTab* option, int tabIndex) const override;
+
+private:
+    int currentPicture_;
+    int otherPicture_;
+};
 
 void PlaceTabs(QTabBar& tabs, QBoxLayout& layout, int location, int style);
 

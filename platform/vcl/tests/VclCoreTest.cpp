@@ -68,6 +68,19 @@ TEST(Dialogs, RecordingDoubleCapturesAndAnswers)
     EXPECT_EQ(dialogs.inputs()[0].value, "Old");
 }
 
+TEST(Dialogs, SeveralFilesComeFromAQueuedListOrOneQueuedFile)
+{
+    RecordingDialogs dialogs;
+    FileRequest request;
+    request.caption = "Pick";
+    dialogs.QueueFile("/a/one.txt");
+    EXPECT_EQ(Dialogs().ChooseFiles(request), (std::vector<std::string>{"/a/one.txt"}));
+    dialogs.QueueFiles(std::vector<std::string>{"/a/x", "/a/y"});
+    EXPECT_EQ(Dialogs().ChooseFiles(request), (std::vector<std::string>{"/a/x", "/a/y"}));
+    EXPECT_FALSE(Dialogs().ChooseFiles(request).has_value());  // nothing queued: cancelled
+    EXPECT_EQ(dialogs.files().size(), 3u);
+}
+
 TEST(Dialogs, RecordingDoubleRestoresThePreviousService)
 {
     DialogService* before = &Dialogs();
@@ -99,4 +112,16 @@ TEST(ScriptedDialogs, LogsEachMessageOnOneLineAndAnswersInTurn)
     EXPECT_FALSE(InputBox("Rename Tile", "Tile name", "x").has_value());
     SetDialogs(previous);
     EXPECT_EQ(kelvo::test::ReadFile(log), "Copy?\\rReally\nAgain?\nThird\ninput: Rename Tile: Tile name\n");
+}
+
+#include "platform/vcl/StrUtils.h"
+
+TEST(StrUtils, TrimAndJoin)
+{
+    EXPECT_EQ(Trim(" \t a b \r\n"), "a b");
+    EXPECT_EQ(TrimLeft("  a "), "a ");
+    EXPECT_EQ(TrimRight("  a "), "  a");
+    EXPECT_EQ(Trim(""), "");
+    EXPECT_EQ(JoinWithBlanks({"|/a b", "c^12"}), "|/a b c^12");
+    EXPECT_EQ(JoinWithBlanks({}), "");
 }

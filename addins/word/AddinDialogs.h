@@ -1,0 +1,25 @@
+#pragma once
+// The dialog service of the Word add-in, which lives in its host's process:
+// the host's own service when the host exports one (KelvoHostDialogs, see
+// platform/office/WordAddinHost.h), else Qt boxes where the host has a Qt
+// application and a display, else the console. Chosen afresh for every request.
+
+#include "platform/vcl/Dialogs.h"
+#include "platform/vcl/QtDialogs.h"
+
+namespace addins::word {
+
+class AddinDialogs : public platform::vcl::DialogService {
+public:
+    platform::vcl::Answer Message(const platform::vcl::MessageRequest& request) override;
+    std::optional<std::string> Input(const platform::vcl::InputRequest& request) override;
+    std::optional<std::string> ChooseFile(const platform::vcl::FileRequest& request) override;
+
+private:
+    platform::vcl::DialogService& Target();
+
+    platform::vcl::QtDialogs qt_;
+    platform::vcl::ConsoleDialogs console_;
+};
+
+}  // namespace addins::word

@@ -1,0 +1,86 @@
+// The add-in with the real library Pexo: its link files in the drag-in folder
+// and its requests to the desktop program, whose DDE side runs in a second
+// process.
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QProcess>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "addins/word/tests/WordAddinScene.h"
+
+namespace fs = std::filesystem;
+using namespace word_test;
+using Lines = std::vector<std::string>;
+
+namespace {
+
+// Reads the process's output until it has given `count` lines in all (or
+// a generous time has passed); every line read so far.
+Lines ReadLines(QProcess& process, size_t count, Lines& lines, QByteArray& pending)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (lines.size() < count && waited.elapsed() < 60000) {
+        if (!process.canReadLine() && !process.waitForReadyRead(int(60000 - waited.elapsed())))
+            break;
+        pending += process.readAllStandardOutput();
+        for (qsizetype end; (end = pending.indexOf('\n')) >= 0; pending.remove(0, end + 1))
+            lines.push_back(pending.left(end).toStdString());
+    }
+    return lines;
+}
+
+}  // namespace
+
+TEST(WordAddinWithPexo, EveryKindOfTileReachesTheDesktopProgram)
+{
+    QProcess desktop;
+    desktop.start(KELVO_WORD_TEST_DESKTOP, {});
+    ASSERT_TRUE(desktop.waitForStarted(60000)) << desktop.errorString().toStdString();
+    Lines received;
+    QByteArray pending;
+    ASSERT_EQ(ReadLines(desktop, 1, received, pending), Lines{"ready"});
+
+    WordAddinScene scene(true, KELVO_PEXO_LIBRARY);
+    ScreenPicture screen(ScreenPattern());
+    ASSERT_TRUE(screen.ShowAndWait());
+    const struct {
+        const char* command;
+        const char* type;
+    } kinds[] = {
+        {"CreateKelvoTile", "Word_Link"},
+        {"CreateKelvoTileSelection", "Word_Selection"},
+        {"CreateKelvoTileSnapshot", "Word_Snapshot"},
+    };
+    Lines expected{"ready"};
+    for (const auto& kind : kinds) {
+        const Lines before = scene.LinkFiles();
+        scene.host.dialogs.QueueAnswer(platform::vcl::Answer::No);
+        ASSERT_TRUE(scene.host.Run(kind.command));
+
+        Lines added;
+        for (const auto& file : scene.LinkFiles())
+            if (std::find(before.begin(), before.end(), file) == before.end())
+                added.push_back(file);
+        ASSERT_EQ(added.size(), 1u) << kind.command;
+        const std::string name = fs::path(added[0]).stem().string();
+        const Lines lines = scene.LinkFileLines(name);
+        ASSERT_GE(lines.size(), 6u) << kind.command;
+        EXPECT_EQ(lines[1], std::string("Type = ") + kind.type) << kind.command;
+        EXPECT_EQ(lines[2], "DocumentName = Plan.doc") << kind.command;
+        EXPECT_EQ(lines[3], "DocumentFolder = " + scene.docs) << kind.command;
+        EXPECT_EQ(lines.back(), "IsImport = False") << kind.command;
+        expected.push_back("1\\r" + name);
+    }
+    EXPECT_EQ(ReadLines(desktop, expected.size(), received, pending), expected);
+    const std::string snapshot = expected.back().substr(3);
+    EXPECT_TRUE(fs::exists(scene.install + "/Data/Files in System/" + snapshot + ".BMP"));
+
+    desktop.closeWriteChannel();
+    EXPECT_TRUE(desktop.waitForFinished(60000));
+}

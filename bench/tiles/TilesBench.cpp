@@ -1,0 +1,152 @@
+// FillTileGrid for an NE with 5,000 tiles in a store of 100,000 tiles:
+// the cabinet view's grid and the tile list window, which follows every fill.
+// Goal: under 100 ms.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QWidget>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include "desktop/components/StringGrid.h"
+#include "desktop/store/DataModule_Cabinets.h"
+#include "desktop/store/TileGrids.h"
+#include "desktop/ui/TileCommands.h"
+#include "desktop/ui/ViewTiles.h"
+#include "platform/db/Session.h"
+
+namespace fs = std::filesystem;
+using desktop::components::TStringGrid;
+
+namespace {
+
+constexpr int kNEs = 20;
+constexpr int kTiles = 100000;
+constexpr int kTilesOfNE = 5000;
+
+void Exec(sqlite3* db, const std::string& sql)
+{
+    char* error = nullptr;
+    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
+        std::fprintf(stderr, "%s\n", error ? error : "sqlite error");
+        std::exit(1);
+    }
+}
+
+// NE 1 holds kTilesOfNE tiles in shuffled orders, some of them stacked, some
+// Acrobat pages; the other NEs share the rest.
+void FillStore(platform::db::TSession& session)
+{
+    for (const char* alias : {"KelvoCabinets", "KelvoFields", "KelvoMisc", "KelvoDesktop"})
+        session.OpenDatabase(alias);
+    sqlite3* db = session.Handle();
+    Exec(db, "BEGIN");
+    for (int id = 1; id <= kNEs; ++id)
+        Exec(db, "INSERT INTO \"KelvoCabinets\".\"Address\" (\"ID\",\"start_time\",\"stop_time\",\"ne_long_name\","
+                 "\"Published\",\"level\",\"Locked\",\"Parent_Id\",\"CabPosition\") VALUES (" +
+                     std::to_string(id) + ",45000,0,'NE " + std::to_string(id) + "',1,1,0,0,0)");
+    sqlite3_stmt* tile = nullptr;
+    sqlite3_prepare_v2(db,
+                       "INSERT INTO \"KelvoCabinets\".\"Address_File_Association\" (\"ID\",\"Parent_id\","
+                       "\"start_time\",\"stop_time\",\"file_long_name\",\"file_path\",\"Published\",\"file_type\","
+                       "\"Order\",\"StackPosition\",\"File_Settings\",\"SharedFields\") "
+                       "VALUES (?,?,45000.5,0,?,'/docs/',1,?,?,?,?,0)",
+                       -1, &tile, nullptr);
+    for (int i = 0; i < kTiles; ++i) {
+        const bool ours = i < kTilesOfNE;
+        const std::string name = "Document " + std::to_string(i) + (i % 10 == 0 ? ".pdf" : ".doc");
+        sqlite3_bind_int(tile, 1, kNEs + 1 + i);
+        sqlite3_bind_int(tile, 2, ours ? 1 : 2 + i % (kNEs - 1));
+        sqlite3_bind_text(tile, 3, name.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_int(tile, 4, i % 10 == 0 ? 37 : 7);
+        sqlite3_bind_int(tile, 5, 1 + (i * 7919) % 3000);
+        sqlite3_bind_int(tile, 6, i % 3);
+        sqlite3_bind_text(tile, 7, i % 10 == 0 ? "Page-12" : "", -1, SQLITE_STATIC);
+        sqlite3_step(tile);
+        sqlite3_reset(tile);
+    }
+    sqlite3_finalize(tile);
+    Exec(db, "UPDATE \"KelvoMisc\".\"Misc\" SET \"TimeStamp\" = " + std::to_string(kNEs + kTiles + 1));
+    Exec(db, "COMMIT");
+}
+
+class BenchHost : public TTileGridsHost, public TCabDataHost {
+public:
+    TStringGrid* TileGrid(int tag) override { return tag == 0 ? grid : nullptr; }
+    void SetTileListTitle(const std::string&, int neId) override { titleNE = neId; }
+    int TileListNE() override { return titleNE; }
+    void ShowSpillNE(int, const std::string&, const std::string&, int) override {}
+    int SpillNE() override { return 0; }
+    void EnableUpOneLevel(bool) override {}
+    void SetCurrentNETree(int) override {}
+    int CurrentNETreeTag() override { return 0; }
+    void ShowNETiles(int neId) override { view->ShowNETiles(neId); }
+    void BroadcastChange(int) override {}
+    void FillAddressCache() override {}
+    void ProcessMessages() override {}
+
+    TStringGrid* grid = nullptr;
+    Tview_tiles* view = nullptr;
+    int titleNE = 0;
+};
+
+void BM_FillTileGrid5000(benchmark::State& state)
+{
+    const fs::path root = fs::temp_directory_path() / ("kelvo-tiles-bench-" + std::to_string(getpid()));
+    fs::remove_all(root);
+    fs::create_directories(root);
+    {
+        platform::db::TSession session;
+        session.SetInstallRoot(root.string());
+        session.SetPrivateDir((root / "private-fill").string());
+        FillStore(session);
+    }
+    {
+        platform::db::TSession session;
+        session.SetInstallRoot(root.string());
+        session.SetPrivateDir((root / "private").string());
+        BenchHost host;
+        TCab_Data data(session, host);
+        Cab_Data = &data;
+        data.OpenStore();
+        QWidget owner;
+        auto* grid = new TStringGrid(&owner);
+        grid->setObjectName("CabGridTiles");
+        grid->resize(400, 600);
+        TTileCommands commands(&owner, &host);
+        commands.AttachTileGrid(grid);
+        owner.show();
+        Tview_tiles view(&owner);
+        host.grid = grid;
+        host.view = &view;
+        TileGridsReady = true;
+
+        for (auto _ : state) {
+            FillTileGrid(1, 0);
+            if (grid->RowCount() != kTilesOfNE + 1 || view.CabGridTiles->RowCount() != kTilesOfNE + 1)
+                state.SkipWithError("the grids do not list the NE's tiles");
+        }
+        TileGridsReady = false;
+        Cab_Data = nullptr;
+    }
+    fs::remove_all(root);
+}
+BENCHMARK(BM_FillTileGrid5000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

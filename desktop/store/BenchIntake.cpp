@@ -1,0 +1,195 @@
+#include "desktop/store/BenchIntake.h"
+
+#include <QEventLoop>
+#include <QTimer>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <system_error>
+
+#include "desktop/components/BitmapList.h"
+#include "desktop/components/pictures/Pictures.h"
+#include "desktop/store/Bench.h"
+#include "desktop/store/Cabinets.h"
+#include "desktop/store/DataModule_Cabinets.h"
+#include "desktop/store/DeskItems.h"
+#include "desktop/store/FileTypes.h"
+#include "desktop/store/Globals.h"
+#include "desktop/store/PexoLink.h"
+#include "desktop/store/Thumbnails.h"
+#include "desktop/store/TilePauses.h"
+#include "desktop/store/TileRecords.h"
+#include "platform/paths/Paths.h"
+#include "platform/shell/FileOps.h"
+#include "platform/vcl/Dialogs.h"
+#include "platform/vcl/RowGrid.h"
+
+namespace fs = std::filesystem;
+namespace paths = platform::paths;
+
+namespace {
+
+// The picture of a web address among the kind pictures.
+constexpr int kWebAddressPicture = ftWebAddress;
+
+void CouldNotPutOnBench(const std::string& name)
+{
+    platform::vcl::ShowMessage("File: " + name + "\r" + "Could not put this Tile on the Bench");
+}
+
+// The file of that name, once it exists (its name found without regard to
+// case), waiting at most kPutOnBenchWait; nothing when it never comes.
+std::optional<std::string> WaitForFile(const std::string& name)
+{
+    const TIntakeClock& clock = IntakeClock();
+    const auto deadline = clock.now() + kPutOnBenchWait;
+    for (;;) {
+        if (paths::FileExists(name))
+            return name;
+        if (const auto found = paths::FindNoCase(paths::FolderOf(name), paths::FileName(name));
+            found && paths::FileExists(*found))
+            return found;
+        if (clock.now() >= deadline)
+            return std::nullopt;
+        clock.pause(50);
+    }
+}
+
+// A line holding a decimal number (leading blanks and a sign allowed).
+std::optional<int> CommandNumber(const std::string& line)
+{
+    const char* begin = line.c_str();
+    char* end = nullptr;
+    errno = 0;
+    const long value = std::strtol(begin, &end, 10);
+    if (line.empty() || end == begin || *end != '\0' || errno == ERANGE || value < INT_MIN || value > INT_MAX)
+        return std::nullopt;
+    return static_cast<int>(value);
+}
+
+}  // namespace
+
+TIntakeClock& IntakeClock()
+{
+    static TIntakeClock clock{
+        [] { return std::chrono::steady_clock::now(); },
+        [](int milliseconds) {
+            QEventLoop loop;
+            QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+            loop.exec();
+        },
+    };
+    return clock;
+}
+
+void PutOnBench(const std::string& name, int x, int y, bool isAddress, bool slideIn)
+{
+    TBenchHost* bench = BenchHost();
+    if (!bench || !Cab_Data)
+        return;
+    // Requests from outside wait until this item is on the bench.
+    TTileRequestHold hold;
+
+    // 1. The file must be there (a writer may still be closing it).
+    std::string file = name;
+    if (!isAddress) {
+        const auto found = WaitForFile(name);
+        if (!found) {
+            CouldNotPutOnBench(name);
+            return;
+        }
+        file = *found;
+    }
+
+    // 2. The tile, in "My Bench".
+    NewTile tile;
+    CreateTileForFile(file, MyBenchId, 0, 0, "", tile);
+    auto& tiles = Cab_Data->TileSearch;
+    if (!tile.Created || !tiles.Locate("ID", tile.TileId)) {
+        CouldNotPutOnBench(file);
+        return;
+    }
+    const int fileType = tiles.FieldByName("file_type").AsInteger();
+    const std::string tileId = std::to_string(tile.TileId);
+
+    // 4. The kind picture: a snapshot's own picture, else the picture of its kind.
+    const std::string snapshotPicture = ThumbnailsFolder + "D" + tileId + ".bmp";
+    QImage kind;
+    if (!isAddress && paths::FileExists(snapshotPicture))
+        kind = LoadPictureFile(snapshotPicture);
+    const bool fromSnapshot = !kind.isNull();
+    if (!fromSnapshot)
+        kind = desktop::pictures::LargeTiles_Border().Bitmap(isAddress ? kWebAddressPicture : fileType);
+
+    // 5. The item picture.
+    const QImage itemPicture = BenchItemPicture(kind);
+
+    // 6. A snapshot's picture becomes the tile's JPEG thumbnail.
+    const std::string thumbnail = ThumbnailsFolder + tileId + ".jpg";
+    bool madeThumbnail = false;
+    if (fromSnapshot) {
+        std::error_code ec;
+        fs::remove(snapshotPicture, ec);
+        madeThumbnail = MakeJpegThumbnail(kind, thumbnail, std::max(kind.width(), kind.height()) + 16);
+    }
+
+    // 3., 7. and 8. The row and its picture (row r owns picture r - 1), stored.
+    platform::vcl::RowGrid& grid = bench->GridBench();
+    desktop::components::TBitmapList& images = bench->BenchImages();
+    const int row = grid.AppendRow();
+    while (images.Count() < row - 1)
+        images.Add(BenchItemPicture(QImage()), kItemGround);
+    images.Insert(row - 1, itemPicture, kItemGround);
+    grid.SetRows(row, {std::to_string(dkTile), tileId, std::to_string(x), std::to_string(y), "48", "48", tile.TileName,
+                       "", ""});
+    const int deskId = SaveBenchItem(row, true);
+    grid.SetCells(dicDeskId, row, std::to_string(deskId));
+
+    // 9. The item's own picture.
+    if (madeThumbnail) {
+        paths::CreateFolders(DeskThumbnailsFolder);
+        platform::shell::CopyFile(thumbnail, DeskThumbnailsFolder + std::to_string(deskId) + ".jpg");
+    }
+
+    // 10. The control, and the picture file.
+    bench->DrawBenchItems(row, row, false);
+    SaveBenchImages();
+
+    // 11.
+    if (slideIn)
+        bench->StartSlideIn(row);
+}
+
+void ImportWaitingPexoFiles()
+{
+    TBenchHost* bench = BenchHost();
+    if (!bench)
+        return;
+    for (const std::string& file : WaitingPexoFiles())
+        PutOnBench(file, bench->BenchWidth() - 48, 8, false, true);
+}
+
+void ExecuteKelvoMacro(const std::vector<std::string>& lines)
+{
+    if (lines.empty())
+        return;
+    const std::optional<int> command = CommandNumber(lines[0]);
+    if (!command) {
+        platform::vcl::ShowMessage("unable to execute the macro.\rThe Kelvo requires line one to be a number");
+        return;
+    }
+    if (lines.size() < 2 || *command != TakeInPexoCommand)
+        return;
+    // The argument is a link file's base name in the drag-in folder, nothing else.
+    const std::string& argument = lines[1];
+    if (!paths::IsSafeName(argument) || argument.find_first_of("\\:") != std::string::npos)
+        return;
+    TBenchHost* bench = BenchHost();
+    if (!bench)
+        return;
+    PutOnBench(DragInFolder() + argument + ".pexo", bench->BenchWidth() - 48, 8, false, true);
+}

@@ -1,0 +1,45 @@
+#pragma once
+// The bench intake: link files named by the DDE server or waiting in the
+// drag-in folder at start-up, and web addresses dragged from the web
+// recorder, become tiles of the "My Bench" NE with an item on the bench
+// (Bench.h). Requests from outside wait while an intake runs.
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <vector>
+
+// Command 1 of a request to the desktop program: take in the named link file.
+inline constexpr int TakeInPexoCommand = 1;
+
+// How long PutOnBench waits for a named file to appear.
+inline constexpr std::chrono::seconds kPutOnBenchWait{10};
+
+// The clock of the intake's waits; tests replace it so that they spend no time.
+struct TIntakeClock {
+    std::function<std::chrono::steady_clock::time_point()> now;
+    // Lets events run for about the given time.
+    std::function<void(int milliseconds)> pause;
+};
+TIntakeClock& IntakeClock();
+
+// Creates a tile for the file (a link file is imported) or web address in
+// the "My Bench" NE and adds its bench item at (x, y); a web address gets the
+// web-address picture and is not waited for. A named file is waited for at
+// most kPutOnBenchWait (found without regard to the case of its name);
+// without a file or a tile: "File: " + name + CR + "Could not put this Tile on
+// the Bench". With slideIn the new item slides in from where it was put.
+void PutOnBench(const std::string& name, int x, int y, bool isAddress, bool slideIn);
+
+// Takes in every link file waiting in the drag-in folder, each put at the
+// bench's right edge (x = bench width - 48, y = 8) and slid in.
+void ImportWaitingPexoFiles();
+
+// The DDE server's execute event: line 1 is a decimal command, line 2 its
+// argument. Command 1 takes in the link file of that base name from the
+// drag-in folder; other commands do nothing. A first line that is no number
+// is answered with "unable to execute the macro.\rThe Kelvo requires line one
+// to be a number"; a request without a second line, with an empty argument,
+// or with one that is no plain file name ("/", "\", ":", control
+// characters, "." or "..") does nothing.
+void ExecuteKelvoMacro(const std::vector<std::string>& lines);

@@ -1,0 +1,402 @@
+#include "desktop/store/Cabinets.h"
+
+#include <algorithm>
+#include <charconv>
+#include <exception>
+#include <stdexcept>
+
+#include "desktop/components/KelvoTreeView.h"
+#include "desktop/store/ActivityLog.h"
+#include "desktop/store/DataModule_Cabinets.h"
+#include "desktop/store/Globals.h"
+#include "desktop/store/NECommands.h"
+#include "desktop/store/NERows.h"
+#include "desktop/store/NETrees.h"
+#include "desktop/store/TileRecords.h"
+#include "platform/db/Session.h"
+#include "platform/vcl/Dialogs.h"
+
+using platform::vcl::RowGrid;
+using platform::vcl::ShowMessage;
+
+platform::vcl::RowGrid CabGrid(3, 1);
+platform::vcl::RowGrid CabinetGrid(4, 1);
+std::vector<std::string> CabinetNames;
+std::vector<std::string> CabinetIds;
+bool CabinetsLoaded = false;
+int MyBenchId = 0;
+std::array<bool, 12> PanelLoaded{};
+
+namespace {
+
+TCabinetsHost* Host = nullptr;
+
+// The notebook page of the cabinet view, and the view that shows it.
+constexpr int kCabinetPage = 2;
+constexpr int kCabinetView = 9;
+
+int CellInt(const std::string& text)
+{
+    int value = 0;
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    return value;
+}
+
+// Empties a grid that keeps its empty last row: one blank row.
+void ResetGrid(RowGrid& grid)
+{
+    grid.SetRowCount(1);
+    for (int col = 0; col < grid.ColCount(); ++col)
+        grid.SetCells(col, 0, "");
+}
+
+// Fills the empty last row and adds a new one below it.
+void AppendGridRow(RowGrid& grid, const std::vector<std::string>& texts)
+{
+    const int row = grid.RowCount() - 1;
+    grid.SetRows(row, texts);
+    grid.SetRowCount(row + 2);
+}
+
+void AppendCabGridRow(const std::string& name, int id, int position)
+{
+    AppendGridRow(CabGrid, {name, std::to_string(id), std::to_string(position)});
+}
+
+// Rows 0..RowCount-2 ascending by the integer in a column: for each row, the
+// smallest later row that is strictly smaller (the first of equals) is
+// exchanged with it. The empty last row stays where it is.
+void SortCabGridByPosition(int col)
+{
+    const int last = CabGrid.RowCount() - 2;
+    for (int i = 0; i < last; ++i) {
+        int best = -1;
+        int bestKey = CellInt(CabGrid.Cells(col, i));
+        for (int j = i + 1; j <= last; ++j) {
+            const int key = CellInt(CabGrid.Cells(col, j));
+            if (key < bestKey) {
+                best = j;
+                bestKey = key;
+            }
+        }
+        if (best >= 0) {
+            const auto upper = CabGrid.Rows(i);
+            CabGrid.SetRows(i, CabGrid.Rows(best));
+            CabGrid.SetRows(best, upper);
+        }
+    }
+}
+
+// Announces every tile item of the bench as it goes into the new "My Bench".
+void MoveBenchTilesToMyBench()
+{
+    RowGrid* bench = CabinetsHost().DeskItemGrid(true);
+    if (!bench)
+        return;
+    for (int row = 0; row < bench->RowCount(); ++row) {
+        if (bench->Cells(0, row) != "3")
+            continue;
+        ShowMessage("Adding Tile\r" + bench->Cells(6, row) + "\r" + "to" + "\r" + kMyBench);
+        std::string copy;
+        ReplicateTile(CellInt(bench->Cells(1, row)), MyBenchId, 0, 0, copy);
+        if (!copy.empty())
+            bench->SetCells(1, row, copy);
+    }
+}
+
+void LockNE(int id)
+{
+    auto& ne = Cab_Data->NESearch;
+    if (!LocateCurrentNE(id))
+        return;
+    ne.Edit();
+    ne.FieldByName("Locked").SetAsBoolean(true);
+    ne.Post();
+}
+
+// Steps 2 to 7 of loading the list: the cabinets as tabs, with the repairs.
+void BuildCabinetTabs(bool restoreOnly)
+{
+    TCabinetsHost& host = CabinetsHost();
+    CabinetNames.clear();
+    CabinetIds.clear();
+    ResetGrid(CabGrid);
+    MyBenchId = 0;
+
+    // 2. The cabinets in index order; "My Knowledge Elements" is kept locked.
+    const TNERows rows = TNERows::Read();
+    std::vector<int> myKnowledgeElements;
+    int ordinal = 0;
+    for (const TNERow& row : rows.Rows()) {
+        if (row.level != 0 || !row.Live())
+            continue;
+        if (row.name == kMyKnowledgeElements) {
+            myKnowledgeElements.push_back(row.ID);
+            if (!row.Locked) {
+                ShowMessage("Repairing \rMy Knowledge Elements");
+                LockNE(row.ID);
+            }
+        }
+        ++ordinal;
+        AppendCabGridRow(row.name, row.ID, row.CabPosition != 0 ? row.CabPosition : ordinal);
+    }
+    // The bench is the locked, live "My Bench" right under that cabinet; one
+    // of that name anywhere else, or a past row, is not.
+    for (const TNERow& row : rows.Rows()) {
+        if (row.name == kMyBench && row.Locked && row.Live()
+            && std::find(myKnowledgeElements.begin(), myKnowledgeElements.end(), row.Parent_Id)
+                   != myKnowledgeElements.end()) {
+            MyBenchId = row.ID;
+            break;
+        }
+    }
+
+    // 3. The cabinet without its bench.
+    if (!restoreOnly && !myKnowledgeElements.empty() && MyBenchId == 0) {
+        ShowMessage("Adding \rMy Bench\rto cabinet\rMy Knowledge Elements\r");
+        MyBenchId = CreateNE(kMyBench, 1, myKnowledgeElements.back());
+        MoveBenchTilesToMyBench();
+    }
+
+    // 4.-5. The tabs in the order of the cabinets' positions.
+    SortCabGridByPosition(2);
+    bool haveMyKnowledgeElements = false;
+    for (int row = 0; row < CabGrid.RowCount() - 1; ++row) {
+        host.AddCabinetTab(CabGrid.Cells(0, row));
+        CabinetNames.push_back(CabGrid.Cells(0, row));
+        CabinetIds.push_back(CabGrid.Cells(1, row));
+        haveMyKnowledgeElements = haveMyKnowledgeElements || CabGrid.Cells(0, row) == kMyKnowledgeElements;
+    }
+
+    // 6. No such cabinet at all: it is made with its bench.
+    if (!restoreOnly && !haveMyKnowledgeElements) {
+        const int cabinet = CreateNE(kMyKnowledgeElements, 0, 0);
+        MyBenchId = CreateNE(kMyBench, 1, cabinet);
+        MoveBenchTilesToMyBench();
+    }
+
+    // 7. The current cabinet.
+    const int last = SettingVars.Cabinet_Last;
+    host.SetCabinetTabIndex(last >= 0 && last < host.CabinetTabCount() ? last : 0);
+}
+
+}  // namespace
+
+TCabinetsHost* SetCabinetsHost(TCabinetsHost* host)
+{
+    TCabinetsHost* previous = Host;
+    Host = host;
+    return previous;
+}
+
+TCabinetsHost& CabinetsHost()
+{
+    if (!Host)
+        throw std::logic_error("The cabinet procedures run without a main window");
+    return *Host;
+}
+
+void AppendCabinetGridRow(int treeIndex, int neId, bool atStartup)
+{
+    AppendGridRow(CabinetGrid, {"0", std::to_string(treeIndex), std::to_string(neId), atStartup ? "1" : "0"});
+}
+
+void LoadCabinetList(bool restoreOnly)
+{
+    TCabinetsHost& host = CabinetsHost();
+    if (host.CabinetTabCount() == 0)
+        BuildCabinetTabs(restoreOnly);
+
+    // 8. The current cabinet in tree 0. (Qt measures tab captions itself.)
+    const int tab = host.CabinetTabIndex();
+    const int cabinet = tab >= 0 ? CellInt(CabGrid.Cells(1, tab)) : 0;
+    if (cabinet != 0)
+        FillNETree(tab, kCabTreeIndex, cabinet, cabinet, false);
+    else
+        ClearTree(kCabTreeIndex);
+    CabinetsLoaded = true;
+}
+
+int CreateNE(const std::string& name, int level, int parentId)
+{
+    auto& ne = Cab_Data->NESearch;
+    ne.Refresh();
+    ne.Append();
+    try {
+        ne.FieldByName("ne_long_name").SetAsString(name);
+        ne.FieldByName("level").SetAsInteger(level);
+        ne.FieldByName("Parent_Id").SetAsInteger(parentId);
+        if (name == kMyKnowledgeElements || name == kMyBench)
+            ne.FieldByName("Locked").SetAsBoolean(true);
+        ne.Post();
+    } catch (...) {
+        ne.Cancel();
+        throw;
+    }
+    const int id = ne.FieldByName("ID").AsInteger();
+    if (level == 0) {
+        CabinetsHost().AddCabinetTab(name);
+        AppendCabGridRow(name, id, CabGrid.RowCount());
+        CabinetNames.push_back(name);
+        CabinetIds.push_back(std::to_string(id));
+    }
+    return id;
+}
+
+int CreateNERecord(const std::string& name, int parentId, int level, bool locked)
+{
+    auto& ne = Cab_Data->NESearch;
+    ne.Refresh();
+    ne.Append();
+    try {
+        ne.FieldByName("ne_long_name").SetAsString(name);
+        ne.FieldByName("Parent_Id").SetAsInteger(parentId);
+        ne.FieldByName("level").SetAsInteger(level);
+        ne.FieldByName("Locked").SetAsBoolean(locked);
+        WriteActivityLog("Creating NE: " + name);
+        ne.Post();
+    } catch (...) {
+        ne.Cancel();
+        throw;
+    }
+    return ne.FieldByName("ID").AsInteger();
+}
+
+void RenameCabinet(int id)
+{
+    auto& ne = Cab_Data->NESearch;
+    if (!LocateCurrentNE(id))
+        return;
+    if (ne.FieldByName("Locked").AsBoolean()) {
+        ShowMessage("Sorry, this Cabinet is locked and cannot be renamed");
+        return;
+    }
+    const std::string name = ne.FieldByName("ne_long_name").AsString();
+    const auto answer = platform::vcl::InputBox("New Cabinet Name", "Cabinet Name", name);
+    if (answer && !IsBlank(*answer) && *answer != name)
+        RenameNE(id, *answer);
+}
+
+void DeleteCabinet(int id)
+{
+    auto& ne = Cab_Data->NESearch;
+    if (!LocateCurrentNE(id))
+        return;
+    if (ne.FieldByName("Locked").AsBoolean()) {
+        ShowMessage("Sorry, this Knowledge Element is locked and cannot be deleted");
+        return;
+    }
+    const std::string name = ne.FieldByName("ne_long_name").AsString();
+    using platform::vcl::Answer;
+    if (platform::vcl::MessageDlg("Press OK to delete this cabinet\r" + name, platform::vcl::Icon::Question,
+                                  platform::vcl::Buttons::OkCancel)
+        != Answer::Ok)
+        return;
+
+    // The cabinet and every NE in it go together, each with its tiles, or
+    // nothing goes.
+    std::vector<int> list{id};
+    CollectSubtreeIds(id, list);
+    try {
+        platform::db::TTransaction transaction(Cab_Data->Session());
+        for (int listed : list)
+            if (LocateCurrentNE(listed))
+                ne.Delete();
+        transaction.Commit();
+    } catch (const std::exception& e) {
+        ne.Cancel();
+        ShowMessage("The cabinet " + name + " could not be deleted; nothing was changed.\r" + e.what());
+        return;
+    }
+
+    PurgeNEsFromViews(NETree(kCabTreeIndex), list);
+    CabinetsLoaded = false;
+    CabinetsHost().ClearCabinetTabs();
+    LoadCabinetList(true);
+}
+
+void LoadCabinetConfiguration(int configId, bool switchView)
+{
+    // 1.
+    if (configId == 0)
+        return;
+    TCabinetsHost& host = CabinetsHost();
+    SettingVars.CurrentCabConfig = configId;
+    if (switchView && host.NotebookPage() != kCabinetPage) {
+        CabinetsLoaded = false;
+        host.SetTileListTitleTag(0);
+        host.SwitchView(kCabinetView);
+    }
+
+    // 2. Empty panels. The twelve boxes are read before any tree is filled
+    //    (a fill lets pending events run).
+    host.SetTileGridsReady(false);
+    for (int index = kFirstConfigTree; index <= kLastConfigTree; ++index)
+        ClearTree(index);
+    std::array<int, 12> boxes{};
+    auto& config = Cab_Data->CabConfig;
+    if (config.Locate("ID", configId)) {
+        int k = 0;
+        for (int c = 1; c <= 4; ++c)
+            for (int r = 1; r <= 3; ++r)
+                boxes[static_cast<size_t>(k++)] =
+                    config.FieldByName("Box" + std::to_string(r) + std::to_string(c)).AsInteger();
+    }
+    ResetGrid(CabinetGrid);
+
+    // 3. Box RC feeds panel (R - 1) * 4 + C, in the order Box11, Box21, Box31, Box12, ...
+    int firstTree = 0;
+    int firstNE = 0;
+    int k = 0;
+    for (int c = 1; c <= 4; ++c) {
+        for (int r = 1; r <= 3; ++r, ++k) {
+            PanelLoaded[static_cast<size_t>(k)] = false;
+            const int ne = boxes[static_cast<size_t>(k)];
+            if (ne == 0 || !LocateCurrentNE(ne))
+                continue;
+            const int tree = (r - 1) * 4 + c + 5;
+            FillNETree(SettingVars.Cabinet_Last, tree, ne, ne, false);
+            if (!NETree(tree) || NETree(tree)->NE_Id() != ne)
+                continue;
+            AppendCabinetGridRow(tree, ne, false);
+            PanelLoaded[static_cast<size_t>(k)] = true;
+            if (firstTree == 0 || tree < firstTree) {
+                firstTree = tree;
+                firstNE = ne;
+            }
+        }
+    }
+
+    // 4.
+    host.SetTileGridsReady(true);
+    if (firstTree != 0)
+        host.FillTileGrid(firstNE, firstTree);
+}
+
+void ApplyRemoteCabinetChanges()
+{
+    if (!CabinetsLoaded)
+        return;
+    TCabinetsHost& host = CabinetsHost();
+    // 1. Renamed cabinets take their new names; a vanished one rebuilds the list.
+    const TNERows rows = TNERows::Read();
+    bool changed = false;
+    for (int row = 0; row < CabGrid.RowCount() - 1; ++row) {
+        const TNERow* cabinet = rows.Live(CellInt(CabGrid.Cells(1, row)));
+        if (!cabinet) {
+            changed = true;
+            break;
+        }
+        if (cabinet->name != CabGrid.Cells(0, row)) {
+            host.SetCabinetTabCaption(row, cabinet->name);
+            CabGrid.SetCells(0, row, cabinet->name);
+        }
+    }
+    // 2.
+    if (changed) {
+        CabinetsLoaded = false;
+        host.ClearCabinetTabs();
+        LoadCabinetList(true);
+    }
+    LoadCabinetList(false);
+}

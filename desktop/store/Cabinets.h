@@ -1,0 +1,126 @@
+#pragma once
+// Cabinets: the NEs of level 0, shown as the tabs of the main window's
+// TabControlCabinets and listed in the hidden grid CabGrid; the twelve
+// cabinet-configuration panels and their grid CabinetGrid; the repairs of the
+// cabinet "My Knowledge Elements" and its NE "My Bench"; creating NEs and
+// cabinets, renaming and deleting cabinets, loading a saved configuration and
+// taking in the cabinet changes of another running copy.
+//
+// The procedures reach the main window through TCabinetsHost, which the main
+// window installs once its trees are in NETreeTable.
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "platform/vcl/RowGrid.h"
+
+namespace desktop::components {
+class TKelvoTreeView;
+}
+
+// What the cabinet and NE-tree procedures need of the main window.
+class TCabinetsHost {
+public:
+    virtual ~TCabinetsHost() = default;
+
+    // TabControlCabinets. Changing the tabs from here never runs the
+    // window's own tab-change handling.
+    virtual int CabinetTabCount() = 0;
+    virtual int CabinetTabIndex() = 0;  // -1 without tabs
+    virtual void SetCabinetTabIndex(int index) = 0;
+    virtual void AddCabinetTab(const std::string& caption) = 0;
+    virtual void SetCabinetTabCaption(int index, const std::string& caption) = 0;
+    virtual void ClearCabinetTabs() = 0;
+
+    // The Tag of TileListTitle (the NE whose tiles the cabinet tile list shows).
+    virtual void SetTileListTitleTag(int tag) = 0;
+    // The Tag of spill line 1..5's title (the NE of the line).
+    virtual void SetSpillTitleTag(int line, int tag) = 0;
+    // The Tag of ButtonUpOneLevel (the tree last used).
+    virtual void SetButtonUpOneLevelTag(int tag) = 0;
+    // Empties the memo CabMemo.
+    virtual void ClearCabMemo() = 0;
+    // Gives a tree the popup menu PopupNETree, or none.
+    virtual void SetTreePopup(desktop::components::TKelvoTreeView* tree, bool popup) = 0;
+    // Enables or disables the Explorer drop target of configuration tree 6..17.
+    virtual void EnableTreeDropTarget(int treeIndex, bool enabled) = 0;
+
+    // The page of the notebook _Notebook; SwitchView shows a view (9: the cabinets).
+    virtual int NotebookPage() = 0;
+    virtual void SwitchView(int view) = 0;
+    // The tree-click handling of the cabinet view (NETreeClick).
+    virtual void NETreeClick(desktop::components::TKelvoTreeView* tree) = 0;
+    // The tile grids: FillTileGrid (NE, tree index) and the flag TileGridsReady.
+    virtual void FillTileGrid(int neId, int treeIndex) = 0;
+    virtual void SetTileGridsReady(bool ready) = 0;
+    // Empties spill line 1..5.
+    virtual void ClearSpillLine(int line) = 0;
+    // Renames an NE in every title that shows it.
+    virtual void SetNETitles(int neId, const std::string& name) = 0;
+
+    // The hidden item grids GridData (desktop page) and GridBench (bench);
+    // none while the window has none.
+    virtual platform::vcl::RowGrid* DeskItemGrid(bool bench) = 0;
+    // The caption in column 6 of an item row changed: its label shows it and
+    // is laid out again.
+    virtual void DeskItemCaptionChanged(bool bench, int row) = 0;
+
+    // Asks with the dialog TDependants what to do with an NE that has
+    // children: 0 cancel, 1 this NE only, 2 this NE and all its children.
+    virtual int AskDependants() = 0;
+
+    // Lets pending events run.
+    virtual void ProcessMessages() = 0;
+};
+
+// Installs the host (nullptr: none); returns the previous one.
+TCabinetsHost* SetCabinetsHost(TCabinetsHost* host);
+// The installed host; throws std::logic_error when there is none.
+TCabinetsHost& CabinetsHost();
+
+// The texts of the two NEs the program keeps for itself.
+inline constexpr const char* kMyKnowledgeElements = "My Knowledge Elements";
+inline constexpr const char* kMyBench = "My Bench";
+
+// One row per cabinet in tab order, plus an empty last row: column 0 the
+// cabinet's name, 1 its NE id, 2 its position. Tab i is row i.
+extern platform::vcl::RowGrid CabGrid;
+// One row per loaded configuration panel in load order, plus an empty last
+// row: column 0 "0", 1 the tree index 6..17, 2 the NE id, 3 "1" for a panel
+// loaded at start-up, "0" for one loaded from a saved configuration.
+extern platform::vcl::RowGrid CabinetGrid;
+// The name and the decimal id of every cabinet, in tab order.
+extern std::vector<std::string> CabinetNames;
+extern std::vector<std::string> CabinetIds;
+// The cabinet list and tree 0 are loaded.
+extern bool CabinetsLoaded;
+// The ID of the locked NE "My Bench" (0 when there is none).
+extern int MyBenchId;
+// One flag per configuration slot, in the load order of LoadCabinetConfiguration.
+extern std::array<bool, 12> PanelLoaded;
+
+// Appends a row to CabinetGrid (before its empty last row).
+void AppendCabinetGridRow(int treeIndex, int neId, bool atStartup);
+
+// Loads the cabinet tabs when there are none (with the repairs of "My
+// Knowledge Elements" and "My Bench" unless restoreOnly) and shows the
+// current cabinet in tree 0.
+void LoadCabinetList(bool restoreOnly);
+
+// Creates an NE (locked when named "My Knowledge Elements" or "My Bench"); a
+// cabinet (level 0) also gets its tab, CabGrid row and list entries. Returns its id.
+int CreateNE(const std::string& name, int level, int parentId);
+// Creates a plain NE row; returns its id.
+int CreateNERecord(const std::string& name, int parentId, int level, bool locked);
+
+// Asks for a cabinet's new name and renames it.
+void RenameCabinet(int id);
+// Deletes a cabinet with every NE in it, after a confirmation; all or nothing.
+void DeleteCabinet(int id);
+
+// Loads a saved configuration (CabConfig row) into the twelve panels.
+void LoadCabinetConfiguration(int configId, bool switchView);
+
+// Takes in cabinets renamed or deleted by another running copy.
+void ApplyRemoteCabinetChanges();

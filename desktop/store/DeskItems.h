@@ -1,0 +1,63 @@
+#pragma once
+// What the desktop page and the bench share about desk items: the columns and
+// kinds of a desk-item row of the hidden grids (GridData, GridBench), the
+// conversion of a grid cell that holds a number, and the layout of an item's
+// caption label below its control.
+
+#include <functional>
+#include <string>
+
+#include "platform/vcl/RowGrid.h"
+
+namespace desktop::components {
+class TKelvoDeskImage;
+}
+
+// Columns of a desk-item row; row 0 of the grid is never used.
+enum TDeskItemColumn {
+    dicKind = 0,      // "1" file, "2" folder, "3" tile, "4" NE
+    dicLocation = 1,  // path, or the tile's or NE's id
+    dicLeft = 2,
+    dicTop = 3,
+    dicWidth = 4,
+    dicHeight = 5,
+    dicCaption = 6,
+    dicDeskId = 7,    // the Id of the DeskItems row
+    dicImageRef = 8,  // Image_Ref as read at load time
+    DeskItemColumnCount = 9
+};
+
+enum TDeskItemKind { dkFile = 1, dkFolder = 2, dkTile = 3, dkNE = 4 };
+
+// Where an item lies (TKelvoDeskImage::Location and the "where" arguments).
+inline constexpr int DeskWhere = 1;
+inline constexpr int BenchWhere = 2;
+
+// The Id of the bench's DeskPages row, and the Parent_Page of bench items.
+inline constexpr int BenchPageId = -1;
+
+// A grid cell that holds a number; a cell that does not throws
+// std::invalid_argument ("'x' is not a valid integer value"), as the
+// original's unguarded conversions did.
+int CellInt(const std::string& cell);
+
+// Places the control's caption label: the caption is wrapped at the control's
+// width less 2; the label gets the control's width, 16 pixels per line, and
+// sits right below the control, one pixel to its right.
+void LayoutDeskItemCaption(desktop::components::TKelvoDeskImage* control);
+
+// Deletes what the current DeskItems record stands for, when it lies in the
+// program's own folders (the bench folder, "My Pages", the store folder): a
+// file item's file, a folder item's folder. An item that points at the
+// user's file elsewhere leaves it alone; other kinds stand for nothing to delete.
+void DeleteDeskItemTarget();
+// Sends the file to the recycle bin and logs "File Deleted and Recycled: ".
+void RecycleFile(const std::string& file);
+// Recycles the plain files directly inside the folder, then removes it when
+// it is empty; logs "Directory Deleted: " or "Unable to delete Directory: ".
+void DeleteFolderTree(const std::string& folder);
+
+// Opens the item of a desk-item row by its kind: a tile in its application,
+// an NE's tiles in the tile list window (`showNETiles`), a file with the
+// user's program for it, a folder in the file manager.
+void OpenDeskItem(const platform::vcl::RowGrid& grid, int row, const std::function<void(int neId)>& showNETiles);

@@ -1,0 +1,138 @@
+#include "desktop/store/JpegFile.h"
+
+#include <csetjmp>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include <jpeglib.h>
+#include <unistd.h>
+
+namespace {
+
+// libjpeg reports errors through a handler that must not return: it jumps
+// back to the caller's recovery point instead of ending the program.
+struct ErrorManager {
+    jpeg_error_mgr base;
+    std::jmp_buf recover;
+};
+
+[[noreturn]] void ErrorExit(j_common_ptr info)
+{
+    std::longjmp(reinterpret_cast<ErrorManager*>(info->err)->recover, 1);
+}
+
+void NoMessage(j_common_ptr) {}
+
+struct File {
+    std::FILE* f = nullptr;
+    explicit File(const std::string& name, const char* mode) : f(std::fopen(name.c_str(), mode)) {}
+    ~File()
+    {
+        if (f)
+            std::fclose(f);
+    }
+    File(const File&) = delete;
+    File& operator=(const File&) = delete;
+};
+
+// Decoding in a function of its own: nothing with a destructor lives across the jump.
+bool Decode(std::FILE* in, QImage& out)
+{
+    jpeg_decompress_struct info{};
+    ErrorManager errors{};
+    info.err = jpeg_std_error(&errors.base);
+    errors.base.error_exit = ErrorExit;
+    errors.base.output_message = NoMessage;
+    if (setjmp(errors.recover)) {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    jpeg_create_decompress(&info);
+    jpeg_stdio_src(&info, in);
+    jpeg_read_header(&info, TRUE);
+    info.out_color_space = JCS_RGB;
+    jpeg_start_decompress(&info);
+    out = QImage(static_cast<int>(info.output_width), static_cast<int>(info.output_height), QImage::Format_RGB888);
+    if (out.isNull()) {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    while (info.output_scanline < info.output_height) {
+        JSAMPROW row = out.scanLine(static_cast<int>(info.output_scanline));
+        jpeg_read_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    return true;
+}
+
+bool Encode(std::FILE* outFile, const QImage& rgb, int quality)
+{
+    jpeg_compress_struct info{};
+    ErrorManager errors{};
+    info.err = jpeg_std_error(&errors.base);
+    errors.base.error_exit = ErrorExit;
+    errors.base.output_message = NoMessage;
+    if (setjmp(errors.recover)) {
+        jpeg_destroy_compress(&info);
+        return false;
+    }
+    jpeg_create_compress(&info);
+    jpeg_stdio_dest(&info, outFile);
+    info.image_width = static_cast<JDIMENSION>(rgb.width());
+    info.image_height = static_cast<JDIMENSION>(rgb.height());
+    info.input_components = 3;
+    info.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, quality, TRUE);
+    jpeg_start_compress(&info, TRUE);
+    while (info.next_scanline < info.image_height) {
+        // libjpeg takes non-const rows; it does not write to them.
+        auto row = const_cast<JSAMPROW>(rgb.constScanLine(static_cast<int>(info.next_scanline)));
+        jpeg_write_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    return true;
+}
+
+}  // namespace
+
+QImage LoadJpegFile(const std::string& file)
+{
+    File in(file, "rb");
+    if (!in.f)
+        return {};
+    QImage picture;
+    if (!Decode(in.f, picture))
+        return {};
+    return picture;
+}
+
+bool SaveJpegFile(const QImage& picture, const std::string& file, int quality)
+{
+    if (picture.isNull() || picture.width() <= 0 || picture.height() <= 0)
+        return false;
+    const QImage rgb = picture.convertToFormat(QImage::Format_RGB888);
+    // A name of this process's own, so that two running copies never share a temp file.
+    const std::string temp = file + "." + std::to_string(::getpid()) + ".part";
+    bool written = false;
+    {
+        File out(temp, "wb");
+        if (!out.f)
+            return false;
+        written = Encode(out.f, rgb, quality);
+        written = std::fflush(out.f) == 0 && written;
+    }
+    std::error_code ec;
+    if (written)
+        std::filesystem::rename(temp, file, ec);
+    if (!written || ec) {
+        std::filesystem::remove(temp, ec);
+        return false;
+    }
+    return true;
+}

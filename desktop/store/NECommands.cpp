@@ -1,0 +1,310 @@
+#include "desktop/store/NECommands.h"
+
+#include <exception>
+#include <vector>
+
+#include "desktop/components/KelvoTreeView.h"
+#include "desktop/store/ActivityLog.h"
+#include "desktop/store/Cabinets.h"
+#include "desktop/store/DataModule_Cabinets.h"
+#include "desktop/store/Globals.h"
+#include "desktop/store/NERows.h"
+#include "desktop/store/NETrees.h"
+#include "platform/db/Session.h"
+#include "platform/vcl/Dialogs.h"
+
+using desktop::components::TKelvoTreeView;
+using desktop::components::TTreeNode;
+using platform::vcl::ShowMessage;
+
+namespace {
+
+constexpr const char* kSelectFirst = "Select a Knowledge Element first";
+constexpr const char* kNotFound = "Could not find Knowledge Element";
+
+// The node of an NE in a tree after a pause (a dialog lets events run, which
+// may have refilled the tree): the selected node when it still shows the NE,
+// else the first node of it.
+TTreeNode* NodeAfterPause(TKelvoTreeView* tree, int id)
+{
+    TTreeNode* selected = tree->Selected();
+    return NodeNEId(selected) == id ? selected : FindNENode(tree, id);
+}
+
+// Takes a node out of a tree and puts its children in its place, as deleting
+// one NE alone moves its children up a level.
+void LiftChildren(TTreeNode* node, int newParentId)
+{
+    TTreeNode* parent = node->Parent();
+    if (!parent)
+        return;
+    const QList<QTreeWidgetItem*> children = node->takeChildren();
+    for (QTreeWidgetItem* child : children)
+        if (TNENode* ne = NodeNE(static_cast<TTreeNode*>(child)))
+            ne->Parent_Id = newParentId;
+    parent->insertChildren(parent->indexOfChild(node) + 1, children);
+    node->Delete();
+}
+
+void ReportFailedDeletion(const std::string& name, const std::exception& e)
+{
+    ShowMessage("The Knowledge Element " + name + " could not be deleted; nothing was changed.\r" + e.what());
+}
+
+// Choice 1: the NE goes, its descendants move up a level and its children
+// hang below its parent. False when the store refused (nothing changed).
+bool DeleteOnlyThisNE(int id, int parentId, const std::string& name, const std::vector<int>& descendants)
+{
+    auto& ne = Cab_Data->NESearch;
+    try {
+        platform::db::TTransaction transaction(Cab_Data->Session());
+        for (int child : descendants) {
+            if (!LocateCurrentNE(child))
+                continue;
+            const bool direct = ne.FieldByName("Parent_Id").AsInteger() == id;
+            ne.Edit();
+            ne.FieldByName("level").SetAsInteger(ne.FieldByName("level").AsInteger() - 1);
+            if (direct)
+                ne.FieldByName("Parent_Id").SetAsInteger(parentId);
+            ne.Post();
+        }
+        if (LocateCurrentNE(id))
+            ne.Delete();
+        transaction.Commit();
+    } catch (const std::exception& e) {
+        ne.Cancel();
+        ReportFailedDeletion(name, e);
+        return false;
+    }
+    return true;
+}
+
+// Choice 2 and an NE without children: every listed NE goes, each with its
+// tiles. False when the store refused (nothing changed).
+bool DeleteListedNEs(const std::vector<int>& list, const std::string& name)
+{
+    auto& ne = Cab_Data->NESearch;
+    try {
+        platform::db::TTransaction transaction(Cab_Data->Session());
+        for (int listed : list)
+            if (LocateCurrentNE(listed))
+                ne.Delete();
+        transaction.Commit();
+    } catch (const std::exception& e) {
+        ne.Cancel();
+        ReportFailedDeletion(name, e);
+        return false;
+    }
+    return true;
+}
+
+// The views after choice 1, for every tree but the one the command came from.
+void ShowNELiftedOut(int ownIndex, int id, int parentId)
+{
+    if (ownIndex != kCabTreeIndex)
+        if (TTreeNode* node = FindNENode(NETree(kCabTreeIndex), id, true))
+            LiftChildren(node, parentId);
+    for (int line = kFirstSpillTree; line <= kLastSpillTree; ++line) {
+        if (line != ownIndex && NETree(line) && NETree(line)->NE_Id() == id) {
+            CabinetsHost().ClearSpillLine(line);
+            break;
+        }
+    }
+    for (int index = kFirstConfigTree; index <= kLastConfigTree; ++index) {
+        if (index != ownIndex && NETree(index) && NETree(index)->NE_Id() == id) {
+            ClearTree(index);
+            break;
+        }
+    }
+    for (int index = kFirstConfigTree; index <= kLastConfigTree; ++index) {
+        TKelvoTreeView* tree = NETree(index);
+        if (index == ownIndex || !tree || tree->NE_Id() == 0)
+            continue;
+        if (TTreeNode* node = FindNENode(tree, id, true))
+            LiftChildren(node, parentId);
+    }
+}
+
+}  // namespace
+
+bool IsBlank(const std::string& text) { return text.find_first_not_of(" \t\r\n") == std::string::npos; }
+
+void NewNE(TKelvoTreeView* tree)
+{
+    TTreeNode* node = tree ? tree->Selected() : nullptr;
+    if (!node) {
+        ShowMessage(kSelectFirst);
+        return;
+    }
+    const int parentId = NodeNEId(node);
+    const auto answer = platform::vcl::InputBox("New Knowledge Element Name", "Knowledge Element Name", "");
+    if (!answer || IsBlank(*answer))
+        return;
+    if (!LocateCurrentNE(parentId)) {
+        ShowMessage(kNotFound);
+        return;
+    }
+    const int level = Cab_Data->NESearch.FieldByName("level").AsInteger();
+    const int id = CreateNE(*answer, level + 1, parentId);
+
+    if (TTreeNode* parent = NodeAfterPause(tree, parentId)) {
+        TTreeNode* child = tree->AddChild(parent, QString::fromStdString(*answer), TNENode{*answer, id, parentId});
+        parent->Expand(false);
+        tree->SetSelected(child);
+    }
+    CabinetsHost().NETreeClick(tree);
+    RefreshTreesShowingNE(parentId, NETreeIndex(tree));
+}
+
+void RenameTreeNE(TKelvoTreeView* tree, const std::string& name)
+{
+    TTreeNode* node = tree ? tree->Selected() : nullptr;
+    if (!node) {
+        ShowMessage(kSelectFirst);
+        return;
+    }
+    const int id = NodeNEId(node);
+    auto& ne = Cab_Data->NESearch;
+    if (!LocateCurrentNE(id)) {
+        ShowMessage(kNotFound);
+        return;
+    }
+    if (ne.FieldByName("level").AsInteger() == 0) {
+        RenameCabinet(id);
+        return;
+    }
+    if (ne.FieldByName("Locked").AsBoolean()) {
+        ShowMessage("Sorry, this Knowledge Element is locked and cannot be renamed");
+        return;
+    }
+    // A name edited in place (the node may already show it) is taken unless blank or unchanged.
+    if (!name.empty()) {
+        if (!IsBlank(name) && name != ne.FieldByName("ne_long_name").AsString())
+            RenameNE(id, name);
+        return;
+    }
+    const std::string caption = node->Text().toStdString();
+    const auto answer = platform::vcl::InputBox("New Knowledge Element Name", "Knowledge Element Name", caption);
+    if (answer && !IsBlank(*answer) && *answer != caption)
+        RenameNE(id, *answer);
+}
+
+void RenameNE(int id, const std::string& name)
+{
+    auto& ne = Cab_Data->NESearch;
+    if (!LocateCurrentNE(id))
+        return;
+    const std::string idText = std::to_string(id);
+    WriteActivityLog("Renamed NE Id: " + idText + " to " + name);
+    ne.Edit();
+    try {
+        ne.FieldByName("ne_long_name").SetAsString(name);
+        ne.Post();
+    } catch (...) {
+        ne.Cancel();
+        throw;
+    }
+
+    const QString caption = QString::fromStdString(name);
+    for (int index = kCabTreeIndex; index <= kLastConfigTree; ++index) {
+        TKelvoTreeView* tree = NETree(index);
+        if (!tree || tree->NE_Id() == 0)
+            continue;
+        for (TTreeNode* node = tree->GetFirstNode(); node; node = node->GetNext()) {
+            if (TNENode* record = NodeNE(node); record && record->ID == id) {
+                node->SetText(caption);
+                record->name = name;
+            }
+        }
+    }
+    TCabinetsHost& host = CabinetsHost();
+    const int row = CabGrid.FindRow(1, idText, 0);
+    if (row >= 0 && row < CabGrid.RowCount() - 1) {
+        CabGrid.SetCells(0, row, name);
+        host.SetCabinetTabCaption(row, name);
+    }
+    for (bool bench : {false, true}) {
+        platform::vcl::RowGrid* grid = host.DeskItemGrid(bench);
+        if (!grid)
+            continue;
+        for (int r = 0; r < grid->RowCount(); ++r) {
+            if (grid->Cells(0, r) == "4" && grid->Cells(1, r) == idText) {
+                grid->SetCells(6, r, name);
+                host.DeskItemCaptionChanged(bench, r);
+            }
+        }
+    }
+    host.SetNETitles(id, name);
+}
+
+void DeleteTreeNE(TKelvoTreeView* tree)
+{
+    // 1.
+    TTreeNode* node = tree ? tree->Selected() : nullptr;
+    if (!node) {
+        ShowMessage(kSelectFirst);
+        return;
+    }
+    const int id = NodeNEId(node);
+    auto& ne = Cab_Data->NESearch;
+    if (!LocateCurrentNE(id)) {
+        ShowMessage(kNotFound);
+        return;
+    }
+    if (ne.FieldByName("level").AsInteger() == 0) {
+        DeleteCabinet(id);
+        return;
+    }
+    if (ne.FieldByName("Locked").AsBoolean()) {
+        ShowMessage("Sorry, this Knowledge Element is locked and cannot be deleted");
+        return;
+    }
+    const int parentId = ne.FieldByName("Parent_Id").AsInteger();
+    const std::string name = ne.FieldByName("ne_long_name").AsString();
+    TCabinetsHost& host = CabinetsHost();
+    const int ownIndex = NETreeIndex(tree);
+
+    // 2. Children: the user chooses.
+    bool hasChildren = false;
+    TNERows::Read().ForEachChild(id, [&](const TNERow& row) { hasChildren = hasChildren || row.Live(); });
+    int choice = 2;
+    if (hasChildren) {
+        choice = host.AskDependants();
+        if (choice != 1 && choice != 2)
+            return;
+    }
+
+    // 3.
+    std::vector<int> descendants;
+    CollectSubtreeIds(id, descendants);
+    ne.Refresh();
+
+    // 4. This NE only.
+    if (choice == 1) {
+        if (!DeleteOnlyThisNE(id, parentId, name, descendants))
+            return;
+        // The tree keeps its own root unless the NE was that root.
+        const int root = tree->NE_Id() == id || tree->NE_Id() == 0 ? parentId : tree->NE_Id();
+        FillNETree(SettingVars.Cabinet_Last, ownIndex, root, parentId, false);
+        ShowNELiftedOut(ownIndex, id, parentId);
+        return;
+    }
+
+    // 5.-6. This NE with all its children, or an NE without children.
+    std::vector<int> list{id};
+    list.insert(list.end(), descendants.begin(), descendants.end());
+    if (!DeleteListedNEs(list, name))
+        return;
+
+    // 7.
+    node = NodeAfterPause(tree, id);
+    if (node && !node->Parent()) {
+        ClearTree(ownIndex);
+    } else if (node) {
+        if (TTreeNode* before = node->GetPrev())
+            tree->SetSelected(before);
+        node->Delete();
+    }
+    host.NETreeClick(tree);
+    PurgeNEsFromViews(tree, list);
+}

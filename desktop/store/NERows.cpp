@@ -1,0 +1,58 @@
+#include "desktop/store/NERows.h"
+
+#include "desktop/store/DataModule_Cabinets.h"
+#include "platform/db/Table.h"
+
+TNERows TNERows::Read()
+{
+    Cab_Data->NESearch1.Refresh();
+    return Read(Cab_Data->NESearch1);
+}
+
+TNERows TNERows::Read(platform::db::TTable& table)
+{
+    TNERows result;
+    auto& id = table.FieldByName("ID");
+    auto& parent = table.FieldByName("Parent_Id");
+    auto& level = table.FieldByName("level");
+    auto& stop = table.FieldByName("stop_time");
+    auto& locked = table.FieldByName("Locked");
+    auto& position = table.FieldByName("CabPosition");
+    auto& name = table.FieldByName("ne_long_name");
+    for (table.First(); !table.Eof(); table.Next()) {
+        TNERow row;
+        row.ID = id.AsInteger();
+        row.Parent_Id = parent.AsInteger();
+        row.level = level.AsInteger();
+        row.stop_time = stop.AsFloat();
+        row.Locked = locked.AsBoolean();
+        row.CabPosition = position.AsInteger();
+        row.name = name.AsString();
+        const size_t index = result.rows_.size();
+        if (row.stop_time == 0)
+            result.current_.emplace(row.ID, index);  // the first current row of an id wins
+        result.children_[row.Parent_Id].push_back(index);
+        result.rows_.push_back(std::move(row));
+    }
+    return result;
+}
+
+const TNERow* TNERows::Current(int id) const
+{
+    const auto it = current_.find(id);
+    return it == current_.end() ? nullptr : &rows_[it->second];
+}
+
+const TNERow* TNERows::Live(int id) const
+{
+    const TNERow* row = Current(id);
+    return row && row->Live() ? row : nullptr;
+}
+
+const TNERow* TNERows::FirstChild(int parentId) const
+{
+    const auto it = children_.find(parentId);
+    return it == children_.end() ? nullptr : &rows_[it->second.front()];
+}
+
+bool LocateCurrentNE(int id) { return Cab_Data->NESearch.Locate("ID;stop_time", {id, 0.0}); }

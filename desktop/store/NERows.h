@@ -1,0 +1,67 @@
+#pragma once
+// TNERows: the rows of the NE table ("Address") read in one pass, in the
+// order of its "Parent_NE" index, with the children of every NE at hand. The
+// trees are built from it: one query in index order costs far less than a
+// lookup per parent, and a walk over it can guard against Parent_Id cycles.
+//
+// Also the lookups of the current row of one NE on NESearch that the cabinet
+// and NE procedures share.
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace platform::db {
+class TTable;
+}
+
+struct TNERow {
+    int ID = 0;
+    int Parent_Id = 0;
+    int level = 0;
+    double stop_time = 0;
+    bool Locked = false;
+    int CabPosition = 0;
+    std::string name;  // ne_long_name
+
+    // A row that lists and trees show: not a past version, not taken out of
+    // the cabinet view (level -1).
+    bool Live() const { return stop_time == 0 && level != -1; }
+};
+
+class TNERows {
+public:
+    // Reads every row of the NE table through NESearch1 (refreshed first, so
+    // that the rows of other running copies are seen).
+    static TNERows Read();
+    // Reads every row of an open table of "Address" from its first row on.
+    static TNERows Read(platform::db::TTable& table);
+
+    // Every row, in index order.
+    const std::vector<TNERow>& Rows() const { return rows_; }
+    // The current row (stop_time 0) of an NE, else none.
+    const TNERow* Current(int id) const;
+    // The current row of an NE when it is live, else none.
+    const TNERow* Live(int id) const;
+    // Calls f(row) for every row whose Parent_Id is the id, in index order
+    // (all of them, live or not).
+    template <class F>
+    void ForEachChild(int parentId, F&& f) const
+    {
+        if (const auto it = children_.find(parentId); it != children_.end())
+            for (size_t index : it->second)
+                f(rows_[index]);
+    }
+    bool HasChildren(int parentId) const { return children_.count(parentId) != 0; }
+    // The first row (in index order) whose Parent_Id is the id; none without one.
+    const TNERow* FirstChild(int parentId) const;
+
+private:
+    std::vector<TNERow> rows_;
+    std::unordered_map<int, size_t> current_;
+    std::unordered_map<int, std::vector<size_t>> children_;
+};
+
+// Positions NESearch on the current row (stop_time 0) of an NE; false when
+// there is none.
+bool LocateCurrentNE(int id);

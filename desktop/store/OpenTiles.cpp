@@ -1,0 +1,331 @@
+#include "desktop/store/OpenTiles.h"
+
+#include <optional>
+#include <string_view>
+
+#include "desktop/components/StringGrid.h"
+#include "desktop/store/AppLink.h"
+#include "desktop/store/DataModule_Cabinets.h"
+#include "desktop/store/FileTypes.h"
+#include "desktop/store/Globals.h"
+#include "desktop/store/TileRecords.h"
+#include "platform/paths/Paths.h"
+#include "platform/registry/Registry.h"
+#include "platform/shell/Programs.h"
+#include "platform/shell/Starter.h"
+#include "platform/vcl/Dialogs.h"
+#include "platform/vcl/StrUtils.h"
+
+namespace paths = platform::paths;
+using platform::vcl::ShowMessage;
+
+namespace {
+
+TOpenTilesHost* g_host = nullptr;
+
+// The applications a tile can open in, by the word that names them.
+struct TApplication {
+    const char* word;
+    int kind;
+    const char* service;
+    const char* topic;
+};
+
+constexpr TApplication kApplications[] = {
+    {"word", akWord, "winword", "System"},
+    {"excel", akExcel, "excel", "System"},
+    {"powerpoint", akPowerPoint, "powerpnt", "System"},
+    {"visio", akVisio, "visio", "System"},
+    {"adobe", akAcrobat, "acroview", "control"},
+};
+
+// Link, selection and snapshot codes: their application and whether the
+// tile's linked place goes with the document.
+struct TLinkCode {
+    int code;
+    const char* word;
+    bool withPlace;
+};
+
+constexpr TLinkCode kLinkCodes[] = {
+    {ftWordLink, "word", false},
+    {ftWordSelection, "word", true},
+    {ftWordSnapshot, "word", true},
+    {ftExcelLink, "excel", false},
+    {ftExcelSelection, "excel", true},
+    {ftExcelSnapshot, "excel", true},
+    {ftPowerPointLink, "powerpoint", false},
+    {ftPowerPointSnapshot, "powerpoint", true},
+    {ftPowerPointSelection, "powerpoint", true},
+    {ftVisioLink, "visio", false},
+    {ftVisioSelection, "visio", true},
+    {ftAcrobatLink, "adobe", false},
+    {ftAcrobatSelection, "adobe", true},
+};
+
+const TApplication* FindApplication(std::string_view word)
+{
+    for (const auto& app : kApplications) {
+        if (word == app.word)
+            return &app;
+    }
+    return nullptr;
+}
+
+// The file at the path, found without regard to case when it is not there as written.
+std::optional<std::string> ExistingFile(const std::string& path)
+{
+    if (path.empty())
+        return std::nullopt;
+    if (paths::FileExists(path))
+        return path;
+    const std::string resolved = paths::ResolveNoCase(path);
+    if (paths::FileExists(resolved))
+        return resolved;
+    return std::nullopt;
+}
+
+std::string ExistingOrAsIs(const std::string& path) { return ExistingFile(path).value_or(path); }
+
+void ShowNotFound(const std::string& path) { ShowMessage("unable to open/find this File\r" + path); }
+
+// The program file "X.exe" in an Office folder, when it is there.
+std::optional<std::string> OfficeProgram(const std::string& folder, const char* file)
+{
+    if (folder.empty())
+        return std::nullopt;
+    const std::string program = platform::shell::ProgramFile(paths::Join(folder, file));
+    return paths::FileExists(program) ? std::optional<std::string>(program) : std::nullopt;
+}
+
+bool Start(const std::string& program, const std::string& argument)
+{
+    const auto result = platform::shell::StartProgram(program, {argument}, "");
+    if (!result)
+        ShowNotFound(platform::shell::ProgramFile(program));
+    return static_cast<bool>(result);
+}
+
+bool OpenThroughShell(const std::string& target)
+{
+    const auto result = platform::shell::OpenDocument(target);
+    if (!result)
+        ShowNotFound(target);
+    return static_cast<bool>(result);
+}
+
+// PowerPoint, not linked: Slidegate at the slide, or PowerPoint with the
+// presentation when the tile names no slide. The timer is not used.
+bool StartPowerPoint(const std::string& document, const std::string& place)
+{
+    const auto powerPoint = OfficeProgram(OfficeProgramFolder(true), "PowerPnt.exe");
+    if (!powerPoint) {
+        ShowMessage("unable to find Microsoft PowerPoint");
+        return false;
+    }
+    if (place == "none")
+        return Start(*powerPoint, document);
+    const std::string slideId = place.size() > 18 ? platform::vcl::Trim(std::string_view(place).substr(18, 8)) : "";
+    // Slidegate reads the id after the last "^".
+    if (slideId.find('^') != std::string::npos) {
+        ShowUnsafeTextRefused(place);
+        return false;
+    }
+    return Start(paths::Join(ProgramsFolder, "Slidegate.exe"), "|" + document + "^" + slideId);
+}
+
+// Visio, not linked: Stencilgate with the drawing and the shape or "none".
+bool StartVisio(const std::string& document, const std::string& place)
+{
+    // Stencilgate ends the path at the first "|".
+    if (document.find('|') != std::string::npos) {
+        ShowUnsafeTextRefused(document);
+        return false;
+    }
+    return Start(paths::Join(ProgramsFolder, "Stencilgate.exe"), document + "|" + place);
+}
+
+// Word or Excel, not linked: the program from Office's folder with the document.
+bool StartOfficeProgram(const char* file, const char* notFound, const std::string& document)
+{
+    const auto program = OfficeProgram(OfficeProgramFolder(false), file);
+    if (!program) {
+        ShowMessage(notFound);
+        return false;
+    }
+    return Start(*program, document);
+}
+
+void PlayMediaClip(int tileId, const std::string& fullPath)
+{
+    const auto file = ExistingFile(fullPath);
+    if (!file) {
+        ShowMessage("file not found");
+        return;
+    }
+    double start = 0;
+    double end = 0;
+    auto& settings = Cab_Data->StriptoFile_Ref;
+    if (settings.Locate("ID", tileId)) {
+        start = settings.FieldByName("val1").AsInteger() / 1000.0;
+        end = settings.FieldByName("val2").AsInteger() / 1000.0;
+    }
+    if (g_host)
+        g_host->ViewMediaClip(*file, start, end);
+}
+
+}  // namespace
+
+void SetOpenTilesHost(TOpenTilesHost* host) { g_host = host; }
+
+TOpenTilesHost* OpenTilesHost() { return g_host; }
+
+std::string OfficeProgramFolder(bool powerPointOrder)
+{
+    static constexpr const char* kWordOrder[] = {"12.0", "11.0", "10.0", "9.0"};
+    static constexpr const char* kPowerPointOrder[] = {"12.0", "11.0", "9.0", "10.0"};
+    for (const char* version : powerPointOrder ? kPowerPointOrder : kWordOrder) {
+        platform::registry::TRegistry registry(platform::registry::HKEY_CURRENT_USER);
+        if (!registry.OpenKeyReadOnly(std::string("SOFTWARE\\Microsoft\\Office\\") + version + "\\Word\\Options"))
+            continue;
+        try {
+            return registry.ReadString("ProgramDir");
+        } catch (const platform::registry::ERegistryException&) {
+            return {};  // a value that is not a text names no folder
+        }
+    }
+    return {};
+}
+
+void OpenTile(int tileId)
+{
+    if (!Cab_Data)
+        return;
+    auto& tiles = Cab_Data->TileSearch;
+    if (!tiles.Locate("ID", tileId)) {
+        ShowMessage("Could not find Tile");
+        return;
+    }
+    // Everything is read before anything opens: the views and messages below let events run.
+    const std::string longName = tiles.FieldByName("file_long_name").AsString();
+    const std::string filePath = tiles.FieldByName("file_path").AsString();
+    const std::string settings = tiles.FieldByName("File_Settings").AsString();
+    const int code = tiles.FieldByName("file_type").AsInteger();
+    const std::string fullPath = (filePath.empty() ? FilesInSystemFolder : filePath) + longName;
+    const std::string webAddress = TileWebAddress(filePath, longName);
+    const std::optional<std::string> address =
+        webAddress.empty() ? std::nullopt : std::optional<std::string>(webAddress);
+
+    // The program's own views, whatever the name looks like.
+    switch (code) {
+    case ftScrapSheet:
+        if (g_host)
+            g_host->ViewScrapSheet(ExistingOrAsIs(fullPath));
+        return;
+    case ftSpillSet:
+        if (g_host)
+            g_host->ViewSpillSet(tileId);
+        return;
+    case ftCabinetConfiguration:
+        if (g_host)
+            g_host->ViewCabinetConfiguration(tileId, 1);
+        return;
+    case ftMap:
+        if (g_host)
+            g_host->ViewMap(ExistingOrAsIs(fullPath), false);
+        return;
+    default:
+        break;
+    }
+
+    if (!address) {
+        if (IsLinkType(code)) {
+            OpenLinkTile(code, ExistingOrAsIs(fullPath), "none");
+            return;
+        }
+        if (IsSelectionType(code) || IsSnapshotType(code)) {
+            OpenLinkTile(code, ExistingOrAsIs(fullPath), settings);
+            return;
+        }
+        if (IsMediaClipType(code)) {
+            PlayMediaClip(tileId, fullPath);
+            return;
+        }
+    }
+
+    if (address) {
+        OpenThroughShell(*address);
+    } else if (const auto file = ExistingFile(fullPath)) {
+        OpenThroughShell(*file);
+    } else {
+        ShowNotFound(fullPath);
+    }
+}
+
+void OpenGridTile(const desktop::components::TStringGrid& grid)
+{
+    const int row = grid.Row();
+    if (row <= 0)
+        return;
+    // A row without a tile ("none found") has no id and opens nothing.
+    bool isNumber = false;
+    const int tileId = grid.Cells(0, row).toInt(&isNumber);
+    if (isNumber)
+        OpenTile(tileId);
+}
+
+void OpenLinkTile(int code, const std::string& document, const std::string& place)
+{
+    for (const auto& link : kLinkCodes) {
+        if (link.code == code) {
+            OpenInApplication(link.word, document, link.withPlace ? place : "none");
+            return;
+        }
+    }
+}
+
+bool OpenInApplication(const std::string& word, const std::string& document, const std::string& place)
+{
+    const TApplication* app = FindApplication(word);
+    if (!app || !g_host)
+        return false;
+    TAppLink& link = g_host->AppLink();
+    const auto unsafe = UnsafeMacroText(app->kind, document, place);
+    // Word, Excel and Acrobat always end in macros: refuse before anything starts.
+    const bool macrosFollow = app->kind == akWord || app->kind == akExcel || app->kind == akAcrobat;
+    if (unsafe && macrosFollow) {
+        ShowUnsafeTextRefused(*unsafe);
+        return false;
+    }
+
+    if (link.Link(app->service, app->topic, true)) {
+        // A running PowerPoint gets macros too.
+        if (unsafe) {
+            ShowUnsafeTextRefused(*unsafe);
+            return false;
+        }
+    } else {
+        switch (app->kind) {
+        case akWord:
+            if (!StartOfficeProgram("WinWord.exe", "unable to find Microsoft Word", document))
+                return false;
+            break;
+        case akExcel:
+            if (!StartOfficeProgram("Excel.exe", "unable to find Microsoft Excel", document))
+                return false;
+            break;
+        case akPowerPoint:
+            return StartPowerPoint(document, place);
+        case akVisio:
+            return StartVisio(document, place);
+        case akAcrobat:
+            if (!OpenThroughShell(document))
+                return false;
+            break;
+        default:
+            return false;
+        }
+    }
+    link.Record({app->kind, app->service, app->topic, document, place, 0});
+    return true;
+}

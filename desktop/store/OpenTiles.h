@@ -1,0 +1,62 @@
+#pragma once
+// Opening a tile: documents and web addresses go to the shell; Word, Excel,
+// PowerPoint, Visio and Acrobat links, places and snapshots go to their
+// application, over DDE when it already runs; PowerPoint slides and Visio
+// shapes through the link programs Slidegate and Stencilgate; scrap sheets,
+// media clips, spill sets, cabinet configurations and maps in the program's
+// own views, which the main window offers through TOpenTilesHost.
+
+#include <string>
+
+namespace desktop::components {
+class TStringGrid;
+}
+
+class TAppLink;
+
+// What opening a tile needs of the main window: its own views (each the
+// procedure of that view: OpenScrapSheet, OpenSpillTile,
+// LoadCabinetConfiguration, OpenMapFile, the media viewer TOurViewer) and the
+// link timer.
+class TOpenTilesHost {
+public:
+    virtual ~TOpenTilesHost() = default;
+    // The scrap-sheet viewer with the sheet's file.
+    virtual void ViewScrapSheet(const std::string& fileName) = 0;
+    // The saved spill set of a tile.
+    virtual void ViewSpillSet(int tileId) = 0;
+    // The cabinet configuration of that id; `switchView` 1 shows the cabinet view.
+    virtual void ViewCabinetConfiguration(int configurationId, int switchView) = 0;
+    // The map surface with a map file; `fromList` when the map list asked.
+    virtual void ViewMap(const std::string& fileName, bool fromList) = 0;
+    // The media viewer, hidden if shown and shown again, playing the file
+    // from `startSeconds` to `endSeconds`.
+    virtual void ViewMediaClip(const std::string& fileName, double startSeconds, double endSeconds) = 0;
+    // The DDE link and the timer that completes an open request.
+    virtual TAppLink& AppLink() = 0;
+};
+
+// The host of the running program; nullptr for none (nothing opens then).
+void SetOpenTilesHost(TOpenTilesHost* host);
+TOpenTilesHost* OpenTilesHost();
+
+// Opens the tile of that id; "Could not find Tile" when there is none.
+void OpenTile(int tileId);
+
+// The double-click of a 13-column tile grid: opens the tile of the current
+// row (its id in column 0) when that row is below the header.
+void OpenGridTile(const desktop::components::TStringGrid& grid);
+
+// Opens a document in the application of a link, selection or snapshot code,
+// at the place unless the code links to the whole document. Other codes do nothing.
+void OpenLinkTile(int code, const std::string& document, const std::string& place);
+
+// Opens a document in the application named by the word ("word", "excel",
+// "powerpoint", "visio", "adobe") at a place ("none" for none). True when a
+// program was started or a link was made.
+bool OpenInApplication(const std::string& word, const std::string& document, const std::string& place);
+
+// The folder Office records for its programs: "ProgramDir" of the first Word
+// options key of versions 12.0, 11.0, 10.0, 9.0 (PowerPoint: 12.0, 11.0, 9.0,
+// 10.0) that exists under HKEY_CURRENT_USER; "" when none does.
+std::string OfficeProgramFolder(bool powerPointOrder);

@@ -1,0 +1,189 @@
+#include "desktop/store/PexoImport.h"
+
+#include <algorithm>
+#include <exception>
+#include <filesystem>
+#include <stdexcept>
+#include <system_error>
+
+#include <unistd.h>
+
+#include "desktop/store/FileTypes.h"
+#include "desktop/store/Globals.h"
+#include "desktop/store/PexoLink.h"
+#include "desktop/store/Thumbnails.h"
+#include "desktop/store/TilePauses.h"
+#include "desktop/store/TileRecords.h"
+#include "platform/paths/Paths.h"
+#include "platform/shell/FileOps.h"
+#include "platform/vcl/DateTime.h"
+#include "platform/vcl/Dialogs.h"
+
+namespace fs = std::filesystem;
+namespace paths = platform::paths;
+using platform::vcl::Answer;
+
+namespace {
+
+// What the import does after the copy question.
+enum class CopyOutcome { Copied, Cancelled, Failed };
+
+std::string CopyQuestion(const std::string& storeCopy, const std::string& proposed)
+{
+    return "A copy of this file already exists in the Kelvo as a Tile [" + paths::FileName(storeCopy) + "]" + "\r" +
+           " Press Yes to overwrite (update) the file and create a new Kelvo Tile, " + "\r" +
+           "Press No to have the new file renamed to " + "\r" + "[ " + proposed + " ]";
+}
+
+void ShowCopyFailure(const std::string& file)
+{
+    platform::vcl::ShowMessage("File: " + file + "\r" + "Could not be copied" + "\r" + "The Tile will not be created." +
+                               "\r" + "If the file is in use, close it and try again");
+}
+
+// Replaces `target` with a copy of `source`: a copy beside it, renamed over it,
+// so that a failed copy leaves the old file whole.
+bool ReplaceWithCopy(const std::string& source, const std::string& target)
+{
+    const std::string temp = target + "." + std::to_string(::getpid()) + ".part";
+    std::error_code ec;
+    fs::copy_file(source, temp, fs::copy_options::overwrite_existing, ec);
+    if (!ec)
+        fs::rename(temp, target, ec);
+    if (ec) {
+        fs::remove(temp, ec);
+        return false;
+    }
+    return true;
+}
+
+// Copies a snapshot's document into the store before its tile is made: when
+// a file of its name is there, the user chooses to update it (Yes), to store
+// the new one under a proposed name (No) or to stop (Cancel). `stored` gets
+// the copy made.
+CopyOutcome CopyIntoStore(const std::string& document, const std::string& storeCopy, std::string& stored)
+{
+    std::string target = storeCopy;
+    bool replace = false;
+    if (paths::PathExists(storeCopy)) {
+        const std::string proposed = ProposedStoreName(storeCopy, platform::vcl::Now());
+        const Answer answer = platform::vcl::MessageDlg(CopyQuestion(storeCopy, proposed), platform::vcl::Icon::Question,
+                                                        platform::vcl::Buttons::YesNoCancel);
+        if (answer == Answer::Cancel)
+            return CopyOutcome::Cancelled;
+        if (answer == Answer::Yes) {
+            replace = true;
+        } else {
+            if (proposed.empty()) {
+                ShowCopyFailure(document);
+                return CopyOutcome::Failed;
+            }
+            target = proposed;
+        }
+    }
+    const bool copied = replace ? ReplaceWithCopy(document, target)
+                                : static_cast<bool>(platform::shell::CopyFile(document, target));
+    if (!copied) {
+        ShowCopyFailure(document);
+        return CopyOutcome::Failed;
+    }
+    stored = target;
+    return CopyOutcome::Copied;
+}
+
+}  // namespace
+
+std::string ProposedStoreName(const std::string& storeCopy, double now)
+{
+    const std::string extension = paths::Extension(storeCopy);
+    const std::string base = storeCopy.substr(0, storeCopy.size() - extension.size());
+    const std::string dated = base + "-" + platform::vcl::FormatDateTime("yyyy-mm-dd-hh-nn", now) + extension;
+    if (!paths::PathExists(dated))
+        return dated;
+    for (int n = 1; n <= 1000; ++n) {
+        const std::string numbered = base + "~" + std::to_string(n) + extension;
+        if (!paths::PathExists(numbered))
+            return numbered;
+    }
+    return {};
+}
+
+void ImportPexoFile(const std::string& linkFile, int neId, NewTile& result)
+{
+    result = NewTile{};
+    // Requests from outside wait until this link file is done.
+    TTileRequestHold hold;
+    // A marker of an earlier import must not be shown for this one.
+    LastImportStep.clear();
+    try {
+        // 1. The keys.
+        const TPexoLink link = ReadPexoLink(linkFile);
+        // Only the name part of DocumentName names the document: a link file
+        // cannot send a copy outside the store folder.
+        const std::string name = paths::FileName(link.DocumentName);
+        if (!paths::IsSafeName(name))
+            throw std::runtime_error("the link file names no document");
+
+        // 2. Where the document lies, and where an import takes it from.
+        const std::string documentPath = paths::Join(link.DocumentFolder, name);
+        const bool isImport = link.IsImport == "True";
+        std::string source = isImport ? FilesInSystemFolder + name : documentPath;
+
+        // 3. The code.
+        int code = 1;
+        if (link.Type == "RemoteFileReference")
+            code = FileTypeCode(FileExtension(name), documentPath);
+        code = PexoTypeCode(link.Type, code);
+
+        // 4. A snapshot's picture; it must be there before anything is made.
+        const bool snapshot = IsSnapshotPexoType(link.Type);
+        std::string linkedPlace = link.Selection;
+        QImage picture;
+        if (snapshot) {
+            const auto picturePath = SnapshotPicturePath(linkFile);
+            if (picturePath)
+                picture = LoadPictureFile(*picturePath);
+            if (picture.isNull())
+                throw std::runtime_error("the snapshot picture of " + linkFile + " is missing");
+            if (link.Type == "Visio_Snapshot" || link.Type == "Adobe_Snapshot")
+                linkedPlace = documentPath;
+        }
+
+        // 5.-6. A snapshot to be imported: the document is copied into the store first.
+        const std::string storeCopy = FilesInSystemFolder + name;
+        if (snapshot && isImport && paths::UpperAscii(documentPath) != paths::UpperAscii(storeCopy)) {
+            std::string stored;
+            const CopyOutcome outcome = CopyIntoStore(documentPath, storeCopy, stored);
+            if (outcome != CopyOutcome::Copied)
+                return;  // the link file stays, to be taken in again later
+            // The tile is made from the copy just stored, under whichever name it took.
+            source = stored;
+        }
+
+        if (snapshot) {
+            // 7.-8. A snapshot always counts as an import; its picture becomes the tile's.
+            CopyFileIntoSystem(source, code, linkedPlace, neId, false, paths::BaseName(name) + " - Snapshot", result);
+            if (result.Created) {
+                const int side = std::max(picture.width(), picture.height());
+                MakeBmpThumbnail(picture, ThumbnailsFolder + "D" + std::to_string(result.TileId) + ".bmp", side);
+            }
+        } else if (isImport) {
+            // 9.
+            LastImportStep.clear();
+            CopyFileIntoSystem(documentPath, code, linkedPlace, neId, false, "", result);
+        } else {
+            // 10. A link: the tile refers to the document where it lies.
+            LastImportStep.clear();
+            CreateTileFromPexo(documentPath, code, linkedPlace, neId, false, false, 0, 0, 1, result);
+        }
+    } catch (const std::exception&) {
+        platform::vcl::ShowMessage("Unable to process file " + std::string("\r") + linkFile + "\r" +
+                                   " the file will be deleted. Error Code (" + LastImportStep + ")");
+        result = NewTile{};
+    }
+    // 11. The link file has served; one that lies outside the drag-in folder is the caller's.
+    if (IsInDragInFolder(linkFile)) {
+        std::error_code ec;
+        fs::remove(linkFile, ec);
+    }
+}

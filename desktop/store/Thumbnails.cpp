@@ -1,0 +1,141 @@
+#include "desktop/store/Thumbnails.h"
+
+#include <QFileIconProvider>
+#include <QFileInfo>
+#include <QIcon>
+#include <QPainter>
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+#include <unistd.h>
+
+#include "desktop/components/pictures/Pictures.h"
+#include "desktop/store/ActivityLog.h"
+#include "desktop/store/JpegFile.h"
+#include "platform/paths/Paths.h"
+#include "platform/vcl/Numbers.h"
+
+namespace paths = platform::paths;
+using platform::vcl::Trunc;
+
+namespace {
+
+constexpr int kItemSize = 48;
+
+QColor Ground()
+{
+    const auto rgb = platform::vcl::ColorToRgb(kItemGround);
+    return QColor(rgb.r, rgb.g, rgb.b);
+}
+
+QImage GroundPicture(int width, int height)
+{
+    QImage picture(width, height, QImage::Format_RGB32);
+    picture.fill(Ground());
+    return picture;
+}
+
+bool IsJpegContent(const std::string& file)
+{
+    std::FILE* f = std::fopen(file.c_str(), "rb");
+    if (!f)
+        return false;
+    unsigned char head[3] = {};
+    const bool jpeg = std::fread(head, 1, 3, f) == 3 && head[0] == 0xFF && head[1] == 0xD8 && head[2] == 0xFF;
+    std::fclose(f);
+    return jpeg;
+}
+
+bool SaveBitmapFile(const QImage& picture, const std::string& file)
+{
+    const std::string temp = file + "." + std::to_string(::getpid()) + ".part";
+    std::error_code ec;
+    if (!picture.save(QString::fromStdString(temp), "BMP")) {
+        std::filesystem::remove(temp, ec);
+        return false;
+    }
+    std::filesystem::rename(temp, file, ec);
+    if (ec) {
+        std::filesystem::remove(temp, ec);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+QImage LoadPictureFile(const std::string& file)
+{
+    if (IsJpegContent(file))
+        return LoadJpegFile(file);
+    QImage picture(QString::fromStdString(file));
+    return picture;
+}
+
+QImage FitThumbnail(const QImage& picture, int size)
+{
+    if (picture.isNull() || size <= 0)
+        return {};
+    const double w = picture.width();
+    const double h = picture.height();
+    int width = size;
+    int height = size;
+    if (h > w)
+        width = Trunc(w / h * size);
+    else
+        height = Trunc(h / w * size);
+    if (width <= 0 || height <= 0)
+        return {};
+    QImage out = GroundPicture(width, height);
+    QPainter painter(&out);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    painter.drawImage(QRect(0, 0, width, height), picture);
+    return out;
+}
+
+bool MakeJpegThumbnail(const QImage& picture, const std::string& file, int size)
+{
+    WriteActivityLog("Building Thumbnail: " + paths::FileName(file), true);
+    const QImage fitted = FitThumbnail(picture, size);
+    return !fitted.isNull() && SaveJpegFile(fitted, file);
+}
+
+bool MakeBmpThumbnail(const QImage& picture, const std::string& file, int size)
+{
+    WriteActivityLog("Building Thumbnail: " + paths::FileName(file), true);
+    const QImage fitted = FitThumbnail(picture, size);
+    return !fitted.isNull() && SaveBitmapFile(fitted, file);
+}
+
+QImage BenchItemPicture(const QImage& kindPicture)
+{
+    QImage out = GroundPicture(kItemSize, kItemSize);
+    if (kindPicture.isNull() || kindPicture.width() <= 0 || kindPicture.height() <= 0)
+        return out;
+    const double w = kindPicture.width();
+    const double h = kindPicture.height();
+    const int dx = std::max(0, Trunc((32 - w / h * 32) / 2));
+    const int dy = std::max(0, Trunc((32 - h / w * 32) / 2));
+    QPainter painter(&out);
+    // Nearest pixel, as the kind pictures' magenta ground must keep hard edges.
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter.drawImage(QRect(8 + dx, 8 + dy, 32 - 2 * dx, 32 - 2 * dy), kindPicture);
+    return out;
+}
+
+QImage DeskItemIconPicture(const std::string& location)
+{
+    QImage out = GroundPicture(kItemSize, kItemSize);
+    QPainter painter(&out);
+    const QRect square(8, 8, 32, 32);
+    if (paths::FileExists(location)) {
+        const QIcon icon = QFileIconProvider().icon(QFileInfo(QString::fromStdString(location)));
+        painter.drawPixmap(square, icon.pixmap(32, 32));
+    } else {
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+        painter.drawImage(square, desktop::pictures::BackgroundImages().DrawImage(1));
+    }
+    return out;
+}

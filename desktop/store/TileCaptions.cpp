@@ -1,0 +1,82 @@
+// The display name of a tile and the media settings of clip tiles.
+#include <cmath>
+#include <cstdio>
+
+#include "desktop/store/DataModule_Cabinets.h"
+#include "desktop/store/FileTypes.h"
+#include "desktop/store/TileRecords.h"
+#include "desktop/store/TileText.h"
+
+std::string TileCaption()
+{
+    auto& t = Cab_Data->TileSearch;
+    std::string text = t.FieldByName("file_long_name").AsString();
+    const int code = t.FieldByName("file_type").AsInteger();
+    if (code == ftMediaClip || code == ftMediaClip2 || code == ftClip || code == ftClip2) {
+        text = MediaClipCaption(text, ReadTileMediaSetting(t.FieldByName("ID").AsInteger()));
+    } else if (code == ftAcrobatSelection) {
+        // The page follows the first "-" of the linked place (the whole place when it has none).
+        const std::string place = t.FieldByName("File_Settings").AsString();
+        const size_t dash = place.find('-');
+        const size_t start = dash == std::string::npos ? 0 : dash + 1;
+        text += " page: " + TrimBlanks(start < place.size() ? place.substr(start, 5) : std::string());
+    }
+    const std::string alias = t.FieldByName("Alias").AsString();
+    if (!TrimBlanks(alias).empty())
+        text = alias;
+    return TrimBlanks(text);
+}
+
+Settings_Point ReadTileMediaSetting(int tileId)
+{
+    Settings_Point point;
+    auto& s = Cab_Data->StriptoFile_Ref;
+    if (!s.Locate("ID", tileId))
+        return point;
+    point.val1 = s.FieldByName("val1").AsInteger();
+    point.val2 = s.FieldByName("val2").AsInteger();
+    point.val3 = s.FieldByName("val3").AsInteger();
+    point.val4 = s.FieldByName("val4").AsInteger();
+    point.Parent_Id = s.FieldByName("Parent_Id").AsInteger();
+    point.Setting = TrimBlanks(s.FieldByName("Setting").AsString());
+    // What remains is the text after the last "^" (of at most 20).
+    std::string item;
+    for (int i = 0; i < 20 && point.Setting.find('^') != std::string::npos; ++i)
+        TakeFirstSettingItem(point.Setting, item);
+    return point;
+}
+
+void TakeFirstSettingItem(std::string& text, std::string& item)
+{
+    const size_t caret = text.find('^');
+    if (caret == std::string::npos) {
+        item = text;
+        return;
+    }
+    item = TrimBlanks(text.substr(0, caret));
+    text = text.substr(caret + 1);
+}
+
+std::string MediaClipCaption(const std::string& name, const Settings_Point& point)
+{
+    if (!point.Setting.empty())
+        return point.Setting;
+    return name + " " + FormatPlayTime(point.val1 / 1000.0) + " to " + FormatPlayTime(point.val2 / 1000.0);
+}
+
+std::string FormatPlayTime(double seconds)
+{
+    const long long hundredths = static_cast<long long>(std::trunc(seconds * 100));
+    const long long whole = hundredths / 100;
+    const long long hours = whole / 3600;
+    const long long minutes = whole / 60 - hours * 60;
+    const double rest = hundredths / 100.0 - static_cast<double>(minutes * 60) - static_cast<double>(hours * 3600);
+    std::string text;
+    if (hours > 0)
+        text += std::to_string(hours) + " hr ";
+    if (minutes > 0 || hours > 0)
+        text += std::to_string(minutes) + " min ";
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.2f", rest);
+    return text + buffer + " sec";
+}

@@ -1,0 +1,326 @@
+#include "desktop/store/TileGrids.h"
+
+#include <QApplication>
+#include <QDrag>
+#include <QFont>
+#include <QMimeData>
+#include <QPainter>
+
+#include <algorithm>
+
+#include "desktop/components/KelvoTreeView.h"
+#include "desktop/components/StringGrid.h"
+#include "desktop/components/pictures/Pictures.h"
+#include "desktop/store/DataModule_Cabinets.h"
+#include "desktop/store/FileTypes.h"
+#include "desktop/store/NETrees.h"
+#include "desktop/store/TileRecords.h"
+#include "platform/vcl/DateTime.h"
+
+using desktop::components::TStringGrid;
+using platform::vcl::RgbToColor;
+
+bool TileGridsReady = false;
+QPointer<TStringGrid> CurrentTileGrid;
+
+namespace {
+
+TTileGridsHost*& Host()
+{
+    static TTileGridsHost* host = nullptr;
+    return host;
+}
+
+// Tree colours while a grid is filled.
+constexpr platform::vcl::TColor kFilledTreeColor = RgbToColor(239, 244, 235);
+constexpr platform::vcl::TColor kOtherTreeColor = RgbToColor(222, 227, 218);
+
+// Cell colours.
+const QColor kHeaderBack(255, 213, 194);
+const QColor kHeaderText(86, 0, 0);
+const QColor kCurrentBack(0, 67, 33);
+const QColor kCurrentText(253, 255, 234);
+
+std::string ZeroPadded(int number, size_t width)
+{
+    std::string text = std::to_string(number);
+    if (text.size() < width)
+        text.insert(0, width - text.size(), '0');
+    return text;
+}
+
+// The first `count` characters of a UTF-8 text.
+std::string LeftChars(const std::string& text, int count)
+{
+    return QString::fromStdString(text).left(count).toStdString();
+}
+
+std::string NEName(int neId)
+{
+    auto& nes = Cab_Data->NESearch;
+    return nes.Locate("ID", neId) ? nes.FieldByName("ne_long_name").AsString() : std::string();
+}
+
+void ColourTrees(int treeIndex)
+{
+    for (int i = 0; i < kNETreeCount; ++i) {
+        if (!NETreeTable[i])
+            continue;
+        if (i == treeIndex)
+            NETreeTable[i]->SetColor(kFilledTreeColor);
+        else if (i <= 17)
+            NETreeTable[i]->SetColor(kOtherTreeColor);
+    }
+}
+
+// The drag armed by a left press on a tile row.
+struct TPendingDrag {
+    QPointer<TStringGrid> grid;
+    QPoint start;
+    int row = 0;
+};
+TPendingDrag& PendingDrag()
+{
+    static TPendingDrag pending;
+    return pending;
+}
+
+void StartQtDrag(TStringGrid& grid)
+{
+    auto* mime = new QMimeData;
+    mime->setData(kTileGridMimeType, grid.Cells(0, grid.Row()).toUtf8());
+    auto* drag = new QDrag(&grid);
+    drag->setMimeData(mime);
+    drag->setPixmap(desktop::pictures::KindPicture16(grid.Cells(3, grid.Row()).toInt()));
+    drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::MoveAction);
+}
+
+TTileGridDragStarter& DragStarter()
+{
+    static TTileGridDragStarter starter = StartQtDrag;
+    return starter;
+}
+
+}  // namespace
+
+void SetTileGridsHost(TTileGridsHost* host) { Host() = host; }
+
+TTileGridsHost* TileGridsHost() { return Host(); }
+
+std::vector<TTileGridRow> ReadTileGridRows(int neId, const std::string& neName)
+{
+    std::vector<TTileGridRow> rows;
+    auto& t = Cab_Data->TileSearch;
+    LocateFirst(t, "Parent_id", neId);
+    const std::string parent = std::to_string(neId);
+    while (!t.Eof() && t.FieldByName("Parent_id").AsInteger() == neId) {
+        const int code = t.FieldByName("file_type").AsInteger();
+        if (t.FieldByName("stop_time").AsFloat() == 0 && code != ftHidden && code != ftHidden2) {
+            TTileGridRow row(kTileGridColumns);
+            row[0] = std::to_string(t.FieldByName("ID").AsInteger());
+            row[1] = parent;
+            row[2] = std::string("0");
+            row[3] = std::to_string(code);
+            row[4] = TileCaption();
+            row[5] = neName;
+            row[6] = t.FieldByName("file_path").AsString() + t.FieldByName("file_long_name").AsString();
+            row[7] = t.FieldByName("File_Settings").AsString();
+            row[11] = platform::vcl::FormatDateTime("yyyy-mm-dd hh:nn:ss", t.FieldByName("start_time").AsFloat());
+            row[12] = ZeroPadded(t.FieldByName("Order").AsInteger(), 10) + "-" +
+                      ZeroPadded(t.FieldByName("StackPosition").AsInteger(), 4);
+            rows.push_back(std::move(row));
+        }
+        t.Next();
+    }
+    // Text order of the sort keys (byte order, as an ordinal comparison); equal
+    // keys keep the table's order.
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const TTileGridRow& a, const TTileGridRow& b) { return a[12] < b[12]; });
+    return rows;
+}
+
+void FillTileRows(TStringGrid& grid, int neId)
+{
+    const std::vector<TTileGridRow> rows = ReadTileGridRows(neId, NEName(neId));
+    if (grid.ColCount() < kTileGridColumns)
+        grid.SetColCount(kTileGridColumns);
+    // Two rows: the header and row 1 with "none found" until a tile fills it.
+    grid.SetRowCount(2);
+    grid.SetFixedRows(1);
+    for (int col = 0; col < grid.ColCount(); ++col)
+        grid.SetCells(col, 1, QString());
+    grid.SetCells(4, 1, kNoTilesFound);
+    grid.SetCells(0, 0, QString::number(neId));
+    if (!rows.empty())
+        grid.SetRowCount(static_cast<int>(rows.size()) + 1);
+    for (size_t i = 0; i < rows.size(); ++i)
+        for (int col = 0; col < kTileGridColumns; ++col)
+            grid.SetCells(col, static_cast<int>(i) + 1, QString::fromStdString(rows[i][col]));
+    grid.SetRow(1);
+}
+
+void FillTileGrid(int neId, int treeIndex)
+{
+    if (!TileGridsReady)
+        return;
+    const std::string name = NEName(neId);
+    TTileGridsHost* host = Host();
+    if (host)
+        host->SetCurrentNETree(treeIndex);
+    ColourTrees(treeIndex);
+    const bool spill = treeIndex >= 1 && treeIndex <= 5;
+    // For a spill tree, SetCurrentSpillGrid(treeIndex) of the spill lines (grey other line panels) runs here.
+    if (!host)
+        return;
+    if (spill) {
+        host->ShowSpillNE(treeIndex, LeftChars(name, 20), name, neId);
+        host->EnableUpOneLevel(true);
+    } else if (treeIndex == 0 || (treeIndex >= 6 && treeIndex <= 17)) {
+        host->SetTileListTitle(LeftChars(name, 20), neId);
+        host->EnableUpOneLevel(treeIndex != 0);
+    } else {
+        host->EnableUpOneLevel(false);
+    }
+    if (TStringGrid* grid = host->TileGrid(spill ? 1 : 0))
+        FillTileRows(*grid, neId);
+    // The opening of a desk or bench NE item shows the tile list window itself; every fill hands it the NE.
+    host->ShowNETiles(neId);
+}
+
+void RefreshCurrentTileGrid()
+{
+    TTileGridsHost* host = Host();
+    if (!host)
+        return;
+    const int line = host->CurrentNETreeTag();
+    if (line >= 1 && line <= 5) {
+        // FillSpillLine(host->SpillNE(), line, 0) of the spill lines refills that line here.
+    }
+}
+
+void SetupTileGridColumns(TStringGrid& grid)
+{
+    static constexpr int kWidths[kTileGridColumns] = {0, 0, 0, 16, 268, 0, 0, 0, 0, 0, 0, 60, 0};
+    grid.SetColCount(kTileGridColumns);
+    if (grid.RowCount() < 2)
+        grid.SetRowCount(2);
+    grid.SetFixedCols(0);
+    grid.SetFixedRows(1);
+    for (int col = 0; col < kTileGridColumns; ++col)
+        grid.SetColWidths(col, kWidths[col]);
+    grid.SetCells(2, 0, QString());
+    grid.SetCells(3, 0, QString());
+    grid.SetCells(4, 0, "  Tile Name");
+    grid.SetCells(5, 0, "  NE Name");
+    grid.SetCells(11, 0, " Date");
+    grid.SetDefaultDrawing(false);
+}
+
+void DrawTileGridCell(TStringGrid& grid, int col, int row, const QRect& rect)
+{
+    if (col == 0 || col == 1)
+        return;
+    auto& canvas = grid.Canvas();
+    QFont font = canvas.Painter().font();
+    font.setBold(false);
+    canvas.Painter().setFont(font);
+    const int x = rect.left() + 2;
+    const int y = rect.top() + 2;
+    if (row == 0) {
+        canvas.BrushColor = kHeaderBack;
+        canvas.FontColor = kHeaderText;
+        if (col == 4) {
+            // The sort column of every grid.
+            font.setBold(true);
+            canvas.Painter().setFont(font);
+            canvas.TextRect(rect, x, y, "> " + grid.Cells(col, row));
+        } else {
+            canvas.TextRect(rect, x, y, grid.Cells(col, row));
+        }
+        return;
+    }
+    if (row == grid.Row()) {
+        canvas.BrushColor = kCurrentBack;
+        canvas.FontColor = kCurrentText;
+    } else {
+        canvas.BrushColor = grid.ToQColor(grid.Color());
+        canvas.FontColor = Qt::black;
+    }
+    switch (col) {
+    case 3:
+        canvas.FillRect(rect);
+        // A cell that is empty or not a number draws the icon of code 0.
+        canvas.Painter().drawPixmap(rect.topLeft(), desktop::pictures::KindPicture16(grid.Cells(col, row).toInt()));
+        break;
+    case 4:
+    case 5:
+        canvas.TextRect(rect, x, y, grid.Cells(col, row));
+        break;
+    case 11:
+        canvas.TextRect(rect, x, y, grid.Cells(col, row).left(10));
+        break;
+    default:
+        canvas.FillRect(rect);
+        break;
+    }
+}
+
+void TileGridMouseDown(TStringGrid& grid, Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y)
+{
+    CurrentTileGrid = &grid;
+    PendingDrag() = {};
+    int col = -1;
+    int row = -1;
+    grid.MouseToCell(x, y, col, row);
+    if (row <= 0)
+        return;
+    grid.SetRow(row);
+    if (!grid.Cells(3, row).isEmpty() && button == Qt::LeftButton && shift == Qt::NoModifier)
+        PendingDrag() = {&grid, QPoint(x, y), row};
+}
+
+void TileGridMouseMove(TStringGrid& grid, Qt::MouseButtons buttons, int x, int y)
+{
+    TPendingDrag& pending = PendingDrag();
+    if (pending.grid != &grid)
+        return;
+    if (!(buttons & Qt::LeftButton)) {
+        pending = {};
+        return;
+    }
+    if ((QPoint(x, y) - pending.start).manhattanLength() < QApplication::startDragDistance())
+        return;
+    // The pressed row is the dragged one, wherever the grid's own tracking has moved the current row.
+    const int row = pending.row;
+    pending = {};
+    grid.SetRow(row);
+    DragStarter()(grid);
+}
+
+void TileGridMouseUp(TStringGrid& grid)
+{
+    if (PendingDrag().grid == &grid)
+        PendingDrag() = {};
+}
+
+TTileGridDragStarter SetTileGridDragStarter(TTileGridDragStarter starter)
+{
+    const TTileGridDragStarter previous = DragStarter();
+    DragStarter() = starter ? starter : StartQtDrag;
+    return previous;
+}
+
+int TileGridKind(const TStringGrid& grid)
+{
+    const QString name = grid.objectName();
+    if (name.left(14) == "SpillGridTiles") {
+        if (name == "SpillGridTiles")
+            return 6;
+        if (name == "SpillGridTiles6")
+            return 8;
+        return grid.Tag();
+    }
+    if (name.left(12) == "CabGridTiles")
+        return 7;
+    return 0;
+}

@@ -1,0 +1,201 @@
+// The link timer against fake Office applications on the real DDE layer: the
+// macros each application receives, an application that answers late or
+// never, a new request while the timer runs, and texts the macros cannot carry.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "desktop/store/FileTypes.h"
+#include "desktop/store/tests/OpeningFixture.h"
+
+using namespace opening_test;
+
+namespace {
+
+std::vector<std::string> WithDocument(std::vector<std::string> macros, const std::string& doc)
+{
+    for (auto& macro : macros) {
+        for (auto at = macro.find("{doc}"); at != std::string::npos; at = macro.find("{doc}", at + doc.size()))
+            macro.replace(at, 5, doc);
+    }
+    return macros;
+}
+
+int CountLines(const fs::path& file)
+{
+    std::istringstream lines(fs::exists(file) ? kelvo::test::ReadFile(file) : "");
+    int n = 0;
+    for (std::string line; std::getline(lines, line);)
+        ++n;
+    return n;
+}
+
+}  // namespace
+
+TEST_F(OpeningTest, ARunningApplicationGetsItsMacrosAtTheFirstTick)
+{
+    const struct {
+        const char* service;
+        const char* topic;
+        int code;
+        const char* place;
+        std::vector<std::string> macros;
+    } cases[] = {
+        {"winword", "System", ftWordLink, "", {"[AppRestore()]", "[AppShow()]", "[FileOpen(\"{doc}\")]"}},
+        {"winword",
+         "System",
+         ftWordSelection,
+         "Budget",
+         {"[AppRestore()]", "[AppShow()]", "[FileOpen(\"{doc}\")]", "[EditBookmark(\"Budget\",0,.Goto)]"}},
+        {"excel", "System", ftExcelLink, "", {"[App.Restore()]", "[AppShow()]", "[Open(\"{doc}\")]"}},
+        {"excel",
+         "System",
+         ftExcelSelection,
+         "Sheet1!R1C1:R4C2",
+         {"[App.Restore()]", "[AppShow()]", "[Open(\"{doc}\")]", "[FORMULA.GOTO(\"Sheet1!R1C1:R4C2\")]"}},
+        {"powerpnt",
+         "System",
+         ftPowerPointSelection,
+         "slide reference: 256",
+         {"[AppRestore()]", "[AppShow()]", "[FileOpen(\"{doc}\")]"}},
+        {"visio", "System", ftVisioSelection, "Pexo_02Feb 3140509", {""}},
+        {"acroview", "control", ftAcrobatLink, "", {"[FileOpenEx(\"{doc}\")]"}},
+        {"acroview",
+         "control",
+         ftAcrobatSelection,
+         "Manual-12",
+         {"[FileOpenEx(\"{doc}\")]", "[DocOpen(\"{doc}\")]", "[DocGoTo(\"{doc}\",12)]"}},
+        {"acroview",
+         "control",
+         ftAcrobatSelection,
+         "  7  of 9",
+         {"[FileOpenEx(\"{doc}\")]", "[DocOpen(\"{doc}\")]", "[DocGoTo(\"{doc}\",7)]"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.service) + " " + std::to_string(c.code) + " " + c.place);
+        const std::string doc = Document("Plan 2024.file");
+        FakeApplication application(c.service, c.topic);
+
+        OpenTile(AddTile(c.code, "Plan 2024.file", DocsFolder(), c.place));
+        EXPECT_TRUE(host.timerOn);
+        EXPECT_TRUE(starter.programs().empty());
+        EXPECT_TRUE(starter.documents().empty());
+
+        host.link.AppTimerTimer();
+        EXPECT_FALSE(host.timerOn);
+        ASSERT_TRUE(application.WaitForMacros(c.macros.size()));
+        EXPECT_EQ(application.macros, WithDocument(c.macros, doc));
+        EXPECT_TRUE(dialogs.texts().empty());
+    }
+}
+
+TEST_F(OpeningTest, WordThatAnswersAtTheThirdTickGetsTheRequest)
+{
+    const fs::path office = work / "office11";
+    const std::string word = PlaceProgram(office, "WinWord");
+    SetOfficeFolder("11.0", office.string());
+    const std::string doc = Document("report.doc");
+
+    OpenTile(AddTile(ftWordSelection, "report.doc", DocsFolder(), "Budget"));
+    EXPECT_EQ(Starts(), std::vector<std::string>{word + " | " + doc});
+    host.link.AppTimerTimer();
+    host.link.AppTimerTimer();
+    EXPECT_TRUE(host.timerOn);
+    EXPECT_EQ(host.link.PendingOpen().failedTries, 2);
+
+    FakeApplication application("winword", "System");
+    host.link.AppTimerTimer();
+    EXPECT_FALSE(host.timerOn);
+    const std::vector<std::string> expected{"[AppRestore()]", "[AppShow()]", "[FileOpen(\"" + doc + "\")]",
+                                            "[EditBookmark(\"Budget\",0,.Goto)]"};
+    ASSERT_TRUE(application.WaitForMacros(expected.size()));
+    EXPECT_EQ(application.macros, expected);
+    EXPECT_EQ(starter.programs().size(), 1u);  // Word was not started a second time
+    EXPECT_TRUE(dialogs.texts().empty());
+}
+
+TEST_F(OpeningTest, AnApplicationThatNeverAnswersIsGivenUpAfterNineTries)
+{
+    // A program named as the service, on PATH, that never offers it: the
+    // opening starts it once and the ticks never start it again.
+    const fs::path record = work / "excel started";
+    PlaceProgram(bin, "excel", "echo started >> '" + record.string() + "'");
+    host.link.SetLinkTimeout(std::chrono::milliseconds(300));
+    const fs::path office = work / "office12";
+    PlaceProgram(office, "Excel");
+    SetOfficeFolder("12.0", office.string());
+
+    const std::string first = Document("first.xls");
+    OpenTile(AddTile(ftExcelSelection, "first.xls", DocsFolder(), "A1"));
+    for (int tick = 1; tick <= 5; ++tick)
+        host.link.AppTimerTimer();
+    // A second request while the timer runs replaces the first and counts its tries from 0.
+    const std::string second = Document("second.xls");
+    OpenTile(AddTile(ftExcelLink, "second.xls", DocsFolder()));
+    EXPECT_EQ(host.link.PendingOpen().document, second);
+    EXPECT_EQ(host.link.PendingOpen().failedTries, 0);
+    for (int tick = 1; tick <= 8; ++tick)
+        host.link.AppTimerTimer();
+    EXPECT_TRUE(host.timerOn);
+    EXPECT_TRUE(dialogs.texts().empty());
+
+    host.link.AppTimerTimer();
+    EXPECT_FALSE(host.timerOn);
+    EXPECT_EQ(dialogs.texts(), std::vector<std::string>{"unable to connect to the application"});
+    host.link.AppTimerTimer();  // a stray tick after the request was dropped
+    EXPECT_EQ(dialogs.texts().size(), 1u);
+    EXPECT_EQ(host.link.PendingOpen().kind, akNone);
+
+    EXPECT_EQ(Starts(), (std::vector<std::string>{office.string() + "/Excel | " + first,
+                                                  office.string() + "/Excel | " + second}));
+    ASSERT_TRUE(kelvo::test::WaitUntil([&] { return CountLines(record) >= 2; }));
+    EXPECT_EQ(CountLines(record), 2);  // once per opening, not once per tick
+}
+
+TEST_F(OpeningTest, TextsTheMacrosCannotCarryAreRefused)
+{
+    const fs::path office = work / "office";
+    for (const char* program : {"WinWord", "Excel", "PowerPnt"})
+        PlaceProgram(office, program);
+    SetOfficeFolder("12.0", office.string());
+    const struct {
+        const char* runningService;  // a fake application that would take the link, or ""
+        int code;
+        const char* name;
+        const char* place;
+        const char* refused;  // "{doc}" or the place
+    } cases[] = {
+        {"", ftWordSelection, "report.doc", "Budget\"),[FileClose()", "Budget\"),[FileClose()"},
+        {"winword", ftWordSelection, "report.doc", "Budget]", "Budget]"},
+        {"", ftWordLink, "odd[1].doc", "", "{doc}"},
+        {"", ftWordLink, "line\nbreak.doc", "", "{doc}"},
+        {"", ftExcelSelection, "book.xls", "A1\r[Quit()]", "A1\r[Quit()]"},
+        {"", ftAcrobatSelection, "manual.pdf", "Manual-1),(2", "Manual-1),(2"},
+        {"powerpnt", ftPowerPointLink, "deck\".ppt", "", "{doc}"},
+        {"", ftVisioLink, "a|b.vsd", "", "{doc}"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.code) + " " + c.name + " " + c.place);
+        std::unique_ptr<FakeApplication> application;
+        if (*c.runningService)
+            application = std::make_unique<FakeApplication>(c.runningService, "System");
+        starter.clear();
+        dialogs.clear();
+        const std::string doc = Document(c.name);
+
+        OpenTile(AddTile(c.code, c.name, DocsFolder(), c.place));
+
+        const std::string refused = std::string(c.refused) == "{doc}" ? doc : c.refused;
+        ASSERT_EQ(dialogs.texts().size(), 1u);
+        EXPECT_EQ(dialogs.texts()[0].rfind("unable to open this File in its application\r", 0), 0u);
+        EXPECT_EQ(dialogs.texts()[0].substr(dialogs.texts()[0].size() - refused.size()), refused);
+        EXPECT_TRUE(starter.programs().empty());
+        EXPECT_TRUE(starter.documents().empty());
+        EXPECT_FALSE(host.timerOn);
+        EXPECT_EQ(host.link.PendingOpen().kind, akNone);
+    }
+}

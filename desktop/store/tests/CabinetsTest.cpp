@@ -1,0 +1,292 @@
+// The cabinet list with its repairs, cabinet deletion, saved configurations
+// and the changes of another running copy, on a real store.
+#include <gtest/gtest.h>
+
+#include "desktop/store/ActivityLog.h"
+#include "desktop/store/Globals.h"
+#include "desktop/store/NETrees.h"
+#include "desktop/store/tests/TreesFixture.h"
+#include "platform/db/DatabaseError.h"
+#include "platform/vcl/Dialogs.h"
+
+using platform::vcl::Answer;
+
+namespace {
+
+const char* const kRepairing = "Repairing \rMy Knowledge Elements";
+const char* const kAddingBench = "Adding \rMy Bench\rto cabinet\rMy Knowledge Elements\r";
+
+std::vector<std::string> Column(const platform::vcl::RowGrid& grid, int col)
+{
+    std::vector<std::string> texts;
+    for (int row = 0; row < grid.RowCount(); ++row)
+        texts.push_back(grid.Cells(col, row));
+    return texts;
+}
+
+}  // namespace
+
+TEST(Cabinets, AStoreWithoutMyKnowledgeElementsGetsItWithItsBench)
+{
+    TreesFixture f;
+    // The bench holds a tile item and a file item; the tile is announced as it moves.
+    const int plan = f.store.AddTile(0, "Plan.doc");
+    f.host.benchGrid.SetRowCount(3);
+    f.host.benchGrid.SetRows(1, {"3", std::to_string(plan), "0", "0", "60", "60", "Plan", "5", "0"});
+    f.host.benchGrid.SetRows(2, {"1", "/home/u/a.txt", "0", "0", "60", "60", "a.txt", "6", "0"});
+
+    LoadCabinetList(false);
+    EXPECT_EQ(f.dialogs.texts(), std::vector<std::string>{"Adding Tile\rPlan\rto\rMy Bench"});
+    ASSERT_EQ(CabinetIds.size(), 1u);
+    const int cabinet = std::stoi(CabinetIds[0]);
+    EXPECT_EQ(f.NERow(cabinet), "My Knowledge Elements|0|0|locked");
+    EXPECT_EQ(f.NERow(MyBenchId), "My Bench|1|" + std::to_string(cabinet) + "|locked");
+    EXPECT_EQ(f.host.tabs, std::vector<std::string>{"My Knowledge Elements"});
+    EXPECT_EQ(CabinetNames, std::vector<std::string>{"My Knowledge Elements"});
+    EXPECT_EQ(Column(CabGrid, 0), (std::vector<std::string>{"My Knowledge Elements", ""}));
+    EXPECT_EQ(TreesFixture::Dump(f.Tree(0)), "My Knowledge Elements(My Bench)");
+    EXPECT_TRUE(CabinetsLoaded);
+    // The bench item now shows a copy of its tile in "My Bench".
+    const int copy = std::stoi(f.host.benchGrid.Cells(1, 1));
+    EXPECT_NE(copy, plan);
+    ASSERT_TRUE(f.Data().TileSearch.Locate("ID", copy));
+    EXPECT_EQ(f.Data().TileSearch.FieldByName("Parent_id").AsInteger(), MyBenchId);
+    EXPECT_EQ(f.Data().TileSearch.FieldByName("file_long_name").AsString(), "Plan.doc");
+
+    // A second load with the tabs in place only shows the current cabinet again.
+    f.dialogs.clear();
+    LoadCabinetList(false);
+    EXPECT_TRUE(f.dialogs.texts().empty());
+    EXPECT_EQ(f.CountRows(f.Data().NESearch, "level", 0), 1);
+}
+
+TEST(Cabinets, MyKnowledgeElementsAndItsBenchAreRepaired)
+{
+    const struct {
+        const char* what;
+        bool lockedCabinet;
+        int benchPlace;  // 0 under the cabinet, 1 under another cabinet, 2 a past row, 3 none
+        bool restoreOnly;
+        std::vector<std::string> messages;
+        bool benchMade;
+    } cases[] = {
+        {"unlocked cabinet", false, 0, false, {kRepairing}, false},
+        {"unlocked cabinet, restoring", false, 0, true, {kRepairing}, false},
+        {"bench elsewhere", true, 1, false, {kAddingBench}, true},
+        {"past bench", true, 2, false, {kAddingBench}, true},
+        {"no bench", true, 3, false, {kAddingBench}, true},
+        {"no bench, restoring", true, 3, true, {}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TreesFixture f;
+        const int cabinet = f.AddNE("My Knowledge Elements", 0, 0, c.lockedCabinet);
+        const int other = f.AddNE("Other", 0, 0);
+        int bench = 0;
+        if (c.benchPlace != 3)
+            bench = f.AddNE("My Bench", 1, c.benchPlace == 1 ? other : cabinet, true);
+        if (c.benchPlace == 2)
+            f.SetNEField(bench, "stop_time", 45000.25);
+
+        LoadCabinetList(c.restoreOnly);
+        EXPECT_EQ(f.dialogs.texts(), c.messages);
+        EXPECT_EQ(f.NERow(cabinet), "My Knowledge Elements|0|0|locked");
+        const int benches = f.CountRows(f.Data().NESearch, "Parent_Id", cabinet);
+        if (c.benchMade) {
+            EXPECT_NE(MyBenchId, bench);
+            EXPECT_EQ(f.NERow(MyBenchId), "My Bench|1|" + std::to_string(cabinet) + "|locked");
+        } else {
+            EXPECT_EQ(MyBenchId, c.benchPlace == 0 ? bench : 0);
+        }
+        EXPECT_EQ(benches, (c.benchPlace == 0 || c.benchPlace == 2 ? 1 : 0) + (c.benchMade ? 1 : 0));
+        EXPECT_EQ(f.host.tabs, (std::vector<std::string>{"My Knowledge Elements", "Other"}));
+    }
+}
+
+TEST(Cabinets, TabsFollowThePositionsWithTheSelectionSortsTieOrder)
+{
+    TreesFixture f;
+    const struct {
+        const char* name;
+        int position;
+    } cabinets[] = {{"A", 3}, {"B", 2}, {"C", 2}, {"D", 1}, {"E", 0}};
+    for (const auto& c : cabinets)
+        f.SetNEField(f.AddNE(c.name, 0, 0), "CabPosition", c.position);
+    f.AddNE("Below", 2, f.AddNE("Not a cabinet", 1, 0));
+
+    SettingVars.Cabinet_Last = 2;
+    LoadCabinetList(true);
+    // E takes its ordinal (5); B and C keep their order.
+    EXPECT_EQ(f.host.tabs, (std::vector<std::string>{"D", "B", "C", "A", "E"}));
+    EXPECT_EQ(Column(CabGrid, 2), (std::vector<std::string>{"1", "2", "2", "3", "5", ""}));
+    EXPECT_EQ(CabinetNames, f.host.tabs);
+    EXPECT_EQ(f.host.tabIndex, 2);
+    EXPECT_EQ(TreesFixture::Dump(f.Tree(0)), "C");
+
+    // A current tab beyond the list falls back to the first.
+    f.host.ClearCabinetTabs();
+    SettingVars.Cabinet_Last = 9;
+    LoadCabinetList(true);
+    EXPECT_EQ(f.host.tabIndex, 0);
+    EXPECT_EQ(TreesFixture::Dump(f.Tree(0)), "D");
+}
+
+TEST(Cabinets, CreatingNEs)
+{
+    TreesFixture f;
+    LoadCabinetList(true);
+    const int cabinet = CreateNE("Projects", 0, 0);
+    EXPECT_EQ(f.NERow(cabinet), "Projects|0|0|open");
+    EXPECT_EQ(f.host.tabs, std::vector<std::string>{"Projects"});
+    EXPECT_EQ(Column(CabGrid, 2), (std::vector<std::string>{"1", ""}));
+    EXPECT_EQ(CabinetIds, std::vector<std::string>{std::to_string(cabinet)});
+
+    EXPECT_EQ(f.NERow(CreateNE("My Bench", 1, cabinet)), "My Bench|1|" + std::to_string(cabinet) + "|locked");
+    const int plain = CreateNERecord("Imported", cabinet, 1, true);
+    EXPECT_EQ(f.NERow(plain), "Imported|1|" + std::to_string(cabinet) + "|locked");
+    EXPECT_EQ(ActivityLogLines().back().substr(11), "Creating NE: Imported");
+    EXPECT_EQ(f.host.tabs.size(), 1u);
+}
+
+TEST(Cabinets, DeletingACabinetTakesItsNEsAndTilesAfterConfirmation)
+{
+    TreesFixture f;
+    const int keep = f.AddNE("Keep", 0, 0);
+    const int locked = f.AddNE("Locked", 0, 0, true);
+    const int cabinet = f.AddNE("Old", 0, 0);
+    const int child = f.AddNE("Child", 1, cabinet);
+    const int grandchild = f.AddNE("Grandchild", 2, child);
+    const int tile = f.store.AddTile(grandchild, "notes.txt");
+    LoadCabinetList(true);
+    FillNETree(0, 6, child, child, true);
+    FillNETree(0, 7, cabinet, cabinet, true);
+    FillNETree(0, 1, grandchild, grandchild, true);
+
+    DeleteCabinet(locked);
+    EXPECT_EQ(f.dialogs.last(), "Sorry, this Knowledge Element is locked and cannot be deleted");
+    f.dialogs.QueueAnswer(Answer::Cancel);
+    DeleteCabinet(cabinet);
+    EXPECT_EQ(f.dialogs.last(), "Press OK to delete this cabinet\rOld");
+    EXPECT_EQ(f.dialogs.messages().back().buttons, platform::vcl::Buttons::OkCancel);
+    EXPECT_EQ(f.NERow(grandchild), "Grandchild|2|" + std::to_string(child) + "|open");
+
+    f.dialogs.QueueAnswer(Answer::Ok);
+    DeleteCabinet(cabinet);
+    for (int id : {cabinet, child, grandchild})
+        EXPECT_EQ(f.NERow(id), "") << id;
+    EXPECT_EQ(f.CountRows(f.Data().TileSearch, "ID", tile), 0);
+    EXPECT_EQ(f.NERow(keep), "Keep|0|0|open");
+    EXPECT_EQ(f.host.tabs, (std::vector<std::string>{"Keep", "Locked"}));
+    EXPECT_EQ(TreesFixture::Dump(f.Tree(6)), "");
+    EXPECT_EQ(TreesFixture::Dump(f.Tree(7)), "");
+    EXPECT_EQ(f.host.clearedSpillLines, std::vector<int>{1});
+    EXPECT_TRUE(CabinetsLoaded);
+}
+
+TEST(Cabinets, ACabinetDeletionThatFailsChangesNothing)
+{
+    TreesFixture f;
+    const int cabinet = f.AddNE("Old", 0, 0);
+    const int first = f.AddNE("First", 1, cabinet);
+    const int second = f.AddNE("Second", 1, cabinet);
+    const int tile = f.store.AddTile(first, "a.doc");
+    LoadCabinetList(true);
+    // The store refuses the second NE, after the cabinet and the first are gone.
+    auto& ne = f.Data().NESearch;
+    auto cascade = ne.BeforeDelete;
+    ne.BeforeDelete = [&, cascade](platform::db::TTable& t) {
+        if (t.FieldByName("ID").AsInteger() == second)
+            throw platform::db::EDatabaseError("disk I/O error");
+        cascade(t);
+    };
+    f.dialogs.QueueAnswer(Answer::Ok);
+    DeleteCabinet(cabinet);
+    ne.BeforeDelete = cascade;
+
+    EXPECT_EQ(f.dialogs.last(), "The cabinet Old could not be deleted; nothing was changed.\rdisk I/O error");
+    EXPECT_EQ(f.NERow(cabinet), "Old|0|0|open");
+    EXPECT_EQ(f.NERow(first), "First|1|" + std::to_string(cabinet) + "|open");
+    EXPECT_EQ(f.CountRows(f.Data().TileSearch, "ID", tile), 1);
+    EXPECT_EQ(f.host.tabs, std::vector<std::string>{"Old"});
+    EXPECT_EQ(TreesFixture::Dump(f.Tree(0)), "Old(First,Second)");
+}
+
+TEST(Cabinets, ASavedConfigurationFillsThePanelsOfItsBoxes)
+{
+    TreesFixture f;
+    const int cabinet = f.AddNE("Cab", 0, 0);
+    const int x = f.AddNE("X", 1, cabinet);
+    const int y = f.AddNE("Y", 1, cabinet);
+    const int z = f.AddNE("Z", 2, y);
+    auto& config = f.Data().CabConfig;
+    config.Append();
+    config.FieldByName("ConfigName").SetAsString("Mine");
+    config.FieldByName("Box23").SetAsInteger(y);
+    config.FieldByName("Box11").SetAsInteger(x);
+    config.FieldByName("Box14").SetAsInteger(424242);  // gone: its panel stays empty
+    config.FieldByName("Box34").SetAsInteger(z);
+    config.Post();
+    const int id = config.FieldByName("ID").AsInteger();
+    FillNETree(0, 9, cabinet, cabinet, true);  // panel 4 shows something before
+
+    LoadCabinetConfiguration(id, true);
+    EXPECT_EQ(SettingVars.CurrentCabConfig, id);
+    EXPECT_EQ(f.host.views, std::vector<int>{9});
+    EXPECT_EQ(TreesFixture::Dump(f.Tree(6)), "X");
+    EXPECT_EQ(TreesFixture::Dump(f.Tree(12)), "Y(Z)");
+    EXPECT_EQ(TreesFixture::Dump(f.Tree(17)), "Z");
+    for (int t : {7, 8, 9, 10, 11, 13, 14, 15, 16})
+        EXPECT_EQ(TreesFixture::Dump(f.Tree(t)), "") << t;
+    // Load order: Box11, Box21, Box31, Box12, ... Box23 is the eighth, Box34 the twelfth.
+    EXPECT_EQ(Column(CabinetGrid, 1), (std::vector<std::string>{"6", "12", "17", ""}));
+    EXPECT_EQ(Column(CabinetGrid, 3), (std::vector<std::string>{"0", "0", "0", ""}));
+    const std::array<bool, 12> loaded{true, false, false, false, false, false, false, true, false, false, false, true};
+    EXPECT_EQ(PanelLoaded, loaded);
+    EXPECT_EQ(f.host.tileGridFills, (std::vector<std::pair<int, int>>{{x, 6}}));
+    EXPECT_TRUE(f.host.tileGridsReady);
+
+    // On the cabinet page there is no view to switch; id 0 does nothing.
+    f.host.notebookPage = 2;
+    LoadCabinetConfiguration(id, true);
+    LoadCabinetConfiguration(0, true);
+    EXPECT_EQ(f.host.views.size(), 1u);
+    EXPECT_EQ(SettingVars.CurrentCabConfig, id);
+}
+
+TEST(Cabinets, ChangesOfAnotherCopyReachTheTabs)
+{
+    TreesFixture f;
+    const int first = f.AddNE("First", 0, 0);
+    const int second = f.AddNE("Second", 0, 0);
+    LoadCabinetList(true);
+
+    // Another running copy works on the same tables through its own connection.
+    platform::db::TSession other;
+    other.SetInstallRoot(f.store.Root());
+    other.SetPrivateDir(f.store.Root() + "/other-private");
+    platform::db::TTable nes(other);
+    nes.SetDatabaseName("KelvoCabinets");
+    nes.SetTableName("Address");
+    nes.Open();
+    ASSERT_TRUE(nes.Locate("ID", first));
+    nes.Edit();
+    nes.FieldByName("ne_long_name").SetAsString("First renamed");
+    nes.Post();
+
+    ApplyRemoteCabinetChanges();
+    EXPECT_EQ(f.host.tabs, (std::vector<std::string>{"First renamed", "Second"}));
+    EXPECT_EQ(CabGrid.Cells(0, 0), "First renamed");
+
+    ASSERT_TRUE(nes.Locate("ID", second));
+    nes.Delete();
+    ApplyRemoteCabinetChanges();
+    EXPECT_EQ(f.host.tabs, std::vector<std::string>{"First renamed"});
+    EXPECT_EQ(CabinetIds, std::vector<std::string>{std::to_string(first)});
+    EXPECT_TRUE(CabinetsLoaded);
+
+    // Nothing happens before the list is loaded.
+    CabinetsLoaded = false;
+    f.host.ClearCabinetTabs();
+    ApplyRemoteCabinetChanges();
+    EXPECT_TRUE(f.host.tabs.empty());
+}

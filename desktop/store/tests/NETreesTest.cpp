@@ -1,0 +1,203 @@
+// Filling the NE trees from a real store into real tree widgets.
+#include <gtest/gtest.h>
+
+#include "desktop/store/Globals.h"
+#include "desktop/store/NETrees.h"
+#include "desktop/store/tests/TreesFixture.h"
+
+using desktop::components::TTreeNode;
+
+namespace {
+
+// Work(Alpha(Deep(Deeper)),Beta) plus rows no tree shows: a past version, an
+// NE taken out of the cabinet view (level -1) and its child.
+struct WorkCabinet {
+    explicit WorkCabinet(TreesFixture& f)
+    {
+        work = f.AddNE("Work", 0, 0);
+        alpha = f.AddNE("Alpha", 1, work);
+        beta = f.AddNE("Beta", 1, work);
+        const int past = f.AddNE("Past", 1, work);
+        f.SetNEField(past, "stop_time", 45000.5);
+        removed = f.AddNE("Removed", -1, work);
+        f.AddNE("Under removed", 2, removed);
+        deep = f.AddNE("Deep", 2, alpha);
+        deeper = f.AddNE("Deeper", 3, deep);
+    }
+    int work, alpha, beta, removed, deep, deeper;
+};
+
+}  // namespace
+
+TEST(NETrees, CabinetTreeShowsTheWholeCabinetOfADeepNEAndSelectsIt)
+{
+    TreesFixture f;
+    const WorkCabinet c(f);
+    FillNETree(3, kCabTreeIndex, c.deeper, c.deeper, true);
+
+    auto& tree = f.Tree(0);
+    EXPECT_EQ(TreesFixture::Dump(tree), "Work(Alpha(Deep(Deeper)),Beta)");
+    EXPECT_EQ(tree.NE_Id(), c.work);
+    EXPECT_EQ(TreesFixture::SelectedText(tree), "Deeper");
+    TTreeNode* deeper = FindNENode(&tree, c.deeper);
+    ASSERT_NE(deeper, nullptr);
+    EXPECT_TRUE(deeper->Parent()->Expanded() && deeper->Parent()->Parent()->Expanded());
+    EXPECT_EQ(tree.GetFirstNode()->ImageIndex(), kCabinetImage);
+    EXPECT_EQ(NodeNE(deeper)->Parent_Id, c.deep);
+    // The cabinet tree always fills the tile grid, for the NE asked for, and keeps the tab.
+    EXPECT_EQ(f.host.tileGridFills, (std::vector<std::pair<int, int>>{{c.deeper, 0}}));
+    EXPECT_EQ(SettingVars.Cabinet_Last, 3);
+    EXPECT_EQ(f.host.tileListTitleTag, -1);
+    EXPECT_EQ(f.host.buttonUpOneLevelTag, 0);
+    EXPECT_TRUE(tree.property("popup").toBool());
+}
+
+TEST(NETrees, ConfigurationPanelsShowAnNEInOnePanelOnly)
+{
+    TreesFixture f;
+    const WorkCabinet c(f);
+    FillNETree(0, 6, c.alpha, c.deep, false);
+    EXPECT_EQ(TreesFixture::Dump(f.Tree(6)), "Alpha(Deep(Deeper))");
+    EXPECT_EQ(TreesFixture::SelectedText(f.Tree(6)), "Deep");
+    EXPECT_TRUE(f.host.dropTargets[6]);
+
+    // The same NE in panel 2 empties panel 1; a fill told to skip the tile grid leaves it.
+    FillNETree(0, 7, c.alpha, c.alpha, true);
+    EXPECT_EQ(TreesFixture::Dump(f.Tree(7)), "Alpha(Deep(Deeper))");
+    EXPECT_EQ(TreesFixture::Dump(f.Tree(6)), "");
+    EXPECT_EQ(f.Tree(6).NE_Id(), 0);
+    EXPECT_FALSE(f.host.dropTargets[6]);
+    EXPECT_TRUE(f.host.dropTargets[7]);
+    EXPECT_EQ(f.host.tileGridFills, (std::vector<std::pair<int, int>>{{c.alpha, 6}}));
+
+    // A spill tree fills no tile grid and marks its line's title.
+    FillNETree(0, 2, c.beta, c.beta, false);
+    EXPECT_EQ(TreesFixture::Dump(f.Tree(2)), "Beta");
+    EXPECT_EQ(f.host.spillTitleTags[2], -1);
+    EXPECT_EQ(f.host.tileGridFills.size(), 1u);
+}
+
+TEST(NETrees, AnNETheTreeCannotShowLeavesItEmpty)
+{
+    TreesFixture f;
+    const WorkCabinet c(f);
+    const int past = f.AddNE("Earlier", 1, c.work);
+    f.SetNEField(past, "stop_time", 44000.0);
+    for (int root : {999999, c.removed, past}) {
+        SCOPED_TRACE(root);
+        FillNETree(0, 8, c.alpha, c.alpha, true);
+        FillNETree(0, 8, root, root, false);
+        EXPECT_EQ(TreesFixture::Dump(f.Tree(8)), "");
+        EXPECT_EQ(f.Tree(8).NE_Id(), 0);
+        EXPECT_FALSE(f.host.dropTargets[8]);
+        EXPECT_FALSE(f.Tree(8).property("popup").toBool());
+    }
+    EXPECT_TRUE(f.host.tileGridFills.empty());
+}
+
+TEST(NETrees, ParentCyclesAndMissingParentsEndTheWalk)
+{
+    TreesFixture f;
+    const int cabinet = f.AddNE("Cabinet", 0, 0);
+    const int x = f.AddNE("X", 1, cabinet);
+    const int y = f.AddNE("Y", 2, x);
+    f.SetNEField(x, "Parent_Id", y);  // X and Y now hang below each other
+    const int orphan = f.AddNE("Orphan", 2, 987654);
+    const int z = f.AddNE("Z", 3, orphan);
+
+    const struct {
+        int tree;
+        int root;
+        const char* dump;
+    } cases[] = {
+        {0, y, "X(Y)"},             // the climb stops where it would come round again
+        {6, x, "X(Y)"},             // the walk down skips X below Y
+        {0, z, "Orphan(Z)"},        // the climb stops below a parent that is not there
+        {0, cabinet, "Cabinet"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dump);
+        FillNETree(0, c.tree, c.root, c.root, true);
+        EXPECT_EQ(TreesFixture::Dump(f.Tree(c.tree)), c.dump);
+    }
+    std::vector<int> ids;
+    CollectSubtreeIds(x, ids);
+    EXPECT_EQ(ids, std::vector<int>{y});
+}
+
+TEST(NETrees, SubtreeFillStopsAtTheDepthLimit)
+{
+    TreesFixture f;
+    const int cabinet = f.AddNE("C", 0, 0);
+    const int a = f.AddNE("A", 1, cabinet);
+    const int b = f.AddNE("B", 2, a);
+    f.AddNE("D", 3, b);
+    const struct {
+        int limit;
+        const char* dump;
+    } cases[] = {{1, "C(A)"}, {2, "C(A(B))"}, {kNETreeDepthLimit, "C(A(B(D)))"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.limit);
+        auto& tree = f.Tree(9);
+        tree.ClearItems();
+        TTreeNode* root = tree.AddChild(nullptr, "C", TNENode{"C", cabinet, 0});
+        FillNESubtree(root, cabinet, 9, c.limit);
+        EXPECT_EQ(TreesFixture::Dump(tree), c.dump);
+    }
+}
+
+TEST(NETrees, AFillThatRanWhileEventsWereHandledGivesWayToTheOuterOne)
+{
+    TreesFixture f;
+    const WorkCabinet c(f);
+    bool nested = false;
+    f.host.onProcessMessages = [&] {
+        if (nested)
+            return;
+        nested = true;
+        FillNETree(0, 10, c.beta, c.beta, true);
+    };
+    FillNETree(0, 10, c.alpha, c.deeper, true);
+    EXPECT_TRUE(nested);
+    EXPECT_EQ(TreesFixture::Dump(f.Tree(10)), "Alpha(Deep(Deeper))");
+    EXPECT_EQ(f.Tree(10).NE_Id(), c.alpha);
+    EXPECT_EQ(TreesFixture::SelectedText(f.Tree(10)), "Deeper");
+}
+
+TEST(NETrees, RefreshRefillsTheOtherTreesThatHoldTheNE)
+{
+    TreesFixture f;
+    const WorkCabinet c(f);
+    FillNETree(0, 0, c.work, c.work, false);
+    FillNETree(0, 6, c.alpha, c.alpha, true);
+    FillNETree(0, 7, c.beta, c.beta, true);
+    FillNETree(0, 3, c.deep, c.deep, true);
+    f.AddNE("New", 3, c.deep);
+    f.host.tileGridFills.clear();
+
+    RefreshTreesShowingNE(c.deep, 6);
+    EXPECT_EQ(TreesFixture::Dump(f.Tree(0)), "Work(Alpha(Deep(Deeper,New)),Beta)");
+    EXPECT_EQ(TreesFixture::SelectedText(f.Tree(0)), "Deep");
+    EXPECT_EQ(TreesFixture::Dump(f.Tree(3)), "Deep(Deeper,New)");
+    EXPECT_EQ(TreesFixture::Dump(f.Tree(6)), "Alpha(Deep(Deeper))");  // the tree left out
+    EXPECT_EQ(TreesFixture::Dump(f.Tree(7)), "Beta");
+    EXPECT_EQ(f.host.tileGridFills, (std::vector<std::pair<int, int>>{{c.work, 0}}));  // for its root
+}
+
+TEST(NETrees, PurgeTakesListedNEsOutOfTheOtherViews)
+{
+    TreesFixture f;
+    const WorkCabinet c(f);
+    FillNETree(0, 0, c.work, c.work, false);
+    FillNETree(0, 6, c.alpha, c.alpha, true);
+    FillNETree(0, 7, c.deep, c.deep, true);
+    FillNETree(0, 1, c.deep, c.deep, true);
+    FillNETree(0, 2, c.beta, c.beta, true);
+
+    PurgeNEsFromViews(&f.Tree(6), {c.deep, c.deeper});
+    EXPECT_EQ(TreesFixture::Dump(f.Tree(0)), "Work(Alpha,Beta)");
+    EXPECT_EQ(TreesFixture::Dump(f.Tree(6)), "Alpha(Deep(Deeper))");  // the command's own tree
+    EXPECT_EQ(TreesFixture::Dump(f.Tree(7)), "");
+    EXPECT_EQ(f.Tree(7).NE_Id(), 0);
+    EXPECT_EQ(f.host.clearedSpillLines, std::vector<int>{1});
+}

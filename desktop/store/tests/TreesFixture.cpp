@@ -1,0 +1,98 @@
+#include "desktop/store/tests/TreesFixture.h"
+
+#include "desktop/store/Globals.h"
+#include "desktop/store/NERows.h"
+#include "desktop/store/NETrees.h"
+
+using desktop::components::TKelvoTreeView;
+using desktop::components::TTreeNode;
+
+TreesFixture::TreesFixture()
+{
+    // The process-wide state of the cabinets starts as at program start.
+    SettingVars = TSettingValues{};
+    CabGrid = platform::vcl::RowGrid(3, 1);
+    CabinetGrid = platform::vcl::RowGrid(4, 1);
+    CabinetNames.clear();
+    CabinetIds.clear();
+    CabinetsLoaded = false;
+    MyBenchId = 0;
+    PanelLoaded = {};
+    SetCabinetsHost(&host);
+    for (int i = 0; i < 18; ++i) {
+        trees[static_cast<size_t>(i)] = std::make_unique<TKelvoTreeView>();
+        SetNETree(i, trees[static_cast<size_t>(i)].get());
+    }
+}
+
+TreesFixture::~TreesFixture()
+{
+    SetCabinetsHost(nullptr);
+    NETreeTable.fill(nullptr);
+}
+
+void TreesFixture::SetNEField(int id, const std::string& field, const platform::db::TValue& value)
+{
+    auto& ne = Data().NESearch;
+    if (!LocateCurrentNE(id))
+        throw std::runtime_error("no NE " + std::to_string(id));
+    ne.Edit();
+    ne.FieldByName(field).SetValue(value);
+    ne.Post();
+}
+
+std::string TreesFixture::NERow(int id)
+{
+    auto& ne = Data().NESearch;
+    ne.Refresh();
+    if (!LocateCurrentNE(id))
+        return "";
+    return ne.FieldByName("ne_long_name").AsString() + "|" + std::to_string(ne.FieldByName("level").AsInteger()) + "|"
+           + std::to_string(ne.FieldByName("Parent_Id").AsInteger()) + "|"
+           + (ne.FieldByName("Locked").AsBoolean() ? "locked" : "open");
+}
+
+int TreesFixture::CountRows(platform::db::TTable& table, const std::string& field, int value)
+{
+    table.Refresh();
+    int n = 0;
+    for (table.First(); !table.Eof(); table.Next())
+        if (table.FieldByName(field).AsInteger() == value)
+            ++n;
+    return n;
+}
+
+namespace {
+
+void DumpNode(TTreeNode* node, std::string& out)
+{
+    out += node->Text().toStdString();
+    if (!node->HasChildren())
+        return;
+    out += "(";
+    for (int i = 0; i < node->Count(); ++i) {
+        if (i > 0)
+            out += ",";
+        DumpNode(node->Item(i), out);
+    }
+    out += ")";
+}
+
+}  // namespace
+
+std::string TreesFixture::Dump(TKelvoTreeView& tree)
+{
+    std::string out;
+    for (TTreeNode* top = tree.GetFirstNode(); top; top = top->GetNextSibling()) {
+        if (!out.empty())
+            out += ";";
+        DumpNode(top, out);
+    }
+    return out;
+}
+
+std::string TreesFixture::SelectedText(TKelvoTreeView& tree)
+{
+    TTreeNode* node = tree.Selected();
+    return node ? node->Text().toStdString() : "";
+}

@@ -1,0 +1,28 @@
+#include "desktop/ui/KelvoServer.h"
+
+#include <QCoreApplication>
+
+#include "platform/paths/Paths.h"
+
+std::string KelvoServiceName(const std::string& programFile)
+{
+    const std::string name = platform::paths::FileName(programFile);
+    return name.substr(0, name.find('.'));
+}
+
+TKelvoServer::TKelvoServer(QObject* parent, std::string service)
+    : QObject(parent),
+      server_(service.empty() ? KelvoServiceName(QCoreApplication::applicationFilePath().toStdString())
+                              : std::move(service))
+{
+    setObjectName("KelvoServerComponent");
+}
+
+TKelvoServer::~TKelvoServer() = default;
+
+bool TKelvoServer::Start(std::string* error) { return server_.Register(KelvoServer, error); }
+
+std::shared_ptr<void> TKelvoServer::HoldRequests()
+{
+    return std::make_shared<platform::dde::DdeServer::Hold>(server_);
+}

@@ -1,0 +1,49 @@
+// TMainForm: opening tiles. The link timer `AppTimer` that completes an open
+// request over DDE, and the program's own views that tiles open in.
+#include <QTimer>
+
+#include "desktop/store/AppLink.h"
+#include "desktop/store/OpenTiles.h"
+#include "desktop/ui/MainForm.h"
+
+void TMainForm::BuildAppTimer()
+{
+    AppTimer = new QTimer(this);
+    AppTimer->setObjectName("AppTimer");
+    AppTimer->setInterval(1000);
+    connect(AppTimer, &QTimer::timeout, this, [this] { AppTimerTimer(); });
+    appLink_ = std::make_unique<TAppLink>([this](bool on) { on ? AppTimer->start() : AppTimer->stop(); });
+    SetOpenTilesHost(this);
+    TOpenTilesHost* const self = this;
+    connect(this, &QObject::destroyed, [self] {
+        if (OpenTilesHost() == self)
+            SetOpenTilesHost(nullptr);
+    });
+}
+
+void TMainForm::AppTimerTimer() { appLink_->AppTimerTimer(); }
+
+void TMainForm::ViewScrapSheet(const std::string&)
+{
+    // OpenScrapSheet of the scrap-sheet viewer runs here.
+}
+
+void TMainForm::ViewSpillSet(int)
+{
+    // OpenSpillTile of the spill lines runs here.
+}
+
+void TMainForm::ViewCabinetConfiguration(int, int)
+{
+    // LoadCabinetConfiguration of the cabinet configuration panels runs here.
+}
+
+void TMainForm::ViewMap(const std::string&, bool)
+{
+    // OpenMapFile of the map view runs here.
+}
+
+void TMainForm::ViewMediaClip(const std::string&, double, double)
+{
+    // The media viewer TOurViewer takes the file, start and end, is hidden if shown and shown here.
+}

@@ -1,0 +1,50 @@
+// TMainForm: the bench and the DDE server through which other programs hand
+// link files to the desktop program.
+#include <QDebug>
+#include <QPointer>
+
+#include "desktop/store/Bench.h"
+#include "desktop/store/BenchIntake.h"
+#include "desktop/store/TilePauses.h"
+#include "desktop/ui/BenchView.h"
+#include "desktop/ui/KelvoServer.h"
+#include "desktop/ui/MainForm.h"
+#include "desktop/ui/frame/FrameControls.h"
+#include "desktop/ui/ViewTiles.h"
+
+void TMainForm::CreateBenchAndServer()
+{
+    BenchView = new TBenchView(BenchMain, findChild<QWidget*>("BenchTop"), this);
+    SetBenchHost(BenchView);
+    // Opening an NE item shows its tiles in the tile list window; the section
+    // pictures SectionDesktop and SectionCabinets show 12 and 1.
+    BenchView->ShowNETiles = [this](int neId) {
+        SectionDesktop->SetImageIndex(12);
+        SectionCabinets->SetImageIndex(1);
+        if (view_tiles) {
+            view_tiles->ShowNETiles(neId);
+            view_tiles->ShowTileWindow();
+            view_tiles->raise();
+        }
+    };
+
+    KelvoServer = new TKelvoServer(this);
+    KelvoServer->KelvoServer.OnExecuteMacro = [this](platform::dde::DdeServerConv& sender,
+                                                     const std::vector<std::string>& lines,
+                                                     const std::string&) { KelvoServerExecuteMacro(sender, lines); };
+    // Requests that arrive before the start-up (with its intake of waiting
+    // link files) is complete wait for it.
+    startupHold_ = KelvoServer->HoldRequests();
+    std::string error;
+    if (!KelvoServer->Start(&error))
+        qWarning("The DDE server %s|KelvoServer is not offered: %s", KelvoServer->Service().c_str(), error.c_str());
+    // Tile creation holds the requests while it lets events run.
+    TilePauses().holdRequests = [server = QPointer<TKelvoServer>(KelvoServer)]() -> std::shared_ptr<void> {
+        return server ? server->HoldRequests() : nullptr;
+    };
+}
+
+void TMainForm::KelvoServerExecuteMacro(platform::dde::DdeServerConv&, const std::vector<std::string>& lines)
+{
+    ExecuteKelvoMacro(lines);
+}

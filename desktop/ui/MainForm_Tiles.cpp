@@ -1,0 +1,118 @@
+// TMainForm: the tile grids of the frame, the tile commands and the tile list window.
+#include <QVariant>
+#include <QWidget>
+
+#include <cstdlib>
+
+#include "desktop/components/KelvoTreeView.h"
+#include "desktop/components/StringGrid.h"
+#include "desktop/store/Cabinets.h"
+#include "desktop/store/NETrees.h"
+#include "desktop/store/TileGrids.h"
+#include "desktop/ui/MainForm.h"
+#include "desktop/ui/TileCommands.h"
+#include "desktop/ui/ViewTiles.h"
+
+using desktop::components::TStringGrid;
+
+namespace {
+
+// A widget of the main window itself by name: the tile list window, also
+// owned by the main window, has a grid of the same name. Titles are set
+// through their "text" property, whatever kind of widget the frame made them.
+template <class T>
+T* FrameChild(QWidget* form, const QString& name)
+{
+    for (T* child : form->findChildren<T*>(name))
+        if (child->window() == form)
+            return child;
+    return nullptr;
+}
+
+}  // namespace
+
+void TMainForm::SetupTileGrids()
+{
+    TileCommands = new TTileCommands(this, this);
+    for (const char* name : {"CabGridTiles", "CabGridTiles555", "SpillGridTiles"})
+        AttachTileGrid(FrameChild<TStringGrid>(this, name));
+}
+
+void TMainForm::AttachTileGrid(TStringGrid* grid)
+{
+    if (TileCommands)
+        TileCommands->AttachTileGrid(grid);
+}
+
+void TMainForm::FillTileGridOfLastPanel()
+{
+    // The last row of CabinetGrid before its empty last row is the last panel loaded at start-up.
+    const int row = CabinetGrid.RowCount() - 2;
+    if (row < 0 || CabinetGrid.Cells(3, row) != "1")
+        return;
+    ::FillTileGrid(std::atoi(CabinetGrid.Cells(2, row).c_str()), std::atoi(CabinetGrid.Cells(1, row).c_str()));
+}
+
+void TMainForm::CreatenewTileClick() { TileCommands->CreatenewTileClick(); }
+
+void TMainForm::RenamethisTileClick() { TileCommands->RenamethisTileClick(); }
+
+void TMainForm::DeletethisTileClick() { TileCommands->DeletethisTileClick(); }
+
+void TMainForm::WindowsDragnDropTileListFMDragDrop(TStringGrid* target, const std::vector<std::string>& files)
+{
+    TileCommands->WindowsDragnDropTileListFMDragDrop(target, files);
+}
+
+TStringGrid* TMainForm::TileGrid(int tag)
+{
+    return FrameChild<TStringGrid>(this, tag == 1 ? "SpillGridTiles" : "CabGridTiles");
+}
+
+void TMainForm::SetTileListTitle(const std::string& caption, int neId)
+{
+    TileListTitleTag = neId;
+    if (auto* title = FrameChild<QWidget>(this, "TileListTitle"))
+        title->setProperty("text", QString::fromStdString(caption));
+}
+
+void TMainForm::ShowSpillNE(int line, const std::string& caption, const std::string& name, int neId)
+{
+    SpillNENameTag = neId;
+    if (auto* label = FrameChild<QWidget>(this, "SpillNEName"))
+        label->setProperty("text", QString::fromStdString(caption));
+    if (line >= 1 && line <= 5) {
+        SpillLineNE[line - 1] = neId;
+        if (auto* title = FrameChild<QWidget>(this, QString("SpillListTitle%1").arg(line))) {
+            title->setProperty("text", QString::fromStdString(name));
+            title->setToolTip(QString::fromStdString(name));
+        }
+    }
+    // The spill view shows its first page here once the spill view lands.
+}
+
+void TMainForm::EnableUpOneLevel(bool enabled)
+{
+    if (auto* button = FrameChild<QWidget>(this, "ButtonUpOneLevel"))
+        button->setEnabled(enabled);
+}
+
+void TMainForm::SetCurrentNETree(int treeIndex)
+{
+    CurrentNETree = treeIndex >= 0 && treeIndex < kNETreeCount ? NETreeTable[treeIndex] : nullptr;
+}
+
+int TMainForm::CurrentNETreeTag()
+{
+    // A tree's index in NETreeTable is its Tag.
+    for (int i = 0; i < kNETreeCount; ++i)
+        if (CurrentNETree && NETreeTable[i] == CurrentNETree)
+            return i;
+    return -1;
+}
+
+void TMainForm::ShowNETiles(int neId)
+{
+    if (view_tiles)
+        view_tiles->ShowNETiles(neId);
+}

@@ -1,0 +1,247 @@
+#include "desktop/ui/TileCommands.h"
+
+#include <QDropEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QPainter>
+#include <QUrl>
+#include <QWidget>
+
+#include "desktop/components/StringGrid.h"
+#include "desktop/components/pictures/Pictures.h"
+#include "desktop/store/ActivityLog.h"
+#include "desktop/store/DataModule_Cabinets.h"
+#include "desktop/store/OpenTiles.h"
+#include "desktop/store/TileGrids.h"
+#include "desktop/store/TileRecords.h"
+#include "desktop/store/TileText.h"
+#include "platform/paths/Paths.h"
+#include "platform/vcl/Dialogs.h"
+
+using desktop::components::TStringGrid;
+namespace vcl = platform::vcl;
+
+namespace {
+
+const QColor kHeaderBack(255, 213, 194);
+const QColor kHeaderText(86, 0, 0);
+
+// The tile row the commands act on: the current row of CurrentTileGrid, or
+// none (after "Select a Tile first") when that row holds no tile.
+TStringGrid* GridWithTileRow()
+{
+    TStringGrid* grid = CurrentTileGrid;
+    if (!grid)
+        return nullptr;
+    if (grid->Cells(3, grid->Row()).isEmpty()) {
+        vcl::ShowMessage("Select a Tile first");
+        return nullptr;
+    }
+    return grid;
+}
+
+void RemoveGridRow(TStringGrid& grid, int row)
+{
+    for (int r = row; r < grid.RowCount() - 1; ++r)
+        for (int col = 0; col < grid.ColCount(); ++col)
+            grid.SetCells(col, r, grid.Cells(col, r + 1));
+    grid.SetRowCount(grid.RowCount() - 1);
+}
+
+}  // namespace
+
+TTileCommands::TTileCommands(QWidget* owner, TTileGridsHost* host) : QObject(owner), host_(host)
+{
+    setObjectName("TileCommands");
+    SetTileGridsHost(host);
+    PopupTileGrid = new QMenu(owner);
+    PopupTileGrid->setObjectName("PopupTileGrid");
+    BuildMenu(PopupTileGrid, "CreatenewTile", "RenamethisTile", "DeletethisTile");
+    PopupTileGridSpill = new QMenu(owner);
+    PopupTileGridSpill->setObjectName("PopupTileGridSpill");
+    BuildMenu(PopupTileGridSpill, "MenuItem1", "MenuItem2", "MenuItem5");
+}
+
+TTileCommands::~TTileCommands()
+{
+    if (TileGridsHost() == host_)
+        SetTileGridsHost(nullptr);
+}
+
+void TTileCommands::BuildMenu(QMenu* menu, const char* create, const char* rename, const char* remove)
+{
+    menu->addAction("Create new Tile(s)", this, &TTileCommands::CreatenewTileClick)->setObjectName(create);
+    menu->addAction("Rename this Tile", this, &TTileCommands::RenamethisTileClick)->setObjectName(rename);
+    menu->addSeparator();
+    menu->addAction("Delete this Tile", this, &TTileCommands::DeletethisTileClick)->setObjectName(remove);
+}
+
+void TTileCommands::AttachTileGrid(TStringGrid* grid)
+{
+    if (!grid)
+        return;
+    if (grid->objectName() == "SpillGridTiles")
+        grid->SetTag(1);
+    else if (grid->objectName().startsWith("CabGridTiles"))
+        grid->SetTag(0);
+    SetupTileGridColumns(*grid);
+    grid->SetDefaultRowHeight(16);
+    grid->SetOptions(desktop::components::goRowSelect);
+
+    connect(grid, &TStringGrid::OnDrawCell, this, [this, grid](int col, int row, const QRect& rect, unsigned) {
+        CabGridTilesDrawCell(grid, col, row, rect);
+    });
+    connect(grid, &TStringGrid::OnMouseDown, this,
+            [this, grid](Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y) {
+                CabGridTilesMouseDown(grid, button, shift, x, y);
+            });
+    connect(grid, &TStringGrid::OnMouseMove, this,
+            [grid](Qt::MouseButtons buttons, Qt::KeyboardModifiers, int x, int y) {
+                TileGridMouseMove(*grid, buttons, x, y);
+            });
+    connect(grid, &TStringGrid::OnMouseUp, this,
+            [grid](Qt::MouseButton, Qt::KeyboardModifiers, int, int) { TileGridMouseUp(*grid); });
+    connect(grid, &TStringGrid::OnDblClick, this, [this, grid] { CabGridTilesDblClick(grid); });
+
+    grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(grid, &QWidget::customContextMenuRequested, this,
+            [this, grid](const QPoint& pos) { PopupTileGrid->popup(grid->viewport()->mapToGlobal(pos)); });
+
+    grid->setAcceptDrops(true);
+    grid->viewport()->setAcceptDrops(true);
+    grid->viewport()->installEventFilter(this);
+}
+
+bool TTileCommands::eventFilter(QObject* watched, QEvent* event)
+{
+    const auto type = event->type();
+    if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop)
+        return QObject::eventFilter(watched, event);
+    auto* grid = qobject_cast<TStringGrid*>(watched->parent());
+    auto* drop = static_cast<QDropEvent*>(event);
+    // Only names dropped from outside the program; drags inside it are the drag dispatcher's.
+    if (!grid || drop->source() || !drop->mimeData()->hasUrls())
+        return QObject::eventFilter(watched, event);
+    drop->acceptProposedAction();
+    if (type == QEvent::Drop) {
+        std::vector<std::string> names;
+        for (const QUrl& url : drop->mimeData()->urls())
+            names.push_back(url.isLocalFile() ? url.toLocalFile().toStdString() : url.toString().toStdString());
+        WindowsDragnDropTileListFMDragDrop(grid, names);
+    }
+    return true;
+}
+
+void TTileCommands::CreatenewTileClick()
+{
+    TStringGrid* grid = CurrentTileGrid;
+    if (!grid)
+        return;
+    vcl::FileRequest request;
+    request.kind = vcl::FileDialogKind::Open;
+    request.caption = "Create new Tile(s)";
+    const auto names = vcl::Dialogs().ChooseFiles(request);
+    if (!names)
+        return;
+    const int neId = grid->Cells(0, 0).toInt();
+    bool folder = false;
+    for (const std::string& name : *names) {
+        if (platform::paths::FileExists(name)) {
+            NewTile tile;
+            CreateTileForFile(name, neId, 0, 0, "", tile);
+        } else {
+            folder = true;
+        }
+    }
+    if (folder)
+        vcl::ShowMessage("Folders cannot be imported as Tiles");
+    // RefreshGridsShowingNE(neId) of the spill lines refills every grid and spill line that shows the NE here.
+}
+
+void TTileCommands::RenamethisTileClick()
+{
+    TStringGrid* grid = GridWithTileRow();
+    if (!grid)
+        return;
+    const int tileId = grid->Cells(0, grid->Row()).toInt();
+    if (!Cab_Data->TileSearch.Locate("ID", tileId))
+        return;
+    const std::string caption = TileCaption();
+    const auto answer = vcl::InputBox("New Tile Name", "Tile Name", caption);
+    if (answer && !TrimBlanks(*answer).empty() && *answer != caption)
+        RenameTile(tileId, *answer);
+}
+
+void TTileCommands::DeletethisTileClick()
+{
+    TStringGrid* grid = GridWithTileRow();
+    if (!grid)
+        return;
+    const int row = grid->Row();
+    const int tileId = grid->Cells(0, row).toInt();
+    auto& tiles = Cab_Data->TileSearch;
+    if (!tiles.Locate("ID", tileId))
+        return;
+    const std::string text = "Press OK to Delete Tile\r" + grid->Cells(4, row).toStdString();
+    if (vcl::MessageDlg(text, vcl::Icon::Question, vcl::Buttons::OkCancel) != vcl::Answer::Ok)
+        return;
+    Cab_Data->DeleteWithCascade(tiles);
+    WriteActivityLog("Deleted Tile Id: " + std::to_string(tileId));
+    RemoveGridRow(*grid, row);
+    RefreshCurrentTileGrid();
+}
+
+void TTileCommands::WindowsDragnDropTileListFMDragDrop(TStringGrid* target, const std::vector<std::string>& files)
+{
+    TTileGridsHost* host = TileGridsHost();
+    if (!target || !host)
+        return;
+    const int neId = target->Tag() == 1 ? host->SpillNE() : host->TileListNE();
+    bool other = false;
+    for (const std::string& name : files) {
+        if (platform::paths::FileExists(name)) {
+            NewTile tile;
+            CreateTileForFile(name, neId, 0, 0, "", tile);
+        } else {
+            other = true;
+        }
+    }
+    const int tree = host->CurrentNETreeTag();
+    FillTileGrid(neId, tree);
+    // For a spill tree (1 to 5), FillSpillLine(neId, tree, 0) of the spill lines shows the new tiles on the line here.
+    if (other)
+        vcl::ShowMessage("Only files can be imported");
+}
+
+void TTileCommands::CabGridTilesDrawCell(TStringGrid* sender, int col, int row, const QRect& rect)
+{
+    DrawTileGridCell(*sender, col, row, rect);
+    if (!host_ || sender != host_->TileGrid(0))
+        return;
+    // CabGridTiles shows its icons on the header colour in every row and its header without the sort marker.
+    auto& canvas = sender->Canvas();
+    if (col == 3) {
+        canvas.BrushColor = kHeaderBack;
+        canvas.FillRect(rect);
+        canvas.Painter().drawPixmap(rect.topLeft(), desktop::pictures::KindPicture16(sender->Cells(col, row).toInt()));
+    }
+    if (row == 0) {
+        QFont font = canvas.Painter().font();
+        font.setBold(false);
+        canvas.Painter().setFont(font);
+        canvas.BrushColor = kHeaderBack;
+        canvas.FontColor = kHeaderText;
+        canvas.TextRect(rect, rect.left() + 2, rect.top() + 2, sender->Cells(col, row));
+    }
+}
+
+void TTileCommands::CabGridTilesMouseDown(TStringGrid* sender, Qt::MouseButton button, Qt::KeyboardModifiers shift,
+                                          int x, int y)
+{
+    try {
+        TileGridMouseDown(*sender, button, shift, x, y);
+    } catch (...) {
+    }
+}
+
+void TTileCommands::CabGridTilesDblClick(TStringGrid* sender) { OpenGridTile(*sender); }

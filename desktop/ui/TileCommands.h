@@ -1,0 +1,63 @@
+#pragma once
+// The tile commands of the main window: the popup menus of the tile grids
+// with their create, rename and delete commands, files dropped from the file
+// manager onto a tile grid, and the grids' painting, mouse and double-click
+// events. The main window owns one and forwards its handlers to it; what lies
+// around the grids (titles, trees, the tile list window) comes through the
+// tile grids' host, which this object installs for its lifetime.
+
+#include <QObject>
+#include <QRect>
+
+#include <string>
+#include <vector>
+
+class QMenu;
+class QWidget;
+class TTileGridsHost;
+
+namespace desktop::components {
+class TStringGrid;
+}
+
+class TTileCommands : public QObject {
+    Q_OBJECT
+
+public:
+    TTileCommands(QWidget* owner, TTileGridsHost* host);
+    ~TTileCommands() override;
+
+    // Makes a visible string grid a tile grid: the 13 columns with their
+    // headers, 16-pixel rows selected whole, the painter, mouse handling with
+    // the drag start, double-click, the popup menu and drops from the file
+    // manager. "SpillGridTiles" gets Tag 1, a "CabGridTiles..." grid Tag 0.
+    void AttachTileGrid(desktop::components::TStringGrid* grid);
+
+    // --- Popup commands (on CurrentTileGrid) ---
+    void CreatenewTileClick();
+    void RenamethisTileClick();
+    void DeletethisTileClick();
+
+    // Files dropped on a tile grid (Tag 0: the NE of TileListTitle, 1: of SpillNEName).
+    void WindowsDragnDropTileListFMDragDrop(desktop::components::TStringGrid* target,
+                                            const std::vector<std::string>& files);
+
+    // --- Grid events ---
+    void CabGridTilesDrawCell(desktop::components::TStringGrid* sender, int col, int row, const QRect& rect);
+    void CabGridTilesMouseDown(desktop::components::TStringGrid* sender, Qt::MouseButton button,
+                               Qt::KeyboardModifiers shift, int x, int y);
+    void CabGridTilesDblClick(desktop::components::TStringGrid* sender);
+
+    // On CabGridTiles, CabGridTiles555 and SpillGridTiles: CreatenewTile, RenamethisTile, DeletethisTile.
+    QMenu* PopupTileGrid = nullptr;
+    // The same commands as MenuItem1, MenuItem2 and MenuItem5 (the spill view adds its own items).
+    QMenu* PopupTileGridSpill = nullptr;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void BuildMenu(QMenu* menu, const char* create, const char* rename, const char* remove);
+
+    TTileGridsHost* host_;
+};

@@ -1,0 +1,64 @@
+#include "desktop/ui/ViewTiles.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QVBoxLayout>
+
+#include "desktop/components/StringGrid.h"
+#include "desktop/store/OpenTiles.h"
+#include "desktop/store/TileGrids.h"
+#include "platform/vcl/Colors.h"
+
+using desktop::components::TStringGrid;
+
+Tview_tiles* view_tiles = nullptr;
+
+Tview_tiles::Tview_tiles(QWidget* owner) : QWidget(owner, Qt::Window)
+{
+    setObjectName("view_tiles");
+    setWindowTitle("view_tiles");
+    resize(382, 410);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    CabGridTiles = new TStringGrid(this);
+    CabGridTiles->setObjectName("CabGridTiles");
+    CabGridTiles->SetColor(platform::vcl::RgbToColor(223, 227, 221));
+    CabGridTiles->SetDefaultRowHeight(16);
+    CabGridTiles->SetOptions(desktop::components::goRowSelect);
+    CabGridTiles->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    layout->addWidget(CabGridTiles);
+    connect(CabGridTiles, &TStringGrid::OnDrawCell, this,
+            [this](int col, int row, const QRect& rect, unsigned) { CabGridTilesDrawCell(col, row, rect); });
+    connect(CabGridTiles, &TStringGrid::OnDblClick, this, &Tview_tiles::CabGridTilesDblClick);
+    FormCreate();
+}
+
+void Tview_tiles::FormCreate() { SetupTileGridColumns(*CabGridTiles); }
+
+void Tview_tiles::ShowNETiles(int neId)
+{
+    if (TileGridsReady)
+        FillTileRows(*CabGridTiles, neId);
+}
+
+void Tview_tiles::ShowTileWindow()
+{
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        move(area.center() - rect().center());
+    }
+    show();
+    raise();
+    activateWindow();
+}
+
+void Tview_tiles::CabGridTilesDrawCell(int col, int row, const QRect& rect)
+{
+    DrawTileGridCell(*CabGridTiles, col, row, rect);
+}
+
+void Tview_tiles::CabGridTilesDblClick()
+{
+    if (CabGridTiles->Row() > 0)
+        OpenTile(CabGridTiles->Cells(0, CabGridTiles->Row()).toInt());
+}

@@ -1,0 +1,31 @@
+#pragma once
+// Tview_tiles: the small window that lists the tiles of one NE when an NE
+// item of the desktop or the bench is opened. Its grid follows every fill of
+// the main window's tile grids, shown or not; the user hides it.
+
+#include <QRect>
+#include <QWidget>
+
+namespace desktop::components {
+class TStringGrid;
+}
+
+class Tview_tiles : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit Tview_tiles(QWidget* owner = nullptr);
+
+    void FormCreate();
+    // Fills the grid with the NE's tiles (nothing while the tile grids are not ready).
+    void ShowNETiles(int neId);
+    // Shows the window centred on the screen, in front.
+    void ShowTileWindow();
+
+    void CabGridTilesDrawCell(int col, int row, const QRect& rect);
+    void CabGridTilesDblClick();
+
+    desktop::components::TStringGrid* CabGridTiles = nullptr;
+};
+
+extern Tview_tiles* view_tiles;

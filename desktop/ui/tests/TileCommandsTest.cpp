@@ -1,0 +1,356 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QLabel>
+#include <QStackedWidget>
+#include <QCoreApplication>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QUrl>
+
+#include <algorithm>
+#include <filesystem>
+#include <optional>
+
+#include "desktop/components/pictures/Pictures.h"
+#include "desktop/store/ActivityLog.h"
+#include "desktop/store/FileTypes.h"
+#include "desktop/store/TileGrids.h"
+#include "desktop/store/TileRecords.h"
+#include "desktop/store/tests/StoreFixture.h"
+#include "desktop/store/tests/TileTestSupport.h"
+#include "desktop/components/KelvoTreeView.h"
+#include "desktop/store/NETrees.h"
+#include "desktop/ui/MainForm.h"
+#include "desktop/ui/views/CabinetPage.h"
+#include "desktop/ui/TileCommands.h"
+#include "desktop/ui/ViewTiles.h"
+#include "platform/db/Session.h"
+#include "platform/shell/Starter.h"
+#include "platform/vcl/Dialogs.h"
+
+using desktop::components::TStringGrid;
+using kelvo::test::TempDir;
+using kelvo::test::WriteFile;
+using platform::vcl::Answer;
+
+namespace {
+
+class TileCommands : public ::testing::Test {
+protected:
+    TileCommands()
+    {
+        ClearActivityLog();
+        TileGridsReady = true;
+        commands.AttachTileGrid(&host.cab);
+        commands.AttachTileGrid(&host.spill);
+        ne = store.AddNE("Reports", 1, 0);
+    }
+    ~TileCommands() override
+    {
+        TileGridsReady = false;
+        CurrentTileGrid = nullptr;
+    }
+
+    int AddTile(const std::string& name, int order)
+    {
+        return store.AddTile(ne, name, 0, order, ftWordLink);
+    }
+    // A real press of the left mouse button on a row of a grid.
+    void Press(TStringGrid& grid, int row)
+    {
+        const QPointF p = grid.CellRect(4, row).center();
+        QMouseEvent press(QEvent::MouseButtonPress, p, grid.viewport()->mapToGlobal(p), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(grid.viewport(), &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, p, grid.viewport()->mapToGlobal(p), Qt::LeftButton,
+                            Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(grid.viewport(), &release);
+    }
+    void Trigger(const char* command) { commands.PopupTileGrid->findChild<QAction*>(command)->trigger(); }
+    std::vector<std::string> Names(const TStringGrid& grid)
+    {
+        std::vector<std::string> names;
+        for (int row = 1; row < grid.RowCount(); ++row)
+            names.push_back(grid.Cells(4, row).toStdString());
+        return names;
+    }
+    bool TileExists(int id) { return store.Data().TileSearch.Locate("ID", id); }
+
+    StoreFixture store;
+    RecordingTileGridsHost host;
+    CountingTilePauses pauses;
+    platform::vcl::RecordingDialogs dialogs;
+    QWidget owner;
+    TTileCommands commands{&owner, &host};
+    TempDir files;
+    int ne = 0;
+};
+
+TEST_F(TileCommands, ThePopupsCarryTheThreeCommands)
+{
+    for (QMenu* menu : {commands.PopupTileGrid, commands.PopupTileGridSpill}) {
+        QStringList texts;
+        for (QAction* action : menu->actions())
+            texts << (action->isSeparator() ? "-" : action->text());
+        EXPECT_EQ(texts, (QStringList{"Create new Tile(s)", "Rename this Tile", "-", "Delete this Tile"}));
+    }
+    for (const char* name : {"MenuItem1", "MenuItem2", "MenuItem5"})
+        EXPECT_NE(commands.PopupTileGridSpill->findChild<QAction*>(name), nullptr) << name;
+}
+
+TEST_F(TileCommands, CreatingTilesFromTheOpenDialogSkipsFolders)
+{
+    FillTileGrid(ne, 0);
+    Press(host.cab, 1);
+    ASSERT_EQ(CurrentTileGrid, &host.cab);
+    const std::string a = (files / "Notes.txt").string();
+    const std::string b = (files / "Plan.doc").string();
+    WriteFile(a, "a");
+    WriteFile(b, "b");
+    dialogs.QueueFiles(std::nullopt);  // cancelled: nothing
+    Trigger("CreatenewTile");
+    dialogs.QueueFiles(std::vector<std::string>{a, files.str(), b});
+    Trigger("CreatenewTile");
+
+    ASSERT_EQ(dialogs.files().size(), 2u);
+    EXPECT_EQ(dialogs.files()[1].caption, "Create new Tile(s)");
+    EXPECT_EQ(dialogs.texts(), std::vector<std::string>{"Folders cannot be imported as Tiles"});
+    FillTileGrid(ne, 0);
+    EXPECT_EQ(Names(host.cab), (std::vector<std::string>{"Notes", "Plan"}));
+    EXPECT_EQ(host.cab.Cells(3, 1).toInt(), ftText);
+    EXPECT_EQ(host.cab.Cells(3, 2).toInt(), ftWordLink);
+}
+
+TEST_F(TileCommands, RenamingAsksWithTheDisplayNameAndSkipsBlankOrSameAnswers)
+{
+    const int tile = AddTile("Report.doc", 1);
+    const struct {
+        std::optional<std::string> answer;
+        std::string shown;
+    } cases[] = {{std::nullopt, "Report.doc"},
+                 {std::string("   "), "Report.doc"},
+                 {std::string("Report.doc"), "Report.doc"},
+                 {std::string(" Annual report"), " Annual report"}};
+    for (const auto& c : cases) {
+        FillTileGrid(ne, 0);
+        Press(host.cab, 1);
+        dialogs.clear();
+        dialogs.QueueInput(c.answer);
+        Trigger("RenamethisTile");
+        ASSERT_EQ(dialogs.inputs().size(), 1u);
+        EXPECT_EQ(dialogs.inputs()[0].caption, "New Tile Name");
+        EXPECT_EQ(dialogs.inputs()[0].prompt, "Tile Name");
+        EXPECT_EQ(dialogs.inputs()[0].value, "Report.doc");
+        store.Data().TileSearch.Locate("ID", tile);
+        EXPECT_EQ(store.Data().TileSearch.FieldByName("Alias").AsString(), c.shown == "Report.doc" ? "" : c.shown);
+        EXPECT_EQ(host.cab.Cells(4, 1).toStdString(), c.shown);
+        // Back to the file name for the next case.
+        store.Data().TileSearch.Edit();
+        store.Data().TileSearch.FieldByName("Alias").SetAsString("");
+        store.Data().TileSearch.Post();
+    }
+}
+
+TEST_F(TileCommands, CommandsWithoutATileRowAskForOne)
+{
+    FillTileGrid(ne, 0);  // "none found"
+    Press(host.cab, 1);
+    Trigger("RenamethisTile");
+    Trigger("DeletethisTile");
+    EXPECT_EQ(dialogs.texts(), (std::vector<std::string>{"Select a Tile first", "Select a Tile first"}));
+    EXPECT_TRUE(dialogs.inputs().empty());
+}
+
+TEST_F(TileCommands, DeletingConfirmsRemovesTheRowAndLeavesTheHeaderAfterTheLastTile)
+{
+    const int first = AddTile("First.doc", 1);
+    const int second = AddTile("Second.doc", 2);
+    FillTileGrid(ne, 0);
+    Press(host.cab, 2);
+    dialogs.QueueAnswer(Answer::Cancel);
+    Trigger("DeletethisTile");
+    EXPECT_TRUE(TileExists(second));
+    dialogs.QueueAnswer(Answer::Ok);
+    Trigger("DeletethisTile");
+    EXPECT_EQ(dialogs.texts(),
+              (std::vector<std::string>{"Press OK to Delete Tile\rSecond.doc", "Press OK to Delete Tile\rSecond.doc"}));
+    EXPECT_EQ(dialogs.messages()[0].buttons, platform::vcl::Buttons::OkCancel);
+    EXPECT_FALSE(TileExists(second));
+    EXPECT_FALSE(store.Data().Fields.Locate("Parent_Id", second));
+    EXPECT_EQ(Names(host.cab), std::vector<std::string>{"First.doc"});
+    EXPECT_EQ(ActivityLogLines().back().substr(11), "Deleted Tile Id: " + std::to_string(second));
+
+    Press(host.cab, 1);
+    Trigger("DeletethisTile");
+    EXPECT_FALSE(TileExists(first));
+    EXPECT_EQ(host.cab.RowCount(), 1);
+}
+
+TEST_F(TileCommands, FilesDroppedOnATileGridBecomeTilesOfItsNE)
+{
+    const int spillNE = store.AddNE("Spill", 1, 0);
+    host.titleNE = ne;
+    host.spillNE = spillNE;
+    const std::string a = (files / "One.pdf").string();
+    const std::string b = (files / "Two.xls").string();
+    WriteFile(a, "1");
+    WriteFile(b, "2");
+    const struct {
+        TStringGrid* grid;
+        int tree;
+        int ne;
+    } cases[] = {{&host.cab, 0, ne}, {&host.spill, 2, spillNE}};
+    for (const auto& c : cases) {
+        dialogs.clear();
+        host.currentTree = c.tree;
+        QMimeData mime;
+        mime.setUrls({QUrl::fromLocalFile(QString::fromStdString(a)), QUrl::fromLocalFile(files.path().c_str()),
+                      QUrl::fromLocalFile(QString::fromStdString(b))});
+        // As a drag from the file manager: it enters the grid, then drops.
+        QDragEnterEvent enter(QPoint(20, 30), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(c.grid->viewport(), &enter);
+        EXPECT_TRUE(enter.isAccepted());
+        QDropEvent drop(QPointF(20, 30), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(c.grid->viewport(), &drop);
+        EXPECT_TRUE(drop.isAccepted());
+        EXPECT_EQ(Names(*c.grid), (std::vector<std::string>{"One", "Two"}));
+        EXPECT_EQ(c.grid->Cells(0, 0).toInt(), c.ne);
+        EXPECT_EQ(dialogs.texts(), std::vector<std::string>{"Only files can be imported"});
+    }
+}
+
+TEST_F(TileCommands, CabGridTilesShowsItsIconsOnTheHeaderColour)
+{
+    AddTile("First.doc", 1);
+    AddTile("Second.doc", 2);
+    FillTileGrid(ne, 0);
+    FillTileGrid(ne, 1);
+    auto iconCell = [](TStringGrid& grid, int row, const QColor& ground) {
+        const QImage shot = grid.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QRect r = grid.CellRect(3, row);
+        QImage expected(r.size(), QImage::Format_RGB32);
+        expected.fill(ground);
+        QPainter p(&expected);
+        p.drawPixmap(0, 0, desktop::pictures::KindPicture16(ftWordLink));
+        p.end();
+        return shot.copy(r) == expected;
+    };
+    EXPECT_TRUE(iconCell(host.cab, 2, QColor(255, 213, 194)));
+    EXPECT_TRUE(iconCell(host.spill, 2, host.spill.ToQColor(host.spill.Color())));
+    EXPECT_EQ(host.cab.RowHeights(2), 16);
+}
+
+TEST(TileListWindow, ListsTheTilesOfAnNEWhenTheGridsAreReady)
+{
+    StoreFixture store;
+    const int ne = store.AddNE("Opened", 1, 0);
+    store.AddTile(ne, "b.doc", 0, 2);
+    store.AddTile(ne, "a.doc", 0, 1);
+    Tview_tiles view;
+    EXPECT_EQ(view.windowTitle(), "view_tiles");
+    EXPECT_EQ(view.size(), QSize(382, 410));
+    TStringGrid& grid = *view.CabGridTiles;
+    EXPECT_EQ(grid.ColCount(), 13);
+    EXPECT_EQ(grid.ColWidths(4), 268);
+    EXPECT_EQ(grid.ColWidths(11), 60);
+    EXPECT_EQ(grid.ColWidths(0), 0);
+    EXPECT_EQ(grid.Cells(4, 0), "  Tile Name");
+    EXPECT_EQ(grid.Cells(5, 0), "  NE Name");
+    EXPECT_EQ(grid.Cells(11, 0), " Date");
+    EXPECT_EQ(grid.Color(), platform::vcl::RgbToColor(223, 227, 221));
+
+    TileGridsReady = false;
+    view.ShowNETiles(ne);
+    EXPECT_EQ(grid.Cells(0, 0), "");
+    TileGridsReady = true;
+    view.ShowNETiles(ne);
+    EXPECT_EQ(grid.RowCount(), 3);
+    EXPECT_EQ(grid.Cells(4, 1), "a.doc");
+    EXPECT_EQ(grid.Cells(4, 2), "b.doc");
+    EXPECT_EQ(grid.Row(), 1);
+    TileGridsReady = false;
+}
+
+// The main window's side: its grids of the frame, titles and tree, and the
+// tile list window, which follows every fill.
+TEST(MainFormTiles, AFillReachesTheFrameGridTitleAndTileListWindow)
+{
+    TempDir root;
+    const auto previousFolder = std::filesystem::current_path();
+    std::filesystem::current_path(root.path());
+    {
+        platform::db::TSession session;
+        session.SetInstallRoot(root.str());
+        session.SetPrivateDir(root.str() + "/private");
+        TMainForm form(session);
+        TCab_Data data(session, form);
+        Cab_Data = &data;
+        data.OpenStore();
+        Tview_tiles view(&form);
+        view_tiles = &view;
+        // The frame's own tile list and title (the tile list window has a grid of the same name).
+        TStringGrid* grid = form.CabinetsPage->CabGridTiles;
+        QLabel* title = form.CabinetsPage->TileListTitle;
+        auto* tree = new desktop::components::TKelvoTreeView(form._Notebook);
+        NETreeTable[7] = tree;
+
+        auto& nes = data.NESearch;
+        nes.Append();
+        nes.FieldByName("ne_long_name").SetAsString("Panel seven NE");
+        nes.FieldByName("level").SetAsInteger(1);
+        nes.Post();
+        const int ne = nes.FieldByName("ID").AsInteger();
+        auto& tiles = data.TileSearch;
+        for (const char* name : {"Second.doc", "First.doc"}) {
+            tiles.Append();
+            tiles.FieldByName("Parent_id").SetAsInteger(ne);
+            tiles.FieldByName("file_long_name").SetAsString(name);
+            tiles.FieldByName("Order").SetAsInteger(name[0] == 'F' ? 1 : 2);
+            tiles.Post();
+        }
+
+        ASSERT_TRUE(TileGridsReady);  // enabled when the window is created
+        EXPECT_EQ(form.TileGrid(0), grid);
+        FillTileGrid(ne, 7);
+        EXPECT_EQ(grid->Cells(4, 1), "First.doc");
+        EXPECT_EQ(grid->Cells(4, 2), "Second.doc");
+        EXPECT_EQ(grid->ColWidths(4), 268);
+        EXPECT_EQ(view.CabGridTiles->Cells(4, 1), "First.doc");
+        EXPECT_EQ(title->text(), "Panel seven NE");
+        EXPECT_EQ(form.TileListNE(), ne);
+        EXPECT_EQ(form.CurrentNETreeTag(), 7);
+        EXPECT_EQ(TileGridsHost(), &form);
+
+        // A double-click opens a web address tile with its scheme and port, from either grid.
+        platform::vcl::RecordingDialogs dialogs;
+        platform::shell::RecordingStarter starter;
+        NewTile web;
+        CreateTileForFile("https://h:8443/page", ne, 0, 0, "", web);
+        FillTileGrid(ne, 7);
+        // The main window is not shown here, so its grid's row is chosen directly.
+        ASSERT_EQ(grid->Cells(4, 3), "h:8443/page");
+        grid->SetRow(3);
+        emit grid->OnDblClick();
+        view.ShowTileWindow();
+        TStringGrid& listed = *view.CabGridTiles;
+        ASSERT_EQ(listed.Cells(4, 3), "h:8443/page");
+        const QPointF p = listed.CellRect(4, 3).center();
+        QMouseEvent click(QEvent::MouseButtonDblClick, p, listed.viewport()->mapToGlobal(p), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(listed.viewport(), &click);
+        EXPECT_EQ(starter.documents(), (std::vector<std::string>{"https://h:8443/page", "https://h:8443/page"}));
+        EXPECT_EQ(dialogs.texts(), std::vector<std::string>{});
+
+        NETreeTable.fill(nullptr);
+        view_tiles = nullptr;
+        Cab_Data = nullptr;
+    }
+    TileGridsReady = false;
+    CurrentTileGrid = nullptr;
+    std::filesystem::current_path(previousFolder);
+}
+
+}  // namespace
