@@ -6,6 +6,8 @@
 
 #include "desktop/components/pictures/Pictures.h"
 #include "desktop/store/DataModule_Cabinets.h"
+#include "desktop/store/FileTypes.h"
+#include "desktop/store/TileRecords.h"
 
 namespace {
 
@@ -13,6 +15,7 @@ constexpr const char* kImageIndex = "ImageIndex";
 constexpr int kDesktopPagePicture = 44;
 constexpr int kCurrentDesktopPagePicture = 45;
 constexpr int kConfigurationPicture = 12;
+constexpr int kSpillConfigurationPicture = 29;
 
 QIcon ButtonPicture(int index)
 {
@@ -105,4 +108,20 @@ void BuildConfigurationsMenus(QMenu& configurations1, QMenu& configurations2, QA
         InsertAt(configurations1, k + 3, NewItem(configurations1, caption, id, kConfigurationPicture, onClick));
         InsertAt(configurations2, k, NewItem(configurations2, caption, id, kConfigurationPicture, onClick));
     }
+}
+
+void BuildSpillsMenus(QMenu& spills1, QMenu& spills2, QAction& manageSpills, const TMenuItemClick& onClick)
+{
+    auto& tiles = Cab_Data->TileSearch;
+    int k = 0;
+    for (tiles.First(); !tiles.Eof(); tiles.Next()) {
+        if (tiles.FieldByName("file_type").AsInteger() != ftSpillSet || tiles.FieldByName("stop_time").AsFloat() != 0)
+            continue;
+        const QString caption = QString::fromStdString(TileCaption());
+        const int id = tiles.FieldByName("ID").AsInteger();
+        InsertAt(spills1, k + 3, NewItem(spills1, caption, id, kSpillConfigurationPicture, onClick));
+        InsertAt(spills2, k, NewItem(spills2, caption, id, kSpillConfigurationPicture, onClick));
+        ++k;
+    }
+    manageSpills.setEnabled(!tiles.IsEmpty());
 }

@@ -243,6 +243,9 @@ void TMainForm::FormShow()
     // 18. The configuration menus; the cabinet list, with its repairs.
     // Configurations1Click (cabinet view) opens the chosen configuration from these items.
     BuildConfigurationsMenus(*Configurations1, *Configurations2, *ManagemyConfigurations1, {});
+    // The saved spill configurations are listed from the start too, not only after the next save.
+    // Spills1Click (cabinet view) opens the chosen spill configuration from these items.
+    BuildSpillsMenus(*Spills1, *Spills2, *ManagemySpills1, {});
     LoadCabinetList(false);
     // 19. The tile grid of the last loaded panel.
     FillTileGridOfLastPanel();

@@ -162,3 +162,39 @@ TEST(DeskMenus, ConfigurationItemsFollowTheFixedItems)
                                  {"Office", office, 12}}));
     EXPECT_EQ(configurations2.actions().size(), 4);
 }
+
+TEST(DeskMenus, SavedSpillConfigurationsAreTheLiveTilesOfTheirType)
+{
+    StoreFixture store;
+    QMenu spills1, spills2;
+    QAction* manage = nullptr;
+    AddFixedItems(spills1, manage);
+
+    // A tile table without rows: nothing to list or to manage.
+    BuildSpillsMenus(spills1, spills2, *manage, {});
+    EXPECT_FALSE(manage->isEnabled());
+    EXPECT_EQ(spills1.actions().size(), 3);
+
+    // Any tile at all makes the configurations manageable.
+    store.AddTile(7, "Report.doc", 0, 1, 7);
+    BuildSpillsMenus(spills1, spills2, *manage, {});
+    EXPECT_TRUE(manage->isEnabled());
+    EXPECT_TRUE(spills2.actions().isEmpty());
+
+    // The tile table's order is by NE, so the later tile of NE 2 comes first.
+    const int morning = store.AddTile(5, "Morning", 0, 0, 40);
+    store.AddTile(5, "Retired", 45000.5, 0, 40);
+    const int evening = store.AddTile(2, "Evening", 0, 0, 40);
+    auto& tiles = store.Data().TileSearch;
+    ASSERT_TRUE(tiles.Locate("ID", evening));
+    tiles.Edit();
+    tiles.FieldByName("Alias").SetAsString("Evening lines");
+    tiles.Post();
+    int clicked = 0;
+    BuildSpillsMenus(spills1, spills2, *manage, [&](QAction* item) { clicked = MenuItemTag(item); });
+    const std::vector<Item> expected{{"Evening lines", evening, 29}, {"Morning", morning, 29}};
+    EXPECT_EQ(Items(spills1, 3), expected);
+    EXPECT_EQ(Items(spills2), expected);
+    spills1.actions()[4]->trigger();
+    EXPECT_EQ(clicked, morning);
+}

@@ -74,6 +74,7 @@ Tmoveform::Tmoveform(QWidget* mainWindow) : QDialog(mainWindow), main_(mainWindo
     AcceptButton->setMinimumWidth(80);
     connect(AcceptButton, &QToolButton::clicked, this, &Tmoveform::AcceptClick);
     auto* layout = new QVBoxLayout(this);
+    layout->addStretch();
     layout->addLayout(body);
     layout->addStretch();
     layout->addWidget(AcceptButton, 0, Qt::AlignHCenter);

@@ -29,6 +29,20 @@
 #include "tests/support/TestSupport.h"
 
 class FrameTest : public ::testing::Test {
+public:
+    // Lets events run until the condition holds (a generous limit, never a fixed wait).
+    static bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 30000)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (!condition()) {
+            if (timer.elapsed() > timeoutMs)
+                return false;
+            QApplication::processEvents(QEventLoop::AllEvents, 50);
+        }
+        return true;
+    }
+
 protected:
     void SetUp() override
     {
@@ -61,19 +75,6 @@ protected:
 
     TMainForm& Form() { return *form_; }
     const std::filesystem::path& Folder() const { return dir_.path(); }
-
-    // Lets events run until the condition holds (a generous limit, never a fixed wait).
-    static bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 30000)
-    {
-        QElapsedTimer timer;
-        timer.start();
-        while (!condition()) {
-            if (timer.elapsed() > timeoutMs)
-                return false;
-            QApplication::processEvents(QEventLoop::AllEvents, 50);
-        }
-        return true;
-    }
 
     // Runs `action` once the next modal window is open, then closes whatever is left open.
     static void WhenModal(const std::function<void(QWidget* dialog)>& action)

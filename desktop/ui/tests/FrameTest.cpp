@@ -17,6 +17,7 @@
 #include "desktop/components/pictures/Pictures.h"
 #include "desktop/ui/frame/FrameControls.h"
 #include "desktop/ui/frame/ShellDropTarget.h"
+#include "desktop/store/tests/StoreFixture.h"
 #include "desktop/ui/tests/FrameFixture.h"
 #include "desktop/ui/views/CabinetPage.h"
 #include "desktop/ui/views/DesktopPage.h"
@@ -352,10 +353,50 @@ TEST_F(FrameTest, TabsShowThePictureOfTheCurrentTab)
             cabinets->addTab("Cabinet");
         cabinets->setCurrentIndex(1);
     }
+    // A strip filled while its page is not shown still gets its height when the page shows.
+    Form().SwitchView(9);
+    ASSERT_TRUE(WaitFor([cabinets] { return cabinets->height() > 0; }));
     EXPECT_EQ(cabinets->TabImageIndex(0), pictures::biCabinetTab);
     EXPECT_EQ(cabinets->TabImageIndex(1), pictures::biCurrentCabinetTab);
     EXPECT_EQ(cabinets->TabImageIndex(2), pictures::biCabinetTab);
     pages->addTab("Second");
     EXPECT_EQ(pages->TabImageIndex(pages->currentIndex()), pictures::biCurrentDesktopPage);
     EXPECT_EQ(pages->TabImageIndex(pages->count() - 1), pictures::biDesktopPage);
+}
+
+TEST(FrameStartUp, SavedConfigurationsAreListedInTheirMenusAtStartUp)
+{
+    // A store with one saved cabinet configuration and one saved spill configuration, started anew.
+    kelvo::test::TempDir dir;
+    {
+        StoreFixture store(dir.str());
+        store.AddTile(0, "Morning", 0, 0, 40);
+        auto& configs = store.Data().CabConfig;
+        configs.Append();
+        configs.FieldByName("ConfigName").SetAsString("Office");
+        configs.Post();
+    }
+    const auto previous = std::filesystem::current_path();
+    std::filesystem::current_path(dir.path());
+    {
+        platform::registry::TRegistry reg;
+        ASSERT_TRUE(reg.OpenKey(startup::kProductKey, true));
+        reg.WriteString("FirstRun", "false");
+        platform::vcl::RecordingDialogs dialogs;
+        platform::db::TSession session;
+        TMainForm form(session);
+        TCab_Data data(session, form);
+        Cab_Data = &data;
+        form.show();
+        ASSERT_TRUE(FrameTest::WaitFor([] { return !StartingUp; }));
+        ASSERT_EQ(form.Configurations2->actions().size(), 1);
+        EXPECT_EQ(form.Configurations2->actions()[0]->text(), "Office");
+        EXPECT_EQ(form.Configurations1->actions().size(), 4);
+        ASSERT_EQ(form.Spills2->actions().size(), 1);
+        EXPECT_EQ(form.Spills2->actions()[0]->text(), "Morning");
+        EXPECT_EQ(form.Spills1->actions().size(), 4);
+        form.close();
+        Cab_Data = nullptr;
+    }
+    std::filesystem::current_path(previous);
 }

@@ -17,6 +17,20 @@ TPictureTabBar::TPictureTabBar(const QString& name, int currentPicture, int othe
     setUsesScrollButtons(true);
 }
 
+void TPictureTabBar::tabInserted(int index)
+{
+    QTabBar::tabInserted(index);
+    // A tab with a picture of its own is sized for it; which picture shows is decided when it is drawn.
+    setTabIcon(index, frame::ButtonIcon(otherPicture_));
+    updateGeometry();
+}
+
+void TPictureTabBar::tabRemoved(int index)
+{
+    QTabBar::tabRemoved(index);
+    updateGeometry();
+}
+
 void TPictureTabBar::initStyleOption(QStyleOptionTab* option, int tabIndex) const
 {
     QTabBar::initStyleOption(option, tabIndex);

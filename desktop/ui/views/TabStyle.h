@@ -24,6 +24,9 @@ public:
 
 protected:
     void initStyleOption(QStyleOptionTab* option, int tabIndex) const override;
+    // The strip's size follows its tabs also while its page is not shown.
+    void tabInserted(int index) override;
+    void tabRemoved(int index) override;
 
 private:
     int currentPicture_;
