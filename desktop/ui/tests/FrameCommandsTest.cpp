@@ -3,7 +3,9 @@
 // the shell view's places and the file drop targets.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QAbstractItemModel>
 #include <QDropEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMimeData>
 #include <QPlainTextEdit>
@@ -18,6 +20,7 @@
 #include <QUrl>
 
 #include <cstdlib>
+#include <stdexcept>
 #include <filesystem>
 
 #include "desktop/components/StringGrid.h"
@@ -28,6 +31,7 @@
 #include "desktop/ui/views/CabinetPage.h"
 #include "desktop/ui/views/DesktopPage.h"
 #include "desktop/ui/views/HelpPage.h"
+#include "desktop/ui/views/ShellListView.h"
 #include "desktop/ui/views/ShellPage.h"
 #include "desktop/ui/views/SpillPage.h"
 #include "platform/paths/Paths.h"
@@ -361,4 +365,27 @@ TEST_F(FrameTest, FileDropTargetsTakeLocalFilesOnlyWhileEnabled)
     // The tile-list target follows the view's tile list.
     Form().SwitchView(13);
     EXPECT_EQ(Form().WindowsDragnDropTileList->Control(), Form().SpillPage->SpillGridTiles);
+}
+
+TEST_F(FrameTest, AnExceptionInsideTheShellViewEndsThere)
+{
+    const fs::path folder = Folder() / "files";
+    WriteFile(folder / "a.txt", "a");
+    TShellListView* view = Form().WindowsPage->DesktopView;
+    Form().SwitchView(3);
+    view->SetRoot(QString::fromStdString(folder.string()));
+    ASSERT_TRUE(WaitFor([view] { return view->model()->rowCount(view->rootIndex()) == 1; }));
+    view->setCurrentIndex(view->model()->index(0, 0, view->rootIndex()));
+    int raised = 0;
+    QObject::connect(view, &QAbstractItemView::activated, view, [&raised](const QModelIndex&) {
+        ++raised;
+        throw std::runtime_error("shell view failure");
+    });
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(view, &enter);
+    EXPECT_EQ(raised, 1);
+    EXPECT_TRUE(dialogs_.texts().empty());
+    // The view goes on working.
+    EXPECT_TRUE(view->UpOneLevel());
+    EXPECT_EQ(view->Root(), QString::fromStdString(Folder().string()));
 }
