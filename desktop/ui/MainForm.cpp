@@ -244,7 +244,7 @@ QWidget* TMainForm::BuildTopStrip()
 
     ButtonHelp = new TPictureButton("ButtonHelp", frame::FrameButtonKind::Help, "Help", MenuTop);
     ButtonResizeApp = new TPictureButton("ButtonResizeApp", frame::FrameButtonKind::ResizeApp,
-                                         "Press here and let go where the lower right corner should be", MenuTop);
+                                         "Resize", MenuTop);
     ButtonMinimize = new TPictureButton("ButtonMinimize", frame::FrameButtonKind::Minimize, "Minimize", MenuTop);
     ButtonMaximize = new TPictureButton("ButtonMaximize", frame::FrameButtonKind::Maximize, "Maximize", MenuTop);
     ButtonRestore = new TPictureButton("ButtonRestore", frame::FrameButtonKind::Restore, "Restore", MenuTop);
