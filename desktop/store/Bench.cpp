@@ -9,6 +9,7 @@
 #include "desktop/components/KelvoDeskImage.h"
 #include "desktop/store/DataModule_Cabinets.h"
 #include "desktop/store/DeskItems.h"
+#include "desktop/store/GridFunctions.h"
 #include "desktop/store/PageImageList.h"
 #include "platform/paths/Paths.h"
 #include "platform/vcl/RowGrid.h"
@@ -126,32 +127,21 @@ void LoadBench()
     if (platform::paths::FileExists(BenchImagesFile()))
         LoadPageImageList(images, BenchImagesFile());
 
-    // 3. A row for every stored bench item, and 4. in the order of their
-    //    pictures (Image_Ref), so that row r owns picture r - 1.
-    //    SortGridByNumber of the grid functions sorts the grid rows on column 8
-    //    in the original; the rows are put in that order before they are added.
-    items.SetFiltered(false);
-    struct Item {
-        std::vector<std::string> cells;
-        int imageRef;
-    };
-    std::vector<Item> found;
-    for (items.First(); !items.Eof(); items.Next()) {
-        if (items.FieldByName("Parent_Page").AsInteger() != pageId)
-            continue;
-        Item item;
-        for (const char* field : {"Obj_Type", "Location", "Left", "Top", "Width", "Height", "Alias", "Id", "Image_Ref"})
-            item.cells.push_back(items.FieldByName(field).AsString());
-        item.imageRef = items.FieldByName("Image_Ref").AsInteger();
-        found.push_back(std::move(item));
-    }
-    std::stable_sort(found.begin(), found.end(), [](const Item& a, const Item& b) { return a.imageRef < b.imageRef; });
+    // 3. A row for every stored bench item.
     RowGrid& grid = host->GridBench();
     grid.SetColCount(DeskItemColumnCount);
     grid.SetRowCount(1);
-    for (const Item& item : found)
-        grid.SetRows(grid.AppendRow(), item.cells);
-
+    for (items.First(); !items.Eof(); items.Next()) {
+        if (items.FieldByName("Parent_Page").AsInteger() != pageId)
+            continue;
+        std::vector<std::string> cells;
+        for (const char* field : {"Obj_Type", "Location", "Left", "Top", "Width", "Height", "Alias", "Id", "Image_Ref"})
+            cells.push_back(items.FieldByName(field).AsString());
+        grid.SetRows(grid.AppendRow(), cells);
+    }
+    // 4. In the order of their pictures (Image_Ref), so that row r owns picture r - 1.
+    SortGridByNumber(grid, dicImageRef);
+    items.SetFiltered(false);
     host->DrawBenchItems(1, grid.RowCount() - 1, false);
     host->SetSelectedBenchRow(-1);
     host->UpdateBenchScrollHints();

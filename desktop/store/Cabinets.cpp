@@ -9,6 +9,7 @@
 #include "desktop/store/ActivityLog.h"
 #include "desktop/store/DataModule_Cabinets.h"
 #include "desktop/store/Globals.h"
+#include "desktop/store/GridFunctions.h"
 #include "desktop/store/NECommands.h"
 #include "desktop/store/NERows.h"
 #include "desktop/store/NETrees.h"
@@ -61,30 +62,6 @@ void AppendGridRow(RowGrid& grid, const std::vector<std::string>& texts)
 void AppendCabGridRow(const std::string& name, int id, int position)
 {
     AppendGridRow(CabGrid, {name, std::to_string(id), std::to_string(position)});
-}
-
-// Rows 0..RowCount-2 ascending by the integer in a column: for each row, the
-// smallest later row that is strictly smaller (the first of equals) is
-// exchanged with it. The empty last row stays where it is.
-void SortCabGridByPosition(int col)
-{
-    const int last = CabGrid.RowCount() - 2;
-    for (int i = 0; i < last; ++i) {
-        int best = -1;
-        int bestKey = CellInt(CabGrid.Cells(col, i));
-        for (int j = i + 1; j <= last; ++j) {
-            const int key = CellInt(CabGrid.Cells(col, j));
-            if (key < bestKey) {
-                best = j;
-                bestKey = key;
-            }
-        }
-        if (best >= 0) {
-            const auto upper = CabGrid.Rows(i);
-            CabGrid.SetRows(i, CabGrid.Rows(best));
-            CabGrid.SetRows(best, upper);
-        }
-    }
 }
 
 // Announces every tile item of the bench as it goes into the new "My Bench".
@@ -159,7 +136,7 @@ void BuildCabinetTabs(bool restoreOnly)
     }
 
     // 4.-5. The tabs in the order of the cabinets' positions.
-    SortCabGridByPosition(2);
+    SortRowsByNumber(CabGrid, 2);
     bool haveMyKnowledgeElements = false;
     for (int row = 0; row < CabGrid.RowCount() - 1; ++row) {
         host.AddCabinetTab(CabGrid.Cells(0, row));
