@@ -3,6 +3,7 @@
 #include <QTimer>
 
 #include "desktop/store/AppLink.h"
+#include "desktop/store/Cabinets.h"
 #include "desktop/store/OpenTiles.h"
 #include "desktop/ui/MainForm.h"
 
@@ -33,9 +34,9 @@ void TMainForm::ViewSpillSet(int)
     // OpenSpillTile of the spill lines runs here.
 }
 
-void TMainForm::ViewCabinetConfiguration(int, int)
+void TMainForm::ViewCabinetConfiguration(int configurationId, int switchView)
 {
-    // LoadCabinetConfiguration of the cabinet configuration panels runs here.
+    LoadCabinetConfiguration(configurationId, switchView != 0);
 }
 
 void TMainForm::ViewMap(const std::string&, bool)

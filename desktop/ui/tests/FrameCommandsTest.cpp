@@ -389,3 +389,36 @@ TEST_F(FrameTest, AnExceptionInsideTheShellViewEndsThere)
     EXPECT_TRUE(view->UpOneLevel());
     EXPECT_EQ(view->Root(), QString::fromStdString(Folder().string()));
 }
+
+#include "desktop/components/KelvoTreeView.h"
+#include "desktop/store/NETrees.h"
+#include "desktop/store/OpenTiles.h"
+
+TEST_F(FrameTest, ACabinetConfigurationTileOpensItsPanelsInTheCabinetView)
+{
+    auto& data = *Cab_Data;
+    auto& nes = data.NESearch;
+    nes.Append();
+    nes.FieldByName("ne_long_name").SetAsString("Projects");
+    nes.FieldByName("level").SetAsInteger(0);
+    nes.Post();
+    const int ne = nes.FieldByName("ID").AsInteger();
+    auto& tiles = data.TileSearch;
+    tiles.Append();
+    tiles.FieldByName("file_long_name").SetAsString("My panels");
+    tiles.FieldByName("file_type").SetAsInteger(43);
+    tiles.Post();
+    const int tile = tiles.FieldByName("ID").AsInteger();
+    // The configuration whose id is the tile's id.
+    auto& configs = data.CabConfig;
+    configs.Append();
+    configs.FieldByName("ID").SetAsInteger(tile);
+    configs.FieldByName("ConfigName").SetAsString("My panels");
+    configs.FieldByName("Box21").SetAsInteger(ne);
+    configs.Post();
+
+    OpenTile(tile);
+    EXPECT_EQ(Find<QStackedWidget>("_Notebook")->currentIndex(), 2);  // the cabinet view
+    EXPECT_EQ(NETreeTable[10]->NE_Id(), ne);  // Box21 feeds panel 5 (tree 10)
+    EXPECT_EQ(SettingVars.CurrentCabConfig, tile);
+}
