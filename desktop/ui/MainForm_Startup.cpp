@@ -25,6 +25,7 @@
 #include "desktop/store/DataModule_Cabinets.h"
 #include "desktop/store/DeskMenus.h"
 #include "desktop/store/Globals.h"
+#include "desktop/store/GridFunctions.h"
 #include "desktop/store/NETrees.h"
 #include "desktop/store/SettingsFile.h"
 #include "desktop/ui/ActivityLogForm.h"
@@ -304,12 +305,9 @@ void TMainForm::WriteTutorialPages()
         paths::CreateFolders(shortcutFolder);
         std::string shortcut = shell::ShortcutPath(paths::WithSep(shortcutFolder), page);
         // A shortcut of an earlier first run that points at the page is used again.
-        if (!(shell::IsShortcut(shortcut) && shell::ResolveShortcut(shortcut) == page)) {
-            const auto made = shell::CreateShortcut(page, shortcut, shell::FreeNameRule{});
-            if (!made)
-                continue;
-            shortcut = made.path;
-        }
+        if (!(shell::IsShortcut(shortcut) && shell::ResolveShortcut(shortcut) == page) &&
+            !CreateShortcut(page, paths::WithSep(shortcutFolder), shortcut))
+            continue;
         if (found) {
             items.Locate("Id", entry.deskItemId);
             items.Edit();
