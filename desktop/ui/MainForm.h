@@ -394,6 +394,7 @@ private:
     // ----- end of frame and views -----
 
     void BuildTrayIcon();
+    void FormShowSteps();
     void WriteTutorialPages();
     void LoadCabinetPanels(bool firstRun);
     void BuildPluginsMenu();
@@ -414,6 +415,7 @@ private:
     bool shown_ = false;
     bool closed_ = false;
     bool startupFailed_ = false;
+    bool closeRequested_ = false;  // a close that came while the start-up ran
     bool firstRunSetup_ = false;
     bool installerDue_ = false;
     std::string firstRun_;

@@ -34,7 +34,6 @@
 #include "desktop/ui/SplashForm.h"
 #include "desktop/ui/Startup.h"
 #include "desktop/ui/frame/FrameControls.h"
-#include "platform/db/DatabaseError.h"
 #include "platform/db/Session.h"
 #include "platform/paths/Paths.h"
 #include "platform/shell/Programs.h"
@@ -143,6 +142,8 @@ void TMainForm::showEvent(QShowEvent* event)
             FormShow();
             if (startupFailed_)
                 QCoreApplication::exit(1);
+            else if (closeRequested_)
+                close();
         });
     }
 }
@@ -154,6 +155,17 @@ void TMainForm::FailStartup(const std::string& text)
 }
 
 void TMainForm::FormShow()
+{
+    // Whatever stops the start-up ends the program: it never runs on half
+    // started, to save half-loaded settings over good ones at its close.
+    try {
+        FormShowSteps();
+    } catch (const std::exception& e) {
+        FailStartup(std::string(e.what()) + "\rTerminating the Kelvo Desktop");
+    }
+}
+
+void TMainForm::FormShowSteps()
 {
     // 1. No change notes pending.
     FieldsChangedAt = TilesChangedAt = NEsChangedAt = ContributionChangedAt = 0;
@@ -189,23 +201,18 @@ void TMainForm::FormShow()
             privateDir.reset();
     }
     if (!privateDir) {
-        FailStartup("unable to create private directory " + (error.empty() ? std::string("Kelvo Desktop") : error) +
-                    ".\rTerminating the Kelvo Desktop");
+        const auto runtime = paths::RuntimeFolder();
+        FailStartup(startup::PrivateDirectoryMessage(runtime ? paths::Join(*runtime, "Kelvo Desktop") : error));
         return;
     }
 
-    // 10. Open the store with the splash window's progress.
-    try {
-        Cab_Data->OpenStore([](int maximum, int position) {
-            if (SplashForm) {
-                SplashForm->PBar->setMaximum(maximum);
-                SplashForm->PBar->setValue(position);
-            }
-        });
-    } catch (const platform::db::EDatabaseError& e) {
-        FailStartup(std::string(e.what()) + "\rTerminating the Kelvo Desktop");
-        return;
-    }
+    // 10. Open the store with the splash window's progress (a failure ends the start-up).
+    Cab_Data->OpenStore([](int maximum, int position) {
+        if (SplashForm) {
+            SplashForm->PBar->setMaximum(maximum);
+            SplashForm->PBar->setValue(position);
+        }
+    });
 
     // 11. The settings.
     const int lastPage = LoadSettings();
@@ -370,6 +377,13 @@ void TMainForm::AfterFirstShowTimer()
 
 void TMainForm::closeEvent(QCloseEvent* event)
 {
+    // A close that arrives while the start-up runs (a signal, a click while it
+    // lets events run) waits for its end, so that what is saved is whole.
+    if (shown_ && StartingUp && !startupFailed_) {
+        closeRequested_ = true;
+        event->ignore();
+        return;
+    }
     if (!closed_ && !startupFailed_ && shown_) {
         closed_ = true;
         FormClose();

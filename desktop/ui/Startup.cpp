@@ -199,6 +199,11 @@ std::vector<std::string> FindPlugins(const std::string& pluginsFolder, size_t li
     return names;
 }
 
+std::string PrivateDirectoryMessage(const std::string& folder)
+{
+    return "unable to create private directory " + folder + ".\rTerminating the Kelvo Desktop";
+}
+
 std::string ExceptionReportText(const std::string& className, const std::string& message)
 {
     return className + "\r" + message + "\r" + "Critical Error" + "\r" + "Please restart the Kelvo Desktop" + "\r" +

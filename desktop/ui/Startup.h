@@ -55,6 +55,9 @@ std::array<int, 5> ReadSpillLineNEs(const std::string& iniFile);
 // that holds a program of its own name, in name order, at most `limit`.
 std::vector<std::string> FindPlugins(const std::string& pluginsFolder, size_t limit = 25);
 
+// The message of a start-up that cannot use the database engine's private folder.
+std::string PrivateDirectoryMessage(const std::string& folder);
+
 // The maker's web address named in the error report.
 inline constexpr const char* kMakerWebAddress = "www.quillmar.com";
 // The five lines of the application-wide error report, joined by CR.

@@ -176,3 +176,44 @@ TEST(Program, SecondCopyOnTheSameDeskTablesEndsWithAMessage)
     EXPECT_EQ(first.Terminate(), 0);
     EXPECT_EQ(GetSettingStr(TSettingsText(SettingsTextOf(first)), "First_Use", ""), "False");
 }
+
+TEST(Program, AFailedStartUpEndsWithItsMessageAndLeavesTheSettingsAlone)
+{
+    const std::string goodIni = "[Cabinet_Section_1]\r\nParentNE=39\r\n[Spills]\r\nLine_1=301\r\n";
+    const struct {
+        const char* what;
+        bool brokenStore;  // else the engine's private folder cannot be made
+    } cases[] = {{"store", true}, {"private folder", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        KelvoProcess kelvo(dir.path());
+        WriteUserRegistryString(kelvo.ConfigHome(), startup::kProductKey, "FirstRun", "false");
+        WriteFile(kelvo.StartFolder() / "KelvoSettings.ini", goodIni);
+        std::string expected;
+        if (c.brokenStore) {
+            WriteFile(kelvo.StartFolder() / "Data" / "Tables" / "KelvoDesktop.db", std::string(4096, 'x'));
+        } else {
+            // A file where the private folder belongs.
+            const fs::path runtime = dir.path() / "run";
+            fs::create_directories(runtime / "kelvo");
+            fs::permissions(runtime / "kelvo", fs::perms::owner_all, fs::perm_options::replace);
+            WriteFile(runtime / "kelvo" / "Kelvo Desktop", "not a folder");
+            kelvo.Environment().insert("XDG_RUNTIME_DIR", QString::fromStdString(runtime.string()));
+            expected = "unable to create private directory " + (runtime / "kelvo" / "Kelvo Desktop").string() +
+                       ".\\rTerminating the Kelvo Desktop";
+        }
+        EXPECT_FALSE(kelvo.Start());
+        EXPECT_EQ(kelvo.WaitForExit(), 1) << kelvo.Output();
+        const auto dialogs = kelvo.Dialogs();
+        ASSERT_EQ(dialogs.size(), 1u);
+        const std::string ending = "\\rTerminating the Kelvo Desktop";
+        EXPECT_EQ(dialogs[0].substr(dialogs[0].size() - std::min(dialogs[0].size(), ending.size())), ending);
+        if (!expected.empty()) {
+            EXPECT_EQ(dialogs[0], expected);
+        }
+        // Nothing of the close handler ran: the settings file and the window position are untouched.
+        EXPECT_EQ(ReadFile(kelvo.StartFolder() / "KelvoSettings.ini"), goodIni);
+        EXPECT_EQ(ProductValue(kelvo, "DesktopLeft"), "<missing>");
+    }
+}

@@ -1,0 +1,166 @@
+// The main window's start-up and close, in-process and offscreen: a close
+// that comes while the start-up runs, a start-up that fails half-way, and
+// the plug-ins menu the start-up builds.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMenu>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+#include "desktop/store/DataModule_Cabinets.h"
+#include "desktop/store/Globals.h"
+#include "desktop/store/SettingsText.h"
+#include "desktop/ui/MainForm.h"
+#include "desktop/ui/SettingsForm.h"
+#include "desktop/ui/Startup.h"
+#include "platform/db/DatabaseError.h"
+#include "platform/db/Session.h"
+#include "platform/ini/IniFile.h"
+#include "platform/registry/Registry.h"
+#include "platform/shell/Starter.h"
+#include "platform/vcl/Dialogs.h"
+#include "tests/support/TestSupport.h"
+
+namespace fs = std::filesystem;
+using kelvo::test::ReadFile;
+using kelvo::test::WriteFile;
+
+namespace {
+
+bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 30000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        if (timer.elapsed() > timeoutMs)
+            return false;
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+    return true;
+}
+
+// The main window and the forms it needs, made as the program makes them, in
+// a temp start folder with FirstRun "false"; shown when the test says so.
+class StartupForm : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        previousFolder_ = fs::current_path();
+        fs::current_path(dir_.path());
+        platform::registry::TRegistry reg;
+        ASSERT_TRUE(reg.OpenKey(startup::kProductKey, true));
+        reg.WriteString("FirstRun", "false");
+        form_ = std::make_unique<TMainForm>(session_);
+        form_->SetPluginsFolder((dir_.path() / "plugins").string());
+        data_ = std::make_unique<TCab_Data>(session_, *form_);
+        Cab_Data = data_.get();
+        settings_ = std::make_unique<TSettingsForm>(form_.get());
+        SettingsForm = settings_.get();
+    }
+
+    void TearDown() override
+    {
+        form_->hide();
+        SettingsForm = nullptr;
+        settings_.reset();
+        Cab_Data = nullptr;
+        data_.reset();
+        form_.reset();
+        fs::current_path(previousFolder_);
+    }
+
+    static bool ProductValueExists(const char* name)
+    {
+        platform::registry::TRegistry reg;
+        return reg.OpenKeyReadOnly(startup::kProductKey) && reg.ValueExists(name);
+    }
+
+    TMainForm& Form() { return *form_; }
+    TCab_Data& Data() { return *data_; }
+    const fs::path& Folder() const { return dir_.path(); }
+
+    platform::vcl::RecordingDialogs dialogs_;
+    platform::shell::RecordingStarter starter_;
+
+private:
+    kelvo::test::TempDir dir_;
+    fs::path previousFolder_;
+    platform::db::TSession session_;
+    std::unique_ptr<TMainForm> form_;
+    std::unique_ptr<TCab_Data> data_;
+    std::unique_ptr<TSettingsForm> settings_;
+};
+
+}  // namespace
+
+TEST_F(StartupForm, ACloseDuringTheStartUpWaitsForItsEndAndThenSaves)
+{
+    const fs::path ini = Folder() / "KelvoSettings.ini";
+    WriteFile(ini, "[Spills]\r\nLine_1=301\r\nLine_5=5757\r\n");
+    Form().show();
+    Form().close();  // before the start-up has run
+    ASSERT_TRUE(WaitFor([&] { return !StartingUp && Form().isHidden(); }));
+    EXPECT_TRUE(dialogs_.texts().empty());
+    // What was saved is what the start-up loaded.
+    platform::ini::TIniFile file(ini.string());
+    EXPECT_EQ(file.ReadInteger("Spills", "Line_1", -1), 301);
+    EXPECT_EQ(file.ReadInteger("Spills", "Line_5", -1), 5757);
+    auto& misc = Data().DeskMisc;
+    misc.First();
+    EXPECT_EQ(GetSettingStr(TSettingsText(misc.FieldByName("Settings").AsString()), "First_Use", ""), "False");
+    EXPECT_TRUE(ProductValueExists("DesktopLeft"));
+}
+
+TEST_F(StartupForm, AStartUpThatFailsHalfWayEndsWithoutSaving)
+{
+    const fs::path ini = Folder() / "KelvoSettings.ini";
+    const std::string good = "[Spills]\r\nLine_1=301\r\n";
+    WriteFile(ini, good);
+    // The store opens, then the first desktop page cannot be written.
+    Data().DeskPages.BeforePost = [](platform::db::TTable&) {
+        throw platform::db::EDatabaseError("The disk is full");
+    };
+    Form().show();
+    ASSERT_TRUE(WaitFor([&] { return Form().StartupFailed(); }));
+    EXPECT_EQ(dialogs_.texts(), std::vector<std::string>{"The disk is full\rTerminating the Kelvo Desktop"});
+    Form().close();
+    EXPECT_TRUE(Form().isHidden());
+    EXPECT_EQ(ReadFile(ini), good);
+    EXPECT_FALSE(ProductValueExists("DesktopLeft"));
+}
+
+TEST_F(StartupForm, ThePluginsMenuListsTheFoldersWithTheirOwnProgram)
+{
+    const fs::path plugins = Folder() / "plugins";
+    for (const char* name : {"Beta", "Alpha"}) {
+        WriteFile(plugins / name / name, "#!/bin/sh\n");
+        fs::permissions(plugins / name / name, fs::perms::owner_all);
+    }
+    WriteFile(plugins / "Empty" / "readme.txt", "no program here");
+    Form().show();
+    ASSERT_TRUE(WaitFor([] { return !StartingUp; }));
+
+    // The designed separator, then one item per plug-in.
+    const QList<QAction*> items = Form().PopupPlugins->actions();
+    ASSERT_EQ(items.size(), 3);
+    EXPECT_TRUE(items[0]->isSeparator());
+    const struct {
+        const char* caption;
+        const char* name;
+        int tag;
+    } expected[] = {{"Alpha", "plugin0", 1}, {"Beta", "plugin1", 2}};
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(items[i + 1]->text(), expected[i].caption);
+        EXPECT_EQ(items[i + 1]->objectName(), expected[i].name);
+        EXPECT_EQ(items[i + 1]->data().toInt(), expected[i].tag);
+    }
+    items[2]->trigger();
+    ASSERT_EQ(starter_.programs().size(), 1u);
+    EXPECT_EQ(starter_.programs()[0].program, (plugins / "Beta" / "Beta").string());
+    EXPECT_EQ(starter_.programs()[0].workingFolder, (plugins / "Beta").string());
+}
