@@ -407,8 +407,12 @@ QWidget* TMainForm::BuildStatusBar()
     StatusBar1Message->setObjectName("StatusBar1Message");
     message->addWidget(StatusBar1Message);
     row->addWidget(center, 1);
-    auto* right = new TFramePanel("StatusBarRight", pictures::fpStatusBarRight, status);
-    right->setFixedWidth(150);
+    // The panel picture's left edge is the separator; tiled wider it would cut through the version text.
+    auto* separator = new TFramePanel("StatusBarSeparator", pictures::fpStatusBarRight, status);
+    separator->setFixedWidth(2);
+    row->addWidget(separator);
+    auto* right = new TFramePanel("StatusBarRight", pictures::fpStatusBarCenter, status);
+    right->setFixedWidth(148);
     auto* version = new QHBoxLayout(right);
     version->setContentsMargins(10, 0, 6, 0);
     StatusBar1Version = new QLabel(right);
