@@ -164,3 +164,13 @@ TEST_F(StartupForm, ThePluginsMenuListsTheFoldersWithTheirOwnProgram)
     EXPECT_EQ(starter_.programs()[0].program, (plugins / "Beta" / "Beta").string());
     EXPECT_EQ(starter_.programs()[0].workingFolder, (plugins / "Beta").string());
 }
+
+TEST_F(StartupForm, TheErrorReportHasFiveLinesAndLeavesTheShellViewAlone)
+{
+    Form().AppException("TShellListView", "cannot read the folder");
+    EXPECT_TRUE(dialogs_.texts().empty());
+    Form().AppException("QTabBar", "List index out of bounds (3)");
+    EXPECT_EQ(dialogs_.texts(), std::vector<std::string>{"QTabBar\rList index out of bounds (3)\rCritical Error\r"
+                                                         "Please restart the Kelvo Desktop\rIf the error persists, "
+                                                         "please report it to www.quillmar.com"});
+}
