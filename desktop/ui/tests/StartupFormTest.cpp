@@ -5,21 +5,31 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QMenu>
+#include <QTabBar>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <memory>
 
+#include "desktop/store/ActivityLog.h"
 #include "desktop/store/DataModule_Cabinets.h"
 #include "desktop/store/Globals.h"
 #include "desktop/store/SettingsText.h"
 #include "desktop/ui/MainForm.h"
 #include "desktop/ui/SettingsForm.h"
 #include "desktop/ui/Startup.h"
+#include "desktop/ui/views/CabinetPage.h"
+#include "desktop/ui/views/MapsPage.h"
+#include "desktop/ui/views/ShellListView.h"
+#include "desktop/ui/views/ShellPage.h"
+#include "desktop/ui/views/SpillPage.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/db/Session.h"
+#include "platform/db/Table.h"
 #include "platform/ini/IniFile.h"
 #include "platform/registry/Registry.h"
 #include "platform/shell/Starter.h"
@@ -173,4 +183,85 @@ TEST_F(StartupForm, TheErrorReportHasFiveLinesAndLeavesTheShellViewAlone)
     EXPECT_EQ(dialogs_.texts(), std::vector<std::string>{"QTabBar\rList index out of bounds (3)\rCritical Error\r"
                                                          "Please restart the Kelvo Desktop\rIf the error persists, "
                                                          "please report it to www.quillmar.com"});
+}
+
+TEST_F(StartupForm, TheSettingsReachTheWindowAndComeBackFromIt)
+{
+    {
+        // The store as an earlier run left it: two pages besides the bench's row, and its settings.
+        platform::db::TSession session;
+        session.SetInstallRoot(Folder().string());
+        session.SetPrivateDir((Folder() / "writer-private").string());
+        platform::db::TTable pages(session);
+        pages.SetDatabaseName("KelvoDesktop");
+        pages.SetTableName("DeskPages");
+        pages.Open();
+        const struct {
+            int id;
+            const char* name;
+            int order;
+        } rows[] = {{-1, "Bench", 0}, {7, "Beta", 2}, {5, "Alpha", 1}};
+        for (const auto& row : rows) {
+            pages.Append();
+            pages.FieldByName("Id").SetAsInteger(row.id);
+            pages.FieldByName("Page_Name").SetAsString(row.name);
+            pages.FieldByName("Order").SetAsInteger(row.order);
+            pages.Post();
+        }
+        platform::db::TTable misc(session);
+        misc.SetDatabaseName("KelvoDesktop");
+        misc.SetTableName("DeskMisc");
+        misc.Open();
+        misc.First();
+        misc.Edit();
+        misc.FieldByName("Settings").SetAsString(
+            "LEFT=5000\r\nTOP=20\r\nWIDTH=900\r\nHEIGHT=700\r\nLASTPAGE=1\r\nFIRST_USE=True\r\n"
+            "CREATESHORTCUTS=2\r\nDESKTOP_LINECHOICE=3\r\nMAIN_HEIGHT=300\r\nCABINET_WIDTH=200\r\n"
+            "SPILL_WIDTH=210\r\nMAP_WIDTH=220\r\nWINDOWS_DEFAULT=3\r\n");
+        misc.Post();
+    }
+    Form().show();
+    ASSERT_TRUE(WaitFor([] { return !StartingUp; }));
+
+    EXPECT_EQ(Form().geometry(), QRect(0, 20, 900, 700));  // Left beyond the desktop comes back to 0
+    ASSERT_EQ(Form().TabControlKelvo->count(), 2);
+    EXPECT_EQ(Form().TabControlKelvo->tabText(0), "Alpha");
+    EXPECT_EQ(Form().TabControlKelvo->currentIndex(), 1);
+    EXPECT_EQ(Form().CreateShortcuts->currentIndex(), 2);
+    EXPECT_EQ(Form().ButtonLineSelector->currentIndex(), 3);
+    EXPECT_EQ(Form().MainHeight(), 300);
+    EXPECT_EQ(Form().CabinetsPage->CabTileBackPanel->width(), 200);
+    EXPECT_EQ(Form().SpillPage->SpillTileBackPanel->width(), 210);
+    EXPECT_EQ(Form().MapsPage->BackgroundMapFileList->width(), 220);
+    EXPECT_TRUE(Form().Win[3]->isChecked());
+    EXPECT_EQ(Form().WindowsPage->DesktopView->ViewStyle(), TShellListView::vsReport);
+    for (const char* page : {"Alpha", "Beta"}) {
+        const fs::path folder = Folder() / "My Pages" / page;
+        EXPECT_TRUE(fs::is_directory(folder)) << page;
+        const auto& log = ActivityLogLines();
+        EXPECT_TRUE(std::any_of(log.begin(), log.end(), [&](const std::string& line) {
+            return line.ends_with("] Created Directory: " + folder.string());
+        })) << page;
+    }
+    EXPECT_TRUE(fs::is_directory(Folder() / "My Bench"));
+
+    // The user changes a few things; the close saves what the window shows.
+    Form().TabControlKelvo->setCurrentIndex(0);
+    Form().CreateShortcuts->setCurrentIndex(1);
+    Form().SetMainHeight(320);
+    Form().Win[1]->trigger();
+    Form().close();
+    auto& misc = Data().DeskMisc;
+    misc.First();
+    const TSettingsText saved(misc.FieldByName("Settings").AsString());
+    const struct {
+        const char* key;
+        const char* value;
+    } expected[] = {{"Left", "0"},          {"Top", "20"},          {"Width", "900"},       {"Height", "700"},
+                    {"LastPage", "0"},      {"First_Use", "False"}, {"CreateShortcuts", "1"},
+                    {"CreateShortcutsLast", "1"}, {"Desktop_LineChoice", "3"}, {"Main_Height", "320"},
+                    {"Cabinet_Width", "200"}, {"Spill_Width", "210"}, {"Map_Width", "220"},
+                    {"Windows_Default", "1"}};
+    for (const auto& e : expected)
+        EXPECT_EQ(GetSettingStr(saved, e.key, "<missing>"), e.value) << e.key;
 }
