@@ -151,6 +151,9 @@ void TMainForm::showEvent(QShowEvent* event)
 void TMainForm::FailStartup(const std::string& text)
 {
     startupFailed_ = true;
+    // The splash window would stand in front of the message.
+    if (SplashForm)
+        SplashForm->hide();
     MessageBox(text, "Kelvo Desktop", platform::vcl::Buttons::Ok, platform::vcl::Icon::Error);
 }
 

@@ -21,6 +21,7 @@
 #include "desktop/store/SettingsText.h"
 #include "desktop/ui/MainForm.h"
 #include "desktop/ui/SettingsForm.h"
+#include "desktop/ui/SplashForm.h"
 #include "desktop/ui/Startup.h"
 #include "desktop/ui/views/CabinetPage.h"
 #include "desktop/ui/views/MapsPage.h"
@@ -135,9 +136,14 @@ TEST_F(StartupForm, AStartUpThatFailsHalfWayEndsWithoutSaving)
     Data().DeskPages.BeforePost = [](platform::db::TTable&) {
         throw platform::db::EDatabaseError("The disk is full");
     };
+    TSplashForm splash;
+    SplashForm = &splash;
+    splash.show();
     Form().show();
     ASSERT_TRUE(WaitFor([&] { return Form().StartupFailed(); }));
+    SplashForm = nullptr;
     EXPECT_EQ(dialogs_.texts(), std::vector<std::string>{"The disk is full\rTerminating the Kelvo Desktop"});
+    EXPECT_FALSE(splash.isVisible());  // the message is not hidden behind it
     Form().close();
     EXPECT_TRUE(Form().isHidden());
     EXPECT_EQ(ReadFile(ini), good);
