@@ -3,7 +3,8 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")" && pwd)
 build="${KELVO_BUILD_DIR:-$root/build}"
-"$root/scripts/deps.sh"
+# xdg-open opens documents and web addresses with the user's programs.
+KELVO_EXTRA_PACKAGES="xdg-utils" "$root/scripts/deps.sh"
 "$root/scripts/build.sh"
 build=$(cd "$build" && pwd)  # the links made below and the start must not depend on the current folder
 "$root/scripts/install-local.sh" "$build"
