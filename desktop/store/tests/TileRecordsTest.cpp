@@ -275,6 +275,26 @@ TEST_F(TileRecords, SnapshotPicturesAndMissingFilesAreNotCopied)
     CopyFileIntoSystem((files / "gone.doc").string(), ftWordLink, "", ne, true, "", missing);
     EXPECT_FALSE(missing.Created);
     EXPECT_EQ(TileCount(), 1);
+
+    // A name whose last part is no file name is refused as a failed copy; nothing lands in the store.
+    std::filesystem::create_directories(files / "sub");
+    const std::string up = (files / "sub" / "..").string();
+    auto dataFolder = [&] {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(store.Root() + "/Data"))
+            names.push_back(entry.path().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    const auto before = dataFolder();
+    NewTile refused;
+    CopyFileIntoSystem(up, ftWordLink, "", ne, false, "", refused);
+    EXPECT_FALSE(refused.Created);
+    EXPECT_EQ(dialogs.last(), "File: " + up +
+                                  "\rCould not be copied\rThe Tile will not be created.\rIf the file is in use, close "
+                                  "it and try again");
+    EXPECT_EQ(TileCount(), 1);
+    EXPECT_EQ(dataFolder(), before);
 }
 
 TEST_F(TileRecords, TileFromALinkFileRefersToTheDocumentAndCopiesItsMediaSetting)
