@@ -424,6 +424,22 @@ TEST_F(TileRecords, RelocationMovesTheTileAndTellsItsFormerNE)
     EXPECT_EQ(RelocateTile(999999, from, 1), 0);
 }
 
+TEST_F(TileRecords, DeletingThumbnailsTakesTheTwoPicturesOfTheIdOnly)
+{
+    for (const char* name : {"41.jpg", "D41.bmp", "D41.jpg", "410.jpg", "42.jpg"})
+        WriteFile(ThumbnailsFolder + name, name);
+    WriteFile(store.Root() + "/outside.jpg", "keep");
+    DeleteThumbnails("41");
+    DeleteThumbnails("43");  // no pictures: nothing happens
+    DeleteThumbnails("../outside");  // not a name of this folder
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(ThumbnailsFolder))
+        left.push_back(entry.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"410.jpg", "42.jpg", "D41.jpg"}));
+    EXPECT_TRUE(paths::FileExists(store.Root() + "/outside.jpg"));
+}
+
 TEST_F(TileRecords, CaptionsOfPagesClipsAndAliases)
 {
     const int ne = store.AddNE("Captions", 1, 0);
