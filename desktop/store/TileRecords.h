@@ -16,6 +16,7 @@
 #include <string>
 
 #include "desktop/store/Desktop_Constants.h"
+#include "desktop/store/FileTypes.h"
 
 // The Order a new last tile of the NE gets (the tile table's position is lost).
 int NextTileOrder(int neId);
@@ -65,8 +66,6 @@ void TakeFirstSettingItem(std::string& text, std::string& item);
 
 // --- Web addresses ---
 
-// True when the name starts with a URL scheme, ":" and "//" ("https://...").
-bool IsWebAddress(const std::string& name);
 // The web address a tile names, from its `file_path` and `file_long_name`:
 // the scheme kept in `file_path`, or "http:" for a name that begins with "//"
 // under any other path (tiles stored without their scheme). "" when the tile
