@@ -216,9 +216,7 @@ void CopyFileIntoSystem(const std::string& fileName, int code, const std::string
                                                            platform::shell::FreeNameRule{})
                                : platform::shell::ShellResult{};
         if (!made) {
-            platform::vcl::ShowMessage("File: " + fileName +
-                                       "\rCould not be copied\rThe Tile will not be created.\rIf the file is in use, "
-                                       "close it and try again");
+            ShowCopyFailure(fileName);
             return;
         }
         target = made.path;
@@ -407,4 +405,10 @@ void DeleteThumbnails(const std::string& idText, const std::string& folder)
     std::error_code ec;
     for (const std::string& name : {idText + ".jpg", "D" + idText + ".bmp"})
         std::filesystem::remove(platform::paths::Join(folder, name), ec);
+}
+
+void ShowCopyFailure(const std::string& fileName)
+{
+    platform::vcl::ShowMessage("File: " + fileName + "\rCould not be copied\rThe Tile will not be created.\r"
+                               "If the file is in use, close it and try again");
 }

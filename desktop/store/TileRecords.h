@@ -26,6 +26,9 @@ int NextTileOrder(int neId);
 void CreateTileForFile(const std::string& name, int neId, int order, int stackPosition, const std::string& alias,
                        NewTile& result);
 
+// Tells that a document could not be copied into the store, so no tile is made.
+void ShowCopyFailure(const std::string& fileName);
+
 // Copies a tile into an NE (order 0: the next order); `newIdText` receives the
 // new id, "" when the tile does not exist or the copy could not be posted.
 void ReplicateTile(int tileId, int neId, int order, int stackPosition, std::string& newIdText);
