@@ -2,9 +2,12 @@
 # Builds Kelvo Desktop and starts it in the user's data folder.
 set -euo pipefail
 root=$(cd "$(dirname "$0")" && pwd)
-"$root/scripts/deps.sh"
+build="${KELVO_BUILD_DIR:-$root/build}"
+# xdg-open opens documents and web addresses with the user's programs.
+KELVO_EXTRA_PACKAGES="xdg-utils" "$root/scripts/deps.sh"
 "$root/scripts/build.sh"
-"$root/scripts/install-local.sh" "$root/build"
+build=$(cd "$build" && pwd)  # the links made below and the start must not depend on the current folder
+"$root/scripts/install-local.sh" "$build"
 data="${XDG_DATA_HOME:-$HOME/.local/share}/Kelvo Desktop"
 cd "$data"
-exec "$root/build/bin/Kelvo" "$@"
+exec "$build/bin/Kelvo" "$@"

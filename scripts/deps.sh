@@ -26,8 +26,11 @@ if [ "$(id -u)" -ne 0 ]; then
   sudo="sudo"
 fi
 export DEBIAN_FRONTEND=noninteractive
-if ! $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/tmp/kelvo-apt.log 2>&1; then
-  $sudo apt-get update -qq >>/tmp/kelvo-apt.log 2>&1 || true
-  $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >>/tmp/kelvo-apt.log 2>&1 || {
-    tail -n 20 /tmp/kelvo-apt.log >&2; exit 1; }
+# apt's output goes to a private temp file, shown only when the install fails.
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
+if ! $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >"$log" 2>&1; then
+  $sudo apt-get update -qq >>"$log" 2>&1 || true
+  $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >>"$log" 2>&1 || {
+    tail -n 20 "$log" >&2; exit 1; }
 fi

@@ -50,9 +50,15 @@ bool LinkPexoLibrary(const std::string& root, const std::string& programFolder, 
     const std::string name = platform::shell::LibraryFile("Pexo.dll");
     const std::string library = paths::Join(programFolder, name);
     const std::string target = paths::Join(root, name);
-    if (paths::PathExists(target) || !paths::FileExists(library))
+    if (!paths::FileExists(library))
         return true;
     std::error_code ec;
+    // A link of an earlier install whose library is gone (a moved build) is
+    // repaired; anything else in place is kept.
+    if (std::filesystem::is_symlink(target, ec) && !std::filesystem::exists(target, ec))
+        std::filesystem::remove(target, ec);
+    if (paths::PathExists(target))
+        return true;
     std::filesystem::create_symlink(library, target, ec);
     if (ec) {
         errors << "PexoLink: cannot link " << target << ": " << ec.message() << "\n";

@@ -15,7 +15,7 @@
 //   install root's "Programs" folder; pictures already there are kept.
 // - The library Pexo is at the install root (where the add-in loads it): a
 //   link to the libPexo.so beside PexoLink's own executable, unless one is
-//   there already.
+//   there already (a link whose library is gone is made anew).
 
 #include <ostream>
 #include <string>

@@ -13,6 +13,7 @@
 #include <ctime>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "addins/word/WordConnection.h"
@@ -95,6 +96,10 @@ private:
     WordConnection& word_;
     WordAddinServices services_;
     std::string lastName_;
+    // The names made within the second of lastName_'s time stamp: a link
+    // file already taken in no longer shows that its name is used.
+    std::string lastStamp_;
+    std::set<std::string> madeThisSecond_;
 };
 
 }  // namespace addins::word

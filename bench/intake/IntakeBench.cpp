@@ -5,14 +5,15 @@
 // - one request to the DDE server naming a link file, from the client's
 //   connect until the new item is on the bench (the service is this
 //   program's name, as it is "Kelvo" for the desktop program).
-// Tile creation's one-second pauses (two per linked tile, kept on purpose by
-// the tile creator) are left out: they are waits, not work, and would alone
-// take 2 s per link file.
+// Tile creation's one-second pauses (kept on purpose by the tile creator) are
+// replaced by no wait, and each result's label says so: they are waits, not
+// work, and would alone take seconds per link file.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QCoreApplication>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -106,14 +107,32 @@ private:
     std::unique_ptr<TActivityLog> activityLog_;
 };
 
+// Said in the output of each benchmark: what it measures is the intake
+// without the tile creator's one-second pauses.
+constexpr const char* kPausesReplaced = "tile creation's one-second pauses replaced by no wait";
+
 void SkipPauses()
 {
     TilePauses().wait = [](int) {};
 }
 
+// Lets events run until the bench holds more than `rows` items; false after
+// a generous time (an intake that failed and asks or reports something).
+bool WaitForBenchRow(const Program& program, int rows)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (program.BenchRows() == rows) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+    }
+    return true;
+}
+
 void BM_TakeIn100WaitingLinkFiles(benchmark::State& state)
 {
     SkipPauses();
+    state.SetLabel(kPausesReplaced);
     for (auto _ : state) {
         state.PauseTiming();
         auto program = std::make_unique<Program>();
@@ -135,6 +154,7 @@ BENCHMARK(BM_TakeIn100WaitingLinkFiles)->Unit(benchmark::kMillisecond)->Iteratio
 void BM_OneRequestOverDde(benchmark::State& state)
 {
     SkipPauses();
+    state.SetLabel(kPausesReplaced);
     Program program;
     program.Form().AfterFirstShowTimer();  // the start-up is complete: requests are served
     int n = 0;
@@ -151,8 +171,10 @@ void BM_OneRequestOverDde(benchmark::State& state)
             break;
         }
         conv.Close();
-        while (program.BenchRows() == rows)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+        if (!WaitForBenchRow(program, rows)) {
+            state.SkipWithError("the link file did not reach the bench");
+            break;
+        }
     }
 }
 BENCHMARK(BM_OneRequestOverDde)->Unit(benchmark::kMillisecond)->Iterations(20);

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <system_error>
 
 #include "desktop/components/BitmapList.h"
@@ -41,6 +42,26 @@ void CouldNotPutOnBench(const std::string& name)
     platform::vcl::ShowMessage("File: " + name + "\r" + "Could not put this Tile on the Bench");
 }
 
+// Link files this run has taken in, by upper-cased path.
+std::set<std::string>& TakenIn()
+{
+    static std::set<std::string> names;
+    return names;
+}
+
+std::string TakenInKey(const std::string& file) { return paths::UpperAscii(file); }
+
+// The file of that name now, found without regard to case.
+std::optional<std::string> ExistingFile(const std::string& name)
+{
+    if (paths::FileExists(name))
+        return name;
+    if (const auto found = paths::FindNoCase(paths::FolderOf(name), paths::FileName(name));
+        found && paths::FileExists(*found))
+        return found;
+    return std::nullopt;
+}
+
 // The file of that name, once it exists (its name found without regard to
 // case), waiting at most kPutOnBenchWait; nothing when it never comes.
 std::optional<std::string> WaitForFile(const std::string& name)
@@ -48,10 +69,7 @@ std::optional<std::string> WaitForFile(const std::string& name)
     const TIntakeClock& clock = IntakeClock();
     const auto deadline = clock.now() + kPutOnBenchWait;
     for (;;) {
-        if (paths::FileExists(name))
-            return name;
-        if (const auto found = paths::FindNoCase(paths::FolderOf(name), paths::FileName(name));
-            found && paths::FileExists(*found))
+        if (auto found = ExistingFile(name))
             return found;
         if (clock.now() >= deadline)
             return std::nullopt;
@@ -103,6 +121,7 @@ void PutOnBench(const std::string& name, int x, int y, bool isAddress, bool slid
             return;
         }
         file = *found;
+        TakenIn().insert(TakenInKey(file));
     }
 
     // 2. The tile, in "My Bench".
@@ -191,5 +210,12 @@ void ExecuteKelvoMacro(const std::vector<std::string>& lines)
     TBenchHost* bench = BenchHost();
     if (!bench)
         return;
-    PutOnBench(DragInFolder() + argument + ".pexo", bench->BenchWidth() - 48, 8, false, true);
+    // A writer announces a link file only once it is written. When it is gone
+    // and this run has taken it in, the request has been served already: the
+    // start-up's intake found it waiting (as when the library started this
+    // program to serve the request, which then waited for the start-up).
+    const std::string file = DragInFolder() + argument + ".pexo";
+    if (!ExistingFile(file) && TakenIn().count(TakenInKey(file)))
+        return;
+    PutOnBench(file, bench->BenchWidth() - 48, 8, false, true);
 }

@@ -41,5 +41,7 @@ void ImportWaitingPexoFiles();
 // is answered with "unable to execute the macro.\rThe Kelvo requires line one
 // to be a number"; a request without a second line, with an empty argument,
 // or with one that is no plain file name ("/", "\", ":", control
-// characters, "." or "..") does nothing.
+// characters, "." or "..") does nothing. A request for a link file that is
+// gone because this run has already taken it in is served already and does
+// nothing either.
 void ExecuteKelvoMacro(const std::vector<std::string>& lines);

@@ -306,8 +306,13 @@ void LoadCabinetConfiguration(int configId, bool switchView)
     }
 
     // 2. Empty panels. The twelve boxes are read before any tree is filled
-    //    (a fill lets pending events run).
+    //    (a fill lets pending events run). The tile grids are filled again
+    //    afterwards even when a fill fails part way.
     host.SetTileGridsReady(false);
+    struct TReadyAgain {
+        TCabinetsHost& host;
+        ~TReadyAgain() { host.SetTileGridsReady(true); }
+    } readyAgain{host};
     for (int index = kFirstConfigTree; index <= kLastConfigTree; ++index)
         ClearTree(index);
     std::array<int, 12> boxes{};

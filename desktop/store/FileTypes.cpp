@@ -2,13 +2,29 @@
 
 #include "platform/paths/Paths.h"
 
+bool IsWebAddress(const std::string& name)
+{
+    const size_t colon = name.find(':');
+    if (colon == std::string::npos || colon == 0 || name.compare(colon + 1, 2, "//") != 0)
+        return false;
+    auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+    if (!letter(name[0]))
+        return false;
+    for (size_t i = 1; i < colon; ++i) {
+        const char c = name[i];
+        if (!letter(c) && !(c >= '0' && c <= '9') && c != '+' && c != '-' && c != '.')
+            return false;
+    }
+    return true;
+}
+
 std::string FileExtension(const std::string& name)
 {
     // A file's extension lies in its name part, after the last "/". A web
     // address is measured from its last ":" as it always was, so that an
     // address ending in a host or folder ("https://www.example.com/docs/")
     // keeps a non-empty extension that no list holds and stays an address.
-    const bool address = name.find("//") != std::string::npos;
+    const bool address = IsWebAddress(name);
     const auto dot = name.rfind('.');
     const auto separator = address ? name.rfind(':') : name.rfind('/');
     if (dot == std::string::npos || (separator != std::string::npos && dot < separator))
@@ -34,7 +50,7 @@ int FileTypeCode(const std::string& extension, const std::string& fileName)
         return ftExcelLink;
     if (in(".htm.html.url."))
         return platform::paths::FileExists(fileName) ? ftWebPage : ftWebAddress;
-    if (fileName.find("//") != std::string::npos)
+    if (IsWebAddress(fileName))
         return ftWebAddress;
     if (in(".txt."))
         return ftText;

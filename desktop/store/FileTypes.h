@@ -45,6 +45,10 @@ enum FileTypeCodes {
     ftWebPage = 48,
 };
 
+// True when the name starts with a URL scheme, ":" and "//" ("https://...").
+// Only such a name is a web address: a "//" inside a path is a folder separator.
+bool IsWebAddress(const std::string& name);
+
 // The extension of a name: the text from its last "." when that dot comes
 // after the last "/" (for a web address: after its last ":"), else "".
 std::string FileExtension(const std::string& name);

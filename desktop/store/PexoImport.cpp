@@ -35,12 +35,6 @@ std::string CopyQuestion(const std::string& storeCopy, const std::string& propos
            "Press No to have the new file renamed to " + "\r" + "[ " + proposed + " ]";
 }
 
-void ShowCopyFailure(const std::string& file)
-{
-    platform::vcl::ShowMessage("File: " + file + "\r" + "Could not be copied" + "\r" + "The Tile will not be created." +
-                               "\r" + "If the file is in use, close it and try again");
-}
-
 // Replaces `target` with a copy of `source`: a copy beside it, renamed over it,
 // so that a failed copy leaves the old file whole.
 bool ReplaceWithCopy(const std::string& source, const std::string& target)

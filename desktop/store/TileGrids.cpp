@@ -13,6 +13,7 @@
 #include "desktop/components/pictures/Pictures.h"
 #include "desktop/store/DataModule_Cabinets.h"
 #include "desktop/store/FileTypes.h"
+#include "desktop/store/NERows.h"
 #include "desktop/store/NETrees.h"
 #include "desktop/store/TileRecords.h"
 #include "platform/vcl/DateTime.h"
@@ -55,10 +56,12 @@ std::string LeftChars(const std::string& text, int count)
     return QString::fromStdString(text).left(count).toStdString();
 }
 
+// The name of the NE's current row (an earlier version of it may come first in the table).
 std::string NEName(int neId)
 {
     auto& nes = Cab_Data->NESearch;
-    return nes.Locate("ID", neId) ? nes.FieldByName("ne_long_name").AsString() : std::string();
+    return LocateCurrentNE(neId) || nes.Locate("ID", neId) ? nes.FieldByName("ne_long_name").AsString()
+                                                            : std::string();
 }
 
 void ColourTrees(int treeIndex)

@@ -42,27 +42,13 @@ struct TTileLocation {
     std::string longName;
 };
 
-// The position of the scheme's colon when the name is a web address.
-std::optional<size_t> SchemeColon(const std::string& name)
-{
-    const size_t colon = name.find(':');
-    if (colon == std::string::npos || colon == 0 || name.compare(colon + 1, 2, "//") != 0)
-        return std::nullopt;
-    auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
-    if (!letter(name[0]))
-        return std::nullopt;
-    for (size_t i = 1; i < colon; ++i) {
-        const char c = name[i];
-        if (!letter(c) && !(c >= '0' && c <= '9') && c != '+' && c != '-' && c != '.')
-            return std::nullopt;
-    }
-    return colon;
-}
-
 TTileLocation LocationOf(const std::string& name)
 {
-    if (const auto colon = SchemeColon(name))
-        return {name.substr(0, *colon + 1), name.substr(*colon + 1)};
+    // A scheme holds no ":", so the first one ends it.
+    if (IsWebAddress(name)) {
+        const size_t colon = name.find(':');
+        return {name.substr(0, colon + 1), name.substr(colon + 1)};
+    }
     return {paths::FolderWithSep(name), paths::FileName(name)};
 }
 
@@ -103,8 +89,6 @@ void CopyThumbnail(int fromId, int toId)
 }
 
 }  // namespace
-
-bool IsWebAddress(const std::string& name) { return SchemeColon(name).has_value(); }
 
 std::string TileWebAddress(const std::string& filePath, const std::string& fileLongName)
 {
@@ -226,12 +210,13 @@ void CopyFileIntoSystem(const std::string& fileName, int code, const std::string
     const std::string file = paths::FileName(fileName);
     const bool snapshot = file.compare(0, 5, "Pexo_") == 0 && paths::UpperAscii(paths::Extension(file)) == ".BMP";
     if (!address && !snapshot) {
-        const auto made = platform::shell::CopyFile(fileName, paths::Join(FilesInSystemFolder, file),
-                                                    platform::shell::FreeNameRule{});
+        // A name part such as ".." or none at all would put the copy outside the store folder.
+        const bool safe = paths::IsSafeName(file);
+        const auto made = safe ? platform::shell::CopyFile(fileName, paths::Join(FilesInSystemFolder, file),
+                                                           platform::shell::FreeNameRule{})
+                               : platform::shell::ShellResult{};
         if (!made) {
-            platform::vcl::ShowMessage("File: " + fileName +
-                                       "\rCould not be copied\rThe Tile will not be created.\rIf the file is in use, "
-                                       "close it and try again");
+            ShowCopyFailure(fileName);
             return;
         }
         target = made.path;
@@ -420,4 +405,10 @@ void DeleteThumbnails(const std::string& idText, const std::string& folder)
     std::error_code ec;
     for (const std::string& name : {idText + ".jpg", "D" + idText + ".bmp"})
         std::filesystem::remove(platform::paths::Join(folder, name), ec);
+}
+
+void ShowCopyFailure(const std::string& fileName)
+{
+    platform::vcl::ShowMessage("File: " + fileName + "\rCould not be copied\rThe Tile will not be created.\r"
+                               "If the file is in use, close it and try again");
 }

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "desktop/store/Desktop_Constants.h"
+#include "desktop/store/FileTypes.h"
 
 // The Order a new last tile of the NE gets (the tile table's position is lost).
 int NextTileOrder(int neId);
@@ -24,6 +25,9 @@ int NextTileOrder(int neId);
 // empty alias: the name is made from the file name.
 void CreateTileForFile(const std::string& name, int neId, int order, int stackPosition, const std::string& alias,
                        NewTile& result);
+
+// Tells that a document could not be copied into the store, so no tile is made.
+void ShowCopyFailure(const std::string& fileName);
 
 // Copies a tile into an NE (order 0: the next order); `newIdText` receives the
 // new id, "" when the tile does not exist or the copy could not be posted.
@@ -65,8 +69,6 @@ void TakeFirstSettingItem(std::string& text, std::string& item);
 
 // --- Web addresses ---
 
-// True when the name starts with a URL scheme, ":" and "//" ("https://...").
-bool IsWebAddress(const std::string& name);
 // The web address a tile names, from its `file_path` and `file_long_name`:
 // the scheme kept in `file_path`, or "http:" for a name that begins with "//"
 // under any other path (tiles stored without their scheme). "" when the tile

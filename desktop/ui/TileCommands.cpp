@@ -40,6 +40,16 @@ TStringGrid* GridWithTileRow()
     return grid;
 }
 
+// Tiles need an NE to belong to: a grid that lists no NE (none yet, or the
+// -1 of a tree fill whose NE was not there) takes none.
+bool HasNE(int neId)
+{
+    if (neId > 0)
+        return true;
+    vcl::ShowMessage("Select a Knowledge Element first");
+    return false;
+}
+
 void RemoveGridRow(TStringGrid& grid, int row)
 {
     for (int r = row; r < grid.RowCount() - 1; ++r)
@@ -135,7 +145,7 @@ bool TTileCommands::eventFilter(QObject* watched, QEvent* event)
 void TTileCommands::CreatenewTileClick()
 {
     TStringGrid* grid = CurrentTileGrid;
-    if (!grid)
+    if (!grid || !HasNE(grid->Cells(0, 0).toInt()))
         return;
     vcl::FileRequest request;
     request.kind = vcl::FileDialogKind::Open;
@@ -197,6 +207,8 @@ void TTileCommands::WindowsDragnDropTileListFMDragDrop(TStringGrid* target, cons
     if (!target || !host)
         return;
     const int neId = target->Tag() == 1 ? host->SpillNE() : host->TileListNE();
+    if (!HasNE(neId))
+        return;
     bool other = false;
     for (const std::string& name : files) {
         if (platform::paths::FileExists(name)) {

@@ -57,8 +57,4 @@ void Tview_tiles::CabGridTilesDrawCell(int col, int row, const QRect& rect)
     DrawTileGridCell(*CabGridTiles, col, row, rect);
 }
 
-void Tview_tiles::CabGridTilesDblClick()
-{
-    if (CabGridTiles->Row() > 0)
-        OpenTile(CabGridTiles->Cells(0, CabGridTiles->Row()).toInt());
-}
+void Tview_tiles::CabGridTilesDblClick() { OpenGridTile(*CabGridTiles); }

@@ -26,9 +26,14 @@ void SelectSlide(office::powerpoint::Application& application, const SlidegateCo
     const auto presentations = application.Presentations();
     std::shared_ptr<office::powerpoint::Presentation> presentation;
     if (presentations->Count() > 0) {
-        auto active = application.ActivePresentation();
+        std::shared_ptr<office::powerpoint::Presentation> active;
+        try {
+            active = application.ActivePresentation();
+        } catch (const office::AutomationError&) {
+            // Presentations open without a window leave none in front: open the path as when none is open.
+        }
         // Exactly the same path, case included: another spelling is another file here.
-        if (active->FullName() == commandLine.presentationPath)
+        if (active && active->FullName() == commandLine.presentationPath)
             presentation = std::move(active);
     }
     if (!presentation)

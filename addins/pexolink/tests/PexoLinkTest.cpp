@@ -129,10 +129,12 @@ TEST(PexoLink, LinksThePexoLibraryBesideIt)
         const char* name;
         bool libraryBeside;  // a libPexo.so beside the program
         bool alreadyThere;   // the install root holds one already
+        bool dangling;       // the install root holds a link to a library that is gone
     } cases[] = {
-        {"library beside the program", true, false},
-        {"no library beside the program", false, false},
-        {"install root has its own", true, true},
+        {"library beside the program", true, false, false},
+        {"no library beside the program", false, false, false},
+        {"install root has its own", true, true, false},
+        {"a link of an earlier install whose library is gone", true, false, true},
     };
     for (const auto& c : cases) {
         kelvo::test::TempDir dir;
@@ -146,6 +148,8 @@ TEST(PexoLink, LinksThePexoLibraryBesideIt)
         fs::create_directories(root);
         if (c.alreadyThere)
             kelvo::test::WriteFile(root + "/libPexo.so", "installed before");
+        if (c.dangling)
+            fs::create_symlink(dir / "old-build" / "libPexo.so", root + "/libPexo.so");
 
         EXPECT_EQ(RunPexoLink(root, bin / "PexoLink"), 0) << c.name;
 

@@ -73,12 +73,14 @@ TEST(TileName, NamesMadeWithinOneSecondDiffer)
         const char* name;
         std::vector<std::string> linkFiles;  // already in the drag-in folder
         std::vector<std::string> pictures;   // already in the store folder
-        Lines made;                          // bookmarks of two selection commands
+        bool takenIn;                        // the desktop program takes each link file in at once
+        Lines made;                          // bookmarks of the selection commands, one each
     } cases[] = {
-        {"nothing there", {}, {}, {base, base + "_2"}},
-        {"a link file of that name waits", {base + ".pexo"}, {}, {base + "_2", base + "_3"}},
-        {"a picture of that name", {}, {base + ".BMP"}, {base + "_2", base + "_3"}},
-        {"both taken", {base + ".PEXO", base + "_2.PEXO"}, {}, {base + "_3", base + "_4"}},
+        {"nothing there", {}, {}, false, {base, base + "_2"}},
+        {"a link file of that name waits", {base + ".pexo"}, {}, false, {base + "_2", base + "_3"}},
+        {"a picture of that name", {}, {base + ".BMP"}, false, {base + "_2", base + "_3"}},
+        {"both taken", {base + ".PEXO", base + "_2.PEXO"}, {}, false, {base + "_3", base + "_4"}},
+        {"each link file taken in at once", {}, {}, true, {base, base + "_2", base + "_3", base + "_4"}},
     };
     for (const auto& c : cases) {
         WordAddinScene scene(false);
@@ -87,19 +89,20 @@ TEST(TileName, NamesMadeWithinOneSecondDiffer)
         for (const auto& file : c.pictures)
             kelvo::test::WriteFile(scene.install + "/Data/Files in System/" + file, "BM");
         DirectAddin direct(scene, Time(2002, 2, 3, 14, 5, 9));
-        scene.host.dialogs.QueueAnswer(Answer::No);
-        scene.host.dialogs.QueueAnswer(Answer::No);
 
-        direct.addin.CreateKelvoTileSelection();
-        direct.addin.CreateKelvoTileSelection();
-
-        EXPECT_EQ(scene.host.document.bookmarks, c.made) << c.name;
-        EXPECT_EQ(direct.addin.lastTileName(), c.made.back()) << c.name;
-        for (const auto& name : c.made) {
+        for (size_t i = 0; i < c.made.size(); ++i) {
+            scene.host.dialogs.QueueAnswer(Answer::No);
+            direct.addin.CreateKelvoTileSelection();
+            const std::string name = direct.addin.lastTileName();
             const Lines lines = scene.LinkFileLines(name);
             ASSERT_EQ(lines.size(), 7u) << c.name << ": " << name;
             EXPECT_EQ(lines[5], "Selection = " + name) << c.name;
+            if (c.takenIn)
+                fs::remove(scene.dragIn + "/" + name + ".PEXO");
         }
+
+        EXPECT_EQ(scene.host.document.bookmarks, c.made) << c.name;
+        EXPECT_EQ(direct.addin.lastTileName(), c.made.back()) << c.name;
         for (const auto& file : c.linkFiles)
             EXPECT_EQ(kelvo::test::ReadFile(scene.dragIn + "/" + file), "[General]\r\n") << c.name;
     }

@@ -245,6 +245,12 @@ TEST(Cabinets, ASavedConfigurationFillsThePanelsOfItsBoxes)
     EXPECT_EQ(f.host.tileGridFills, (std::vector<std::pair<int, int>>{{x, 6}}));
     EXPECT_TRUE(f.host.tileGridsReady);
 
+    // A fill that fails part way still leaves the tile grids to be filled again.
+    f.host.onProcessMessages = [] { throw platform::db::EDatabaseError("database is locked"); };
+    EXPECT_THROW(LoadCabinetConfiguration(id, false), platform::db::EDatabaseError);
+    f.host.onProcessMessages = nullptr;
+    EXPECT_TRUE(f.host.tileGridsReady);
+
     // On the cabinet page there is no view to switch; id 0 does nothing.
     f.host.notebookPage = 2;
     LoadCabinetConfiguration(id, true);

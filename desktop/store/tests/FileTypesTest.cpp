@@ -35,6 +35,10 @@ TEST(FileTypes, CodesByExtensionAndName)
         {"/x/paper.pdf", 36},
         {"/x/names.nsf", 39},
         {"/x.dir/file", 2},  // the dot lies in a folder name
+        // "//" inside a path is a folder separator, not an address.
+        {"/home/u//notes.txt", 14},
+        {"//srv/share.d/file", 2},
+        {"/a/b:c//d.txt", 14},
     };
     for (const auto& c : cases)
         EXPECT_EQ(FileTypeCode(FileExtension(c.name), c.name), c.code) << c.name;

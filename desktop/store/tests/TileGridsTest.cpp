@@ -116,6 +116,27 @@ TEST_F(TileGrids, AnNEsLiveTilesAreListedBySortKey)
     EXPECT_EQ(host.tileWindowNEs, std::vector<int>{ne});
 }
 
+TEST_F(TileGrids, TheNENameIsThatOfItsCurrentRow)
+{
+    const int cabinet = store.AddNE("Cabinet", 0, 0);
+    const int ne = store.AddNE("Now", 1, cabinet);
+    // An earlier version of the NE, first in the table's order.
+    auto& nes = store.Data().NESearch;
+    nes.Append();
+    nes.FieldByName("ID").SetAsInteger(ne);
+    nes.FieldByName("ne_long_name").SetAsString("Before");
+    nes.FieldByName("level").SetAsInteger(1);
+    nes.FieldByName("stop_time").SetAsFloat(45000.5);
+    nes.Post();
+    ASSERT_TRUE(nes.Locate("ID", ne));
+    ASSERT_EQ(nes.FieldByName("ne_long_name").AsString(), "Before");
+    AddTile(ne, "x.doc", 1);
+
+    FillTileGrid(ne, 0);
+    EXPECT_EQ(host.title, "Now");
+    EXPECT_EQ(host.cab.Cells(5, 1).toStdString(), "Now");
+}
+
 TEST_F(TileGrids, AGridWithoutTilesSaysNoneFoundAndATileOfThatNameIsStillListed)
 {
     const int ne = store.AddNE("Hidden only", 1, 0);

@@ -275,6 +275,26 @@ TEST_F(TileRecords, SnapshotPicturesAndMissingFilesAreNotCopied)
     CopyFileIntoSystem((files / "gone.doc").string(), ftWordLink, "", ne, true, "", missing);
     EXPECT_FALSE(missing.Created);
     EXPECT_EQ(TileCount(), 1);
+
+    // A name whose last part is no file name is refused as a failed copy; nothing lands in the store.
+    std::filesystem::create_directories(files / "sub");
+    const std::string up = (files / "sub" / "..").string();
+    auto dataFolder = [&] {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(store.Root() + "/Data"))
+            names.push_back(entry.path().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    const auto before = dataFolder();
+    NewTile refused;
+    CopyFileIntoSystem(up, ftWordLink, "", ne, false, "", refused);
+    EXPECT_FALSE(refused.Created);
+    EXPECT_EQ(dialogs.last(), "File: " + up +
+                                  "\rCould not be copied\rThe Tile will not be created.\rIf the file is in use, close "
+                                  "it and try again");
+    EXPECT_EQ(TileCount(), 1);
+    EXPECT_EQ(dataFolder(), before);
 }
 
 TEST_F(TileRecords, TileFromALinkFileRefersToTheDocumentAndCopiesItsMediaSetting)
@@ -402,6 +422,22 @@ TEST_F(TileRecords, RelocationMovesTheTileAndTellsItsFormerNE)
     EXPECT_EQ(RelocateTile(tile, from, 9), to);
     EXPECT_EQ(Number(tile, "Order"), 9);
     EXPECT_EQ(RelocateTile(999999, from, 1), 0);
+}
+
+TEST_F(TileRecords, DeletingThumbnailsTakesTheTwoPicturesOfTheIdOnly)
+{
+    for (const char* name : {"41.jpg", "D41.bmp", "D41.jpg", "410.jpg", "42.jpg"})
+        WriteFile(ThumbnailsFolder + name, name);
+    WriteFile(store.Root() + "/outside.jpg", "keep");
+    DeleteThumbnails("41");
+    DeleteThumbnails("43");  // no pictures: nothing happens
+    DeleteThumbnails("../outside");  // not a name of this folder
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(ThumbnailsFolder))
+        left.push_back(entry.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"410.jpg", "42.jpg", "D41.jpg"}));
+    EXPECT_TRUE(paths::FileExists(store.Root() + "/outside.jpg"));
 }
 
 TEST_F(TileRecords, CaptionsOfPagesClipsAndAliases)

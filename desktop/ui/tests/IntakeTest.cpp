@@ -423,6 +423,25 @@ TEST_F(Intake, LinkFilesWaitingAtStartAreTakenInOneAfterAnother)
     EXPECT_TRUE(fs::exists(dragIn_ + "readme.txt"));
 }
 
+TEST_F(Intake, ARequestForALinkFileTheStartUpTookInHasBeenServed)
+{
+    // The library started the program for this request, which waited until the
+    // start-up had taken the link file in.
+    WriteLink("Pexo_s", L("Word_Link"));
+    ImportWaitingPexoFiles();
+    ASSERT_EQ(Rows(), 1);
+    ExecuteKelvoMacro({"1", "pexo_S"});
+    EXPECT_TRUE(dialogs_.texts().empty());
+    EXPECT_EQ(Rows(), 1);
+    EXPECT_EQ(now_, std::chrono::steady_clock::time_point{});  // nothing was waited for
+
+    // A link file of that name written again is taken in again.
+    WriteLink("Pexo_s", L("Word_Link"));
+    ExecuteKelvoMacro({"1", "Pexo_s"});
+    EXPECT_EQ(Rows(), 2);
+    EXPECT_TRUE(dialogs_.texts().empty());
+}
+
 TEST_F(Intake, ALinkFileFromElsewhereIsTakenInAndLeftWhereItLies)
 {
     WriteFile(docs_ / "Given.pexo", "[General]\r\nType = Word_Link\r\nDocumentName = Plan.doc\r\nDocumentFolder = " + Docs() + "\r\n");

@@ -222,6 +222,32 @@ TEST_F(TileCommands, FilesDroppedOnATileGridBecomeTilesOfItsNE)
     }
 }
 
+TEST_F(TileCommands, FilesFindNoHomeInAGridThatListsNoNE)
+{
+    const std::string a = (files / "One.pdf").string();
+    WriteFile(a, "1");
+    // A grid never filled, and a drop while the cabinet list's NE is not known (-1).
+    host.cab.SetCells(0, 0, "");
+    Press(host.cab, 1);
+    dialogs.QueueFiles(std::vector<std::string>{a});
+    Trigger("CreatenewTile");
+    EXPECT_TRUE(dialogs.files().empty());
+    host.titleNE = -1;
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(QString::fromStdString(a))});
+    QDragEnterEvent enter(QPoint(20, 30), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(host.cab.viewport(), &enter);
+    QDropEvent drop(QPointF(20, 30), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(host.cab.viewport(), &drop);
+
+    EXPECT_EQ(dialogs.texts(),
+              (std::vector<std::string>{"Select a Knowledge Element first", "Select a Knowledge Element first"}));
+    auto& tiles = store.Data().TileSearch;
+    tiles.Refresh();
+    tiles.First();
+    EXPECT_TRUE(tiles.Eof());
+}
+
 TEST_F(TileCommands, CabGridTilesShowsItsIconsOnTheHeaderColour)
 {
     AddTile("First.doc", 1);

@@ -75,6 +75,7 @@ TEST(Slidegate, OpensThePresentationUnlessItIsInFront)
         std::vector<std::string> inFront;  // presentations opened before, the last one in front
         Calls middle;                      // calls between the count and the slide
         size_t presentations;
+        bool withWindows = true;  // false: those presentations were opened without a window
     } cases[] = {
         {"none open", {}, {open}, 1},
         {"same path in front", {kPlan}, {"Application.ActivePresentation", "Presentation.FullName"}, 1},
@@ -82,6 +83,7 @@ TEST(Slidegate, OpensThePresentationUnlessItIsInFront)
          {"Application.ActivePresentation", "Presentation.FullName", open}, 2},
         {"open but not in front", {kPlan, "/home/ann/Decks/Other.ppt"},
          {"Application.ActivePresentation", "Presentation.FullName", open}, 3},
+        {"open without a window, none in front", {kPlan}, {"Application.ActivePresentation", open}, 2, false},
     };
     for (const auto& c : cases) {
         RecordingDialogs dialogs;
@@ -90,7 +92,7 @@ TEST(Slidegate, OpensThePresentationUnlessItIsInFront)
         app.AddPresentationFile(kPlan, {256, 257});
         for (const auto& path : c.inFront) {
             app.AddPresentationFile(path, {256});
-            app.Presentations()->Open(path, false, false, true);
+            app.Presentations()->Open(path, false, false, c.withWindows);
         }
         app.log().clear();
 

@@ -1,0 +1,116 @@
+// Change notes of other running copies, received by the main window started
+// in-process: each kind is marked and logged, the window's own notes and
+// unknown kinds are dropped, and the next activation refreshes once what
+// another copy changed (here: the caption of a bench item whose tile it renamed).
+#include <gtest/gtest.h>
+
+#include <QLabel>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "desktop/components/KelvoDeskImage.h"
+#include "desktop/store/ActivityLog.h"
+#include "desktop/store/BenchIntake.h"
+#include "desktop/store/Desktop_Constants.h"
+#include "desktop/store/DeskItems.h"
+#include "desktop/ui/BenchView.h"
+#include "desktop/ui/tests/FrameFixture.h"
+#include "platform/db/Session.h"
+#include "platform/db/Table.h"
+
+namespace {
+
+using ChangeNotes = FrameTest;
+
+int LogCount(const std::string& line)
+{
+    const auto& log = ActivityLogLines();
+    return static_cast<int>(std::count_if(log.begin(), log.end(), [&](const std::string& l) {
+        return l.size() >= line.size() && l.compare(l.size() - line.size(), line.size(), line) == 0;
+    }));
+}
+
+}  // namespace
+
+TEST_F(ChangeNotes, EachKindOfAnotherCopyIsMarkedAndLogged)
+{
+    TMainForm& form = Form();
+    const auto other = static_cast<std::intptr_t>(form.Handle()) + 1;
+    const struct {
+        std::intptr_t kind;
+        double TMainForm::*mark;
+        const char* line;
+    } kinds[] = {
+        {ChangeFields, &TMainForm::FieldsChangedAt, "Change to Fields"},
+        {ChangeTile, &TMainForm::TilesChangedAt, "Change to a Tile"},
+        {ChangeNE, &TMainForm::NEsChangedAt, "Change to an NE"},
+        {ChangeContribution, &TMainForm::ContributionChangedAt, "Change to Contribution"},
+    };
+    for (const auto& k : kinds) {
+        SCOPED_TRACE(k.line);
+        form.*k.mark = 0;
+        ClearActivityLog();
+        // The window's own note, another message, and an unknown kind change nothing.
+        form.DefaultHandler(ChangeNotifyMessage, static_cast<std::intptr_t>(form.Handle()), k.kind);
+        form.DefaultHandler(ChangeNotifyMessage + 1, other, k.kind);
+        form.DefaultHandler(ChangeNotifyMessage, other, 7);
+        form.DefaultHandler(ChangeNotifyMessage, other, ChangeNone);
+        EXPECT_EQ(form.*k.mark, 0);
+        EXPECT_TRUE(ActivityLogLines().empty());
+
+        form.DefaultHandler(ChangeNotifyMessage, other, k.kind);
+        EXPECT_NE(form.*k.mark, 0);
+        EXPECT_EQ(LogCount(k.line), 1);
+        EXPECT_EQ(ActivityLogLines().size(), 1u);
+    }
+}
+
+TEST_F(ChangeNotes, TheNextActivationRefreshesOnceWhatAnotherCopyChanged)
+{
+    TMainForm& form = Form();
+    // A tile of "My Bench" with its item on the bench.
+    PutOnBench("https://example.com/plan", 100, 8, true, false);
+    auto& grid = form.BenchView->GridBench();
+    ASSERT_EQ(grid.RowCount(), 2);
+    const int tile = std::stoi(grid.Cells(dicLocation, 1));
+    const std::string caption = grid.Cells(dicCaption, 1);
+
+    // Another copy renames the tile in the shared table and says so.
+    {
+        platform::db::TSession other;
+        other.SetInstallRoot(InstallRootFolder);
+        other.SetPrivateDir((Folder() / "other-private").string());
+        platform::db::TTable tiles(other);
+        tiles.SetDatabaseName("KelvoCabinets");
+        tiles.SetTableName("Address_File_Association");
+        tiles.Open();
+        ASSERT_TRUE(tiles.Locate("ID", tile));
+        tiles.Edit();
+        tiles.FieldByName("Alias").SetAsString("Renamed elsewhere");
+        tiles.Post();
+    }
+    const auto otherWindow = static_cast<std::intptr_t>(form.Handle()) + 1;
+    form.DefaultHandler(ChangeNotifyMessage, otherWindow, ChangeTile);
+    form.DefaultHandler(ChangeNotifyMessage, otherWindow, ChangeTile);
+    form.DefaultHandler(ChangeNotifyMessage, otherWindow, ChangeNE);
+    // Nothing is redrawn until this copy is activated.
+    EXPECT_EQ(grid.Cells(dicCaption, 1), caption);
+
+    ClearActivityLog();
+    form.KelvoActivate();
+    EXPECT_EQ(form.TilesChangedAt, 0);
+    EXPECT_EQ(form.NEsChangedAt, 0);
+    EXPECT_EQ(LogCount("Refreshing Tiles"), 1);
+    EXPECT_EQ(LogCount("Refreshing NEs"), 1);
+    EXPECT_EQ(grid.Cells(dicCaption, 1), "Renamed elsewhere");
+    auto* item = grid.ObjectAs<desktop::components::TKelvoDeskImage>(dicKind, 1);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->KelvoLabel()->text().toStdString(), "Renamed elsewhere");
+
+    // The marks are cleared: a second activation refreshes nothing.
+    form.KelvoActivate();
+    EXPECT_EQ(LogCount("Refreshing Tiles"), 1);
+    EXPECT_EQ(LogCount("Refreshing NEs"), 1);
+}
