@@ -24,9 +24,8 @@ using desktop::pictures::FrameButtonKind;
 // A panel whose background is one of the frame pictures (VelmortheButcher),
 // tiled over it (a picture made as a left-to-right gradient is stretched
 // across the panel's width instead); -1 draws nothing (the parent shows
-// through). Mouse presses,
-// moves and releases are reported with screen positions, so the main window
-// can drag itself by such a panel.
+// through). Mouse presses, moves and releases are reported with screen
+// positions, so the main window can drag itself by such a panel.
 class TFramePanel : public QWidget {
     Q_OBJECT
 public:
