@@ -7,10 +7,14 @@
 #include <QStackedWidget>
 #include <QToolButton>
 
+#include "desktop/components/KelvoTreeView.h"
 #include "desktop/components/pictures/Pictures.h"
+#include "desktop/store/DataModule_Cabinets.h"
 #include "desktop/store/DeskMenus.h"
 #include "desktop/store/Globals.h"
 #include "desktop/store/GridFunctions.h"
+#include "desktop/store/NERows.h"
+#include "desktop/store/NETrees.h"
 #include "desktop/ui/MainForm.h"
 #include "desktop/ui/frame/FrameControls.h"
 #include "desktop/ui/frame/ShellDropTarget.h"
@@ -314,7 +318,16 @@ void TMainForm::ButtonUpOneLevelClick()
 {
     const int page = _Notebook->currentIndex();
     if (page == pgSpill || page == pgCabinets) {
-        // The NE tree of ButtonUpOneLevel's Tag is refilled from its root's parent (FillNETree, cabinets) here.
+        // The tree clicked last is refilled from its root's parent, the former root selected.
+        const int index = ButtonUpOneLevelTag;
+        if (index < 0 || index >= kNETreeCount || !NETreeTable[index])
+            return;
+        const int root = NETreeTable[index]->NE_Id();
+        if (root == 0 || !LocateCurrentNE(root))
+            return;
+        auto& ne = Cab_Data->NESearch;
+        const int top = ne.FieldByName("level").AsInteger() > 0 ? ne.FieldByName("Parent_Id").AsInteger() : root;
+        FillNETree(0, index, top, root, false);
         return;
     }
     WindowsPage->DesktopView->UpOneLevel();

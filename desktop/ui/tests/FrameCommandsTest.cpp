@@ -422,3 +422,33 @@ TEST_F(FrameTest, ACabinetConfigurationTileOpensItsPanelsInTheCabinetView)
     EXPECT_EQ(NETreeTable[10]->NE_Id(), ne);  // Box21 feeds panel 5 (tree 10)
     EXPECT_EQ(SettingVars.CurrentCabConfig, tile);
 }
+
+#include "desktop/store/NETrees.h"
+
+TEST_F(FrameTest, UpOneLevelRefillsTheTreeClickedLastFromItsRootsParent)
+{
+    auto& nes = Cab_Data->NESearch;
+    auto add = [&](const char* name, int level, int parent) {
+        nes.Append();
+        nes.FieldByName("ne_long_name").SetAsString(name);
+        nes.FieldByName("level").SetAsInteger(level);
+        nes.FieldByName("Parent_Id").SetAsInteger(parent);
+        nes.Post();
+        return nes.FieldByName("ID").AsInteger();
+    };
+    const int cabinet = add("Projects", 0, 0);
+    const int child = add("Plans", 1, cabinet);
+    FillNETree(0, 6, child, child, true);
+    ASSERT_EQ(NETreeTable[6]->NE_Id(), child);
+
+    Form().SwitchView(9);
+    Form().ButtonUpOneLevelTag = 6;
+    Form().ButtonUpOneLevelClick();
+    EXPECT_EQ(NETreeTable[6]->NE_Id(), cabinet);
+    ASSERT_NE(NETreeTable[6]->Selected(), nullptr);
+    EXPECT_EQ(NETreeTable[6]->Selected()->Text(), "Plans");  // the former root is selected
+
+    // At the cabinet itself the tree stays on it.
+    Form().ButtonUpOneLevelClick();
+    EXPECT_EQ(NETreeTable[6]->NE_Id(), cabinet);
+}

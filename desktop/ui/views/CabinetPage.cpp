@@ -9,6 +9,7 @@
 
 #include "desktop/components/KelvoTreeView.h"
 #include "desktop/components/StringGrid.h"
+#include "desktop/components/StringGridEx.h"
 #include "desktop/components/pictures/Pictures.h"
 #include "desktop/ui/frame/FrameControls.h"
 #include "desktop/ui/frame/ShellDropTarget.h"
@@ -139,7 +140,7 @@ TCabinetPage::TCabinetPage(QWidget* parent) : QWidget(parent)
     CabGridTiles->setObjectName("CabGridTiles");
     CabGridTiles->SetTag(0);
     tileColumn->addWidget(CabGridTiles, 1);
-    CabGridTiles555 = new TStringGrid(CabTileBackPanel);
+    CabGridTiles555 = new desktop::components::TStringGridEx(CabTileBackPanel);
     CabGridTiles555->setObjectName("CabGridTiles555");
     CabGridTiles555->hide();
     CabTileSizer = new frame::TPanelSizer("CabTileSizer", Qt::Vertical, CabTileBackPanel, -1, body);

@@ -20,6 +20,7 @@ class QToolButton;
 namespace desktop::components {
 class TKelvoTreeView;
 class TStringGrid;
+class TStringGridEx;
 }
 
 namespace frame {
@@ -60,7 +61,7 @@ public:
     QWidget* CabTileBackPanel = nullptr;
     QLabel* TileListTitle = nullptr;
     desktop::components::TStringGrid* CabGridTiles = nullptr;
-    desktop::components::TStringGrid* CabGridTiles555 = nullptr;
+    desktop::components::TStringGridEx* CabGridTiles555 = nullptr;
     frame::TPanelSizer* CabTileSizer = nullptr;
     frame::TShellDropTarget* WindowsDragnDropTree0 = nullptr;
     std::array<frame::TShellDropTarget*, 12> WindowsDragnDropTree{};  // trees 6..17
