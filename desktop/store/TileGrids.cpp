@@ -252,8 +252,12 @@ void DrawTileGridCell(TStringGrid& grid, int col, int row, const QRect& rect)
     switch (col) {
     case 3:
         canvas.FillRect(rect);
-        // A cell that is empty or not a number draws the icon of code 0.
-        canvas.Painter().drawPixmap(rect.topLeft(), desktop::pictures::KindPicture16(grid.Cells(col, row).toInt()));
+        // An empty cell is a row without a tile ("none found", the spare rows
+        // of a grid not filled yet): no picture. Text that is not a number
+        // draws the icon of code 0.
+        if (!grid.Cells(col, row).isEmpty())
+            canvas.Painter().drawPixmap(rect.topLeft(),
+                                        desktop::pictures::KindPicture16(grid.Cells(col, row).toInt()));
         break;
     case 4:
     case 5:

@@ -220,6 +220,7 @@ TEST_F(TileGrids, CellsArePaintedInTheirColoursWithTheKindIcons)
     });
     FillTileGrid(ne, 0);
     grid.SetCells(3, 2, "not a number");  // draws the icon of code 0
+    grid.SetRowCount(4);                  // row 3 holds no tile: no icon
     const QImage shot = grid.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
     auto background = [&](int col, int row) {
         const QRect r = grid.CellRect(col, row);
@@ -243,6 +244,10 @@ TEST_F(TileGrids, CellsArePaintedInTheirColoursWithTheKindIcons)
     EXPECT_TRUE(icon(1, ftWordLink, QColor(0, 67, 33)));
     EXPECT_TRUE(icon(2, 0, grid.ToQColor(grid.Color())));
     EXPECT_FALSE(icon(2, ftAcrobatLink, grid.ToQColor(grid.Color())));
+    QImage blank(16, 16, QImage::Format_RGB32);
+    blank.fill(grid.ToQColor(grid.Color()));
+    const QRect empty = grid.CellRect(3, 3);
+    EXPECT_EQ(shot.copy(empty.left(), empty.top(), 16, 16), blank);
 }
 
 TEST_F(TileGrids, APressSelectsTheRowAndALeftDragOfATileStartsPastTheThreshold)
