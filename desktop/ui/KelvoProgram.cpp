@@ -11,6 +11,7 @@
 #include "desktop/store/DataModule_Cabinets.h"
 #include "desktop/store/ActivityLog.h"
 #include "desktop/ui/ActivityLogForm.h"
+#include "desktop/ui/Dependants.h"
 #include "desktop/ui/MainForm.h"
 #include "desktop/ui/SettingsForm.h"
 #include "desktop/ui/SplashForm.h"
@@ -87,6 +88,7 @@ int RunKelvo(int argc, char** argv)
     ActivityLog = activityLog.get();
     ClearActivityLog();
     SetActivityLogSink(mainForm.get());
+    mainForm->Dependants = new TDependants(mainForm.get());
     auto viewTiles = std::make_unique<Tview_tiles>(mainForm.get());
     view_tiles = viewTiles.get();
 
