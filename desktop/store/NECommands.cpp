@@ -22,6 +22,23 @@ namespace {
 constexpr const char* kSelectFirst = "Select a Knowledge Element first";
 constexpr const char* kNotFound = "Could not find Knowledge Element";
 
+// The NE of the tree's selected node, located on NESearch; 0 (with the
+// message shown) when nothing is selected or the NE is gone.
+int LocateSelectedNE(TKelvoTreeView* tree)
+{
+    TTreeNode* node = tree ? tree->Selected() : nullptr;
+    if (!node) {
+        ShowMessage(kSelectFirst);
+        return 0;
+    }
+    const int id = NodeNEId(node);
+    if (!LocateCurrentNE(id)) {
+        ShowMessage(kNotFound);
+        return 0;
+    }
+    return id;
+}
+
 // The node of an NE in a tree after a pause (a dialog lets events run, which
 // may have refilled the tree): the selected node when it still shows the NE,
 // else the first node of it.
@@ -158,17 +175,10 @@ void NewNE(TKelvoTreeView* tree)
 
 void RenameTreeNE(TKelvoTreeView* tree, const std::string& name)
 {
-    TTreeNode* node = tree ? tree->Selected() : nullptr;
-    if (!node) {
-        ShowMessage(kSelectFirst);
+    const int id = LocateSelectedNE(tree);
+    if (id == 0)
         return;
-    }
-    const int id = NodeNEId(node);
     auto& ne = Cab_Data->NESearch;
-    if (!LocateCurrentNE(id)) {
-        ShowMessage(kNotFound);
-        return;
-    }
     if (ne.FieldByName("level").AsInteger() == 0) {
         RenameCabinet(id);
         return;
@@ -183,7 +193,7 @@ void RenameTreeNE(TKelvoTreeView* tree, const std::string& name)
             RenameNE(id, name);
         return;
     }
-    const std::string caption = node->Text().toStdString();
+    const std::string caption = tree->Selected()->Text().toStdString();
     const auto answer = platform::vcl::InputBox("New Knowledge Element Name", "Knowledge Element Name", caption);
     if (answer && !IsBlank(*answer) && *answer != caption)
         RenameNE(id, *answer);
@@ -240,17 +250,10 @@ void RenameNE(int id, const std::string& name)
 void DeleteTreeNE(TKelvoTreeView* tree)
 {
     // 1.
-    TTreeNode* node = tree ? tree->Selected() : nullptr;
-    if (!node) {
-        ShowMessage(kSelectFirst);
+    const int id = LocateSelectedNE(tree);
+    if (id == 0)
         return;
-    }
-    const int id = NodeNEId(node);
     auto& ne = Cab_Data->NESearch;
-    if (!LocateCurrentNE(id)) {
-        ShowMessage(kNotFound);
-        return;
-    }
     if (ne.FieldByName("level").AsInteger() == 0) {
         DeleteCabinet(id);
         return;
@@ -297,7 +300,7 @@ void DeleteTreeNE(TKelvoTreeView* tree)
         return;
 
     // 7.
-    node = NodeAfterPause(tree, id);
+    TTreeNode* node = NodeAfterPause(tree, id);
     if (node && !node->Parent()) {
         ClearTree(ownIndex);
     } else if (node) {
