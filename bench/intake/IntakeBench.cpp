@@ -26,6 +26,7 @@
 #include "desktop/store/Globals.h"
 #include "desktop/store/TilePauses.h"
 #include "desktop/ui/ActivityLogForm.h"
+#include "desktop/store/DeskItemModel.h"
 #include "desktop/ui/BenchView.h"
 #include "desktop/ui/KelvoServer.h"
 #include "desktop/ui/MainForm.h"
@@ -95,7 +96,7 @@ public:
             << "[General]\r\nType = Word_Link\r\nDocumentName = Plan.doc\r\nDocumentFolder = " << (root_ / "docs").string()
             << "\r\nIsASelection = False\r\nIsImport = False\r\n";
     }
-    int BenchRows() const { return mainForm_->BenchView->GridBench().RowCount() - 1; }
+    int BenchRows() const { return mainForm_->BenchItems->Count(); }
     TMainForm& Form() { return *mainForm_; }
 
 private:

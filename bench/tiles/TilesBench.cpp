@@ -19,6 +19,7 @@
 #include "desktop/store/TileGrids.h"
 #include "desktop/ui/TileCommands.h"
 #include "desktop/ui/ViewTiles.h"
+#include "desktop/ui/drag/DragService.h"
 #include "platform/db/Session.h"
 
 namespace fs = std::filesystem;
@@ -119,7 +120,8 @@ void BM_FillTileGrid5000(benchmark::State& state)
         auto* grid = new TStringGrid(&owner);
         grid->setObjectName("CabGridTiles");
         grid->resize(400, 600);
-        TTileCommands commands(&owner, &host);
+        TDragService drags;
+        TTileCommands commands(&owner, &host, drags);
         commands.AttachTileGrid(grid);
         owner.show();
         Tview_tiles view(&owner);

@@ -103,8 +103,7 @@ public:
     void SetTileGridsReady(bool) override {}
     void ClearSpillLine(int) override {}
     void SetNETitles(int, const std::string&) override {}
-    platform::vcl::RowGrid* DeskItemGrid(bool) override { return nullptr; }
-    void DeskItemCaptionChanged(bool, int) override {}
+    TDeskItemModel* DeskItems(bool) override { return nullptr; }
     int AskDependants() override { return 0; }
 };
 

@@ -12,11 +12,11 @@
 #include <set>
 #include <system_error>
 
-#include "desktop/components/BitmapList.h"
 #include "desktop/components/pictures/Pictures.h"
 #include "desktop/store/Bench.h"
 #include "desktop/store/Cabinets.h"
 #include "desktop/store/DataModule_Cabinets.h"
+#include "desktop/store/DeskItemModel.h"
 #include "desktop/store/DeskItems.h"
 #include "desktop/store/FileTypes.h"
 #include "desktop/store/Globals.h"
@@ -27,7 +27,6 @@
 #include "platform/paths/Paths.h"
 #include "platform/shell/FileOps.h"
 #include "platform/vcl/Dialogs.h"
-#include "platform/vcl/RowGrid.h"
 
 namespace fs = std::filesystem;
 namespace paths = platform::paths;
@@ -104,27 +103,32 @@ TIntakeClock& IntakeClock()
     return clock;
 }
 
-void PutOnBench(const std::string& name, int x, int y, bool isAddress, bool slideIn)
+TBenchPut IntakeAtRightEdge(const std::string& file, int benchWidth)
 {
-    TBenchHost* bench = BenchHost();
-    if (!bench || !Cab_Data)
+    return TBenchPut{file, TBenchPut::TWhat::File, QPoint(benchWidth - 48, 8), true};
+}
+
+void PutOnBench(TDeskItemModel& bench, const TBenchPut& put)
+{
+    if (!Cab_Data)
         return;
+    const bool isAddress = put.What == TBenchPut::TWhat::WebAddress;
     // Requests from outside wait until this item is on the bench.
     TTileRequestHold hold;
 
-    // 1. The file must be there (a writer may still be closing it).
-    std::string file = name;
+    // The file must be there (a writer may still be closing it).
+    std::string file = put.Name;
     if (!isAddress) {
-        const auto found = WaitForFile(name);
+        const auto found = WaitForFile(put.Name);
         if (!found) {
-            CouldNotPutOnBench(name);
+            CouldNotPutOnBench(put.Name);
             return;
         }
         file = *found;
         TakenIn().insert(TakenInKey(file));
     }
 
-    // 2. The tile, in "My Bench".
+    // The tile, in "My Bench".
     NewTile tile;
     CreateTileForFile(file, MyBenchId, 0, 0, "", tile);
     auto& tiles = Cab_Data->TileSearch;
@@ -135,7 +139,7 @@ void PutOnBench(const std::string& name, int x, int y, bool isAddress, bool slid
     const int fileType = tiles.FieldByName("file_type").AsInteger();
     const std::string tileId = std::to_string(tile.TileId);
 
-    // 4. The kind picture: a snapshot's own picture, else the picture of its kind.
+    // The kind picture: a snapshot's own picture, else the picture of its kind.
     const std::string snapshotPicture = ThumbnailsFolder + "D" + tileId + ".bmp";
     QImage kind;
     if (!isAddress && paths::FileExists(snapshotPicture))
@@ -144,10 +148,7 @@ void PutOnBench(const std::string& name, int x, int y, bool isAddress, bool slid
     if (!fromSnapshot)
         kind = desktop::pictures::LargeTiles_Border().Bitmap(isAddress ? kWebAddressPicture : fileType);
 
-    // 5. The item picture.
-    const QImage itemPicture = BenchItemPicture(kind);
-
-    // 6. A snapshot's picture becomes the tile's JPEG thumbnail.
+    // A snapshot's picture becomes the tile's JPEG thumbnail.
     const std::string thumbnail = ThumbnailsFolder + tileId + ".jpg";
     bool madeThumbnail = false;
     if (fromSnapshot) {
@@ -156,43 +157,33 @@ void PutOnBench(const std::string& name, int x, int y, bool isAddress, bool slid
         madeThumbnail = MakeJpegThumbnail(kind, thumbnail, std::max(kind.width(), kind.height()) + 16);
     }
 
-    // 3., 7. and 8. The row and its picture (row r owns picture r - 1), stored.
-    platform::vcl::RowGrid& grid = bench->GridBench();
-    desktop::components::TBitmapList& images = bench->BenchImages();
-    const int row = grid.AppendRow();
-    while (images.Count() < row - 1)
-        images.Add(BenchItemPicture(QImage()), kItemGround);
-    images.Insert(row - 1, itemPicture, kItemGround);
-    grid.SetRows(row, {std::to_string(dkTile), tileId, std::to_string(x), std::to_string(y), "48", "48", tile.TileName,
-                       "", ""});
-    const int deskId = SaveBenchItem(row, true);
-    grid.SetCells(dicDeskId, row, std::to_string(deskId));
+    // The item is stored first, as the row it will be (row r owns picture r - 1),
+    // so that it arrives on the bench with its desk id.
+    TDeskItem item;
+    item.Kind = dkTile;
+    item.Location = tileId;
+    item.Bounds = QRect(put.At, QSize(48, 48));
+    item.Caption = tile.TileName;
+    const int row = bench.Count() + 1;
+    item.DeskId = StoreDeskItem(BenchPageId, item, row, true);
 
-    // 9. The item's own picture.
+    // The item's own picture.
     if (madeThumbnail) {
         paths::CreateFolders(DeskThumbnailsFolder);
-        platform::shell::CopyFile(thumbnail, DeskThumbnailsFolder + std::to_string(deskId) + ".jpg");
+        platform::shell::CopyFile(thumbnail, DeskThumbnailsFolder + std::to_string(item.DeskId) + ".jpg");
     }
 
-    // 10. The control, and the picture file.
-    bench->DrawBenchItems(row, row, false);
-    SaveBenchImages();
-
-    // 11.
-    if (slideIn)
-        bench->StartSlideIn(row);
+    bench.Append(item, BenchItemPicture(kind), put.SlideIn ? TItemArrival::SlideIn : TItemArrival::Plain);
+    SaveBenchImages(bench);
 }
 
-void ImportWaitingPexoFiles()
+void ImportWaitingPexoFiles(TDeskItemModel& bench, int benchWidth)
 {
-    TBenchHost* bench = BenchHost();
-    if (!bench)
-        return;
     for (const std::string& file : WaitingPexoFiles())
-        PutOnBench(file, bench->BenchWidth() - 48, 8, false, true);
+        PutOnBench(bench, IntakeAtRightEdge(file, benchWidth));
 }
 
-void ExecuteKelvoMacro(const std::vector<std::string>& lines)
+void ExecuteKelvoMacro(TDeskItemModel& bench, int benchWidth, const std::vector<std::string>& lines)
 {
     if (lines.empty())
         return;
@@ -207,9 +198,6 @@ void ExecuteKelvoMacro(const std::vector<std::string>& lines)
     const std::string& argument = lines[1];
     if (!paths::IsSafeName(argument) || argument.find_first_of("\\:") != std::string::npos)
         return;
-    TBenchHost* bench = BenchHost();
-    if (!bench)
-        return;
     // A writer announces a link file only once it is written. When it is gone
     // and this run has taken it in, the request has been served already: the
     // start-up's intake found it waiting (as when the library started this
@@ -217,5 +205,5 @@ void ExecuteKelvoMacro(const std::vector<std::string>& lines)
     const std::string file = DragInFolder() + argument + ".pexo";
     if (!ExistingFile(file) && TakenIn().count(TakenInKey(file)))
         return;
-    PutOnBench(file, bench->BenchWidth() - 48, 8, false, true);
+    PutOnBench(bench, IntakeAtRightEdge(file, benchWidth));
 }

@@ -8,6 +8,7 @@
 #include "desktop/components/KelvoTreeView.h"
 #include "desktop/store/ActivityLog.h"
 #include "desktop/store/DataModule_Cabinets.h"
+#include "desktop/store/DeskItemModel.h"
 #include "desktop/store/Globals.h"
 #include "desktop/store/GridFunctions.h"
 #include "desktop/store/NECommands.h"
@@ -36,7 +37,8 @@ TCabinetsHost* Host = nullptr;
 constexpr int kCabinetPage = 2;
 constexpr int kCabinetView = 9;
 
-int CellInt(const std::string& text)
+// A cell's number; 0 for a cell that holds none.
+int LenientInt(const std::string& text)
 {
     int value = 0;
     std::from_chars(text.data(), text.data() + text.size(), value);
@@ -67,17 +69,18 @@ void AppendCabGridRow(const std::string& name, int id, int position)
 // Announces every tile item of the bench as it goes into the new "My Bench".
 void MoveBenchTilesToMyBench()
 {
-    RowGrid* bench = CabinetsHost().DeskItemGrid(true);
+    TDeskItemModel* bench = CabinetsHost().DeskItems(true);
     if (!bench)
         return;
-    for (int row = 0; row < bench->RowCount(); ++row) {
-        if (bench->Cells(0, row) != "3")
+    for (int row = 1; row <= bench->Count(); ++row) {
+        const TDeskItem& item = bench->Item(row);
+        if (item.Kind != dkTile)
             continue;
-        ShowMessage("Adding Tile\r" + bench->Cells(6, row) + "\r" + "to" + "\r" + kMyBench);
+        ShowMessage("Adding Tile\r" + item.Caption + "\r" + "to" + "\r" + kMyBench);
         std::string copy;
-        ReplicateTile(CellInt(bench->Cells(1, row)), MyBenchId, 0, 0, copy);
+        ReplicateTile(LenientInt(item.Location), MyBenchId, 0, 0, copy);
         if (!copy.empty())
-            bench->SetCells(1, row, copy);
+            bench->SetLocation(row, copy);
     }
 }
 
@@ -186,7 +189,7 @@ void LoadCabinetList(bool restoreOnly)
 
     // 8. The current cabinet in tree 0. (Qt measures tab captions itself.)
     const int tab = host.CabinetTabIndex();
-    const int cabinet = tab >= 0 ? CellInt(CabGrid.Cells(1, tab)) : 0;
+    const int cabinet = tab >= 0 ? LenientInt(CabGrid.Cells(1, tab)) : 0;
     if (cabinet != 0)
         FillNETree(tab, kCabTreeIndex, cabinet, cabinet, false);
     else
@@ -364,7 +367,7 @@ void ApplyRemoteCabinetChanges()
     const TNERows rows = TNERows::Read();
     bool changed = false;
     for (int row = 0; row < CabGrid.RowCount() - 1; ++row) {
-        const TNERow* cabinet = rows.Live(CellInt(CabGrid.Cells(1, row)));
+        const TNERow* cabinet = rows.Live(LenientInt(CabGrid.Cells(1, row)));
         if (!cabinet) {
             changed = true;
             break;

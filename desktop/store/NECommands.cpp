@@ -7,6 +7,7 @@
 #include "desktop/store/ActivityLog.h"
 #include "desktop/store/Cabinets.h"
 #include "desktop/store/DataModule_Cabinets.h"
+#include "desktop/store/DeskItemModel.h"
 #include "desktop/store/Globals.h"
 #include "desktop/store/NERows.h"
 #include "desktop/store/NETrees.h"
@@ -234,15 +235,9 @@ void RenameNE(int id, const std::string& name)
         host.SetCabinetTabCaption(row, name);
     }
     for (bool bench : {false, true}) {
-        platform::vcl::RowGrid* grid = host.DeskItemGrid(bench);
-        if (!grid)
-            continue;
-        for (int r = 0; r < grid->RowCount(); ++r) {
-            if (grid->Cells(0, r) == "4" && grid->Cells(1, r) == idText) {
-                grid->SetCells(6, r, name);
-                host.DeskItemCaptionChanged(bench, r);
-            }
-        }
+        if (TDeskItemModel* items = host.DeskItems(bench))
+            for (int row = items->FindRow(dkNE, idText); row > 0; row = items->FindRow(dkNE, idText, row + 1))
+                items->SetCaption(row, name);
     }
     host.SetNETitles(id, name);
 }

@@ -15,6 +15,7 @@
 #include "desktop/store/ActivityLog.h"
 #include "desktop/store/Cabinets.h"
 #include "desktop/store/DataModule_Cabinets.h"
+#include "desktop/store/DeskItemModel.h"
 #include "desktop/store/FileTypes.h"
 #include "desktop/store/Globals.h"
 #include "desktop/store/PexoImport.h"
@@ -383,15 +384,9 @@ void RenameTile(int tileId, const std::string& name)
         // No main window (a tool or a test): there are no desk items.
     }
     for (bool bench : {false, true}) {
-        platform::vcl::RowGrid* grid = host ? host->DeskItemGrid(bench) : nullptr;
-        if (!grid)
-            continue;
-        for (int row = 0; row < grid->RowCount(); ++row) {
-            if (grid->Cells(0, row) == "3" && grid->Cells(1, row) == id) {
-                grid->SetCells(6, row, name);
-                host->DeskItemCaptionChanged(bench, row);
-            }
-        }
+        if (TDeskItemModel* items = host ? host->DeskItems(bench) : nullptr)
+            for (int row = items->FindRow(dkTile, id); row > 0; row = items->FindRow(dkTile, id, row + 1))
+                items->SetCaption(row, name);
     }
     RefreshCurrentTileGrid();
 }

@@ -1,6 +1,7 @@
 #include "desktop/ui/BenchView.h"
 
 #include <QEvent>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QTimer>
 #include <QToolButton>
@@ -12,6 +13,7 @@
 #include "desktop/components/KelvoDeskImage.h"
 #include "desktop/components/pictures/Pictures.h"
 #include "desktop/store/ActivityLog.h"
+#include "desktop/store/Bench.h"
 #include "desktop/store/DeskItems.h"
 #include "desktop/store/Thumbnails.h"
 #include "platform/vcl/Application.h"
@@ -42,11 +44,28 @@ QToolButton* HintButton(QWidget* parent, const char* name, const char* hint, des
 
 }  // namespace
 
-TBenchView::TBenchView(QWidget* benchMain, QWidget* benchTop, QObject* parent)
-    : QObject(parent), benchMain_(benchMain), benchTop_(benchTop), grid_(DeskItemColumnCount, 1)
+void LayoutDeskItemCaption(TKelvoDeskImage* control)
+{
+    if (!control || !control->KelvoLabel())
+        return;
+    QLabel* label = control->KelvoLabel();
+    // The original measured the caption in a hidden word-wrapping memo of the control's width less 2.
+    const int memoWidth = control->width() - 2;
+    const QFontMetrics metrics(label->font());
+    int lines = 1;
+    if (memoWidth > 0 && !label->text().isEmpty()) {
+        const QRect bounds =
+            metrics.boundingRect(QRect(0, 0, memoWidth, 1 << 20), Qt::TextWordWrap | Qt::AlignHCenter, label->text());
+        lines = std::max(1, bounds.height() / std::max(1, metrics.lineSpacing()));
+    }
+    const int left = control->x() - Round((memoWidth - control->width()) / 2.0);
+    label->setGeometry(left, control->y() + control->height(), control->width(), 16 * lines);
+}
+
+TBenchView::TBenchView(TDeskItemModel& bench, QWidget* benchMain, QWidget* benchTop, QObject* parent)
+    : QObject(parent), bench_(bench), benchMain_(benchMain), benchTop_(benchTop)
 {
     setObjectName("BenchView");
-    images_.setObjectName("BenchImages");
     AnimateTileTimer = new QTimer(this);
     AnimateTileTimer->setObjectName("AnimateTileTimer");
     AnimateTileTimer->setInterval(50);
@@ -61,7 +80,22 @@ TBenchView::TBenchView(QWidget* benchMain, QWidget* benchTop, QObject* parent)
     MoreBottomBench = HintButton(benchMain, "MoreBottomBench", "Resize to see hidden items down",
                                  desktop::pictures::ArrowDirection::Down);
     benchMain->installEventFilter(this);
+    connect(&bench_, &TDeskItemModel::ItemsReset, this, &TBenchView::ItemsReset);
+    connect(&bench_, &TDeskItemModel::ItemInserted, this, &TBenchView::ItemInserted);
+    connect(&bench_, &TDeskItemModel::ItemRemoved, this, &TBenchView::ItemRemoved);
+    connect(&bench_, &TDeskItemModel::ItemChanged, this, &TBenchView::ItemChanged);
     PlaceHints();
+    if (bench_.Count() > 0)
+        DrawBenchItems(1, bench_.Count(), false);
+}
+
+TBenchView::~TBenchView() = default;
+
+TKelvoDeskImage* TBenchView::Control(int row) const
+{
+    if (row < 1 || row > static_cast<int>(controls_.size()))
+        return nullptr;
+    return controls_[static_cast<size_t>(row - 1)];
 }
 
 void TBenchView::BenchFileMouseDown(TKelvoDeskImage* item, Qt::MouseButton button, Qt::KeyboardModifiers shift,
@@ -72,71 +106,147 @@ void TBenchView::BenchFileMouseDown(TKelvoDeskImage* item, Qt::MouseButton butto
     if (item == CurrentDeskItem && TimerDblClick->isActive()) {
         TimerDblClick->stop();
         OpeningByDoubleClick = true;
-        OpenDeskItem(grid_, SelectedBenchRow, ShowNETiles);
+        if (bench_.IsRow(SelectedBenchRow))
+            OpenDeskItem(bench_.Item(SelectedBenchRow), ShowNETiles);
         OpeningByDoubleClick = false;
         return;
     }
     CurrentDeskItem = item;
     TimerDblClick->start();
     // A plain left press starts a new selection; with Shift or Ctrl the item
-    // joins it (UpdateLineDrawMode(false) and the desktop's ClearDeskSelection
-    // take part here once the desktop page lands).
+    // joins it (the desktop's line-draw mode and its selection join in once
+    // the desktop page has items).
     const bool joins = shift & (Qt::ShiftModifier | Qt::ControlModifier);
     if ((button == Qt::LeftButton || !item->Selected()) && !joins) {
-        for (int row = 1; row < grid_.RowCount(); ++row)
-            if (auto* other = grid_.ObjectAs<TKelvoDeskImage>(dicKind, row); other && other != item) {
+        for (const auto& other : controls_)
+            if (other && other != item) {
                 other->SetSelected(false);
                 other->SetSelectedStyle(0);
                 other->update();
             }
     }
-    // The item popup's state (MapFilePopup) is set here with the bench's popup.
     item->SetSelected(true);
     item->SetSelectedStyle(1);
     item->raise();
     item->update();
-    // A drag begins here at the drag threshold (BenchFileStartDrag).
-}
-
-TBenchView::~TBenchView()
-{
-    if (BenchHost() == this)
-        SetBenchHost(nullptr);
 }
 
 int TBenchView::BenchWidth() const { return benchMain_ ? benchMain_->width() : 0; }
 
+void TBenchView::ItemsReset()
+{
+    RemoveControls();
+    if (bench_.Count() > 0)
+        DrawBenchItems(1, bench_.Count(), false);
+    SelectedBenchRow = -1;
+    UpdateBenchScrollHints();
+}
+
+void TBenchView::ItemInserted(int row, TItemArrival arrival)
+{
+    DrawBenchItems(row, row, arrival == TItemArrival::Selected);
+    if (arrival == TItemArrival::SlideIn)
+        StartSlideIn(row);
+}
+
+void TBenchView::ItemRemoved(int row)
+{
+    if (row < 1 || row > static_cast<int>(controls_.size()))
+        return;
+    if (TKelvoDeskImage* control = controls_[static_cast<size_t>(row - 1)]) {
+        // Freed once the event that led here is done: it may be the control's own.
+        if (QLabel* label = control->KelvoLabel()) {
+            label->hide();
+            label->deleteLater();
+        }
+        control->hide();
+        control->deleteLater();
+    }
+    controls_.erase(controls_.begin() + (row - 1));
+    Renumber(row);
+    SelectedBenchRow = -1;
+}
+
+void TBenchView::ItemChanged(int row)
+{
+    TKelvoDeskImage* control = Control(row);
+    if (!control || !bench_.IsRow(row))
+        return;
+    const TDeskItem& item = bench_.Item(row);
+    if (control != sliding_ && control->geometry() != item.Bounds) {
+        const QPoint step = item.Bounds.topLeft() - control->pos();
+        control->setGeometry(item.Bounds);
+        if (QLabel* label = control->KelvoLabel())
+            label->move(label->pos() + step);
+    }
+    if (QLabel* label = control->KelvoLabel(); label && label->text().toStdString() != item.Caption) {
+        label->setText(QString::fromStdString(item.Caption));
+        LayoutDeskItemCaption(control);
+    }
+}
+
+void TBenchView::RemoveControls()
+{
+    for (const auto& control : controls_) {
+        if (!control)
+            continue;
+        if (QLabel* label = control->KelvoLabel()) {
+            label->hide();
+            label->deleteLater();
+        }
+        control->hide();
+        control->deleteLater();
+    }
+    controls_.clear();
+    sliding_ = nullptr;
+    AnimateTileTimer->stop();
+}
+
+void TBenchView::Renumber(int fromRow)
+{
+    for (int row = fromRow; row <= static_cast<int>(controls_.size()); ++row) {
+        if (TKelvoDeskImage* control = Control(row)) {
+            control->SetListIndex(row - 1);
+            control->SetTag(row);
+            if (QLabel* label = control->KelvoLabel())
+                label->setProperty("Tag", row);
+        }
+    }
+}
+
 void TBenchView::DrawBenchItems(int firstRow, int lastRow, bool select)
 {
+    desktop::components::TBitmapList& images = bench_.Pictures();
     for (int row = firstRow; row <= lastRow; ++row) {
+        if (!bench_.IsRow(row))
+            continue;
+        // An item is never drawn left of or above the bench.
+        if (const QRect bounds = bench_.Item(row).Bounds; bounds.left() < 0 || bounds.top() < 0)
+            bench_.SetBounds(row, QRect(std::max(0, bounds.left()), std::max(0, bounds.top()), bounds.width(),
+                                        bounds.height()));
+        const TDeskItem& item = bench_.Item(row);
         auto* control = new TKelvoDeskImage(benchMain_);
         connect(control, &TKelvoDeskImage::OnMouseDown, this,
                 [this, control](desktop::components::TGraphicControl*, Qt::MouseButton button,
                                 Qt::KeyboardModifiers shift, int x, int y) {
                     BenchFileMouseDown(control, button, shift, QPoint(x, y));
                 });
-        // BenchFileMouseMove, BenchFileStartDrag, MapFileMouseUp, the popup
-        // MapFilePopup and the drag handlers of the bench are wired here.
         control->SetLocation(BenchWhere);
         control->raise();
-        control->SetImageList(&images_);
+        control->SetImageList(&images);
         control->SetListIndex(row - 1);
-        grid_.SetObjects(dicKind, row, control);
-        WriteActivityLog("Draw Desk Id: " + grid_.Cells(dicDeskId, row));
-        for (int column : {dicLeft, dicTop})
-            if (CellInt(grid_.Cells(column, row)) < 0)
-                grid_.SetCells(column, row, "0");
-        control->setGeometry(CellInt(grid_.Cells(dicLeft, row)), CellInt(grid_.Cells(dicTop, row)),
-                             CellInt(grid_.Cells(dicWidth, row)), CellInt(grid_.Cells(dicHeight, row)));
+        if (static_cast<int>(controls_.size()) < row)
+            controls_.resize(static_cast<size_t>(row));
+        controls_[static_cast<size_t>(row - 1)] = control;
+        WriteActivityLog("Draw Desk Id: " + (item.DeskId ? std::to_string(item.DeskId) : std::string()));
+        control->setGeometry(item.Bounds);
         control->SetTag(row);
         control->SetShowHint(false);
-        const int kind = CellInt(grid_.Cells(dicKind, row));
-        if (kind == dkFile || kind == dkFolder) {
-            const std::string& location = grid_.Cells(dicLocation, row);
-            control->SetHint(QString::fromStdString(location));
-            // SetDeskItemIcon: an item without a picture of its own gets its target's icon.
-            if (control->ListIndex() >= images_.Count())
-                images_.Add(DeskItemIconPicture(location), kItemGround);
+        if (item.Kind == dkFile || item.Kind == dkFolder) {
+            control->SetHint(QString::fromStdString(item.Location));
+            // An item without a picture of its own gets its target's icon.
+            if (control->ListIndex() >= images.Count())
+                images.Add(DeskItemIconPicture(item.Location), kItemGround);
             control->update();
         } else {
             control->SetHint(QString());
@@ -145,7 +255,6 @@ void TBenchView::DrawBenchItems(int firstRow, int lastRow, bool select)
         control->SetSelected(select);
         if (select)
             control->SetSelectedStyle(row == firstRow ? 1 : 2);
-        // DrawDeskItemFrame (the connecting lines) draws or erases the selection frame here.
 
         auto* label = new QLabel(benchMain_);
         QPalette palette = label->palette();
@@ -155,24 +264,13 @@ void TBenchView::DrawBenchItems(int firstRow, int lastRow, bool select)
         label->setWordWrap(true);
         label->setTextFormat(Qt::PlainText);
         label->setProperty("Tag", row);
-        label->setText(QString::fromStdString(grid_.Cells(dicCaption, row)));
-        // BenchLabelMouseDown is wired here with the bench's mouse handling.
+        label->setText(QString::fromStdString(item.Caption));
         control->SetKelvoLabel(label);
         LayoutDeskItemCaption(control);
         control->show();
         label->show();
         label->raise();
     }
-}
-
-void TBenchView::CaptionChanged(int row)
-{
-    auto* control = grid_.ObjectAs<TKelvoDeskImage>(dicKind, row);
-    if (!control)
-        return;
-    if (QLabel* label = control->KelvoLabel())
-        label->setText(QString::fromStdString(grid_.Cells(dicCaption, row)));
-    LayoutDeskItemCaption(control);
 }
 
 void TBenchView::UpdateBenchScrollHints()
@@ -182,8 +280,8 @@ void TBenchView::UpdateBenchScrollHints()
     const int bottom = benchMain_->height() + (benchTop_ ? benchTop_->height() : 0);
     bool right = false;
     bool below = false;
-    for (int row = 1; row < grid_.RowCount(); ++row) {
-        if (const auto* control = grid_.ObjectAs<TKelvoDeskImage>(dicKind, row)) {
+    for (const auto& control : controls_) {
+        if (control) {
             right = right || control->x() > benchMain_->width();
             below = below || control->y() > bottom;
         }
@@ -215,7 +313,7 @@ TKelvoDeskImage* TBenchView::SlidingItem() const { return AnimateTileTimer->isAc
 
 void TBenchView::StartSlideIn(int row)
 {
-    auto* control = grid_.ObjectAs<TKelvoDeskImage>(dicKind, row);
+    TKelvoDeskImage* control = Control(row);
     if (!control)
         return;
     // A later intake takes the animation over: the earlier item stays where
@@ -258,13 +356,14 @@ void TBenchView::SnapAndSave()
     if (!control)
         return;
     const int row = control->Tag();
+    // The first of the snap places that no other item's stored left edge takes.
     for (int i = 1; i <= kSnapPlaces; ++i) {
-        const std::string x = std::to_string((i - 1) * kSnapStep);
+        const int x = (i - 1) * kSnapStep;
         bool taken = false;
-        for (int other = 1; other < grid_.RowCount() && !taken; ++other)
-            taken = other != row && grid_.Cells(dicLeft, other) == x;
+        for (int other = 1; other <= bench_.Count() && !taken; ++other)
+            taken = other != row && bench_.Item(other).Bounds.left() == x;
         if (!taken) {
-            MoveItem(control, (i - 1) * kSnapStep);
+            MoveItem(control, x);
             break;
         }
     }
@@ -274,10 +373,12 @@ void TBenchView::SnapAndSave()
 void TBenchView::SavePosition(TKelvoDeskImage* control)
 {
     const int row = control->Tag();
-    if (row < 1 || row >= grid_.RowCount() || grid_.ObjectAs<TKelvoDeskImage>(dicKind, row) != control)
+    if (!bench_.IsRow(row) || Control(row) != control)
         return;
-    grid_.SetCells(dicLeft, row, std::to_string(control->x()));
-    SaveBenchItem(row, false);
+    QRect bounds = bench_.Item(row).Bounds;
+    bounds.moveLeft(control->x());
+    bench_.SetBounds(row, bounds);
+    SaveBenchItem(bench_, row, false);
 }
 
 void TBenchView::MoveItem(TKelvoDeskImage* control, int x)

@@ -1,20 +1,22 @@
 #pragma once
-// TBenchView: the bench strip of the main window as the intake and the store
-// see it: the hidden grid GridBench and the picture list BenchImages, the
-// item controls and caption labels on BenchMain, the "more items" hints, and
-// the slide-in (AnimateTileTimer) that moves a new item from the bench's right
-// edge to the first free place at its left. It is the store's TBenchHost.
+// TBenchView: the bench strip of the main window. It draws the bench's desk
+// items (a TDeskItemModel of the page -1) as item controls with their caption
+// labels on BenchMain, follows the model's changes, shows the "more items"
+// hints, handles the presses on its items, and runs the slide-in
+// (AnimateTileTimer) that moves a new item from where it was put to the first
+// free place at the bench's left.
 
 #include <QObject>
 #include <QPoint>
 #include <QPointer>
 
 #include <functional>
+#include <vector>
 
 #include "desktop/components/BitmapList.h"
-#include "desktop/store/Bench.h"
-#include "platform/vcl/RowGrid.h"
+#include "desktop/store/DeskItemModel.h"
 
+class QLabel;
 class QTimer;
 class QToolButton;
 class QWidget;
@@ -23,26 +25,36 @@ namespace desktop::components {
 class TKelvoDeskImage;
 }
 
-class TBenchView : public QObject, public TBenchHost {
+// Places an item control's caption label: the caption is wrapped at the
+// control's width less 2; the label gets the control's width, 16 pixels per
+// line, and sits right below the control, one pixel to its right.
+void LayoutDeskItemCaption(desktop::components::TKelvoDeskImage* control);
+
+class TBenchView : public QObject {
     Q_OBJECT
 public:
-    // `benchMain`: the panel the items lie on; `benchTop`: the strip above
-    // it, when there is one (its height counts for the hint below the items).
-    TBenchView(QWidget* benchMain, QWidget* benchTop, QObject* parent = nullptr);
+    // `bench`: the items drawn; `benchMain`: the panel they lie on;
+    // `benchTop`: the strip above it, when there is one (its height counts for
+    // the hint below the items).
+    TBenchView(TDeskItemModel& bench, QWidget* benchMain, QWidget* benchTop, QObject* parent = nullptr);
     ~TBenchView() override;
 
-    // --- TBenchHost ---
-    platform::vcl::RowGrid& GridBench() override { return grid_; }
-    desktop::components::TBitmapList& BenchImages() override { return images_; }
-    int BenchWidth() const override;
-    void DrawBenchItems(int firstRow, int lastRow, bool select) override;
-    void SetSelectedBenchRow(int row) override { SelectedBenchRow = row; }
-    void UpdateBenchScrollHints() override;
-    void StartSlideIn(int row) override;
+    TDeskItemModel& Model() const { return bench_; }
+    // The bench's pictures (the original's BenchImages).
+    desktop::components::TBitmapList& BenchImages() const { return bench_.Pictures(); }
+    // The control of an item row; none for a row that is not drawn.
+    desktop::components::TKelvoDeskImage* Control(int row) const;
+    // The width of BenchMain, the panel the items lie on.
+    int BenchWidth() const;
 
-    // The caption of a row (column 6) changed: its label shows it, laid out again.
-    void CaptionChanged(int row);
+    // Creates the controls of rows firstRow..lastRow (the original's
+    // DrawDeskItems on the bench); with select the first is selected and the
+    // others shown as connected.
+    void DrawBenchItems(int firstRow, int lastRow, bool select);
+    void UpdateBenchScrollHints();
 
+    // Starts sliding the item of a row in to the bench's left.
+    void StartSlideIn(int row);
     // One step of the slide-in (every 50 ms while AnimateTileTimer runs).
     void AnimateTileTimerTimer();
     // Ends a running slide-in at once: the item snaps to its place and is saved.
@@ -54,7 +66,7 @@ public:
     QTimer* AnimateTileTimer = nullptr;
     QToolButton* MoreRightBench = nullptr;
     QToolButton* MoreBottomBench = nullptr;
-    // The GridBench row of the bench item pressed last (-1 none).
+    // The row of the bench item pressed last (-1 none).
     int SelectedBenchRow = -1;
 
     // Pressing a bench item: a second press on the same item within the
@@ -72,14 +84,23 @@ public:
 
 private:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // The model's signals.
+    void ItemsReset();
+    void ItemInserted(int row, TItemArrival arrival);
+    void ItemRemoved(int row);
+    void ItemChanged(int row);
+
+    void RemoveControls();
+    void Renumber(int fromRow);
     void PlaceHints();
     void SnapAndSave();
     void SavePosition(desktop::components::TKelvoDeskImage* control);
     void MoveItem(desktop::components::TKelvoDeskImage* control, int x);
 
+    TDeskItemModel& bench_;
     QPointer<QWidget> benchMain_;
     QPointer<QWidget> benchTop_;
-    platform::vcl::RowGrid grid_;
-    desktop::components::TBitmapList images_;
+    // The item controls by row - 1.
+    std::vector<QPointer<desktop::components::TKelvoDeskImage>> controls_;
     QPointer<desktop::components::TKelvoDeskImage> sliding_;
 };

@@ -32,6 +32,7 @@
 #include "desktop/ui/views/NEMapPage.h"
 #include "desktop/ui/views/ShellPage.h"
 #include "desktop/ui/views/SpillPage.h"
+#include "desktop/ui/drag/DragService.h"
 #include "platform/db/Session.h"
 #include "platform/paths/Paths.h"
 #include "platform/vcl/Application.h"
@@ -81,6 +82,7 @@ TMainForm::TMainForm(platform::db::TSession& session)
     setWindowIcon(pictures::ApplicationIcon());
     setMinimumSize(480, 360);
     resize(1436, 730);
+    Drags = new TDragService(this);
     BuildFrame();
     BuildAppTimer();
     FormCreate();

@@ -13,7 +13,6 @@
 //   MainForm_Tiles.cpp     tile grids, tile commands and the tile list window
 //   MainForm_AppTimer.cpp  opening tiles: the link timer and the views a tile opens in
 //   MainForm_Cabinets.cpp  the window side of the cabinets and NE trees
-//   MainForm_Bench.cpp     the bench's items and slide-in
 //   MainForm_Dde.cpp       the DDE server that takes in link files
 //   MainForm_FrameMenus.cpp  the menus of the frame and their items
 //   MainForm_Frame.cpp     the view switch, menu strip, section pictures, frame buttons, dragging
@@ -91,6 +90,8 @@ class DdeServerConv;
 }
 
 class TBenchView;
+class TDeskItemModel;
+class TDragService;
 class TKelvoServer;
 
 class TMainForm : public QWidget,
@@ -134,11 +135,10 @@ public:
     void KelvoActivate();
 
     // --- Bench, link-file intake and DDE server (intake) ---
-    // Creates the item controls of grid rows; where 1 is the desktop page, 2 the bench.
-    void DrawDeskItems(int firstRow, int lastRow, int where, bool select);
-    void AnimateTileTimerTimer();
     void KelvoServerExecuteMacro(platform::dde::DdeServerConv& sender, const std::vector<std::string>& lines);
-    TBenchView* BenchView = nullptr;      // GridBench, BenchImages, AnimateTileTimer and the bench items
+    TDeskItemModel* BenchItems = nullptr;  // the bench's items and pictures (the original's GridBench, BenchImages)
+    TBenchView* BenchView = nullptr;       // draws BenchItems; AnimateTileTimer
+    TDragService* Drags = nullptr;         // every drag between the window's controls
     TKelvoServer* KelvoServer = nullptr;  // service "Kelvo", topic "KelvoServer", item "Kelvo"
 
     // The handle of this window among the running copies (0 before FormCreate).
@@ -359,8 +359,7 @@ public:
     void SetTileGridsReady(bool ready) override;
     void ClearSpillLine(int line) override;
     void SetNETitles(int neId, const std::string& name) override;
-    platform::vcl::RowGrid* DeskItemGrid(bool bench) override;
-    void DeskItemCaptionChanged(bool bench, int row) override;
+    TDeskItemModel* DeskItems(bool bench) override;
     int AskDependants() override;
     // ProcessMessages: the one of TCabDataHost.
     // The Tags of TileListTitle and ButtonUpOneLevel (their controls come with the cabinet view).

@@ -11,6 +11,7 @@
 #include "desktop/ui/MainForm.h"
 #include "desktop/ui/frame/ShellDropTarget.h"
 #include "desktop/ui/views/CabinetPage.h"
+#include "desktop/ui/drag/NETreeDrag.h"
 
 using desktop::components::TKelvoTreeView;
 
@@ -21,6 +22,8 @@ void TMainForm::InstallNETrees()
         SetNETree(kFirstSpillTree + i, SpillTree[static_cast<size_t>(i)]);
     for (int i = 0; i < 12; ++i)
         SetNETree(kFirstConfigTree + i, CabConfigTree[static_cast<size_t>(i)]);
+    for (int i = kCabTreeIndex; i <= kLastConfigTree; ++i)
+        AddNETreeDragSource(*Drags, NETree(i));
     SetCabinetsHost(this);
     TCabinetsHost* self = this;
     connect(this, &QObject::destroyed, [self] {
@@ -111,17 +114,10 @@ void TMainForm::SetNETitles(int, const std::string&)
     // SetNETitles of the spill lines runs here.
 }
 
-platform::vcl::RowGrid* TMainForm::DeskItemGrid(bool bench)
+TDeskItemModel* TMainForm::DeskItems(bool bench)
 {
-    // GridData of the desktop pages is handed out here once they land.
-    return bench && BenchView ? &BenchView->GridBench() : nullptr;
-}
-
-void TMainForm::DeskItemCaptionChanged(bool bench, int row)
-{
-    // The desktop page's items follow here once they land.
-    if (bench && BenchView)
-        BenchView->CaptionChanged(row);
+    // The window shows no desktop page's items yet: only the bench's.
+    return bench ? BenchItems : nullptr;
 }
 
 int TMainForm::AskDependants()

@@ -21,6 +21,7 @@
 #include "desktop/components/pictures/Pictures.h"
 #include "desktop/store/Bench.h"
 #include "desktop/store/BenchIntake.h"
+#include "desktop/store/DeskItemModel.h"
 #include "desktop/store/Cabinets.h"
 #include "desktop/store/DataModule_Cabinets.h"
 #include "desktop/store/DeskMenus.h"
@@ -244,7 +245,7 @@ void TMainForm::FormShowSteps()
         SwitchView(1);
         // Desktops2Click (desktop page tabs) shows the chosen page here.
     });
-    LoadBench();
+    LoadBench(*BenchItems);
     // 16. The cabinet configuration panels.
     LoadCabinetPanels(firstRunSetup_);
     // 17. The spill lines.
@@ -366,7 +367,7 @@ void TMainForm::AfterFirstShowTimer()
 {
     AfterFirstShow->stop();
     // TMPEGCapture is placed off the screen here for the media previews.
-    ImportWaitingPexoFiles();
+    ImportWaitingPexoFiles(*BenchItems, BenchView->BenchWidth());
     // The start-up is complete: requests to the DDE server are served from now on.
     startupHold_.reset();
     // The drag-in animation of the bench runs its idle loop; it takes no mouse input.
@@ -408,8 +409,8 @@ void TMainForm::FormClose()
     SaveSpillLinesIni(SpillLineNE);
     // 5. The bench's picture list, once a slide-in under way has put its item in place.
     BenchView->FinishSlideIn();
-    if (BenchView->BenchImages().Count() > 0)
-        SaveBenchImages();
+    if (BenchItems->Pictures().Count() > 0)
+        SaveBenchImages(*BenchItems);
 }
 
 void TMainForm::FormDestroy() { tray_.reset(); }

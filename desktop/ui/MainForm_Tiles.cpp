@@ -33,7 +33,7 @@ T* FrameChild(QWidget* form, const QString& name)
 
 void TMainForm::SetupTileGrids()
 {
-    TileCommands = new TTileCommands(this, this);
+    TileCommands = new TTileCommands(this, this, *Drags);
     for (const char* name : {"CabGridTiles", "CabGridTiles555", "SpillGridTiles"})
         AttachTileGrid(FrameChild<TStringGrid>(this, name));
 }
