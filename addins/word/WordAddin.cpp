@@ -149,13 +149,7 @@ void WordAddin::CreateKelvoTile()
     if (!import)
         return;
     const std::string name = MakeTileName(*start);
-    PexoLibrary pexo;
-    if (!BindPexoLibrary(pexo, *start))
-        return;
-    if (pexo.CreateTheDotPexo(paths::FolderWithSep(start->documentPath), start->linkFolder, start->documentPath,
-                              name, false, kWordLink, *import) != 1)
-        return;
-    pexo.CallThePexo(name);
+    HandOverTile(*start, {name, start->documentPath, false, kWordLink, *import});
 }
 
 void WordAddin::CreateKelvoTileSelection()
@@ -169,13 +163,7 @@ void WordAddin::CreateKelvoTileSelection()
     const auto import = AskImport(kCopyQuestion, start->documentPath);
     if (!import)
         return;  // the bookmark stays in the saved document
-    PexoLibrary pexo;
-    if (!BindPexoLibrary(pexo, *start))
-        return;
-    if (pexo.CreateTheDotPexo(paths::FolderWithSep(start->documentPath), start->linkFolder, start->documentPath,
-                              name, true, kWordSelection, *import) != 1)
-        return;
-    pexo.CallThePexo(name);
+    HandOverTile(*start, {name, start->documentPath, true, kWordSelection, *import});
 }
 
 void WordAddin::CreateKelvoTileSnapshot()
@@ -189,15 +177,24 @@ void WordAddin::CreateKelvoTileSnapshot()
     const auto import = AskImport(kImportQuestion, start->documentPath);
     if (!import)
         return;
+    // The snapshot's link names the document by its file name only.
+    HandOverTile(*start, {name, paths::FileName(start->documentPath), true, kWordSnapshot, *import}, [&] {
+        TakeSnapshot(paths::Join(PictureFolder(start->linkFolder), name + ".BMP"));
+        ProcessMessages();
+    });
+}
+
+void WordAddin::HandOverTile(const Start& start, const TileLink& link, const std::function<void()>& beforeHandOver)
+{
     PexoLibrary pexo;
-    if (!BindPexoLibrary(pexo, *start))
+    if (!BindPexoLibrary(pexo, start))
         return;
-    if (pexo.CreateTheDotPexo(paths::FolderWithSep(start->documentPath), start->linkFolder,
-                              paths::FileName(start->documentPath), name, true, kWordSnapshot, *import) != 1)
+    if (pexo.CreateTheDotPexo(paths::FolderWithSep(start.documentPath), start.linkFolder, link.document, link.tileName,
+                              link.isSelection, link.pexoFileType, link.import) != 1)
         return;
-    TakeSnapshot(paths::Join(PictureFolder(start->linkFolder), name + ".BMP"));
-    ProcessMessages();
-    pexo.CallThePexo(name);
+    if (beforeHandOver)
+        beforeHandOver();
+    pexo.CallThePexo(link.tileName);
 }
 
 void WordAddin::TakeSnapshot(const std::string& picturePath)

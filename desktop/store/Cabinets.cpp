@@ -103,7 +103,7 @@ void BuildCabinetTabs(bool restoreOnly)
     ResetGrid(CabGrid);
     MyBenchId = 0;
 
-    // 2. The cabinets in index order; "My Knowledge Elements" is kept locked.
+    // The cabinets in index order; "My Knowledge Elements" is kept locked.
     const TNERows rows = TNERows::Read();
     std::vector<int> myKnowledgeElements;
     int ordinal = 0;
@@ -131,14 +131,14 @@ void BuildCabinetTabs(bool restoreOnly)
         }
     }
 
-    // 3. The cabinet without its bench.
+    // The cabinet without its bench.
     if (!restoreOnly && !myKnowledgeElements.empty() && MyBenchId == 0) {
         ShowMessage("Adding \rMy Bench\rto cabinet\rMy Knowledge Elements\r");
         MyBenchId = CreateNE(kMyBench, 1, myKnowledgeElements.back());
         MoveBenchTilesToMyBench();
     }
 
-    // 4.-5. The tabs in the order of the cabinets' positions.
+    // The tabs in the order of the cabinets' positions.
     SortRowsByNumber(CabGrid, 2);
     bool haveMyKnowledgeElements = false;
     for (int row = 0; row < CabGrid.RowCount() - 1; ++row) {
@@ -148,14 +148,14 @@ void BuildCabinetTabs(bool restoreOnly)
         haveMyKnowledgeElements = haveMyKnowledgeElements || CabGrid.Cells(0, row) == kMyKnowledgeElements;
     }
 
-    // 6. No such cabinet at all: it is made with its bench.
+    // No such cabinet at all: it is made with its bench.
     if (!restoreOnly && !haveMyKnowledgeElements) {
         const int cabinet = CreateNE(kMyKnowledgeElements, 0, 0);
         MyBenchId = CreateNE(kMyBench, 1, cabinet);
         MoveBenchTilesToMyBench();
     }
 
-    // 7. The current cabinet.
+    // The current cabinet.
     const int last = SettingVars.Cabinet_Last;
     host.SetCabinetTabIndex(last >= 0 && last < host.CabinetTabCount() ? last : 0);
 }
@@ -187,7 +187,7 @@ void LoadCabinetList(bool restoreOnly)
     if (host.CabinetTabCount() == 0)
         BuildCabinetTabs(restoreOnly);
 
-    // 8. The current cabinet in tree 0. (Qt measures tab captions itself.)
+    // The current cabinet in tree 0. (Qt measures tab captions itself.)
     const int tab = host.CabinetTabIndex();
     const int cabinet = tab >= 0 ? LenientInt(CabGrid.Cells(1, tab)) : 0;
     if (cabinet != 0)
@@ -297,7 +297,6 @@ void DeleteCabinet(int id)
 
 void LoadCabinetConfiguration(int configId, bool switchView)
 {
-    // 1.
     if (configId == 0)
         return;
     TCabinetsHost& host = CabinetsHost();
@@ -308,7 +307,7 @@ void LoadCabinetConfiguration(int configId, bool switchView)
         host.SwitchView(kCabinetView);
     }
 
-    // 2. Empty panels. The twelve boxes are read before any tree is filled
+    // Empty panels. The twelve boxes are read before any tree is filled
     //    (a fill lets pending events run). The tile grids are filled again
     //    afterwards even when a fill fails part way.
     host.SetTileGridsReady(false);
@@ -329,7 +328,7 @@ void LoadCabinetConfiguration(int configId, bool switchView)
     }
     ResetGrid(CabinetGrid);
 
-    // 3. Box RC feeds panel (R - 1) * 4 + C, in the order Box11, Box21, Box31, Box12, ...
+    // Box RC feeds panel (R - 1) * 4 + C, in the order Box11, Box21, Box31, Box12, ...
     int firstTree = 0;
     int firstNE = 0;
     int k = 0;
@@ -352,7 +351,6 @@ void LoadCabinetConfiguration(int configId, bool switchView)
         }
     }
 
-    // 4.
     host.SetTileGridsReady(true);
     if (firstTree != 0)
         host.FillTileGrid(firstNE, firstTree);
@@ -363,7 +361,7 @@ void ApplyRemoteCabinetChanges()
     if (!CabinetsLoaded)
         return;
     TCabinetsHost& host = CabinetsHost();
-    // 1. Renamed cabinets take their new names; a vanished one rebuilds the list.
+    // Renamed cabinets take their new names; a vanished one rebuilds the list.
     const TNERows rows = TNERows::Read();
     bool changed = false;
     for (int row = 0; row < CabGrid.RowCount() - 1; ++row) {
@@ -377,7 +375,6 @@ void ApplyRemoteCabinetChanges()
             CabGrid.SetCells(0, row, cabinet->name);
         }
     }
-    // 2.
     if (changed) {
         CabinetsLoaded = false;
         host.ClearCabinetTabs();

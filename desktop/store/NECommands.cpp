@@ -244,7 +244,6 @@ void RenameNE(int id, const std::string& name)
 
 void DeleteTreeNE(TKelvoTreeView* tree)
 {
-    // 1.
     const int id = LocateSelectedNE(tree);
     if (id == 0)
         return;
@@ -262,7 +261,7 @@ void DeleteTreeNE(TKelvoTreeView* tree)
     TCabinetsHost& host = CabinetsHost();
     const int ownIndex = NETreeIndex(tree);
 
-    // 2. Children: the user chooses.
+    // Children: the user chooses.
     bool hasChildren = false;
     TNERows::Read().ForEachChild(id, [&](const TNERow& row) { hasChildren = hasChildren || row.Live(); });
     int choice = 2;
@@ -272,12 +271,11 @@ void DeleteTreeNE(TKelvoTreeView* tree)
             return;
     }
 
-    // 3.
     std::vector<int> descendants;
     CollectSubtreeIds(id, descendants);
     ne.Refresh();
 
-    // 4. This NE only.
+    // This NE only.
     if (choice == 1) {
         if (!DeleteOnlyThisNE(id, parentId, name, descendants))
             return;
@@ -288,13 +286,12 @@ void DeleteTreeNE(TKelvoTreeView* tree)
         return;
     }
 
-    // 5.-6. This NE with all its children, or an NE without children.
+    // This NE with all its children, or an NE without children.
     std::vector<int> list{id};
     list.insert(list.end(), descendants.begin(), descendants.end());
     if (!DeleteListedNEs(list, name))
         return;
 
-    // 7.
     TTreeNode* node = NodeAfterPause(tree, id);
     if (node && !node->Parent()) {
         ClearTree(ownIndex);

@@ -110,7 +110,7 @@ void ImportPexoFile(const std::string& linkFile, int neId, NewTile& result)
     // A marker of an earlier import must not be shown for this one.
     LastImportStep.clear();
     try {
-        // 1. The keys.
+        // The keys.
         const TPexoLink link = ReadPexoLink(linkFile);
         // Only the name part of DocumentName names the document: a link file
         // cannot send a copy outside the store folder.
@@ -118,18 +118,18 @@ void ImportPexoFile(const std::string& linkFile, int neId, NewTile& result)
         if (!paths::IsSafeName(name))
             throw std::runtime_error("the link file names no document");
 
-        // 2. Where the document lies, and where an import takes it from.
+        // Where the document lies, and where an import takes it from.
         const std::string documentPath = paths::Join(link.DocumentFolder, name);
         const bool isImport = link.IsImport == "True";
         std::string source = isImport ? FilesInSystemFolder + name : documentPath;
 
-        // 3. The code.
+        // The code.
         int code = 1;
         if (link.Type == "RemoteFileReference")
             code = FileTypeCode(FileExtension(name), documentPath);
         code = PexoTypeCode(link.Type, code);
 
-        // 4. A snapshot's picture; it must be there before anything is made.
+        // A snapshot's picture; it must be there before anything is made.
         const bool snapshot = IsSnapshotPexoType(link.Type);
         std::string linkedPlace = link.Selection;
         QImage picture;
@@ -143,7 +143,7 @@ void ImportPexoFile(const std::string& linkFile, int neId, NewTile& result)
                 linkedPlace = documentPath;
         }
 
-        // 5.-6. A snapshot to be imported: the document is copied into the store first.
+        // A snapshot to be imported: the document is copied into the store first.
         const std::string storeCopy = FilesInSystemFolder + name;
         if (snapshot && isImport && paths::UpperAscii(documentPath) != paths::UpperAscii(storeCopy)) {
             std::string stored;
@@ -155,27 +155,26 @@ void ImportPexoFile(const std::string& linkFile, int neId, NewTile& result)
         }
 
         if (snapshot) {
-            // 7.-8. A snapshot always counts as an import; its picture becomes the tile's.
+            // A snapshot always counts as an import; its picture becomes the tile's.
             CopyFileIntoSystem(source, code, linkedPlace, neId, false, paths::BaseName(name) + " - Snapshot", result);
             if (result.Created) {
                 const int side = std::max(picture.width(), picture.height());
                 MakeBmpThumbnail(picture, ThumbnailsFolder + "D" + std::to_string(result.TileId) + ".bmp", side);
             }
         } else if (isImport) {
-            // 9.
             LastImportStep.clear();
             CopyFileIntoSystem(documentPath, code, linkedPlace, neId, false, "", result);
         } else {
-            // 10. A link: the tile refers to the document where it lies.
+            // A link: the tile refers to the document where it lies.
             LastImportStep.clear();
-            CreateTileFromPexo(documentPath, code, linkedPlace, neId, false, false, 0, 0, 1, result);
+            result = CreateTileFromPexo({.FileName = documentPath, .Code = code, .LinkedPlace = linkedPlace, .NeId = neId});
         }
     } catch (const std::exception&) {
         platform::vcl::ShowMessage("Unable to process file " + std::string("\r") + linkFile + "\r" +
                                    " the file will be deleted. Error Code (" + LastImportStep + ")");
         result = NewTile{};
     }
-    // 11. The link file has served; one that lies outside the drag-in folder is the caller's.
+    // The link file has served; one that lies outside the drag-in folder is the caller's.
     if (IsInDragInFolder(linkFile)) {
         std::error_code ec;
         fs::remove(linkFile, ec);

@@ -141,7 +141,6 @@ void FillTileGrid(int neId, int treeIndex)
         host->SetCurrentNETree(treeIndex);
     ColourTrees(treeIndex);
     const bool spill = treeIndex >= 1 && treeIndex <= 5;
-    // For a spill tree, SetCurrentSpillGrid(treeIndex) of the spill lines (grey other line panels) runs here.
     if (!host)
         return;
     if (spill) {

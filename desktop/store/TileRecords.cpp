@@ -288,17 +288,17 @@ void CopyFileIntoSystem(const std::string& fileName, int code, const std::string
     WriteActivityLog("Moved Tile: " + std::to_string(result.TileId));
 }
 
-void CreateTileFromPexo(const std::string& fileName, int code, const std::string& linkedPlace, int neId,
-                        bool mustExist, bool copyMediaSetting, int mediaSettingSourceId, int viewSize, int start,
-                        NewTile& result)
+NewTile CreateTileFromPexo(const PexoTileRequest& request)
 {
-    result = NewTile{};
+    NewTile result;
     TTileRequestHold hold;
-    if (mustExist && !paths::FileExists(fileName))
-        return;
+    const std::string& fileName = request.FileName;
+    const int neId = request.NeId;
+    if (request.MustExist && !paths::FileExists(fileName))
+        return result;
     std::optional<std::vector<std::pair<int, TValue>>> media;
     TTable& settings = Cab_Data->StriptoFile_Ref;
-    if (copyMediaSetting && settings.Locate("ID", mediaSettingSourceId)) {
+    if (request.MediaSettingFrom && settings.Locate("ID", *request.MediaSettingFrom)) {
         media.emplace();
         for (int i = 0; i < settings.FieldCount(); ++i)
             if (!paths::EqualNoCase(settings.Fields(i).FieldName(), "ID"))
@@ -306,7 +306,7 @@ void CreateTileFromPexo(const std::string& fileName, int code, const std::string
     }
     const int order = NextTileOrder(neId);
     const TTileLocation location = LocationOf(fileName);
-    const int fileCode = code == 1 ? FileTypeCode(FileExtension(fileName), fileName) : code;
+    const int fileCode = request.Code == 1 ? FileTypeCode(FileExtension(fileName), fileName) : request.Code;
 
     for (int i = 0; i < 2; ++i) {
         TilePauses().processMessages();
@@ -322,9 +322,9 @@ void CreateTileFromPexo(const std::string& fileName, int code, const std::string
     t.FieldByName("file_path").SetAsString(location.path);
     t.FieldByName("File_Style").SetAsInteger(1);
     t.FieldByName("file_type").SetAsInteger(fileCode);
-    t.FieldByName("ViewSize").SetAsInteger(viewSize);
-    t.FieldByName("AviStart").SetAsInteger(start);
-    t.FieldByName("File_Settings").SetAsString(linkedPlace);
+    t.FieldByName("ViewSize").SetAsInteger(request.ViewSize);
+    t.FieldByName("AviStart").SetAsInteger(request.Start);
+    t.FieldByName("File_Settings").SetAsString(request.LinkedPlace);
     t.FieldByName("Alias").SetAsString(location.longName);
     PostOrCancel(t);
     result.TileId = tileId;
@@ -338,6 +338,7 @@ void CreateTileFromPexo(const std::string& fileName, int code, const std::string
         settings.FieldByName("ID").SetAsInteger(tileId);
         PostOrCancel(settings);
     }
+    return result;
 }
 
 int RelocateTile(int tileId, int neId, int order)

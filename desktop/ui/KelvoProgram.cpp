@@ -58,7 +58,7 @@ void CloseMainWindowOnSignals(QObject* owner)
 
 int RunKelvo(int argc, char** argv)
 {
-    // 1. The application, with the dialog service and the program starter.
+    // The application, with the dialog service and the program starter.
     platform::vcl::Application app(argc, argv);
     app.setQuitOnLastWindowClosed(false);
     platform::vcl::QtDialogs qtDialogs;
@@ -67,16 +67,16 @@ int RunKelvo(int argc, char** argv)
     platform::shell::QtStarter starter;
     platform::shell::SetStarter(&starter);
 
-    // 2. The splash window, drawn before the long work.
+    // The splash window, drawn before the long work.
     SplashForm = new TSplashForm;
     SplashForm->show();
     SplashForm->repaint();
     app.processEvents();
 
-    // 3. The application title.
+    // The application title.
     platform::vcl::Application::SetTitle("Kelvo Desktop");
 
-    // 4. The forms, in their fixed order. The main window is created first:
+    // The forms, in their fixed order. The main window is created first:
     //    its create handler runs before the data module exists.
     platform::db::TSession session;
     auto mainForm = std::make_unique<TMainForm>(session);
@@ -94,7 +94,7 @@ int RunKelvo(int argc, char** argv)
 
     CloseMainWindowOnSignals(&app);
 
-    // 5. The message loop; the main window's show handler runs from it. A
+    // The message loop; the main window's show handler runs from it. A
     //    start-up that failed ends the loop without saving over good settings.
     QObject::connect(&app, &QGuiApplication::lastWindowClosed, &app, &QCoreApplication::quit);
     mainForm->show();

@@ -97,7 +97,7 @@ int TMainForm::NotebookPage() { return _Notebook->currentIndex(); }
 
 void TMainForm::NETreeClick(TKelvoTreeView*)
 {
-    // NETreeClick of the cabinet view runs here.
+    // A click on a tree changes nothing more until the cabinet view handles its trees.
 }
 
 void TMainForm::FillTileGrid(int neId, int treeIndex) { ::FillTileGrid(neId, treeIndex); }
@@ -106,12 +106,12 @@ void TMainForm::SetTileGridsReady(bool ready) { TileGridsReady = ready; }
 
 void TMainForm::ClearSpillLine(int)
 {
-    // ClearSpillLine of the spill lines runs here.
+    // The spill view has no lines of its own yet: there is nothing to empty.
 }
 
 void TMainForm::SetNETitles(int, const std::string&)
 {
-    // SetNETitles of the spill lines runs here.
+    // The spill view has no line titles of its own yet: there is nothing to rename.
 }
 
 TDeskItemModel* TMainForm::DeskItems(bool bench)

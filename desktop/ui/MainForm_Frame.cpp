@@ -52,18 +52,18 @@ bool InRange(int view, int first, int last) { return view >= first && view <= la
 void TMainForm::SwitchView(int view)
 {
     currentView_ = view;
-    // 1. The local-tree window (TLocalTree of the wizards) is hidden here.
+    // The local-tree window (TLocalTree of the wizards) is hidden here.
 
-    // 2. The menu strip.
+    // The menu strip.
     PlaceMenuStrip(view);
 
-    // 3. The popup menus of the section pictures.
+    // The popup menus of the section pictures.
     SectionDesktopTrigger->SetPopupMenu(view == 1 ? PopupDesktop : Desktops2);
     SectionCabinetsTrigger->SetPopupMenu(view == 9 ? PopupCabinets : Configurations2);
     SectionSpillTrigger->SetPopupMenu(view == 13 ? PopupSpill : Spills2);
     SectionIOTrigger->SetPopupMenu(view == 16 ? PopupInternetManager : IO2);
 
-    // 4. The command areas.
+    // The command areas.
     DesktopPage->WindowsDragnDropDesktop->SetEnabled(view == 1);
     DesktopPage->MenuDesktop->setVisible(view == 1);
     for (QToolButton* size : {DesktopPage->ResetSize, DesktopPage->MakeLarger, DesktopPage->MakeSmaller})
@@ -76,7 +76,7 @@ void TMainForm::SwitchView(int view)
     ButtonUpOneLevel->setEnabled(InRange(view, 2, 8));
     // ClearDeskSelection (desk items) deselects every desk item here.
 
-    // 5. Menu items and tool buttons.
+    // Menu items and tool buttons.
     for (const char* name : {"SaveThisSpill1", "ManagemySpills1", "N10", "Exit2"}) {
         QAction* item = findChild<QAction*>(name);
         item->setVisible(view == 13);
@@ -94,7 +94,7 @@ void TMainForm::SwitchView(int view)
                            CabinetsPage->DeleteCabinet, CabinetsPage->SaveThisConfiguration})
         b->setVisible(view == 9);
 
-    // 6. The section pictures.
+    // The section pictures.
     SectionDesktop->SetImageIndex(pictures::spDesktop);
     SectionCabinets->SetImageIndex(pictures::spCabinets);
     SectionSpill->SetImageIndex(pictures::spSpill);
@@ -107,7 +107,7 @@ void TMainForm::SwitchView(int view)
     default: break;
     }
 
-    // 7. The page and what the view needs besides.
+    // The page and what the view needs besides.
     if (view == 1) {
         _Notebook->setCurrentIndex(pgDesktop);
         WindowsPage->DesktopView->setEnabled(false);

@@ -64,16 +64,16 @@ constexpr const char* kShellListClass = "TShellListView";
 void TMainForm::FormCreate()
 {
     MainForm = this;
-    // 1. The tray icon.
+    // The tray icon.
     BuildTrayIcon();
-    // 2. The application's error report and activation handler.
+    // The application's error report and activation handler.
     if (auto* app = dynamic_cast<platform::vcl::Application*>(QCoreApplication::instance()))
         app->SetExceptionHandler([this](const std::string& cls, const std::string& msg) { AppException(cls, msg); });
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
         if (state == Qt::ApplicationActive)
             KelvoActivate();
     });
-    // 3. The change message between running copies.
+    // The change message between running copies.
     ChangeNotifyMessage = platform::winmsg::RegisterWindowMessage("Quillmar Kelvo");
     bus_ = std::make_unique<platform::winmsg::MessageBus>();
     std::string busError;
@@ -82,23 +82,23 @@ void TMainForm::FormCreate()
                            &busError);
     // The bench and the DDE server (components of the main window in the original).
     CreateBenchAndServer();
-    // 4. Folders.
+    // Folders.
     StartFolder = paths::CurrentFolder();
     ThumbnailsFolder = paths::Join(StartFolder, "Thumbnails/");
     DeskThumbnailsFolder = ThumbnailsFolder + "Desk/";
     ShapesFolder = paths::Join(StartFolder, "Shapes/");
     paths::CreateFolder(ShapesFolder);
-    // 5. The cabinet lists (CabinetNames, CabinetIds) start empty with the cabinet view.
-    // 6. The state other parts own starts in its initial form.
+    // The cabinet lists (CabinetNames, CabinetIds) start empty with the cabinet view.
+    // The state other parts own starts in its initial form.
     StartingUp = true;
     ButtonLineSelector->setCurrentIndex(0);
-    // 7. Spill thumbnails (size 60, margin 10, SpillTrackBar at 1) come with the spill view.
-    // 8. Caption and notebook.
+    // Spill thumbnails (size 60, margin 10, SpillTrackBar at 1) come with the spill view.
+    // Caption and notebook.
     setWindowTitle("Desktop 2.0.38a");
     if (auto* caption = findChild<QLabel*>("Caption"))
         caption->setText("Desktop 2.0.38a");
     _Notebook->setCurrentIndex(0);
-    // 9.-13. Drag images, the spill-line table and the configuration pictures
+    // Drag images, the spill-line table and the configuration pictures
     // are set up by their views. 10: the tile grids are enabled; 12: the
     // tile-grid headers, with the grids' painter, mouse handling and popups.
     TileGridsReady = true;
@@ -171,21 +171,21 @@ void TMainForm::FormShow()
 
 void TMainForm::FormShowSteps()
 {
-    // 1. No change notes pending.
+    // No change notes pending.
     FieldsChangedAt = TilesChangedAt = NEsChangedAt = ContributionChangedAt = 0;
-    // 2. The thumbnails folder and the version.
+    // The thumbnails folder and the version.
     paths::CreateFolder(ThumbnailsFolder);
     paths::CreateFolder(DeskThumbnailsFolder);
     StatusBar1Version->setText("Desktop 2.0.38");
-    // 3. The NE tree table (the wizards' trees, 18 and 19, come with the wizards).
+    // The NE tree table (the wizards' trees, 18 and 19, come with the wizards).
     InstallNETrees();
-    // 4. The help page is loaded again at its first showing.
+    // The help page is loaded again at its first showing.
     HelpPageLoaded = false;
-    // 5. First run.
+    // First run.
     firstRun_ = startup::ReadFirstRun();
     firstRunSetup_ = startup::FirstRunSetupDue(firstRun_);
     installerDue_ = startup::InstallerDue(firstRun_);
-    // 6.-8. The install root and its folders.
+    // The install root and its folders.
     const std::string root = startup::ReadInstallRoot(StartFolder);
     startup::WriteProductValues(StartFolder);
     const std::string data = paths::ResolveNoCase(paths::Join(root, "Data"));
@@ -195,7 +195,7 @@ void TMainForm::FormShowSteps()
     ProgramsFolder = paths::Join(root, "Programs");
     session_.SetInstallRoot(root);
 
-    // 9. The database engine's private folder; only stale lock files of the
+    // The database engine's private folder; only stale lock files of the
     //    engine itself are removed, never a database or a held lock.
     std::string error;
     std::optional<std::string> privateDir = paths::EnginePrivateFolder(&error);
@@ -210,7 +210,7 @@ void TMainForm::FormShowSteps()
         return;
     }
 
-    // 10. Open the store with the splash window's progress (a failure ends the start-up).
+    // Open the store with the splash window's progress (a failure ends the start-up).
     Cab_Data->OpenStore([](int maximum, int position) {
         if (SplashForm) {
             SplashForm->PBar->setMaximum(maximum);
@@ -218,16 +218,16 @@ void TMainForm::FormShowSteps()
         }
     });
 
-    // 11. The settings.
+    // The settings.
     const int lastPage = LoadSettings();
-    // 12. First run: the tutorial pages.
+    // First run: the tutorial pages.
     if (firstRunSetup_)
         WriteTutorialPages();
-    // 13. The tab styles; then the page to show.
+    // The tab styles; then the page to show.
     ApplyTabStyles();
     if (lastPage >= 0 && lastPage < TabControlKelvo->count())
         TabControlKelvo->setCurrentIndex(lastPage);
-    // 14. First run: the sample bench items point into the bench folder.
+    // First run: the sample bench items point into the bench folder.
     if (firstRunSetup_) {
         auto& items = Cab_Data->DeskItems;
         items.SetFiltered(false);
@@ -240,28 +240,28 @@ void TMainForm::FormShowSteps()
             items.Post();
         }
     }
-    // 15. The desktop pages menu; TabControlKelvoChange runs here as the desktop lands; the bench.
+    // The desktop pages menu and the bench.
     BuildDesktopsMenu(*Desktops2, [this](QAction*) {
         SwitchView(1);
         // Desktops2Click (desktop page tabs) shows the chosen page here.
     });
     LoadBench(*BenchItems);
-    // 16. The cabinet configuration panels.
+    // The cabinet configuration panels.
     LoadCabinetPanels(firstRunSetup_);
-    // 17. The spill lines.
+    // The spill lines.
     const auto spillNEs = firstRunSetup_ ? startup::kFirstRunSpillLines : startup::ReadSpillLineNEs(SettingsIniToRead());
     SpillStartNE = spillNEs;
     SpillLineNE = spillNEs;
-    // 18. The configuration menus; the cabinet list, with its repairs.
+    // The configuration menus; the cabinet list, with its repairs.
     // Configurations1Click (cabinet view) opens the chosen configuration from these items.
     BuildConfigurationsMenus(*Configurations1, *Configurations2, *ManagemyConfigurations1, {});
     // The saved spill configurations are listed from the start too, not only after the next save.
     // Spills1Click (cabinet view) opens the chosen spill configuration from these items.
     BuildSpillsMenus(*Spills1, *Spills2, *ManagemySpills1, {});
     LoadCabinetList(false);
-    // 19. The tile grid of the last loaded panel.
+    // The tile grid of the last loaded panel.
     FillTileGridOfLastPanel();
-    // 20. ShowIOPanel (web recorder) runs here. The after-show timer, the splash and the start-up flag.
+    // The after-show timer, the splash and the start-up flag.
     AfterFirstShow->start();
     if (SplashForm) {
         SplashForm->hide();
@@ -269,14 +269,14 @@ void TMainForm::FormShowSteps()
         SplashForm = nullptr;
     }
     StartingUp = false;
-    // 21. The desktop.
+    // The desktop.
     SwitchView(1);
-    // 22. The plug-ins menu.
+    // The plug-ins menu.
     BuildPluginsMenu();
-    // 23. The add-ins picture's animation.
+    // The add-ins picture's animation.
     KelvoAddins->Start(0, desktop::pictures::KelvoAddinsFrames().Count() - 1);
     ProcessMessages();
-    // 24. The add-ins installer, when due.
+    // The add-ins installer, when due.
     if (installerDue_)
         StartAddinsInstaller();
 }
@@ -399,15 +399,15 @@ void TMainForm::closeEvent(QCloseEvent* event)
 
 void TMainForm::FormClose()
 {
-    // 1. There is no help session to end on this platform.
-    // 2. The window position.
+    // There is no help session to end on this platform.
+    // The window position.
     startup::WriteWindowPosition(x(), y());
-    // 3. SaveDesktopPage saves the current page first once desktop pages land;
+    // SaveDesktopPage saves the current page first once desktop pages land;
     //    the settings text and the panel sections of "KelvoSettings.ini".
     SaveSettings();
-    // 4. The spill lines.
+    // The spill lines.
     SaveSpillLinesIni(SpillLineNE);
-    // 5. The bench's picture list, once a slide-in under way has put its item in place.
+    // The bench's picture list, once a slide-in under way has put its item in place.
     BenchView->FinishSlideIn();
     if (BenchItems->Pictures().Count() > 0)
         SaveBenchImages(*BenchItems);

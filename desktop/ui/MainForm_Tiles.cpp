@@ -88,7 +88,6 @@ void TMainForm::ShowSpillNE(int line, const std::string& caption, const std::str
             title->setToolTip(QString::fromStdString(name));
         }
     }
-    // The spill view shows its first page here once the spill view lands.
 }
 
 void TMainForm::EnableUpOneLevel(bool enabled)

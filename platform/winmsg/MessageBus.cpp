@@ -225,13 +225,28 @@ void MessageBus::Deliver(WindowHandle window, MessageId msg, WParam wParam, LPar
     handler(msg, wParam, lParam);
 }
 
+namespace {
+
+// Keeps the first thing that went wrong.
+void NoteFailure(BroadcastResult& result, const std::string& error)
+{
+    if (result.error.empty())
+        result.error = error;
+}
+
+}  // namespace
+
+struct MessageBus::Outgoing {
+    std::string socket;
+    Fd fd;
+    std::string pending;
+    FrameReader frames{kMaxMessageFrame};
+    bool done = false;
+};
+
 BroadcastResult MessageBus::Broadcast(MessageId msg, WParam wParam, LParam lParam)
 {
     BroadcastResult result;
-    auto note = [&result](const std::string& error) {
-        if (result.error.empty())
-            result.error = error;
-    };
     const auto name = RegisteredMessageName(msg);
     if (!name) {
         char buf[64];
@@ -241,17 +256,17 @@ BroadcastResult MessageBus::Broadcast(MessageId msg, WParam wParam, LParam lPara
     }
     const std::string bytes =
         dde::EncodeFrame({kMessage, 1, {std::string(kProtocolName), *name, Pack(wParam), Pack(lParam)}});
+    std::vector<Outgoing> out = SendToOtherCopies(bytes, result);
+    DeliverLocally(msg, wParam, lParam, result);
+    AwaitAnswers(out, result);
+    return result;
+}
 
+std::vector<MessageBus::Outgoing> MessageBus::SendToOtherCopies(const std::string& bytes, BroadcastResult& result)
+{
     // Every listener of the other copies (and sockets of this process's
     // windows that no longer exist) gets the message at once; the answers
     // are awaited together.
-    struct Outgoing {
-        std::string socket;
-        Fd fd;
-        std::string pending;
-        FrameReader frames{kMaxMessageFrame};
-        bool done = false;
-    };
     std::vector<Outgoing> out;
     std::string folderError;
     if (const auto folder = dde::SocketFolder(&folderError)) {
@@ -267,7 +282,7 @@ BroadcastResult MessageBus::Broadcast(MessageId msg, WParam wParam, LParam lPara
                 const auto uid = dde::PeerUid(c.fd.Get());
                 if (!uid || *uid != trustedUid_) {
                     ++result.failed;
-                    note(socket + " belongs to another user");
+                    NoteFailure(result, socket + " belongs to another user");
                     break;
                 }
                 Outgoing o;
@@ -277,7 +292,7 @@ BroadcastResult MessageBus::Broadcast(MessageId msg, WParam wParam, LParam lPara
                 const long n = dde::WriteSome(o.fd.Get(), o.pending);
                 if (n < 0) {
                     ++result.failed;
-                    note("cannot send to " + socket);
+                    NoteFailure(result, "cannot send to " + socket);
                     break;
                 }
                 o.pending.erase(0, static_cast<std::size_t>(n));
@@ -292,15 +307,19 @@ BroadcastResult MessageBus::Broadcast(MessageId msg, WParam wParam, LParam lPara
             case ConnectStatus::Busy:
             case ConnectStatus::Failed:
                 ++result.failed;
-                note(c.error);
+                NoteFailure(result, c.error);
                 break;
             }
         }
     } else {
-        note(folderError);
+        NoteFailure(result, folderError);
     }
 
-    // This process's windows, by a direct call.
+    return out;
+}
+
+void MessageBus::DeliverLocally(MessageId msg, WParam wParam, LParam lParam, BroadcastResult& result)
+{
     std::vector<std::pair<MessageBus*, WindowHandle>> local;
     for (MessageBus* bus : Buses()) {
         for (const auto& entry : bus->windows_)
@@ -313,6 +332,10 @@ BroadcastResult MessageBus::Broadcast(MessageId msg, WParam wParam, LParam lPara
         }
     }
 
+}
+
+void MessageBus::AwaitAnswers(std::vector<Outgoing>& out, BroadcastResult& result)
+{
     // Wait for the answers, meanwhile handling what arrives for this
     // process's windows (another copy may be waiting for them right now).
     enum class Kind { Out, Listener, In };
@@ -350,7 +373,7 @@ BroadcastResult MessageBus::Broadcast(MessageId msg, WParam wParam, LParam lPara
         if (rc < 0) {
             if (errno == EINTR)
                 continue;
-            note("cannot wait for the answers");
+            NoteFailure(result, "cannot wait for the answers");
             break;
         }
         for (std::size_t k = 0; k < fds.size(); ++k) {
@@ -372,7 +395,7 @@ BroadcastResult MessageBus::Broadcast(MessageId msg, WParam wParam, LParam lPara
                 o.done = true;
                 o.fd.Reset();
                 ++result.failed;
-                note(why);
+                NoteFailure(result, why);
             };
             if ((fds[k].revents & POLLOUT) && !o.pending.empty()) {
                 const long n = dde::WriteSome(o.fd.Get(), o.pending);
@@ -407,10 +430,9 @@ BroadcastResult MessageBus::Broadcast(MessageId msg, WParam wParam, LParam lPara
     for (auto& o : out) {
         if (!o.done) {
             ++result.failed;
-            note(o.socket + " did not answer in time");
+            NoteFailure(result, o.socket + " did not answer in time");
         }
     }
-    return result;
 }
 
 }  // namespace platform::winmsg

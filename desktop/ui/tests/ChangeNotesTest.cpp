@@ -73,7 +73,7 @@ TEST_F(ChangeNotes, TheNextActivationRefreshesOnceWhatAnotherCopyChanged)
     TMainForm& form = Form();
     // A tile of "My Bench" with its item on the bench.
     TDeskItemModel& bench = *form.BenchItems;
-    PutOnBench(bench, {"https://example.com/plan", TBenchPut::TWhat::WebAddress, QPoint(100, 8), false});
+    PutOnBench(bench, {.Name = "https://example.com/plan", .What = TBenchPut::TWhat::WebAddress, .At = QPoint(100, 8)});
     ASSERT_EQ(bench.Count(), 1);
     const int tile = bench.Item(1).LocationId();
     const std::string caption = bench.Item(1).Caption;

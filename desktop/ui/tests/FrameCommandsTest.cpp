@@ -374,7 +374,7 @@ TEST_F(FrameTest, AnExceptionInsideTheShellViewEndsThere)
     TShellListView* view = Form().WindowsPage->DesktopView;
     Form().SwitchView(3);
     view->SetRoot(QString::fromStdString(folder.string()));
-    ASSERT_TRUE(WaitFor([view] { return view->model()->rowCount(view->rootIndex()) == 1; }));
+    ASSERT_TRUE(kelvo::test::WaitUntil([view] { return view->model()->rowCount(view->rootIndex()) == 1; }));
     view->setCurrentIndex(view->model()->index(0, 0, view->rootIndex()));
     int raised = 0;
     QObject::connect(view, &QAbstractItemView::activated, view, [&raised](const QModelIndex&) {

@@ -22,24 +22,13 @@
 #include "platform/db/Table.h"
 #include "platform/dde/DdeClientConv.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/Wait.h"
 
 namespace fs = std::filesystem;
 using kelvo::test::TempDir;
 using kelvo::test::WriteFile;
 
 namespace {
-
-bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 60000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > timeoutMs)
-            return false;
-        QThread::msleep(20);
-    }
-    return true;
-}
 
 bool Has(const std::vector<std::string>& lines, const std::string& text)
 {
@@ -103,7 +92,7 @@ TEST(IntakeProgram, ALinkFileHandedOverThroughTheLibraryBecomesATileOnTheBench)
               1);
     ASSERT_EQ(pexo.CallThePexo("Pexo_0412"), 1);
 
-    ASSERT_TRUE(WaitFor([&] { return Has(kelvo.ActivityLog(), "Draw Desk Id: "); })) << kelvo.Output();
+    ASSERT_TRUE(kelvo::test::WaitUntil([&] { return Has(kelvo.ActivityLog(), "Draw Desk Id: "); })) << kelvo.Output();
     EXPECT_FALSE(fs::exists(dragIn / "Pexo_0412.PEXO"));
     StoreTable tiles(kelvo.StartFolder(), "KelvoCabinets", "Address_File_Association");
     ASSERT_TRUE(tiles->Locate("Parent_id", myBench));
@@ -121,7 +110,7 @@ TEST(IntakeProgram, ALinkFileHandedOverThroughTheLibraryBecomesATileOnTheBench)
         ASSERT_TRUE(conv.Connect("Kelvo", "KelvoServer")) << conv.LastError();
         EXPECT_TRUE(conv.ExecuteMacro(macro, true)) << conv.LastError();
     }
-    ASSERT_TRUE(WaitFor([&] { return !kelvo.Dialogs().empty(); }));
+    ASSERT_TRUE(kelvo::test::WaitUntil([&] { return !kelvo.Dialogs().empty(); }));
 
     EXPECT_EQ(kelvo.Terminate(), 0) << kelvo.Output();
     EXPECT_EQ(kelvo.Dialogs(),
@@ -174,7 +163,7 @@ TEST(IntakeProgram, ALinkFileWaitingAtStartIsTakenInAndASecondCopyIsToldOfTheCha
     EXPECT_EQ(tiles->FieldByName("file_long_name").AsString(), "Report.doc");
     EXPECT_EQ(tiles->FieldByName("file_type").AsInteger(), 7);
 
-    EXPECT_TRUE(WaitFor([&] { return Has(second.ActivityLog(), "Change to a Tile"); }));
+    EXPECT_TRUE(kelvo::test::WaitUntil([&] { return Has(second.ActivityLog(), "Change to a Tile"); }));
     EXPECT_FALSE(Has(first.ActivityLog(), "Change to a Tile"));  // its own notes are dropped
 
     EXPECT_EQ(first.Terminate(), 0);

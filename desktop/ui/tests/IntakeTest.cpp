@@ -472,7 +472,7 @@ TEST_F(Intake, ALinkFileFromElsewhereIsTakenInAndLeftWhereItLies)
 
 TEST_F(Intake, AWebAddressGoesOnTheBenchWithTheWebAddressPicture)
 {
-    PutOnBench(bench_, {"https://www.example.com/docs/", TBenchPut::TWhat::WebAddress, QPoint(100, 60), false});
+    PutOnBench(bench_, {.Name = "https://www.example.com/docs/", .What = TBenchPut::TWhat::WebAddress, .At = QPoint(100, 60)});
     ASSERT_EQ(Rows(), 1);
     const int tile = TileOfRow(1);
     EXPECT_EQ(TileField(tile, "file_type"), "13");

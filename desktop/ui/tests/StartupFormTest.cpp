@@ -36,24 +36,13 @@
 #include "platform/shell/Starter.h"
 #include "platform/vcl/Dialogs.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/Wait.h"
 
 namespace fs = std::filesystem;
 using kelvo::test::ReadFile;
 using kelvo::test::WriteFile;
 
 namespace {
-
-bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 30000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > timeoutMs)
-            return false;
-        QApplication::processEvents(QEventLoop::AllEvents, 50);
-    }
-    return true;
-}
 
 // The main window and the forms it needs, made as the program makes them, in
 // a temp start folder with FirstRun "false"; shown when the test says so.
@@ -115,7 +104,7 @@ TEST_F(StartupForm, ACloseDuringTheStartUpWaitsForItsEndAndThenSaves)
     WriteFile(ini, "[Spills]\r\nLine_1=301\r\nLine_5=5757\r\n");
     Form().show();
     Form().close();  // before the start-up has run
-    ASSERT_TRUE(WaitFor([&] { return !StartingUp && Form().isHidden(); }));
+    ASSERT_TRUE(kelvo::test::WaitUntil([&] { return !StartingUp && Form().isHidden(); }));
     EXPECT_TRUE(dialogs_.texts().empty());
     // What was saved is what the start-up loaded.
     platform::ini::TIniFile file(ini.string());
@@ -140,7 +129,7 @@ TEST_F(StartupForm, AStartUpThatFailsHalfWayEndsWithoutSaving)
     SplashForm = &splash;
     splash.show();
     Form().show();
-    ASSERT_TRUE(WaitFor([&] { return Form().StartupFailed(); }));
+    ASSERT_TRUE(kelvo::test::WaitUntil([&] { return Form().StartupFailed(); }));
     SplashForm = nullptr;
     EXPECT_EQ(dialogs_.texts(), std::vector<std::string>{"The disk is full\rTerminating the Kelvo Desktop"});
     EXPECT_FALSE(splash.isVisible());  // the message is not hidden behind it
@@ -159,7 +148,7 @@ TEST_F(StartupForm, ThePluginsMenuListsTheFoldersWithTheirOwnProgram)
     }
     WriteFile(plugins / "Empty" / "readme.txt", "no program here");
     Form().show();
-    ASSERT_TRUE(WaitFor([] { return !StartingUp; }));
+    ASSERT_TRUE(kelvo::test::WaitUntil([] { return !StartingUp; }));
 
     // The designed separator, then one item per plug-in.
     const QList<QAction*> items = Form().PopupPlugins->actions();
@@ -227,7 +216,7 @@ TEST_F(StartupForm, TheSettingsReachTheWindowAndComeBackFromIt)
         misc.Post();
     }
     Form().show();
-    ASSERT_TRUE(WaitFor([] { return !StartingUp; }));
+    ASSERT_TRUE(kelvo::test::WaitUntil([] { return !StartingUp; }));
 
     EXPECT_EQ(Form().geometry(), QRect(0, 20, 900, 700));  // Left beyond the desktop comes back to 0
     ASSERT_EQ(Form().TabControlKelvo->count(), 2);
