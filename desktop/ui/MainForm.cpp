@@ -185,6 +185,8 @@ void TMainForm::BuildFrame()
 
     // The drop target of the tile lists follows the view (cabinet or spill tile list).
     WindowsDragnDropTileList = new frame::TShellDropTarget("WindowsDragnDropTileList", 1, CabinetsPage->CabGridTiles, this);
+    CabinetsPage->TileListDropTarget = WindowsDragnDropTileList;
+    SpillPage->TileListDropTarget = WindowsDragnDropTileList;
 
     moveform = new frame::Tmoveform(this);
     struct ResizeTarget : frame::TResizeTarget {
@@ -363,7 +365,7 @@ QWidget* TMainForm::BuildMenuStrip(QWidget* parent)
         connect(button, &TMenuStripButton::clicked, this, [this, button] { MainMenuClick(button); });
         *b.member = button;
     }
-    PlaceMenuStrip(1);
+    PlaceMenuStrip(ViewId::Desktop);
     return panel;
 }
 

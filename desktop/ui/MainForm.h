@@ -35,6 +35,7 @@
 #include "desktop/store/TileGrids.h"
 #include "desktop/store/AppLink.h"
 #include "desktop/store/OpenTiles.h"
+#include "desktop/ui/views/View.h"
 #include "platform/winmsg/MessageBus.h"
 
 class QLabel;
@@ -210,9 +211,13 @@ public:
     std::array<desktop::components::TKelvoTreeView*, 12> CabConfigTree{};
 
     // ===== Frame and views: the frame, the view switch, placement, help, the desk menus =====
-    // Shows a view (1 desktop, 2..8 shell folders, 9 cabinets, 10 NE map, 12 maps, 13 spill,
-    // 16 Internet Manager, 17 bench commands) with its menu strip, command areas and section picture.
-    void SwitchView(int view) override;
+    // Shows a view with its page, its menu strip, command areas, view items
+    // and section picture; every view is told whether it is the one shown.
+    void SwitchView(ViewId view);
+    // The view of that number (the original's numbers, ViewId).
+    void SwitchView(int view) override { SwitchView(static_cast<ViewId>(view)); }
+    // The views of the notebook.
+    std::vector<views::TView*> Views() const;
     // The view last switched to (0 before the first switch).
     int CurrentView() const { return currentView_; }
     void ApplyTabStyles();
@@ -322,6 +327,12 @@ public:
     QMenu* PopupHelp = nullptr;
     QAction* ManagemyConfigurations1 = nullptr;
     QAction* ManagemySpills1 = nullptr;
+    QAction* SaveThisBench1 = nullptr;
+    QAction* ManagemyBenches1 = nullptr;
+    // The frame menus' items that belong to one view: shown with the spill view
+    // (SaveThisSpill1 ... Exit2) or the cabinet view (SaveThisCabinetConfiguration1 ... Exit1).
+    std::vector<QAction*> SpillViewItems;
+    std::vector<QAction*> CabinetViewItems;
     // True once the help page was opened in this run.
     bool HelpPageLoaded = false;
     // The size mode of "Resize the Desktop": 0 pixels, 1 percentage.
@@ -383,7 +394,7 @@ private:
     QWidget* BuildCommandBar(QWidget* parent);
     QWidget* BuildStatusBar();
     void BuildMenus();
-    void PlaceMenuStrip(int view);
+    void PlaceMenuStrip(ViewId view);
     void LimitMainHeight();
     std::unique_ptr<frame::TResizeTarget> resizeTarget_;
     std::string pluginsFolder_;

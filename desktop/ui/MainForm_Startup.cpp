@@ -242,7 +242,7 @@ void TMainForm::FormShowSteps()
     }
     // The desktop pages menu and the bench.
     BuildDesktopsMenu(*Desktops2, [this](QAction*) {
-        SwitchView(1);
+        SwitchView(ViewId::Desktop);
         // Desktops2Click (desktop page tabs) shows the chosen page here.
     });
     LoadBench(*BenchItems);
@@ -270,7 +270,7 @@ void TMainForm::FormShowSteps()
     }
     StartingUp = false;
     // The desktop.
-    SwitchView(1);
+    SwitchView(ViewId::Desktop);
     // The plug-ins menu.
     BuildPluginsMenu();
     // The add-ins picture's animation.
