@@ -66,7 +66,8 @@ public:
 
         mainForm_ = std::make_unique<TMainForm>(session_);
         settingsForm_ = std::make_unique<TSettingsForm>(mainForm_.get());
-        cabData_ = std::make_unique<TCab_Data>(session_, *mainForm_);
+        cabData_ = std::make_unique<TCab_Data>(session_);
+        mainForm_->ListenToStore(*cabData_);
         Cab_Data = cabData_.get();
         activityLog_ = std::make_unique<TActivityLog>(mainForm_.get());
         ActivityLog = activityLog_.get();

@@ -101,7 +101,8 @@ void BM_StartupToEndOfFormShow(benchmark::State& state)
         platform::db::TSession session;
         auto mainForm = std::make_unique<TMainForm>(session);
         auto settingsForm = std::make_unique<TSettingsForm>(mainForm.get());
-        auto cabData = std::make_unique<TCab_Data>(session, *mainForm);
+        auto cabData = std::make_unique<TCab_Data>(session);
+        mainForm->ListenToStore(*cabData);
         Cab_Data = cabData.get();
         auto activityLog = std::make_unique<TActivityLog>(mainForm.get());
         ActivityLog = activityLog.get();

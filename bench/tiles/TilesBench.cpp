@@ -77,7 +77,7 @@ void FillStore(platform::db::TSession& session)
     Exec(db, "COMMIT");
 }
 
-class BenchHost : public TTileGridsHost, public TCabDataHost {
+class BenchHost : public TTileGridsHost {
 public:
     TStringGrid* TileGrid(int tag) override { return tag == 0 ? grid : nullptr; }
     void SetTileListTitle(const std::string&, int neId) override { titleNE = neId; }
@@ -88,9 +88,6 @@ public:
     void SetCurrentNETree(int) override {}
     int CurrentNETreeTag() override { return 0; }
     void ShowNETiles(int neId) override { view->ShowNETiles(neId); }
-    void BroadcastChange(int) override {}
-    void FillAddressCache() override {}
-    void ProcessMessages() override {}
 
     TStringGrid* grid = nullptr;
     Tview_tiles* view = nullptr;
@@ -113,7 +110,7 @@ void BM_FillTileGrid5000(benchmark::State& state)
         session.SetInstallRoot(root.string());
         session.SetPrivateDir((root / "private").string());
         BenchHost host;
-        TCab_Data data(session, host);
+        TCab_Data data(session);
         Cab_Data = &data;
         data.OpenStore();
         QWidget owner;

@@ -77,13 +77,9 @@ void FillStore(const std::string& root)
     Exec(db, "COMMIT");
 }
 
-class NoWindow : public TCabDataHost, public TCabinetsHost {
+class NoWindow : public TCabinetsHost {
 public:
-    // TCabDataHost
-    void BroadcastChange(int) override {}
-    void FillAddressCache() override {}
     void ProcessMessages() override {}
-    // TCabinetsHost
     int CabinetTabCount() override { return 0; }
     int CabinetTabIndex() override { return -1; }
     void SetCabinetTabIndex(int) override {}
@@ -119,7 +115,7 @@ void BM_FillCabinetTree(benchmark::State& state)
         platform::db::TSession session;
         session.SetInstallRoot(root.string());
         session.SetPrivateDir((root / "private").string());
-        auto data = std::make_unique<TCab_Data>(session, host);
+        auto data = std::make_unique<TCab_Data>(session);
         Cab_Data = data.get();
         data->OpenStore();
         SetCabinetsHost(&host);

@@ -11,8 +11,9 @@ using platform::vcl::Now;
 
 TCab_Data* Cab_Data = nullptr;
 
-TCab_Data::TCab_Data(platform::db::TSession& session, TCabDataHost& host)
-    : KelvoCabinets(session, "KelvoCabinets", "KelvoCabinets"),
+TCab_Data::TCab_Data(platform::db::TSession& session, QObject* parent)
+    : QObject(parent),
+      KelvoCabinets(session, "KelvoCabinets", "KelvoCabinets"),
       KelvoFields(session, "KelvoFields", "KelvoFields"),
       KelvoMisc(session, "KelvoMisc", "KelvoMisc"),
       KelvoDesktop(session, "KelvoDekstop", "KelvoDesktop"),
@@ -20,7 +21,7 @@ TCab_Data::TCab_Data(platform::db::TSession& session, TCabDataHost& host)
       F_Book(session), F_CheckBox(session), F_List(session), F_Rank(session), F_Date(session), F_Text(session),
       F_ObjectModel(session), Misc(session), CabConfig(session), DeskPages(session), DeskItems(session),
       DeskLines(session), DeskMisc(session), Address(session), Connection(session), Lists(session),
-      session_(session), host_(host)
+      session_(session)
 {
     Setup(NESearch, "KelvoCabinets", "Address", "Parent_NE");
     Setup(NESearch1, "KelvoCabinets", "Address", "Parent_NE");
@@ -113,15 +114,13 @@ void TCab_Data::OpenStore(const std::function<void(int, int)>& progress)
         ++position;
         if (progress)
             progress(17, position);
-        host_.ProcessMessages();
     };
     if (progress)
         progress(17, 0);
-    host_.ProcessMessages();
 
     NESearch.Open();
     NESearch1.Open();
-    host_.FillAddressCache();
+    emit NETablesOpened();
     step();
 
     for (TTable* t : {&TileSearch, &StriptoFile_Ref, &CabConfig, &Misc, &Fields, &DeskMisc, &DeskItems, &DeskLines,
@@ -157,10 +156,10 @@ void TCab_Data::DeleteWithCascade(TTable& table)
 
 void TCab_Data::After_Code(TTable& table)
 {
-    // Every post and delete is already on disk (committed at once); tell the
-    // other running copies. A failure to send must not undo the saved change.
+    // Every post and delete is already on disk (committed at once); say so.
+    // A failure of a listener must not undo the saved change.
     try {
-        host_.BroadcastChange(table.Tag());
+        emit RecordChanged(table.Tag());
     } catch (...) {
     }
 }

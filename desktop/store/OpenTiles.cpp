@@ -1,9 +1,10 @@
 #include "desktop/store/OpenTiles.h"
 
+#include <QString>
+
 #include <optional>
 #include <string_view>
 
-#include "desktop/components/StringGrid.h"
 #include "desktop/store/AppLink.h"
 #include "desktop/store/DataModule_Cabinets.h"
 #include "desktop/store/FileTypes.h"
@@ -262,14 +263,12 @@ void OpenTile(int tileId)
     }
 }
 
-void OpenGridTile(const desktop::components::TStringGrid& grid)
+void OpenTileOfGridRow(int row, const std::string& firstCell)
 {
-    const int row = grid.Row();
     if (row <= 0)
         return;
-    // A row without a tile ("none found") has no id and opens nothing.
     bool isNumber = false;
-    const int tileId = grid.Cells(0, row).toInt(&isNumber);
+    const int tileId = QString::fromStdString(firstCell).toInt(&isNumber);
     if (isNumber)
         OpenTile(tileId);
 }

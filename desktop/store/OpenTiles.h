@@ -8,10 +8,6 @@
 
 #include <string>
 
-namespace desktop::components {
-class TStringGrid;
-}
-
 class TAppLink;
 
 // What opening a tile needs of the main window: its own views (each the
@@ -43,9 +39,10 @@ TOpenTilesHost* OpenTilesHost();
 // Opens the tile of that id; "Could not find Tile" when there is none.
 void OpenTile(int tileId);
 
-// The double-click of a 13-column tile grid: opens the tile of the current
-// row (its id in column 0) when that row is below the header.
-void OpenGridTile(const desktop::components::TStringGrid& grid);
+// The double-click of a 13-column tile grid on `row`, whose column 0 holds
+// `firstCell`: opens the tile of that id when the row is below the header (a
+// row without a tile, "none found", has no id and opens nothing).
+void OpenTileOfGridRow(int row, const std::string& firstCell);
 
 // Opens a document in the application of a link, selection or snapshot code,
 // at the place unless the code links to the whole document. Other codes do nothing.

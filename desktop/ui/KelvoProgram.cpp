@@ -82,7 +82,8 @@ int RunKelvo(int argc, char** argv)
     auto mainForm = std::make_unique<TMainForm>(session);
     auto settingsForm = std::make_unique<TSettingsForm>(mainForm.get());
     SettingsForm = settingsForm.get();
-    auto cabData = std::make_unique<TCab_Data>(session, *mainForm);
+    auto cabData = std::make_unique<TCab_Data>(session);
+    mainForm->ListenToStore(*cabData);
     Cab_Data = cabData.get();
     auto activityLog = std::make_unique<TActivityLog>(mainForm.get());
     ActivityLog = activityLog.get();

@@ -485,9 +485,9 @@ void TMainForm::BroadcastChange(int tag)
         bus_->Broadcast(ChangeNotifyMessage, static_cast<platform::winmsg::WParam>(handle_), tag);
 }
 
-void TMainForm::FillAddressCache()
+void TMainForm::ListenToStore(TCab_Data& data)
 {
-    // FillAddressCache of the cabinet view fills DbGridAddress here.
+    connect(&data, &TCab_Data::RecordChanged, this, &TMainForm::BroadcastChange);
 }
 
 void TMainForm::ProcessMessages() { platform::vcl::ProcessMessages(); }

@@ -96,7 +96,6 @@ class TDragService;
 class TKelvoServer;
 
 class TMainForm : public QWidget,
-                  public TCabDataHost,
                   public TActivityLogSink,
                   public TOpenTilesHost,
                   public TCabinetsHost,
@@ -145,10 +144,12 @@ public:
     // The handle of this window among the running copies (0 before FormCreate).
     platform::winmsg::WindowHandle Handle() const { return handle_; }
 
-    // --- TCabDataHost ---
-    void BroadcastChange(int tag) override;
-    void FillAddressCache() override;
-    void ProcessMessages() override;
+    // --- The store's events ---
+    // Every record change of the data module is told to the other running copies.
+    void ListenToStore(TCab_Data& data);
+    // Sends the change message to every running copy (this window included);
+    // a failure to send is ignored.
+    void BroadcastChange(int tag);
 
     // --- TActivityLogSink ---
     void LogLineAdded(const std::string& line) override;
@@ -372,7 +373,7 @@ public:
     void SetNETitles(int neId, const std::string& name) override;
     TDeskItemModel* DeskItems(bool bench) override;
     int AskDependants() override;
-    // ProcessMessages: the one of TCabDataHost.
+    void ProcessMessages() override;
     // The Tags of TileListTitle and ButtonUpOneLevel (their controls come with the cabinet view).
     int TileListTitleTag = 0;
     int ButtonUpOneLevelTag = 0;

@@ -211,11 +211,12 @@ void TMainForm::FormShowSteps()
     }
 
     // Open the store with the splash window's progress (a failure ends the start-up).
-    Cab_Data->OpenStore([](int maximum, int position) {
+    Cab_Data->OpenStore([this](int maximum, int position) {
         if (SplashForm) {
             SplashForm->PBar->setMaximum(maximum);
             SplashForm->PBar->setValue(position);
         }
+        ProcessMessages();  // the splash window repaints
     });
 
     // The settings.

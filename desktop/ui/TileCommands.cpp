@@ -279,4 +279,6 @@ void TTileCommands::CabGridTilesMouseDown(TStringGrid* sender, Qt::MouseButton b
     }
 }
 
+void OpenGridTile(const TStringGrid& grid) { OpenTileOfGridRow(grid.Row(), grid.Cells(0, grid.Row()).toStdString()); }
+
 void TTileCommands::CabGridTilesDblClick(TStringGrid* sender) { OpenGridTile(*sender); }

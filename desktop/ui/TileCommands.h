@@ -21,6 +21,9 @@ namespace desktop::components {
 class TStringGrid;
 }
 
+// The double-click of a tile grid: opens the tile of its current row.
+void OpenGridTile(const desktop::components::TStringGrid& grid);
+
 class TTileCommands : public QObject {
     Q_OBJECT
 

@@ -8,6 +8,7 @@
 #include "desktop/store/OpenTiles.h"
 #include "desktop/store/TileGrids.h"
 #include "platform/vcl/Colors.h"
+#include "desktop/ui/TileCommands.h"
 
 using desktop::components::TStringGrid;
 

@@ -115,23 +115,19 @@ TEST_F(OpeningTest, AGridOpensTheTileOfItsCurrentRow)
 {
     const std::string path = Document("listed.odt");
     const int id = AddTile(ftOther, "listed.odt", DocsFolder());
-    desktop::components::TStringGrid grid;
-    grid.SetColCount(13);
-    grid.SetRowCount(3);
-    grid.SetFixedRows(0);
-    grid.SetCells(0, 0, QString::number(id));  // the header holds the listed NE's id: never a tile
-    grid.SetCells(4, 1, "none found");
-    grid.SetCells(0, 2, QString::number(id));
     const struct {
         int row;
+        std::string firstCell;
         std::size_t opened;
-    } cases[] = {{0, 0}, {1, 0}, {2, 1}};
+    } cases[] = {
+        {0, std::to_string(id), 0},  // the header holds the listed NE's id: never a tile
+        {1, "", 0},                  // "none found"
+        {2, std::to_string(id), 1},
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.row);
         starter.clear();
-        grid.SetRow(c.row);
-        ASSERT_EQ(grid.Row(), c.row);
-        OpenGridTile(grid);
+        OpenTileOfGridRow(c.row, c.firstCell);
         EXPECT_EQ(starter.documents(), std::vector<std::string>(c.opened, path));
     }
     EXPECT_TRUE(dialogs.texts().empty());

@@ -9,17 +9,6 @@
 #include "desktop/store/DataModule_Cabinets.h"
 #include "platform/db/Session.h"
 
-namespace {
-
-class QuietHost : public TCabDataHost {
-public:
-    void BroadcastChange(int) override {}
-    void FillAddressCache() override {}
-    void ProcessMessages() override {}
-};
-
-}  // namespace
-
 int main(int argc, char** argv)
 {
     if (argc != 4 || std::string(argv[2]) != "create-nes")
@@ -27,8 +16,7 @@ int main(int argc, char** argv)
     platform::db::TSession session;
     session.SetInstallRoot(argv[1]);
     session.SetPrivateDir(std::string(argv[1]) + "/private-child");
-    QuietHost host;
-    TCab_Data data(session, host);
+    TCab_Data data(session);
     Cab_Data = &data;
     data.NESearch.Open();
     data.Misc.Open();

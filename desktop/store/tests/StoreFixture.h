@@ -10,13 +10,16 @@
 #include "platform/db/Session.h"
 #include "tests/support/TestSupport.h"
 
-class RecordingCabDataHost : public TCabDataHost {
+// What the data module announced.
+class RecordingCabDataHost {
 public:
-    void BroadcastChange(int tag) override { tags.push_back(tag); }
-    void FillAddressCache() override { ++addressCacheFills; }
-    void ProcessMessages() override {}
+    void Listen(TCab_Data& data)
+    {
+        QObject::connect(&data, &TCab_Data::RecordChanged, &data, [this](int kind) { tags.push_back(kind); });
+        QObject::connect(&data, &TCab_Data::NETablesOpened, &data, [this] { ++addressCacheFills; });
+    }
 
-    std::vector<int> tags;
+    std::vector<int> tags;  // the kinds of the changed records
     int addressCacheFills = 0;
 };
 

@@ -385,7 +385,8 @@ TEST(FrameStartUp, SavedConfigurationsAreListedInTheirMenusAtStartUp)
         platform::vcl::RecordingDialogs dialogs;
         platform::db::TSession session;
         TMainForm form(session);
-        TCab_Data data(session, form);
+        TCab_Data data(session);
+        form.ListenToStore(data);
         Cab_Data = &data;
         form.show();
         ASSERT_TRUE(kelvo::test::WaitUntil([] { return !StartingUp; }));

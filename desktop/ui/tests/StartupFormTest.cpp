@@ -57,7 +57,8 @@ protected:
         reg.WriteString("FirstRun", "false");
         form_ = std::make_unique<TMainForm>(session_);
         form_->SetPluginsFolder((dir_.path() / "plugins").string());
-        data_ = std::make_unique<TCab_Data>(session_, *form_);
+        data_ = std::make_unique<TCab_Data>(session_);
+        form_->ListenToStore(*data_);
         Cab_Data = data_.get();
         settings_ = std::make_unique<TSettingsForm>(form_.get());
         SettingsForm = settings_.get();

@@ -315,7 +315,8 @@ TEST(MainFormTiles, AFillReachesTheFrameGridTitleAndTileListWindow)
         session.SetInstallRoot(root.str());
         session.SetPrivateDir(root.str() + "/private");
         TMainForm form(session);
-        TCab_Data data(session, form);
+        TCab_Data data(session);
+        form.ListenToStore(data);
         Cab_Data = &data;
         data.OpenStore();
         Tview_tiles view(&form);
