@@ -16,6 +16,7 @@
 #include <QPointer>
 #include <QRect>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -148,6 +149,12 @@ public:
     TMyRect ScreenBoundsOfShapes(const std::vector<TMyShape*>& shapes) const;
     // The point as XYMode reports it.
     QPoint ToReportedPoint(QPoint p) const;
+    // Walks the top-level shapes whose extent, with their members', holds P
+    // (only those can be hit there), from the top of the stacking order
+    // down, until visit returns false. Visit must not add or delete shapes.
+    void ForEachShapeNear(QPoint p, const std::function<bool(TMyShape*)>& visit);
+    // Shapes tell the surface when their extent or grouping changed.
+    void InvalidateHitIndex() { hitIndexValid_ = false; }
 
     // ---- The hot reference point (marked while the mouse is over it)
     struct HotRefPointRec {
@@ -352,6 +359,14 @@ private:
     void PaintGrid(TCanvas& canvas, const QRect& r);
     void PaintShapes(TCanvas& canvas, const QRect& r);
     QRectF TreeExtent(TMyShape* shape) const;
+    // The extents of the top-level shapes with their members, in array
+    // order, kept until a shape's extent, the grouping, the array or the
+    // zoom changes: paints and hit tests look here before at the shapes.
+    struct TreeEntry {
+        TMyRect Extent;
+        int Index;
+    };
+    const std::vector<TreeEntry>& HitIndex();
     // The area the surface canvas covers: the visible part of the control.
     QRect FrameArea() const;
     // Makes the frame cover the visible part and the given rectangle,
@@ -377,6 +392,9 @@ private:
 
     QImage offscreen_;
     TMyShapeNo drawList_;
+    std::vector<TreeEntry> hitIndex_;
+    bool hitIndexValid_ = false;
+    double hitIndexZoom_ = 0;
     // What the surface shows, covering frameRect_; the surface canvas draws on it.
     QImage frame_;
     QRect frameRect_;

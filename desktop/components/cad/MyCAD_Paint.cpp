@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <utility>
 
 #include "desktop/components/cad/MyCAD.h"
 #include "platform/vcl/Numbers.h"
@@ -181,11 +182,31 @@ void TMyCAD::PaintGrid(TCanvas& canvas, const QRect& r)
 QRectF TMyCAD::TreeExtent(TMyShape* shape) const
 {
     if (!shape->HasMembers())
-        return shape->ScreenExtent();
+        return shape->Extent();
     QRectF extent;
     for (TMyShape* s : TreeMembersFirst(shape))
-        extent = extent.united(s->ScreenExtent());
+        extent = extent.united(s->Extent());
     return extent;
+}
+
+const std::vector<TMyCAD::TreeEntry>& TMyCAD::HitIndex()
+{
+    if (hitIndexValid_ && hitIndexZoom_ == zoom_)
+        return hitIndex_;
+    hitIndex_.clear();
+    for (int i = 0; i < ShapeCount(); ++i) {
+        TMyShape* shape = shapes_[static_cast<size_t>(i)].get();
+        if (shape->IsMember())
+            continue;
+        const QRectF r = TreeExtent(shape);
+        hitIndex_.push_back({{static_cast<float>(r.left()), static_cast<float>(r.top()), static_cast<float>(r.right()),
+                              static_cast<float>(r.bottom())},
+                             i});
+    }
+    // Computing the extents marks nothing as changed.
+    hitIndexValid_ = true;
+    hitIndexZoom_ = zoom_;
+    return hitIndex_;
 }
 
 void TMyCAD::PaintShapes(TCanvas& canvas, const QRect& r)
@@ -200,16 +221,14 @@ void TMyCAD::PaintShapes(TCanvas& canvas, const QRect& r)
         if (layer.Visible)
             visibleLayers.push_back(layer.Id);
     }
-    const QRectF area(r);
     drawList_.clear();
-    for (int i = 0; i < ShapeCount(); ++i) {
-        TMyShape* shape = shapes_[static_cast<size_t>(i)].get();
-        if (shape->IsMember())
+    for (const TreeEntry& entry : HitIndex()) {
+        const TMyRect& e = entry.Extent;
+        if (e.Right < r.left() || e.Left > r.right() + 1 || e.Bottom < r.top() || e.Top > r.bottom() + 1)
             continue;
-        if (std::find(visibleLayers.begin(), visibleLayers.end(), shape->LayerId()) == visibleLayers.end())
-            continue;
-        if (TreeExtent(shape).intersects(area))
-            drawList_.push_back(i);
+        const TMyShape* shape = shapes_[static_cast<size_t>(entry.Index)].get();
+        if (std::find(visibleLayers.begin(), visibleLayers.end(), shape->LayerId()) != visibleLayers.end())
+            drawList_.push_back(entry.Index);
     }
 
     // Members before their group; an invisible shape hides its members.
@@ -217,7 +236,7 @@ void TMyCAD::PaintShapes(TCanvas& canvas, const QRect& r)
     std::function<void(TMyShape*)> drawTree = [&](TMyShape* s) {
         if (!s->Visible())
             return;
-        for (int index : s->Members()) {
+        for (int index : std::as_const(*s).Members()) {
             TMyShape* member = GetShape(index);
             if (!member || member == s || drawn[static_cast<size_t>(index)])
                 continue;

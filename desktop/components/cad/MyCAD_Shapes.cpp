@@ -118,6 +118,7 @@ bool TMyCAD::AddShape(std::unique_ptr<TMyShape> shape, bool keepLayer, bool keep
         shape->SetLayerId(currentLayerId_);
     shape->SetArrayIndex(ShapeCount());
     shapes_.push_back(std::move(shape));
+    InvalidateHitIndex();
     if (!keepCounter)
         ++nextShapeId_;
     return true;
@@ -141,6 +142,7 @@ bool TMyCAD::PutShape(int index, std::unique_ptr<TMyShape> shape, bool keepCount
             ForgetHotRefPoint();
         shapes_[static_cast<size_t>(index)] = std::move(shape);
     }
+    InvalidateHitIndex();
     if (!keepCounter)
         ++nextShapeId_;
     return true;
@@ -151,7 +153,7 @@ std::vector<TMyShape*> TMyCAD::TreeMembersFirst(TMyShape* shape) const
     std::vector<TMyShape*> out;
     std::vector<char> seen(shapes_.size(), 0);
     std::function<void(TMyShape*)> visit = [&](TMyShape* s) {
-        for (int index : s->Members()) {
+        for (int index : std::as_const(*s).Members()) {
             TMyShape* member = GetShape(index);
             if (!member || seen[static_cast<size_t>(index)])
                 continue;
@@ -174,7 +176,7 @@ std::vector<TMyShape*> TMyCAD::TreeShapeFirst(TMyShape* shape) const
     std::vector<char> seen(shapes_.size(), 0);
     std::function<void(TMyShape*)> visit = [&](TMyShape* s) {
         out.push_back(s);
-        for (int index : s->Members()) {
+        for (int index : std::as_const(*s).Members()) {
             TMyShape* member = GetShape(index);
             if (!member || seen[static_cast<size_t>(index)])
                 continue;
@@ -268,6 +270,7 @@ void TMyCAD::RemoveShapeAt(int b)
     shapes_.erase(shapes_.begin() + b);
     for (int i = b; i < ShapeCount(); ++i)
         shapes_[static_cast<size_t>(i)]->SetArrayIndex(i);
+    InvalidateHitIndex();
 }
 
 bool TMyCAD::DeleteShapeById(int id)
@@ -299,6 +302,7 @@ void TMyCAD::Clear()
     EmptySelection();
     ForgetHotRefPoint();
     shapes_.clear();
+    InvalidateHitIndex();
     nextShapeId_ = 0;
     Repaint();
 }
@@ -448,11 +452,11 @@ bool TMyCAD::ShapeHit(TCanvas& canvas, TMyShape* shape, QPoint p)
         return false;
     // The extent test is cheap and never turns a hit away: a shape is only
     // hit inside its extent.
-    if (shape->ScreenExtent().contains(p) && shape->ContainsPoint(canvas, p))
+    if (shape->ExtentContains(p, zoom_) && shape->ContainsPoint(canvas, p))
         return true;
-    for (int index : shape->Members()) {
+    for (int index : std::as_const(*shape).Members()) {
         TMyShape* member = GetShape(index);
-        if (member && member != shape && member->ScreenExtent().contains(p) && member->ContainsPoint(canvas, p))
+        if (member && member != shape && member->ExtentContains(p, zoom_) && member->ContainsPoint(canvas, p))
             return true;
     }
     return false;
@@ -493,6 +497,19 @@ TMyRect TMyCAD::ScreenBoundsOfShapes(const std::vector<TMyShape*>& shapes) const
     const TMyRect r = BoundsOfShapes(shapes);
     const auto z = static_cast<float>(zoom_);
     return {r.Left * z, r.Top * z, r.Right * z, r.Bottom * z};
+}
+
+void TMyCAD::ForEachShapeNear(QPoint p, const std::function<bool(TMyShape*)>& visit)
+{
+    const std::vector<TreeEntry>& index = HitIndex();
+    for (auto entry = index.rbegin(); entry != index.rend(); ++entry) {
+        const TMyRect& e = entry->Extent;
+        if (p.x() < e.Left || p.x() > e.Right || p.y() < e.Top || p.y() > e.Bottom)
+            continue;
+        TMyShape* shape = GetShape(entry->Index);
+        if (shape && !visit(shape))
+            return;
+    }
 }
 
 QPoint TMyCAD::ToReportedPoint(QPoint p) const

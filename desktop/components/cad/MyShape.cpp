@@ -17,10 +17,14 @@ TMyShape::TMyShape(TMyCAD& cad) : cad_(cad)
     pen_.Assign(cad.Pen());
     brush_.Assign(cad.Brush());
     font_.Assign(cad.Font());
-    pen_.OnChange = [this] { StyleChanged(); };
+    pen_.OnChange = [this] {
+        ExtentChanged();
+        StyleChanged();
+    };
     brush_.OnChange = [this] { StyleChanged(); };
     font_.OnChange = [this] {
         ++fontRevision_;
+        ExtentChanged();
         StyleChanged();
     };
 }
@@ -68,7 +72,7 @@ void TMyShape::DrawMoveOutline(TCanvas&, QPoint, QPoint) {}
 void TMyShape::AfterCreate(QPoint, QPoint)
 {
     center_ = ComputeCenter();
-    captionPos_ = {center_.X, NodeBounds().Bottom + 10};
+    SetCaptionPos({center_.X, NodeBounds().Bottom + 10});
 }
 
 void TMyShape::DrawHandles(TCanvas&) {}
@@ -145,6 +149,7 @@ void TMyShape::Assign(const TMyShape& source)
     userData_.Assign(source.userData_);
     hotHandle_ = -1;
     center_ = ComputeCenter();
+    ExtentChanged();
 }
 
 void TMyShape::AssignWithoutLinks(const TMyShape& source)
@@ -157,6 +162,7 @@ void TMyShape::AssignWithoutLinks(const TMyShape& source)
     userData_.Assign(source.userData_);
     hotHandle_ = -1;
     center_ = ComputeCenter();
+    ExtentChanged();
 }
 
 void TMyShape::Draw(TCanvas& canvas) { DrawInfoText(canvas); }
@@ -211,6 +217,47 @@ QRectF TMyShape::ScreenExtent() const
     QRectF extent(QPointF(b.Left * z - margin, b.Top * z - margin), QPointF(b.Right * z + margin, b.Bottom * z + margin));
     const QRectF caption = CaptionTextRect();
     return caption.isEmpty() ? extent : extent.united(caption);
+}
+
+void TMyShape::GeometryChanged()
+{
+    boundsValid_ = false;
+    ExtentChanged();
+}
+
+void TMyShape::ExtentChanged()
+{
+    extentValid_ = false;
+    cad_.InvalidateHitIndex();
+}
+
+void TMyShape::SetParentIndex(int index)
+{
+    parentIndex_ = index;
+    cad_.InvalidateHitIndex();
+}
+
+TMyShapeNo& TMyShape::Members()
+{
+    cad_.InvalidateHitIndex();
+    return members_;
+}
+
+void TMyShape::UpdateExtent(double zoom) const
+{
+    const QRectF r = ScreenExtent();
+    extent_ = {static_cast<float>(r.left()), static_cast<float>(r.top()), static_cast<float>(r.right()),
+               static_cast<float>(r.bottom())};
+    extentZoom_ = zoom;
+    extentValid_ = true;
+}
+
+QRectF TMyShape::Extent() const
+{
+    const double z = Zoom();
+    if (!extentValid_ || extentZoom_ != z)
+        UpdateExtent(z);
+    return QRectF(QPointF(extent_.Left, extent_.Top), QPointF(extent_.Right, extent_.Bottom));
 }
 
 QRectF TMyShape::CaptionTextRect() const

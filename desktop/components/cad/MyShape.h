@@ -79,9 +79,19 @@ public:
     // The screen rectangle the shape can paint in and be hit in: its nodes,
     // reference points and caption text, with room for pens, marks and the
     // hit distance of lines. Classes that draw beyond their nodes (arrowheads,
-    // arcs, text that runs past its box) widen it. Painting and hit tests
-    // skip a shape whose rectangle does not meet the place.
+    // arcs, text that runs past its box) widen it, and call ExtentChanged when
+    // a setting of theirs changes it. Painting and hit tests skip a shape
+    // whose rectangle does not meet the place.
     virtual QRectF ScreenExtent() const;
+    // ScreenExtent, kept until the geometry, caption, pen, font or zoom changes.
+    QRectF Extent() const;
+    // Whether P lies in the kept extent at the zoom (the hit tests' first look).
+    bool ExtentContains(QPoint p, double zoom) const
+    {
+        if (!extentValid_ || extentZoom_ != zoom)
+            UpdateExtent(zoom);
+        return p.x() >= extent_.Left && p.x() <= extent_.Right && p.y() >= extent_.Top && p.y() <= extent_.Bottom;
+    }
 
     // ---- Published properties.
     QString Name() const { return name_; }
@@ -99,7 +109,11 @@ public:
     QString Caption() const { return caption_; }
     void SetCaption(const QString& caption) { caption_ = caption; }
     bool CaptionShow() const { return captionShow_; }
-    void SetCaptionShow(bool show) { captionShow_ = show; }
+    void SetCaptionShow(bool show)
+    {
+        captionShow_ = show;
+        ExtentChanged();
+    }
     TColor ColorBegin() const { return colorBegin_; }
     void SetColorBegin(TColor color);
     TColor ColorEnd() const { return colorEnd_; }
@@ -110,7 +124,11 @@ public:
     TGradientStyle GradientStyle() const { return gradientStyle_; }
     void SetGradientStyle(TGradientStyle style);
     QString Info() const { return info_; }
-    void SetInfo(const QString& info) { info_ = info; }
+    void SetInfo(const QString& info)
+    {
+        info_ = info;
+        ExtentChanged();
+    }
     bool IsFlipHorz() const { return isFlipHorz_; }
     // Any write flips the shape through the surface (members first).
     void SetIsFlipHorz(bool value);
@@ -139,8 +157,9 @@ public:
     int LayerId() const { return layerId_; }
     void SetLayerId(int id) { layerId_ = id; }
     int ParentIndex() const { return parentIndex_; }
-    void SetParentIndex(int index) { parentIndex_ = index; }
-    TMyShapeNo& Members() { return members_; }
+    void SetParentIndex(int index);
+    // The writable list; taking it tells the surface the grouping may change.
+    TMyShapeNo& Members();
     const TMyShapeNo& Members() const { return members_; }
     TMyShapeNo& LinkLines() { return linkLines_; }
     const TMyShapeNo& LinkLines() const { return linkLines_; }
@@ -188,7 +207,11 @@ public:
     TMyPoint Center() const { return center_; }
     void SetCenter(TMyPoint p) { center_ = p; }
     TMyPoint CaptionPos() const { return captionPos_; }
-    void SetCaptionPos(TMyPoint p) { captionPos_ = p; }
+    void SetCaptionPos(TMyPoint p)
+    {
+        captionPos_ = p;
+        ExtentChanged();
+    }
     int HotHandle() const { return hotHandle_; }
     void SetHotHandle(int handle) { hotHandle_ = handle; }
     const TBitmap& PatternBitmap() const { return patternBitmap_; }
@@ -239,8 +262,10 @@ public:
     void DrawInfoText(TCanvas& canvas);
 
 protected:
-    // The nodes moved: forget the cached bounds.
-    void GeometryChanged() { boundsValid_ = false; }
+    // The nodes moved: forget the cached bounds and extent.
+    void GeometryChanged();
+    // Something the extent depends on changed.
+    void ExtentChanged();
     double Zoom() const;
     // Copies what Assign and AssignWithoutLinks share.
     void CopyCommon(const TMyShape& source);
@@ -253,8 +278,18 @@ private:
     TMyShape& TopGroup() const;
     // The screen rectangle of the caption text, empty when none is shown.
     QRectF CaptionTextRect() const;
+    void UpdateExtent(double zoom) const;
 
     TMyCAD& cad_;
+    // Read by every paint and hit test, so kept together at the front.
+    bool visible_ = true;
+    mutable bool extentValid_ = false;
+    int layerId_ = 0;
+    int parentIndex_ = -1;
+    mutable TMyRect extent_;
+    mutable double extentZoom_ = 0;
+    TMyShapeNo members_;
+
     QString name_;
     int tag_ = 0;
     float angle_ = 0;
@@ -271,13 +306,9 @@ private:
     bool isFlipVert_ = false;
     bool locked_ = false;
     TUserData userData_;
-    bool visible_ = true;
 
     int shapeId_ = 0;
     int arrayIndex_ = 0;
-    int layerId_ = 0;
-    int parentIndex_ = -1;
-    TMyShapeNo members_;
     TMyShapeNo linkLines_;
     TArrMyPoint nodes_;
     TArrMyPoint refPoints_;

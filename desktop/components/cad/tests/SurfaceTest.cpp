@@ -578,6 +578,47 @@ TEST_F(SurfaceTest, HitTestsCountMembersAndSkipInvisibleShapes)
     EXPECT_TRUE(cad.ShapeHit(canvas, member, {230, 230}));
 }
 
+TEST_F(SurfaceTest, ShapesNearAPointFollowEveryChange)
+{
+    TProbeBox* low = AddBox(cad, 0, 0, 100, 100);
+    TProbeBox* high = AddBox(cad, 50, 50, 100, 100);
+    auto near = [&](QPoint p) {
+        std::vector<TMyShape*> found;
+        cad.ForEachShapeNear(p, [&](TMyShape* shape) {
+            found.push_back(shape);
+            return true;
+        });
+        return found;
+    };
+    // From the top of the stacking order down.
+    EXPECT_EQ(near({75, 75}), (std::vector<TMyShape*>{high, low}));
+    int visits = 0;
+    cad.ForEachShapeNear({75, 75}, [&](TMyShape*) { return ++visits < 1; });
+    EXPECT_EQ(visits, 1);
+    EXPECT_TRUE(near({400, 400}).empty());
+
+    high->MoveBy(300, 300);
+    EXPECT_EQ(near({400, 400}), (std::vector<TMyShape*>{high}));
+    EXPECT_EQ(near({75, 75}), (std::vector<TMyShape*>{low}));
+
+    // A member far from its group is found through the group.
+    TProbeBox* member = AddBox(cad, 600, 600, 10, 10);
+    EXPECT_EQ(near({605, 605}), (std::vector<TMyShape*>{member}));
+    low->Members().push_back(member->ArrayIndex());
+    member->SetParentIndex(low->ArrayIndex());
+    EXPECT_EQ(near({605, 605}), (std::vector<TMyShape*>{low}));
+
+    cad.SetZoom(2);
+    EXPECT_EQ(near({1210, 1210}), (std::vector<TMyShape*>{low}));
+    EXPECT_TRUE(near({1250, 1250}).empty());
+
+    member->SetNodes(BoxNodes(0, 1000, 10, 10));
+    EXPECT_EQ(near({10, 2010}), (std::vector<TMyShape*>{low}));
+    ASSERT_TRUE(cad.DeleteShapeById(low->ShapeId()));
+    EXPECT_TRUE(near({10, 2010}).empty());
+    EXPECT_EQ(near({800, 800}), (std::vector<TMyShape*>{high}));
+}
+
 TEST_F(SurfaceTest, InsideRectAndBoundsUseTheTopGroup)
 {
     TProbeBox* group = AddBox(cad, 10, 10, 100, 50);
