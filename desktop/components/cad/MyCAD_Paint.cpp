@@ -5,6 +5,7 @@
 // in xor), and the next paint that renders replaces that drawing.
 #include <QPaintEvent>
 #include <QPainter>
+#include <QRegion>
 
 #include <algorithm>
 #include <cmath>
@@ -28,8 +29,8 @@ void TMyCAD::Repaint()
 
 QRect TMyCAD::FrameArea() const
 {
-    const QRect visible = visibleRegion().boundingRect();
-    return visible.isEmpty() ? rect() : visible;
+    // A hidden surface shows nothing: its frame only covers what is painted.
+    return isVisible() ? visibleRegion().boundingRect() : QRect();
 }
 
 void TMyCAD::EnsureFrame(const QRect& also)
@@ -37,12 +38,24 @@ void TMyCAD::EnsureFrame(const QRect& also)
     const QRect area = FrameArea().united(also).intersected(rect());
     if (!frame_.isNull() && area == frameRect_)
         return;
+    const QImage old = frame_;
+    const QRect oldRect = frameRect_;
     frameRect_ = area;
     frame_ = area.isEmpty() ? QImage() : QImage(area.size(), QImage::Format_RGB32);
     if (frame_.isNull())
         return;
-    RenderRect(area);
-    QPainter(&frame_).drawImage(0, 0, offscreen_);
+    // After a scroll most of the new area was shown already: only the rest is rendered.
+    QRegion missing(area);
+    const QRect kept = area.intersected(oldRect);
+    QPainter painter(&frame_);
+    if (!old.isNull() && !needsRender_ && !kept.isEmpty()) {
+        painter.drawImage(kept.topLeft() - area.topLeft(), old, kept.translated(-oldRect.topLeft()));
+        missing -= kept;
+    }
+    for (const QRect& part : missing) {
+        RenderRect(part);
+        painter.drawImage(part.topLeft() - area.topLeft(), offscreen_);
+    }
     frameFresh_ = true;
 }
 

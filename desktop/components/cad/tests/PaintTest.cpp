@@ -3,7 +3,11 @@
 // Pixels are checked at a few chosen places only.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
+#include <QTest>
 
 #include "desktop/components/cad/CanvasStyles.h"
 #include "desktop/components/cad/Geometry.h"
@@ -284,28 +288,69 @@ TEST_F(PaintTest, PaintingTheWidgetFiresOnPaint)
 TEST_F(PaintTest, SurfaceCanvasDrawsOnWhatTheSurfaceShows)
 {
     RedBox(10, 10, 40, 40);
-    {
-        const auto canvas = cad.Canvas();
-        SetXorOutlineStyle(*canvas);
-        canvas->Rectangle(QRectF(100, 100, 20, 20));
-    }
+    cad.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&cad));
+    QSignalSpy painted(&cad, &TMyCAD::OnPaint);
     const QPoint origin = cad.FrameRect().topLeft();
-    // Pixels of the dotted outline's left side that differ from the ground.
+    // Pixels of a dotted xor outline's left side that differ from the ground.
     auto outlined = [&] {
         int changed = 0;
         for (int y = 100; y < 120; ++y)
             changed += cad.Frame().pixelColor(QPoint(100, y) - origin) != kWhite;
         return changed;
     };
-    EXPECT_EQ(cad.Frame().pixelColor(QPoint(30, 30) - origin), kRed);
-    EXPECT_GT(outlined(), 3);
-    // Drawn a second time the outline is gone.
-    {
+    auto drawOutline = [&] {
         const auto canvas = cad.Canvas();
         SetXorOutlineStyle(*canvas);
         canvas->Rectangle(QRectF(100, 100, 20, 20));
-    }
+    };
+    EXPECT_EQ(cad.Frame().pixelColor(QPoint(30, 30) - origin), kRed);
+    drawOutline();
+    EXPECT_GT(outlined(), 3);
+    // Drawn a second time the outline is gone; showing it renders nothing.
+    drawOutline();
     EXPECT_EQ(outlined(), 0);
+    drawOutline();
+    EXPECT_GT(outlined(), 3);
+    EXPECT_EQ(painted.count(), 0);
+    // A repaint renders the drawing anew, without the outline.
+    cad.Repaint();
+    QApplication::processEvents();
+    EXPECT_GE(painted.count(), 1);
+    EXPECT_EQ(outlined(), 0);
+    cad.hide();
+}
+
+TEST_F(PaintTest, ScrollingKeepsTheFrameToTheVisiblePart)
+{
+    RedBox(10, 10, 40, 40);
+    TProbeBox* lower = RedBox(10, 500, 40, 40);
+    lower->Brush().SetColor(clBlue);
+    QScrollArea area;
+    area.resize(300, 300);
+    auto* surface = new TMyCAD(nullptr, 96);
+    area.setWidget(surface);
+    surface->SetColorOfBackGround(platform::vcl::clWhite);
+    surface->GridOperation().SetGridShow(false);
+    for (int i = 0; i < cad.ShapeCount(); ++i) {
+        auto box = std::make_unique<TProbeBox>(*surface);
+        box->Assign(*cad.GetShape(i));
+        surface->AddShape(std::move(box), true, true);
+    }
+    area.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&area));
+    QApplication::processEvents();
+    EXPECT_LE(surface->FrameRect().height(), 300);
+    EXPECT_TRUE(surface->FrameRect().contains(QPoint(30, 30)));
+    EXPECT_EQ(surface->Frame().pixelColor(QPoint(30, 30) - surface->FrameRect().topLeft()), kRed);
+
+    area.verticalScrollBar()->setValue(400);
+    QApplication::processEvents();
+    const QRect shown = surface->FrameRect();
+    EXPECT_TRUE(shown.contains(QPoint(30, 520)));
+    EXPECT_FALSE(shown.contains(QPoint(30, 30)));
+    EXPECT_EQ(surface->Frame().pixelColor(QPoint(30, 520) - shown.topLeft()), kBlue);
+    EXPECT_EQ(surface->Frame().pixelColor(QPoint(30, 600) - shown.topLeft()), kWhite);
 }
 
 TEST_F(PaintTest, HotNodeMarkDrawnTwiceErasesItself)
