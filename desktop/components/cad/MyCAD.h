@@ -347,10 +347,9 @@ private:
     void ApplyPageSize();
     void EmptySelection() { selection_.clear(); }
     // Shapes of the tree below and including the shape, each once, members
-    // before their group; invalid and repeated indexes are skipped.
-    std::vector<TMyShape*> TreeMembersFirst(TMyShape* shape) const;
-    // The same with the shape before its members.
-    std::vector<TMyShape*> TreeShapeFirst(TMyShape* shape) const;
+    // before their group (or the group before its members); invalid and
+    // repeated indexes are skipped, so a group that lists itself ends.
+    std::vector<TMyShape*> Tree(TMyShape* shape, bool membersFirst = true) const;
     void FlipTree(TMyShape* shape, bool horz);
     void DetachLinks(int index);
     void RemoveShapeAt(int index);

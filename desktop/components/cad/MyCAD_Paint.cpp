@@ -197,7 +197,7 @@ QRectF TMyCAD::TreeExtent(TMyShape* shape) const
     if (!shape->HasMembers())
         return shape->Extent();
     QRectF extent;
-    for (TMyShape* s : TreeMembersFirst(shape))
+    for (TMyShape* s : Tree(shape))
         extent = extent.united(s->Extent());
     return extent;
 }
@@ -268,7 +268,7 @@ void TMyCAD::PaintShapes(TCanvas& canvas, const QRect& r)
             shape->DrawRefPoints(canvas);
             continue;
         }
-        for (TMyShape* s : TreeMembersFirst(shape))
+        for (TMyShape* s : Tree(shape))
             s->DrawRefPoints(canvas);
     }
     painter.restore();

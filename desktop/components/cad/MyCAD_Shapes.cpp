@@ -148,11 +148,13 @@ bool TMyCAD::PutShape(int index, std::unique_ptr<TMyShape> shape, bool keepCount
     return true;
 }
 
-std::vector<TMyShape*> TMyCAD::TreeMembersFirst(TMyShape* shape) const
+std::vector<TMyShape*> TMyCAD::Tree(TMyShape* shape, bool membersFirst) const
 {
     std::vector<TMyShape*> out;
     std::vector<char> seen(shapes_.size(), 0);
     std::function<void(TMyShape*)> visit = [&](TMyShape* s) {
+        if (!membersFirst)
+            out.push_back(s);
         for (int index : std::as_const(*s).Members()) {
             TMyShape* member = GetShape(index);
             if (!member || seen[static_cast<size_t>(index)])
@@ -160,29 +162,8 @@ std::vector<TMyShape*> TMyCAD::TreeMembersFirst(TMyShape* shape) const
             seen[static_cast<size_t>(index)] = 1;
             visit(member);
         }
-        out.push_back(s);
-    };
-    if (shape) {
-        if (GetShape(shape->ArrayIndex()) == shape)
-            seen[static_cast<size_t>(shape->ArrayIndex())] = 1;
-        visit(shape);
-    }
-    return out;
-}
-
-std::vector<TMyShape*> TMyCAD::TreeShapeFirst(TMyShape* shape) const
-{
-    std::vector<TMyShape*> out;
-    std::vector<char> seen(shapes_.size(), 0);
-    std::function<void(TMyShape*)> visit = [&](TMyShape* s) {
-        out.push_back(s);
-        for (int index : std::as_const(*s).Members()) {
-            TMyShape* member = GetShape(index);
-            if (!member || seen[static_cast<size_t>(index)])
-                continue;
-            seen[static_cast<size_t>(index)] = 1;
-            visit(member);
-        }
+        if (membersFirst)
+            out.push_back(s);
     };
     if (shape) {
         if (GetShape(shape->ArrayIndex()) == shape)
@@ -282,7 +263,7 @@ bool TMyCAD::DeleteShapeById(int id)
 
     // Members before their group; a locked one stays in the array.
     std::vector<int> ids;
-    for (TMyShape* s : TreeMembersFirst(shape)) {
+    for (TMyShape* s : Tree(shape)) {
         if (s->Locked())
             continue;
         DetachLinks(s->ArrayIndex());
@@ -309,7 +290,7 @@ void TMyCAD::Clear()
 
 void TMyCAD::SetShapeLocked(TMyShape& shape, bool value)
 {
-    for (TMyShape* s : TreeMembersFirst(&shape))
+    for (TMyShape* s : Tree(&shape))
         s->SetLockedField(value);
 }
 
@@ -317,7 +298,7 @@ void TMyCAD::FlipTree(TMyShape* shape, bool horz)
 {
     if (!shape || dynamic_cast<TMyLinkLine*>(shape))
         return;
-    for (TMyShape* s : TreeMembersFirst(shape)) {
+    for (TMyShape* s : Tree(shape)) {
         if (s->Locked() || dynamic_cast<TMyLinkLine*>(s))
             continue;
         if (horz)
@@ -333,7 +314,7 @@ void TMyCAD::FlipShapeVert(TMyShape* shape) { FlipTree(shape, false); }
 
 void TMyCAD::RotateWithMembers(TMyShape& shape, TMyPoint centre, double angle)
 {
-    for (TMyShape* s : TreeShapeFirst(&shape)) {
+    for (TMyShape* s : Tree(&shape, false)) {
         if (!s->Locked())
             s->Rotate(centre, angle);
     }

@@ -210,8 +210,7 @@ void TMyShape::DrawInfoText(TCanvas& canvas)
 QString TMyShape::GetMeasureText(QPoint fromPoint, QPoint toPoint) const
 {
     const int d = MyDistance(MyPointOf(fromPoint), MyPointOf(toPoint));
-    const TUnits unit = cad_.TheUNIT();
-    return FormatMeasure(LengthInUnit(d, unit, cad_.Ratio(), Zoom(), cad_.PixelsPerInch())) + UnitSuffix(unit);
+    return MeasureText(d, cad_.TheUNIT(), cad_.Ratio(), Zoom(), cad_.PixelsPerInch());
 }
 
 int TMyShape::RefPointAt(QPoint p)
