@@ -85,6 +85,9 @@ public:
     std::unique_ptr<TMyShape> CreateShapeByClassName(const QString& className, TMyCAD* acad = nullptr);
     // The shape a drawing tool draws; nullptr for the selecting and editing tools.
     std::unique_ptr<TMyShape> CreateShapeForTool(TDrawTool tool);
+    // Gives a new shape the next id, the index past the last shape and the
+    // name "Shape" and its id, as whoever adds a shape does first.
+    void PrepareNewShape(TMyShape& shape) const;
     // Appends a shape whose id, name and index the caller has set. Without a
     // layer to put it on the shape is refused with "Error!There is no Layer!"
     // and freed. Unless keepLayer it joins the current layer; unless

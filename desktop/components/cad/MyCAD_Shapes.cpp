@@ -108,6 +108,13 @@ std::unique_ptr<TMyShape> TMyCAD::CreateShapeForTool(TDrawTool tool)
     return nullptr;
 }
 
+void TMyCAD::PrepareNewShape(TMyShape& shape) const
+{
+    shape.SetShapeId(nextShapeId_);
+    shape.SetArrayIndex(ShapeCount());
+    shape.SetName(QStringLiteral("Shape") + QString::number(nextShapeId_));
+}
+
 bool TMyCAD::AddShape(std::unique_ptr<TMyShape> shape, bool keepLayer, bool keepCounter)
 {
     if (!shape)

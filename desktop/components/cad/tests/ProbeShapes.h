@@ -52,9 +52,7 @@ template <class T>
 T* AddToSurface(TMyCAD& cad, std::unique_ptr<T> shape)
 {
     T* raw = shape.get();
-    raw->SetShapeId(cad.NextShapeId());
-    raw->SetArrayIndex(cad.ShapeCount());
-    raw->SetName(QStringLiteral("Shape%1").arg(cad.NextShapeId()));
+    cad.PrepareNewShape(*raw);
     return cad.AddShape(std::move(shape)) ? raw : nullptr;
 }
 

@@ -332,6 +332,8 @@ TEST_F(SurfaceTest, ShapesAreFoundByIdAndTopGroup)
     TProbeBox* c = AddBox(cad, 6, 6, 2, 2);
     Group(a, {b});
     Group(b, {c});
+    EXPECT_EQ(b->Name(), QStringLiteral("Shape1"));
+    EXPECT_EQ(b->Caption(), QStringLiteral("Shape1"));
     EXPECT_EQ(cad.IndexOfShapeId(b->ShapeId()), 1);
     EXPECT_EQ(cad.IndexOfShapeId(99), -1);
     EXPECT_EQ(cad.TopGroupOf(c), a);
