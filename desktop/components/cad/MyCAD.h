@@ -251,6 +251,9 @@ public:
     bool RotateEnable() const { return rotateEnable_; }
     void SetRotateEnable(bool on) { rotateEnable_ = on; }
     TDrawTool ShapeTool() const { return shapeTool_; }
+    // Stores the tool, enters its mouse state and repaints; a drawing tool
+    // forgets the hot reference point.
+    void SetShapeTool(TDrawTool tool);
     bool ShowHotLink() const { return showHotLink_; }
     void SetShowHotLink(bool on) { showHotLink_ = on; }
     bool Snap() const { return snap_; }

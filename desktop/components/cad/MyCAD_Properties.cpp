@@ -133,6 +133,24 @@ void TMyCAD::SetRotateConstraintDegree(int degrees)
         rotateConstraintDegree_ = degrees;
 }
 
+void TMyCAD::SetShapeTool(TDrawTool tool)
+{
+    shapeTool_ = tool;
+    switch (tool) {
+    case TDrawTool::SpSelecting: mouseState_ = TMouseState::Selecting; break;
+    case TDrawTool::SpRotateSelecting: mouseState_ = TMouseState::RotateSelecting; break;
+    case TDrawTool::SpClose: mouseState_ = TMouseState::Idle; break;
+    case TDrawTool::SpPolylinePolygonPointRemoving: mouseState_ = TMouseState::NodeRemoving; break;
+    case TDrawTool::SpPolylinePolygonPointAdding: mouseState_ = TMouseState::NodeAdding; break;
+    default:
+        // Every other tool draws a shape.
+        mouseState_ = TMouseState::Creating;
+        ForgetHotRefPoint();
+        break;
+    }
+    Repaint();
+}
+
 void TMyCAD::SetSnapPixels(int pixels)
 {
     if (pixels >= 0 && pixels <= 255 && pixels < grid_.GridWidth() && pixels < grid_.GridHeight())

@@ -392,6 +392,16 @@ TEST_F(PaintTest, HandlesFollowTheSurfaceSettings)
     EXPECT_EQ(image.pixelColor(30, 30), QColor(0, 255, 0));
     EXPECT_EQ(image.pixelColor(26, 30), kBlack);  // the square of half-width HotSize 4
     EXPECT_EQ(image.pixelColor(24, 30), kWhite);
+    EXPECT_EQ(image.pixelColor(26, 26), kBlack);  // the square's corner
+    // While rotating, a top-level shape's handle is a circle, or none without RotateEnable.
+    cad.SetShapeTool(TDrawTool::SpRotateSelecting);
+    draw();
+    EXPECT_EQ(image.pixelColor(30, 30), QColor(0, 255, 0));
+    EXPECT_EQ(image.pixelColor(26, 26), kWhite);  // a circle leaves the corner
+    cad.SetRotateEnable(false);
+    draw();
+    EXPECT_EQ(image.pixelColor(30, 30), kWhite);
+    cad.SetShapeTool(TDrawTool::SpSelecting);
     box->SetLocked(true);
     draw();
     EXPECT_EQ(image.pixelColor(30, 30), QColor(128, 128, 128));

@@ -162,6 +162,34 @@ TEST_F(SurfaceTest, ValidatedSettersIgnoreValuesOutOfRange)
     EXPECT_EQ(cad.GridOperation().GridWidth(), 12.5);
 }
 
+TEST_F(SurfaceTest, ShapeToolSetsTheMouseState)
+{
+    const struct {
+        TDrawTool tool;
+        TMouseState state;
+    } cases[] = {
+        {TDrawTool::SpSelecting, TMouseState::Selecting},
+        {TDrawTool::SpRotateSelecting, TMouseState::RotateSelecting},
+        {TDrawTool::SpClose, TMouseState::Idle},
+        {TDrawTool::SpPolylinePolygonPointRemoving, TMouseState::NodeRemoving},
+        {TDrawTool::SpPolylinePolygonPointAdding, TMouseState::NodeAdding},
+        {TDrawTool::SpLinkLine, TMouseState::Creating},
+        {TDrawTool::SpRectangle, TMouseState::Creating},
+        {TDrawTool::SpElliArc, TMouseState::Creating},
+    };
+    for (const auto& c : cases) {
+        cad.SetShapeTool(c.tool);
+        EXPECT_EQ(cad.ShapeTool(), c.tool);
+        EXPECT_EQ(cad.MouseState(), c.state) << static_cast<int>(c.tool);
+    }
+    TProbeBox* box = AddBox(cad, 0, 0, 10, 10);
+    cad.SetHotRefPoint(box, 0);
+    cad.SetShapeTool(TDrawTool::SpSelecting);
+    EXPECT_EQ(cad.HotRefPoint().Shape, box);
+    cad.SetShapeTool(TDrawTool::SpLine);
+    EXPECT_EQ(cad.HotRefPoint().Shape, nullptr);
+}
+
 TEST_F(SurfaceTest, ZoomSizesTheControlToThePage)
 {
     cad.SetZoom(2);
