@@ -70,7 +70,7 @@ public:
         mainForm_->ListenToStore(*cabData_);
         Cab_Data = cabData_.get();
         activityLog_ = std::make_unique<TActivityLog>(mainForm_.get());
-        ActivityLog = activityLog_.get();
+        mainForm_->ActivityLog = activityLog_.get();
         mainForm_->resize(1436, 730);
         // Shown, the window runs its show handler from the event loop; the
         // cabinet list makes "My Knowledge Elements" with its "My Bench".
@@ -80,7 +80,7 @@ public:
     }
     ~Program()
     {
-        ActivityLog = nullptr;
+        mainForm_->ActivityLog = nullptr;
         activityLog_.reset();
         Cab_Data = nullptr;
         cabData_.reset();

@@ -105,12 +105,12 @@ void BM_StartupToEndOfFormShow(benchmark::State& state)
         mainForm->ListenToStore(*cabData);
         Cab_Data = cabData.get();
         auto activityLog = std::make_unique<TActivityLog>(mainForm.get());
-        ActivityLog = activityLog.get();
+        mainForm->ActivityLog = activityLog.get();
         mainForm->FormShow();
         if (mainForm->StartupFailed())
             state.SkipWithError("start-up failed");
         state.PauseTiming();
-        ActivityLog = nullptr;
+        mainForm->ActivityLog = nullptr;
         activityLog.reset();
         Cab_Data = nullptr;
         cabData.reset();

@@ -19,6 +19,7 @@
 #include "desktop/components/pictures/Pictures.h"
 #include "desktop/store/Globals.h"
 #include "desktop/ui/ActivityLogForm.h"
+#include "desktop/ui/SplashForm.h"
 #include "desktop/ui/frame/BenchPanel.h"
 #include "desktop/ui/frame/FrameControls.h"
 #include "desktop/ui/frame/MoveForm.h"
@@ -44,7 +45,6 @@ using frame::TPictureButton;
 using frame::TSectionPicture;
 using frame::TSectionTrigger;
 
-TMainForm* MainForm = nullptr;
 
 namespace {
 
@@ -73,8 +73,8 @@ QWidget* EmptyPage(const char* name)
 
 }  // namespace
 
-TMainForm::TMainForm(platform::db::TSession& session)
-    : QWidget(nullptr), session_(session)
+TMainForm::TMainForm(platform::db::TSession& session, TSplashForm* splash)
+    : QWidget(nullptr), SplashForm(splash), session_(session)
 {
     pluginsFolder_ = platform::paths::Join(platform::paths::ExecutableFolder(), "plugins");
     setObjectName("MainForm");
@@ -88,11 +88,7 @@ TMainForm::TMainForm(platform::db::TSession& session)
     FormCreate();
 }
 
-TMainForm::~TMainForm()
-{
-    if (MainForm == this)
-        MainForm = nullptr;
-}
+TMainForm::~TMainForm() = default;
 
 void TMainForm::BuildFrame()
 {

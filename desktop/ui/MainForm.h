@@ -22,6 +22,7 @@
 // The views are classes of their own (desktop/ui/views): each builds its
 // notebook page and its command area with the named components.
 
+#include <QPointer>
 #include <QWidget>
 
 #include <array>
@@ -84,6 +85,10 @@ class TSpillPage;
 }
 
 class TDependants;
+class TActivityLog;
+class TSettingsForm;
+class TSplashForm;
+class Tview_tiles;
 class TTileCommands;
 
 namespace platform::dde {
@@ -103,7 +108,8 @@ class TMainForm : public QWidget,
     Q_OBJECT
 
 public:
-    explicit TMainForm(platform::db::TSession& session);
+    // `splash`: the splash window shown during the start-up, when there is one.
+    explicit TMainForm(platform::db::TSession& session, TSplashForm* splash = nullptr);
     ~TMainForm() override;
 
     // --- Start-up and shut-down ---
@@ -381,6 +387,12 @@ public:
     std::array<bool, 12> ConfigTreeDropEnabled{};
     TDependants* Dependants = nullptr;
 
+    // The program's other forms, made by the program body (none in a test that needs none).
+    QPointer<TSplashForm> SplashForm;
+    TSettingsForm* SettingsForm = nullptr;
+    TActivityLog* ActivityLog = nullptr;
+    Tview_tiles* view_tiles = nullptr;
+
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -433,5 +445,3 @@ private:
     std::array<std::string, 26> PluginNames;  // by a plug-in item's Tag; slot 0 stays empty
 };
 
-// The main window of the running program.
-extern TMainForm* MainForm;

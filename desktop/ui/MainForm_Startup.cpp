@@ -63,7 +63,6 @@ constexpr const char* kShellListClass = "TShellListView";
 
 void TMainForm::FormCreate()
 {
-    MainForm = this;
     // The tray icon.
     BuildTrayIcon();
     // The application's error report and activation handler.
@@ -267,7 +266,6 @@ void TMainForm::FormShowSteps()
     if (SplashForm) {
         SplashForm->hide();
         SplashForm->deleteLater();
-        SplashForm = nullptr;
     }
     StartingUp = false;
     // The desktop.

@@ -12,7 +12,6 @@
 
 using desktop::components::TStringGrid;
 
-Tview_tiles* view_tiles = nullptr;
 
 Tview_tiles::Tview_tiles(QWidget* owner) : QWidget(owner, Qt::Window)
 {

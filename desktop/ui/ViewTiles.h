@@ -27,5 +27,3 @@ public:
 
     desktop::components::TStringGrid* CabGridTiles = nullptr;
 };
-
-extern Tview_tiles* view_tiles;

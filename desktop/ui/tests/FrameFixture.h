@@ -46,7 +46,7 @@ protected:
         form_->ListenToStore(*data_);
         Cab_Data = data_.get();
         settings_ = std::make_unique<TSettingsForm>(form_.get());
-        SettingsForm = settings_.get();
+        form_->SettingsForm = settings_.get();
         form_->SetPluginsFolder((dir_.path() / "plugins").string());
         form_->show();
         ASSERT_TRUE(kelvo::test::WaitUntil([] { return !StartingUp; })) << "the start-up did not end";
@@ -55,7 +55,7 @@ protected:
     void TearDown() override
     {
         form_->close();
-        SettingsForm = nullptr;
+        form_->SettingsForm = nullptr;
         settings_.reset();
         Cab_Data = nullptr;
         data_.reset();

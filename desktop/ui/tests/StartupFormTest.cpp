@@ -61,13 +61,13 @@ protected:
         form_->ListenToStore(*data_);
         Cab_Data = data_.get();
         settings_ = std::make_unique<TSettingsForm>(form_.get());
-        SettingsForm = settings_.get();
+        form_->SettingsForm = settings_.get();
     }
 
     void TearDown() override
     {
         form_->hide();
-        SettingsForm = nullptr;
+        form_->SettingsForm = nullptr;
         settings_.reset();
         Cab_Data = nullptr;
         data_.reset();
@@ -127,11 +127,11 @@ TEST_F(StartupForm, AStartUpThatFailsHalfWayEndsWithoutSaving)
         throw platform::db::EDatabaseError("The disk is full");
     };
     TSplashForm splash;
-    SplashForm = &splash;
+    Form().SplashForm = &splash;
     splash.show();
     Form().show();
     ASSERT_TRUE(kelvo::test::WaitUntil([&] { return Form().StartupFailed(); }));
-    SplashForm = nullptr;
+    Form().SplashForm = nullptr;
     EXPECT_EQ(dialogs_.texts(), std::vector<std::string>{"The disk is full\rTerminating the Kelvo Desktop"});
     EXPECT_FALSE(splash.isVisible());  // the message is not hidden behind it
     Form().close();

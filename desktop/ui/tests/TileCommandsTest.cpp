@@ -320,7 +320,7 @@ TEST(MainFormTiles, AFillReachesTheFrameGridTitleAndTileListWindow)
         Cab_Data = &data;
         data.OpenStore();
         Tview_tiles view(&form);
-        view_tiles = &view;
+        form.view_tiles = &view;
         // The frame's own tile list and title (the tile list window has a grid of the same name).
         TStringGrid* grid = form.CabinetsPage->CabGridTiles;
         QLabel* title = form.CabinetsPage->TileListTitle;
@@ -375,7 +375,7 @@ TEST(MainFormTiles, AFillReachesTheFrameGridTitleAndTileListWindow)
         EXPECT_EQ(dialogs.texts(), std::vector<std::string>{});
 
         NETreeTable.fill(nullptr);
-        view_tiles = nullptr;
+        form.view_tiles = nullptr;
         Cab_Data = nullptr;
     }
     TileGridsReady = false;
