@@ -10,7 +10,7 @@
 #include "desktop/components/KelvoTreeView.h"
 #include "desktop/components/pictures/Pictures.h"
 #include "desktop/store/DataModule_Cabinets.h"
-#include "desktop/store/DeskMenus.h"
+#include "desktop/ui/DeskMenus.h"
 #include "desktop/store/Globals.h"
 #include "desktop/store/GridFunctions.h"
 #include "desktop/store/NERows.h"

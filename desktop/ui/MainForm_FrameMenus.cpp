@@ -8,7 +8,7 @@
 #include <functional>
 
 #include "desktop/components/pictures/Pictures.h"
-#include "desktop/store/DeskMenus.h"
+#include "desktop/ui/DeskMenus.h"
 #include "desktop/ui/MainForm.h"
 #include "desktop/ui/frame/FrameControls.h"
 #include "desktop/ui/views/ShellListView.h"

@@ -24,7 +24,7 @@
 #include "desktop/store/DeskItemModel.h"
 #include "desktop/store/Cabinets.h"
 #include "desktop/store/DataModule_Cabinets.h"
-#include "desktop/store/DeskMenus.h"
+#include "desktop/ui/DeskMenus.h"
 #include "desktop/store/Globals.h"
 #include "desktop/store/GridFunctions.h"
 #include "desktop/store/NETrees.h"
