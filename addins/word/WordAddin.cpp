@@ -152,18 +152,24 @@ void WordAddin::CreateKelvoTile()
     HandOverTile(*start, {name, start->documentPath, false, kWordLink, *import});
 }
 
+std::optional<WordAddin::TileLink> WordAddin::MarkPlace(const Start& start, const char* question, int pexoFileType)
+{
+    const std::string name = MakeTileName(start);
+    word_.AddBookmark(name);
+    word_.SaveDocument();
+    const auto import = AskImport(question, start.documentPath);
+    if (!import)
+        return std::nullopt;  // the bookmark stays in the saved document
+    return TileLink{name, start.documentPath, true, pexoFileType, *import};
+}
+
 void WordAddin::CreateKelvoTileSelection()
 {
     const auto start = Begin();
     if (!start)
         return;
-    const std::string name = MakeTileName(*start);
-    word_.AddBookmark(name);
-    word_.SaveDocument();
-    const auto import = AskImport(kCopyQuestion, start->documentPath);
-    if (!import)
-        return;  // the bookmark stays in the saved document
-    HandOverTile(*start, {name, start->documentPath, true, kWordSelection, *import});
+    if (const auto link = MarkPlace(*start, kCopyQuestion, kWordSelection))
+        HandOverTile(*start, *link);
 }
 
 void WordAddin::CreateKelvoTileSnapshot()
@@ -171,15 +177,13 @@ void WordAddin::CreateKelvoTileSnapshot()
     const auto start = Begin();
     if (!start)
         return;
-    const std::string name = MakeTileName(*start);
-    word_.AddBookmark(name);
-    word_.SaveDocument();
-    const auto import = AskImport(kImportQuestion, start->documentPath);
-    if (!import)
+    auto link = MarkPlace(*start, kImportQuestion, kWordSnapshot);
+    if (!link)
         return;
     // The snapshot's link names the document by its file name only.
-    HandOverTile(*start, {name, paths::FileName(start->documentPath), true, kWordSnapshot, *import}, [&] {
-        TakeSnapshot(paths::Join(PictureFolder(start->linkFolder), name + ".BMP"));
+    link->document = paths::FileName(start->documentPath);
+    HandOverTile(*start, *link, [&] {
+        TakeSnapshot(paths::Join(PictureFolder(start->linkFolder), link->tileName + ".BMP"));
         ProcessMessages();
     });
 }

@@ -102,6 +102,10 @@ private:
     // link file, and is asked to hand the tile to the desktop program;
     // `beforeHandOver` runs once the link file is written.
     void HandOverTile(const Start& start, const TileLink& link, const std::function<void()>& beforeHandOver = {});
+    // A tile of a place in the document: the place is bookmarked under the new
+    // tile's name and the document saved with it, then the question is asked.
+    // None when the user cancels.
+    std::optional<TileLink> MarkPlace(const Start& start, const char* question, int pexoFileType);
     void TakeSnapshot(const std::string& picturePath);
     void ProcessMessages();
 

@@ -1,6 +1,7 @@
 #include "desktop/store/NECommands.h"
 
 #include <exception>
+#include <functional>
 #include <vector>
 
 #include "desktop/components/KelvoTreeView.h"
@@ -174,20 +175,37 @@ void NewNE(TKelvoTreeView* tree)
     RefreshTreesShowingNE(parentId, NETreeIndex(tree));
 }
 
-void RenameTreeNE(TKelvoTreeView* tree, const std::string& name)
+namespace {
+
+// The selected NE of a tree that an NE command may change: a cabinet goes to
+// the cabinet's own command, a locked NE is refused with "... cannot be " and
+// the verb. 0 when the command ends here; else the NE, located.
+int ChangeableSelectedNE(TKelvoTreeView* tree, const std::function<void(int cabinetId)>& cabinetCommand,
+                         const char* verb)
 {
     const int id = LocateSelectedNE(tree);
     if (id == 0)
-        return;
+        return 0;
     auto& ne = Cab_Data->NESearch;
     if (ne.FieldByName("level").AsInteger() == 0) {
-        RenameCabinet(id);
-        return;
+        cabinetCommand(id);
+        return 0;
     }
     if (ne.FieldByName("Locked").AsBoolean()) {
-        ShowMessage("Sorry, this Knowledge Element is locked and cannot be renamed");
-        return;
+        ShowMessage(std::string("Sorry, this Knowledge Element is locked and cannot be ") + verb);
+        return 0;
     }
+    return id;
+}
+
+}  // namespace
+
+void RenameTreeNE(TKelvoTreeView* tree, const std::string& name)
+{
+    const int id = ChangeableSelectedNE(tree, RenameCabinet, "renamed");
+    if (id == 0)
+        return;
+    auto& ne = Cab_Data->NESearch;
     // A name edited in place (the node may already show it) is taken unless blank or unchanged.
     if (!name.empty()) {
         if (!IsBlank(name) && name != ne.FieldByName("ne_long_name").AsString())
@@ -244,18 +262,10 @@ void RenameNE(int id, const std::string& name)
 
 void DeleteTreeNE(TKelvoTreeView* tree)
 {
-    const int id = LocateSelectedNE(tree);
+    const int id = ChangeableSelectedNE(tree, DeleteCabinet, "deleted");
     if (id == 0)
         return;
     auto& ne = Cab_Data->NESearch;
-    if (ne.FieldByName("level").AsInteger() == 0) {
-        DeleteCabinet(id);
-        return;
-    }
-    if (ne.FieldByName("Locked").AsBoolean()) {
-        ShowMessage("Sorry, this Knowledge Element is locked and cannot be deleted");
-        return;
-    }
     const int parentId = ne.FieldByName("Parent_Id").AsInteger();
     const std::string name = ne.FieldByName("ne_long_name").AsString();
     TCabinetsHost& host = CabinetsHost();
