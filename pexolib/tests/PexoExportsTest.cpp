@@ -29,5 +29,6 @@ TEST(PexoExports, OnlyTheLibrarysExportsAreDefined)
         if (fields >> address >> kind >> name)
             names.insert(name);
     }
-    EXPECT_EQ(names, (std::set<std::string>{"CallThePexo", "CreateTheDotPexo", "PexoFromVisio"}));
+    EXPECT_EQ(names, (std::set<std::string>{"CallApp", "CallThePexo", "CreateTheDotPexo", "GetStringValue",
+                                            "PexoFromVisio", "RequestHandle", "SetStringValue"}));
 }

@@ -6,12 +6,34 @@
 
 #include <dlfcn.h>
 
+#include <atomic>
+#include <chrono>
+#include <functional>
 #include <string>
+#include <thread>
 
 #include "pexolib/Pexo.h"
+#include "pexolib/PexoOffice.h"
+#include "platform/dde/tests/PeerProcess.h"
 #include "tests/support/TestSupport.h"
 
 namespace kelvo::test {
+
+// Runs a call of the library on a thread of its own, as a host program
+// might, while this thread's event loop serves the test's DDE services (the
+// library's client cannot serve them itself); the call's result.
+inline int OffThread(const std::function<int()>& call)
+{
+    std::atomic<bool> done{false};
+    int result = -1;
+    std::thread worker([&] {
+        result = call();
+        done = true;
+    });
+    EXPECT_TRUE(WaitUntil([&] { return done.load(); }, std::chrono::minutes(5)));
+    worker.join();
+    return result;
+}
 
 class PexoLibrary {
 public:
@@ -26,6 +48,10 @@ public:
         CreateTheDotPexo = Find<CreateTheDotPexoFn>("CreateTheDotPexo");
         CallThePexo = Find<CallThePexoFn>("CallThePexo");
         PexoFromVisio = Find<PexoFromVisioFn>("PexoFromVisio");
+        GetStringValue = Find<GetStringValueFn>("GetStringValue");
+        SetStringValue = Find<SetStringValueFn>("SetStringValue");
+        RequestHandle = Find<RequestHandleFn>("RequestHandle");
+        CallApp = Find<CallAppFn>("CallApp");
     }
     ~PexoLibrary()
     {
@@ -35,11 +61,19 @@ public:
     PexoLibrary(const PexoLibrary&) = delete;
     PexoLibrary& operator=(const PexoLibrary&) = delete;
 
-    bool Loaded() const { return CreateTheDotPexo && CallThePexo && PexoFromVisio; }
+    bool Loaded() const
+    {
+        return CreateTheDotPexo && CallThePexo && PexoFromVisio && GetStringValue && SetStringValue && RequestHandle
+            && CallApp;
+    }
 
     CreateTheDotPexoFn CreateTheDotPexo = nullptr;
     CallThePexoFn CallThePexo = nullptr;
     PexoFromVisioFn PexoFromVisio = nullptr;
+    GetStringValueFn GetStringValue = nullptr;
+    SetStringValueFn SetStringValue = nullptr;
+    RequestHandleFn RequestHandle = nullptr;
+    CallAppFn CallApp = nullptr;
 
 private:
     template <typename Fn>
