@@ -14,6 +14,8 @@
 
 #include "pexolib/Pexo.h"
 #include "pexolib/PexoOffice.h"
+#include "pexolib/PexoPictures.h"
+#include "pexolib/PexoSounds.h"
 #include "platform/dde/tests/PeerProcess.h"
 #include "tests/support/TestSupport.h"
 
@@ -52,6 +54,13 @@ public:
         SetStringValue = Find<SetStringValueFn>("SetStringValue");
         RequestHandle = Find<RequestHandleFn>("RequestHandle");
         CallApp = Find<CallAppFn>("CallApp");
+        CreateASnapshot = Find<CreateASnapshotFn>("CreateASnapshot");
+        Pexo_CopytoClipboard = Find<Pexo_CopytoClipboardFn>("Pexo_CopytoClipboard");
+        ExtractRegion = Find<ExtractRegionFn>("ExtractRegion");
+        SetPexoWallpaper = Find<SetPexoWallpaperFn>("SetPexoWallpaper");
+        GetSound = Find<GetSoundFn>("GetSound");
+        ModifySound = Find<ModifySoundFn>("ModifySound");
+        AddSound = Find<AddSoundFn>("AddSound");
     }
     ~PexoLibrary()
     {
@@ -64,7 +73,8 @@ public:
     bool Loaded() const
     {
         return CreateTheDotPexo && CallThePexo && PexoFromVisio && GetStringValue && SetStringValue && RequestHandle
-            && CallApp;
+            && CallApp && CreateASnapshot && Pexo_CopytoClipboard && ExtractRegion && SetPexoWallpaper && GetSound
+            && ModifySound && AddSound;
     }
 
     CreateTheDotPexoFn CreateTheDotPexo = nullptr;
@@ -74,6 +84,13 @@ public:
     SetStringValueFn SetStringValue = nullptr;
     RequestHandleFn RequestHandle = nullptr;
     CallAppFn CallApp = nullptr;
+    CreateASnapshotFn CreateASnapshot = nullptr;
+    Pexo_CopytoClipboardFn Pexo_CopytoClipboard = nullptr;
+    ExtractRegionFn ExtractRegion = nullptr;
+    SetPexoWallpaperFn SetPexoWallpaper = nullptr;
+    GetSoundFn GetSound = nullptr;
+    ModifySoundFn ModifySound = nullptr;
+    AddSoundFn AddSound = nullptr;
 
 private:
     template <typename Fn>

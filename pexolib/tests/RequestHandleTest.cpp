@@ -101,12 +101,6 @@ private:
 
 class RequestHandleTest : public testing::Test {
 protected:
-    static void SetUpTestSuite() { display_ = new VirtualDisplay(); }
-    static void TearDownTestSuite()
-    {
-        delete display_;
-        display_ = nullptr;
-    }
     void SetUp() override
     {
         if (!display_->Started())
@@ -123,14 +117,12 @@ protected:
         scoped_.reset();
     }
 
-    static VirtualDisplay* display_;
+    VirtualDisplay* display_ = &SharedDisplay();
     PexoLibrary pexo_;
     RecordingDialogs dialogs_;
     std::unique_ptr<ScopedDisplay> scoped_;
     std::unique_ptr<TestWindows> windows_;
 };
-
-VirtualDisplay* RequestHandleTest::display_ = nullptr;
 
 }  // namespace
 

@@ -109,6 +109,12 @@ void VirtualDisplay::Stop()
     pid_ = 0;
 }
 
+VirtualDisplay& SharedDisplay()
+{
+    static VirtualDisplay display;
+    return display;
+}
+
 ScopedDisplay::ScopedDisplay(const std::string& name)
 {
     if (const char* display = std::getenv("DISPLAY")) {

@@ -32,6 +32,10 @@ private:
     std::string log_;
 };
 
+// One display for every test of the process that needs one: started at the
+// first call, ended when the process ends.
+VirtualDisplay& SharedDisplay();
+
 // Points DISPLAY at a display (or removes it, for an empty name) and puts
 // the previous value back at the end of its scope.
 class ScopedDisplay {
