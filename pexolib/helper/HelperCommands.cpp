@@ -80,6 +80,8 @@ bool SaveBitmap(const QImage& picture, const char* path)
     return writer.write(picture) && file.commit();
 }
 
+constexpr unsigned kKeeperWorkSeconds = 30;
+
 // Runs `work` in a process of its own that keeps the clipboard's picture
 // for the programs that paste it, until another program takes the
 // clipboard; this process ends as soon as `work` has said how it went.
@@ -103,9 +105,11 @@ int ServeClipboard(char** argv, const std::function<int(platform::clipboard::Cli
     }
 
     // The keeper: a session of its own, and none of the caller's streams,
-    // so that nobody waits for it to end.
+    // so that nobody waits for it to end. A display that does not answer
+    // ends it (the caller has stopped waiting by then).
     ::close(report[0]);
     ::setsid();
+    ::alarm(kKeeperWorkSeconds);
     const int null = ::open("/dev/null", O_RDWR);
     if (null >= 0) {
         ::dup2(null, STDIN_FILENO);
@@ -122,6 +126,7 @@ int ServeClipboard(char** argv, const std::function<int(platform::clipboard::Cli
     const bool keep = result == kDone && system->ownsClipboard();
     [[maybe_unused]] const ssize_t n = ::write(report[1], &result, 1);
     ::close(report[1]);
+    ::alarm(0);
     if (!keep)
         return result;
     QObject::connect(system, &QClipboard::changed, &app, [system](QClipboard::Mode mode) {
