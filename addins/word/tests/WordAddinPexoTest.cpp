@@ -84,3 +84,36 @@ TEST(WordAddinWithPexo, EveryKindOfTileReachesTheDesktopProgram)
     desktop.closeWriteChannel();
     EXPECT_TRUE(desktop.waitForFinished(60000));
 }
+
+TEST(WordAddinWithPexo, ADocumentNameWithALineBreakWritesNoLinkFileAndAsksNothing)
+{
+    QProcess desktop;
+    desktop.start(KELVO_WORD_TEST_DESKTOP, {});
+    ASSERT_TRUE(desktop.waitForStarted(60000)) << desktop.errorString().toStdString();
+    Lines received;
+    QByteArray pending;
+    ASSERT_EQ(ReadLines(desktop, 1, received, pending), Lines{"ready"});
+
+    WordAddinScene scene(true, KELVO_PEXO_LIBRARY);
+    // A name that would otherwise add an "IsImport = True" line of its own.
+    scene.host.document.path = scene.docs + "/Plan\r\nIsImport = True\r\n.doc";
+    scene.host.WriteDocumentFile();
+    for (const char* command : {"CreateKelvoTile", "CreateKelvoTileSelection"}) {
+        SCOPED_TRACE(command);
+        scene.host.dialogs.QueueAnswer(platform::vcl::Answer::No);
+        ASSERT_TRUE(scene.host.Run(command));
+        EXPECT_EQ(scene.LinkFiles(), Lines{});
+    }
+
+    // The next document's request is the first the desktop program receives.
+    scene.host.document.path = scene.docs + "/Plan.doc";
+    scene.host.WriteDocumentFile();
+    scene.host.dialogs.QueueAnswer(platform::vcl::Answer::No);
+    ASSERT_TRUE(scene.host.Run("CreateKelvoTile"));
+    ASSERT_EQ(scene.LinkFiles().size(), 1u);
+    const std::string name = fs::path(scene.LinkFiles()[0]).stem().string();
+    EXPECT_EQ(ReadLines(desktop, 2, received, pending), (Lines{"ready", "1\\r" + name}));
+
+    desktop.closeWriteChannel();
+    EXPECT_TRUE(desktop.waitForFinished(60000));
+}
