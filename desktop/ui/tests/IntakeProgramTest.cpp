@@ -3,8 +3,9 @@
 // libPexo.so (loaded with dlopen, as an add-in loads it), and the program
 // takes it in as a tile of "My Bench" with its item on the bench. A second
 // running copy that shares the tables is told of the change. The program's
-// DDE server holds out against clients that misbehave: many connections, a
-// flood behind a blocked request, and accepting without file handles left.
+// DDE server holds out against clients that misbehave: requests for files
+// that never come, many connections, a flood behind a blocked request, and
+// accepting without file handles left.
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
@@ -290,6 +291,36 @@ protected:
     kelvo::test::PexoLibrary pexo_;
     int myBench_ = 0;
 };
+
+TEST_F(ProgramServer, RequestsForLinkFilesNotThereYetHoldUpNoOther)
+{
+    ASSERT_TRUE(pexo_.Loaded());
+    if (!Start())
+        return;
+    // Three requests whose link files are not written yet, each waited for
+    // ten seconds at most, then one whose file is there: it is served at
+    // once, while the others are still waited for.
+    for (const char* name : {"Pexo_w1", "Pexo_w2", "Pexo_w3"})
+        ASSERT_EQ(pexo_.CallThePexo(name), 1);
+    ExpectServed("Pexo_ok");
+    EXPECT_EQ(kelvo_.Dialogs(), std::vector<std::string>{});  // none of the three has been given up
+
+    // The first one's file comes: it is taken in as well.
+    ASSERT_EQ(pexo_.CreateTheDotPexo((dir_ / "docs").c_str(), DragIn().c_str(), (dir_ / "docs" / "Plan.doc").c_str(),
+                                     "Pexo_w1", 1, 0, 0),
+              1);
+    ASSERT_TRUE(WaitFor([&] { return Count(kelvo_.ActivityLog(), "Draw Desk Id: ") == 2; })) << kelvo_.Output();
+
+    EXPECT_EQ(kelvo_.Terminate(), 0) << kelvo_.Output();
+    StoreTable tiles(kelvo_.StartFolder(), "KelvoCabinets", "Address_File_Association");
+    std::vector<std::string> places;
+    for (tiles->First(); !tiles->Eof(); tiles->Next()) {
+        if (tiles->FieldByName("Parent_id").AsInteger() == myBench_)
+            places.push_back(tiles->FieldByName("File_Settings").AsString());
+    }
+    std::sort(places.begin(), places.end());
+    EXPECT_EQ(places, (std::vector<std::string>{"Pexo_ok", "Pexo_w1"}));
+}
 
 TEST_F(ProgramServer, ManyConnectionsAtOnceTakeOnlySoManyFileHandles)
 {
