@@ -76,6 +76,7 @@ struct TWaitedFile {
 struct TWaits {
     std::vector<TWaitedFile> files;  // in the order they were named
     bool looking = false;            // a look is scheduled
+    unsigned round = 0;              // looks scheduled before the files were dropped do nothing
     int intakes = 0;                 // intakes running now (they let events run)
 };
 
@@ -111,7 +112,10 @@ void ScheduleLook()
     if (waits.looking || waits.files.empty() || !IntakeClock().later)
         return;
     waits.looking = true;
-    IntakeClock().later(kPutOnBenchLookMs, LookForWaitedFiles);
+    IntakeClock().later(kPutOnBenchLookMs, [round = waits.round] {
+        if (round == Waits().round)
+            LookForWaitedFiles();
+    });
 }
 
 // Takes in the files waited for that have come, in the order they were named.
@@ -194,8 +198,10 @@ std::vector<std::string> WaitedForFiles()
 
 void DropWaitedForFiles()
 {
-    Waits().files.clear();
-    Waits().looking = false;
+    TWaits& waits = Waits();
+    waits.files.clear();
+    waits.looking = false;
+    ++waits.round;
 }
 
 void PutOnBench(const std::string& name, int x, int y, bool isAddress, bool slideIn)

@@ -502,6 +502,28 @@ TEST_F(Intake, AFileThatNeverComesIsReportedWithoutHoldingUpTheRequestsBehindIt)
                                                             CouldNotPut(dragIn_ + "Pexo_8.PEXO")}));
 }
 
+TEST_F(Intake, FilesWaitedForAreForgottenWhenTheirBenchGoes)
+{
+    {
+        QWidget otherMain;
+        TBenchView other(&otherMain, nullptr);
+        SetBenchHost(&other);
+        Request("1\rPexo_gone");
+        EXPECT_EQ(WaitedForFiles().size(), 1u);
+    }
+    EXPECT_TRUE(WaitedForFiles().empty());
+    SetBenchHost(&view_);
+    // The look that was due does nothing, and nothing is reported.
+    Pass(std::chrono::seconds(11));
+    EXPECT_TRUE(dialogs_.texts().empty());
+
+    // A request afterwards is waited for as ever.
+    Request("1\rPexo_later");
+    WriteLink("Pexo_later", L("Word_Link"));
+    Pass(std::chrono::milliseconds(100));
+    EXPECT_EQ(Rows(), 1);
+}
+
 TEST_F(Intake, WhatIsNoLinkFileOrNamesNoFileToImportIsReportedAndDeleted)
 {
     fs::create_directories(docs_ / "Folder.doc");
