@@ -1,6 +1,7 @@
 #include "desktop/store/BenchIntake.h"
 
-#include <QEventLoop>
+#include <QCoreApplication>
+#include <QPointer>
 #include <QTimer>
 
 #include <algorithm>
@@ -38,7 +39,9 @@ constexpr int kWebAddressPicture = ftWebAddress;
 
 void CouldNotPutOnBench(const std::string& name)
 {
-    platform::vcl::ShowMessage("File: " + name + "\r" + "Could not put this Tile on the Bench");
+    // Shown without waiting for the user, so that the requests behind this
+    // one are served while the message is on screen.
+    platform::vcl::ShowMessageWithoutWaiting("File: " + name + "\r" + "Could not put this Tile on the Bench");
 }
 
 // Link files this run has taken in, by upper-cased path.
@@ -61,19 +64,119 @@ std::optional<std::string> ExistingFile(const std::string& name)
     return std::nullopt;
 }
 
-// The file of that name, once it exists (its name found without regard to
-// case), waiting at most kPutOnBenchWait; nothing when it never comes.
-std::optional<std::string> WaitForFile(const std::string& name)
+// A named file that is not there yet, with the bench and the place its item goes to.
+struct TWaitedFile {
+    TBenchPut put;
+    QPointer<TDeskItemModel> bench;
+    std::chrono::steady_clock::time_point deadline;
+};
+
+struct TWaits {
+    std::vector<TWaitedFile> files;  // in the order they were named
+    bool looking = false;            // a look is scheduled
+    unsigned round = 0;              // looks scheduled before the files were dropped do nothing
+    int intakes = 0;                 // intakes running now (they let events run)
+    std::set<const QObject*> benches;  // the benches whose going is watched
+};
+
+TWaits& Waits()
 {
-    const TIntakeClock& clock = IntakeClock();
-    const auto deadline = clock.now() + kPutOnBenchWait;
-    for (;;) {
-        if (auto found = ExistingFile(name))
-            return found;
-        if (clock.now() >= deadline)
-            return std::nullopt;
-        clock.pause(50);
+    static TWaits waits;
+    return waits;
+}
+
+// Counts a running intake for its lifetime.
+class TIntakeRunning {
+public:
+    TIntakeRunning() { ++Waits().intakes; }
+    ~TIntakeRunning() { --Waits().intakes; }
+    TIntakeRunning(const TIntakeRunning&) = delete;
+    TIntakeRunning& operator=(const TIntakeRunning&) = delete;
+};
+
+// A file that has come is not taken in while another intake runs or the
+// requests are held (the start-up, a tile creation).
+bool IntakeMustWait()
+{
+    const auto& held = TilePauses().requestsHeld;
+    return Waits().intakes > 0 || (held && held());
+}
+
+void TakeIn(TDeskItemModel& bench, const std::string& name, const TBenchPut& put);
+void LookForWaitedFiles();
+
+// The files waited for a bench that has gone are forgotten with it; when no
+// file is left, the look that is due does nothing.
+void ForgetFilesOf(const QObject* bench)
+{
+    TWaits& waits = Waits();
+    waits.benches.erase(bench);
+    std::erase_if(waits.files, [](const TWaitedFile& file) { return !file.bench; });
+    if (waits.files.empty())
+        DropWaitedForFiles();
+}
+
+void WatchBench(TDeskItemModel& bench)
+{
+    if (!Waits().benches.insert(&bench).second)
+        return;
+    QObject::connect(&bench, &QObject::destroyed, [](QObject* gone) { ForgetFilesOf(gone); });
+}
+
+void ScheduleLook()
+{
+    TWaits& waits = Waits();
+    if (waits.looking || waits.files.empty() || !IntakeClock().later)
+        return;
+    waits.looking = true;
+    IntakeClock().later(kPutOnBenchLookMs, [round = waits.round] {
+        if (round == Waits().round)
+            LookForWaitedFiles();
+    });
+}
+
+// Takes in the files waited for that have come, in the order they were named.
+void TakeInArrivedFiles()
+{
+    auto& files = Waits().files;
+    for (std::size_t i = 0; i < files.size();) {
+        const auto found = ExistingFile(files[i].put.Name);
+        if (!found || !files[i].bench) {
+            ++i;
+            continue;
+        }
+        const TWaitedFile waited = files[i];
+        files.erase(files.begin() + static_cast<std::ptrdiff_t>(i));
+        TakeIn(*waited.bench, *found, waited.put);
+        i = 0;  // the list may have changed while the intake let events run
     }
+}
+
+// Reports the files whose time is up. One that this run has taken in was
+// named twice and has been served.
+void ReportOverdueFiles()
+{
+    auto& files = Waits().files;
+    const auto now = IntakeClock().now();
+    for (std::size_t i = 0; i < files.size();) {
+        if (now < files[i].deadline || ExistingFile(files[i].put.Name)) {
+            ++i;
+            continue;
+        }
+        const std::string name = files[i].put.Name;
+        files.erase(files.begin() + static_cast<std::ptrdiff_t>(i));
+        if (!TakenIn().count(TakenInKey(name)))
+            CouldNotPutOnBench(name);
+    }
+}
+
+void LookForWaitedFiles()
+{
+    Waits().looking = false;
+    if (Cab_Data && !IntakeMustWait())
+        TakeInArrivedFiles();
+    ReportOverdueFiles();
+    ScheduleLook();
 }
 
 // A line holding a decimal number (leading blanks and a sign allowed).
@@ -94,13 +197,28 @@ TIntakeClock& IntakeClock()
 {
     static TIntakeClock clock{
         [] { return std::chrono::steady_clock::now(); },
-        [](int milliseconds) {
-            QEventLoop loop;
-            QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
-            loop.exec();
+        [](int milliseconds, std::function<void()> call) {
+            if (QCoreApplication::instance())
+                QTimer::singleShot(milliseconds, QCoreApplication::instance(), std::move(call));
         },
     };
     return clock;
+}
+
+std::vector<std::string> WaitedForFiles()
+{
+    std::vector<std::string> names;
+    for (const auto& waited : Waits().files)
+        names.push_back(waited.put.Name);
+    return names;
+}
+
+void DropWaitedForFiles()
+{
+    TWaits& waits = Waits();
+    waits.files.clear();
+    waits.looking = false;
+    ++waits.round;
 }
 
 TBenchPut IntakeAtRightEdge(const std::string& file, int benchWidth)
@@ -112,28 +230,43 @@ void PutOnBench(TDeskItemModel& bench, const TBenchPut& put)
 {
     if (!Cab_Data)
         return;
+    // Files named earlier that have come meanwhile go first.
+    if (!Waits().files.empty() && !IntakeMustWait())
+        TakeInArrivedFiles();
+    if (put.What == TBenchPut::TWhat::WebAddress) {
+        TakeIn(bench, put.Name, put);
+        return;
+    }
+    // The file must be there (a writer may still be closing it); one that is
+    // not is waited for while other requests are served.
+    if (const auto found = ExistingFile(put.Name)) {
+        TakeIn(bench, *found, put);
+        return;
+    }
+    WatchBench(bench);
+    Waits().files.push_back({put, &bench, IntakeClock().now() + kPutOnBenchWait});
+    ScheduleLook();
+}
+
+namespace {
+
+void TakeIn(TDeskItemModel& bench, const std::string& name, const TBenchPut& put)
+{
+    if (!Cab_Data)
+        return;
     const bool isAddress = put.What == TBenchPut::TWhat::WebAddress;
     // Requests from outside wait until this item is on the bench.
     TTileRequestHold hold;
-
-    // The file must be there (a writer may still be closing it).
-    std::string file = put.Name;
-    if (!isAddress) {
-        const auto found = WaitForFile(put.Name);
-        if (!found) {
-            CouldNotPutOnBench(put.Name);
-            return;
-        }
-        file = *found;
-        TakenIn().insert(TakenInKey(file));
-    }
+    TIntakeRunning running;
+    if (!isAddress)
+        TakenIn().insert(TakenInKey(name));
 
     // The tile, in "My Bench".
     NewTile tile;
-    CreateTileForFile(file, MyBenchId, 0, 0, "", tile);
+    CreateTileForFile(name, MyBenchId, 0, 0, "", tile);
     auto& tiles = Cab_Data->TileSearch;
     if (!tile.Created || !tiles.Locate("ID", tile.TileId)) {
-        CouldNotPutOnBench(file);
+        CouldNotPutOnBench(name);
         return;
     }
     const int fileType = tiles.FieldByName("file_type").AsInteger();
@@ -157,8 +290,8 @@ void PutOnBench(TDeskItemModel& bench, const TBenchPut& put)
         madeThumbnail = MakeJpegThumbnail(kind, thumbnail, std::max(kind.width(), kind.height()) + 16);
     }
 
-    // The item is stored first, as the row it will be (row r owns picture r - 1),
-    // so that it arrives on the bench with its desk id.
+    // The item is stored first, as the row it will be (row r owns picture
+    // r - 1), so that it arrives on the bench with its desk id.
     TDeskItem item;
     item.Kind = dkTile;
     item.Location = tileId;
@@ -176,6 +309,8 @@ void PutOnBench(TDeskItemModel& bench, const TBenchPut& put)
     bench.Append(item, BenchItemPicture(kind), put.SlideIn ? TItemArrival::SlideIn : TItemArrival::Plain);
     SaveBenchImages(bench);
 }
+
+}  // namespace
 
 void ImportWaitingPexoFiles(TDeskItemModel& bench, int benchWidth)
 {

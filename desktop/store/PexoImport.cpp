@@ -8,12 +8,16 @@
 
 #include <unistd.h>
 
+#include "desktop/store/ActivityLog.h"
+#include "desktop/store/DataModule_Cabinets.h"
 #include "desktop/store/FileTypes.h"
 #include "desktop/store/Globals.h"
 #include "desktop/store/PexoLink.h"
 #include "desktop/store/Thumbnails.h"
 #include "desktop/store/TilePauses.h"
 #include "desktop/store/TileRecords.h"
+#include "platform/db/Field.h"
+#include "platform/db/Value.h"
 #include "platform/paths/Paths.h"
 #include "platform/shell/FileOps.h"
 #include "platform/vcl/DateTime.h"
@@ -85,6 +89,38 @@ CopyOutcome CopyIntoStore(const std::string& document, const std::string& storeC
     return CopyOutcome::Copied;
 }
 
+// Refuses a document that the import must not copy into the store: anything
+// but a regular file (a folder would be copied whole, a pipe would never
+// end), and any file of /proc, /sys or /dev, which hold the process's and the
+// machine's data, not the user's. A document that is not there is left to
+// the copy, whose failure keeps the link file for another try.
+void CheckImportable(const std::string& document)
+{
+    std::error_code ec;
+    const fs::file_status status = fs::status(document, ec);
+    if (!fs::exists(status))
+        return;
+    if (!fs::is_regular_file(status))
+        throw std::runtime_error(document + " is no file that can be imported");
+    const fs::path real = fs::canonical(document, ec);
+    if (ec)
+        throw std::runtime_error(document + " cannot be resolved: " + ec.message());
+    for (const char* system : {"/proc", "/sys", "/dev"}) {
+        if (paths::IsInside(system, real.string()))
+            throw std::runtime_error(document + " lies in " + system);
+    }
+}
+
+// The tile's linked place field holds a limited number of characters; a
+// longer place is cut when the tile is stored, which the log tells.
+void LogCutLinkedPlace(const std::string& linkFile, const std::string& linkedPlace)
+{
+    const platform::db::TField& field = Cab_Data->TileSearch.FieldByName("File_Settings");
+    if (field.Convert(platform::db::TValue(linkedPlace)) == platform::db::TValue(linkedPlace))
+        return;
+    WriteActivityLog("Selection cut to " + std::to_string(field.Size()) + " characters: " + linkFile);
+}
+
 }  // namespace
 
 std::string ProposedStoreName(const std::string& storeCopy, double now)
@@ -123,7 +159,7 @@ void ImportPexoFile(const std::string& linkFile, int neId, NewTile& result)
         const bool isImport = link.IsImport == "True";
         std::string source = isImport ? FilesInSystemFolder + name : documentPath;
 
-        // The code.
+        // The file-type code.
         int code = 1;
         if (link.Type == "RemoteFileReference")
             code = FileTypeCode(FileExtension(name), documentPath);
@@ -142,6 +178,11 @@ void ImportPexoFile(const std::string& linkFile, int neId, NewTile& result)
             if (link.Type == "Visio_Snapshot" || link.Type == "Adobe_Snapshot")
                 linkedPlace = documentPath;
         }
+
+        // A document to be copied into the store must be a file the user may hand over.
+        const bool copies = snapshot || isImport;
+        if (copies)
+            CheckImportable(documentPath);
 
         // A snapshot to be imported: the document is copied into the store first.
         const std::string storeCopy = FilesInSystemFolder + name;
@@ -169,9 +210,17 @@ void ImportPexoFile(const std::string& linkFile, int neId, NewTile& result)
             LastImportStep.clear();
             result = CreateTileFromPexo({.FileName = documentPath, .Code = code, .LinkedPlace = linkedPlace, .NeId = neId});
         }
+        // An import that made no tile, without an error, could not copy its
+        // document (the copy has said so): the link file stays, to be taken
+        // in again once the document can be read.
+        if (copies && !result.Created)
+            return;
+        if (result.Created)
+            LogCutLinkedPlace(linkFile, linkedPlace);
     } catch (const std::exception&) {
-        platform::vcl::ShowMessage("Unable to process file " + std::string("\r") + linkFile + "\r" +
-                                   " the file will be deleted. Error Code (" + LastImportStep + ")");
+        // Shown without waiting for the user: requests behind this one go on being served.
+        platform::vcl::ShowMessageWithoutWaiting("Unable to process file " + std::string("\r") + linkFile + "\r" +
+                                                 " the file will be deleted. Error Code (" + LastImportStep + ")");
         result = NewTile{};
     }
     // The link file has served; one that lies outside the drag-in folder is the caller's.
