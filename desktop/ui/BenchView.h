@@ -1,36 +1,23 @@
 #pragma once
 // TBenchView: the bench strip of the main window. It draws the bench's desk
-// items (a TDeskItemModel of the page -1) as item controls with their caption
-// labels on BenchMain, follows the model's changes, shows the "more items"
-// hints, handles the presses on its items, and runs the slide-in
-// (AnimateTileTimer) that moves a new item from where it was put to the first
-// free place at the bench's left.
+// items (a TDeskItemModel of the page -1) on BenchMain as every desk-item
+// view does, shows the "more items" hints, handles the presses on its items,
+// and runs the slide-in (AnimateTileTimer) that moves a new item from where
+// it was put to the first free place at the bench's left.
 
-#include <QObject>
 #include <QPoint>
 #include <QPointer>
 
 #include <functional>
-#include <vector>
 
 #include "desktop/components/BitmapList.h"
-#include "desktop/store/DeskItemModel.h"
+#include "desktop/ui/DeskItemsView.h"
 
-class QLabel;
 class QTimer;
 class QToolButton;
 class QWidget;
 
-namespace desktop::components {
-class TKelvoDeskImage;
-}
-
-// Places an item control's caption label: the caption is wrapped at the
-// control's width less 2; the label gets the control's width, 16 pixels per
-// line, and sits right below the control, one pixel to its right.
-void LayoutDeskItemCaption(desktop::components::TKelvoDeskImage* control);
-
-class TBenchView : public QObject {
+class TBenchView : public TDeskItemsView {
     Q_OBJECT
 public:
     // `bench`: the items drawn; `benchMain`: the panel they lie on;
@@ -39,18 +26,10 @@ public:
     TBenchView(TDeskItemModel& bench, QWidget* benchMain, QWidget* benchTop, QObject* parent = nullptr);
     ~TBenchView() override;
 
-    TDeskItemModel& Model() const { return bench_; }
     // The bench's pictures (the original's BenchImages).
-    desktop::components::TBitmapList& BenchImages() const { return bench_.Pictures(); }
-    // The control of an item row; none for a row that is not drawn.
-    desktop::components::TKelvoDeskImage* Control(int row) const;
+    desktop::components::TBitmapList& BenchImages() const { return Model().Pictures(); }
     // The width of BenchMain, the panel the items lie on.
     int BenchWidth() const;
-
-    // Creates the controls of rows firstRow..lastRow (the original's
-    // DrawDeskItems on the bench); with select the first is selected and the
-    // others shown as connected.
-    void DrawBenchItems(int firstRow, int lastRow, bool select);
     void UpdateBenchScrollHints();
 
     // Starts sliding the item of a row in to the bench's left.
@@ -62,7 +41,7 @@ public:
     // The control being slid in, while the slide-in runs.
     desktop::components::TKelvoDeskImage* SlidingItem() const;
 
-    QWidget* BenchMain() const { return benchMain_; }
+    QWidget* BenchMain() const { return Panel(); }
     QTimer* AnimateTileTimer = nullptr;
     QToolButton* MoreRightBench = nullptr;
     QToolButton* MoreBottomBench = nullptr;
@@ -82,25 +61,20 @@ public:
     bool OpeningByDoubleClick = false;
     QPoint DragImageHotSpot;
 
+protected:
+    void ControlCreated(desktop::components::TKelvoDeskImage* control) override;
+    void ItemsWereReset() override;
+    void ItemArrived(int row, TItemArrival arrival) override;
+    void ItemWasRemoved(int row) override;
+    bool FollowsBounds(const desktop::components::TKelvoDeskImage* control) const override;
+
 private:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    // The model's signals.
-    void ItemsReset();
-    void ItemInserted(int row, TItemArrival arrival);
-    void ItemRemoved(int row);
-    void ItemChanged(int row);
-
-    void RemoveControls();
-    void Renumber(int fromRow);
     void PlaceHints();
     void SnapAndSave();
     void SavePosition(desktop::components::TKelvoDeskImage* control);
     void MoveItem(desktop::components::TKelvoDeskImage* control, int x);
 
-    TDeskItemModel& bench_;
-    QPointer<QWidget> benchMain_;
     QPointer<QWidget> benchTop_;
-    // The item controls by row - 1.
-    std::vector<QPointer<desktop::components::TKelvoDeskImage>> controls_;
     QPointer<desktop::components::TKelvoDeskImage> sliding_;
 };
