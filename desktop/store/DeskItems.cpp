@@ -76,11 +76,11 @@ void DeleteDeskItemTarget()
         DeleteFolderTree(location);
 }
 
-void OpenDeskItem(const TDeskItem& item, const std::function<void(int)>& showNETiles)
+void OpenDeskItem(const TDeskItem& item, TOpenTilesHost& views, const std::function<void(int)>& showNETiles)
 {
     switch (item.Kind) {
     case dkTile:
-        OpenTile(item.LocationId());
+        OpenTile(views, item.LocationId());
         break;
     case dkNE:
         if (showNETiles)

@@ -8,6 +8,7 @@
 #include <string>
 
 struct TDeskItem;
+class TOpenTilesHost;
 
 // Columns of a desk-item row; row 0 of the grid is never used.
 enum TDeskItemColumn {
@@ -48,7 +49,7 @@ void RecycleFile(const std::string& file);
 // it is empty; logs "Directory Deleted: " or "Unable to delete Directory: ".
 void DeleteFolderTree(const std::string& folder);
 
-// Opens a desk item by its kind: a tile in its application, an NE's tiles in
-// the tile list window (`showNETiles`), a file with the user's program for
-// it, a folder in the file manager.
-void OpenDeskItem(const TDeskItem& item, const std::function<void(int neId)>& showNETiles);
+// Opens a desk item by its kind: a tile in its application or in one of the
+// program's views, an NE's tiles in the tile list window (`showNETiles`), a
+// file with the user's program for it, a folder in the file manager.
+void OpenDeskItem(const TDeskItem& item, TOpenTilesHost& views, const std::function<void(int neId)>& showNETiles);

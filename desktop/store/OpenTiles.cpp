@@ -22,7 +22,6 @@ using platform::vcl::ShowMessage;
 
 namespace {
 
-TOpenTilesHost* g_host = nullptr;
 
 // The applications a tile can open in, by the word that names them.
 struct TApplication {
@@ -157,7 +156,7 @@ bool StartOfficeProgram(const char* file, const char* notFound, const std::strin
     return Start(*program, document);
 }
 
-void PlayMediaClip(int tileId, const std::string& fullPath)
+void PlayMediaClip(TOpenTilesHost& views, int tileId, const std::string& fullPath)
 {
     const auto file = ExistingFile(fullPath);
     if (!file) {
@@ -171,15 +170,10 @@ void PlayMediaClip(int tileId, const std::string& fullPath)
         start = settings.FieldByName("val1").AsInteger() / 1000.0;
         end = settings.FieldByName("val2").AsInteger() / 1000.0;
     }
-    if (g_host)
-        g_host->ViewMediaClip(*file, start, end);
+    views.ViewMediaClip(*file, start, end);
 }
 
 }  // namespace
-
-void SetOpenTilesHost(TOpenTilesHost* host) { g_host = host; }
-
-TOpenTilesHost* OpenTilesHost() { return g_host; }
 
 std::string OfficeProgramFolder(bool powerPointOrder)
 {
@@ -198,7 +192,7 @@ std::string OfficeProgramFolder(bool powerPointOrder)
     return {};
 }
 
-void OpenTile(int tileId)
+void OpenTile(TOpenTilesHost& views, int tileId)
 {
     if (!Cab_Data)
         return;
@@ -220,20 +214,16 @@ void OpenTile(int tileId)
     // The program's own views, whatever the name looks like.
     switch (code) {
     case ftScrapSheet:
-        if (g_host)
-            g_host->ViewScrapSheet(ExistingOrAsIs(fullPath));
+        views.ViewScrapSheet(ExistingOrAsIs(fullPath));
         return;
     case ftSpillSet:
-        if (g_host)
-            g_host->ViewSpillSet(tileId);
+        views.ViewSpillSet(tileId);
         return;
     case ftCabinetConfiguration:
-        if (g_host)
-            g_host->ViewCabinetConfiguration(tileId, 1);
+        views.ViewCabinetConfiguration(tileId, 1);
         return;
     case ftMap:
-        if (g_host)
-            g_host->ViewMap(ExistingOrAsIs(fullPath), false);
+        views.ViewMap(ExistingOrAsIs(fullPath), false);
         return;
     default:
         break;
@@ -241,15 +231,15 @@ void OpenTile(int tileId)
 
     if (!address) {
         if (IsLinkType(code)) {
-            OpenLinkTile(code, ExistingOrAsIs(fullPath), "none");
+            OpenLinkTile(views, code, ExistingOrAsIs(fullPath), "none");
             return;
         }
         if (IsSelectionType(code) || IsSnapshotType(code)) {
-            OpenLinkTile(code, ExistingOrAsIs(fullPath), settings);
+            OpenLinkTile(views, code, ExistingOrAsIs(fullPath), settings);
             return;
         }
         if (IsMediaClipType(code)) {
-            PlayMediaClip(tileId, fullPath);
+            PlayMediaClip(views, tileId, fullPath);
             return;
         }
     }
@@ -263,32 +253,33 @@ void OpenTile(int tileId)
     }
 }
 
-void OpenTileOfGridRow(int row, const std::string& firstCell)
+void OpenTileOfGridRow(TOpenTilesHost& views, int row, const std::string& firstCell)
 {
     if (row <= 0)
         return;
     bool isNumber = false;
     const int tileId = QString::fromStdString(firstCell).toInt(&isNumber);
     if (isNumber)
-        OpenTile(tileId);
+        OpenTile(views, tileId);
 }
 
-void OpenLinkTile(int code, const std::string& document, const std::string& place)
+void OpenLinkTile(TOpenTilesHost& views, int code, const std::string& document, const std::string& place)
 {
     for (const auto& link : kLinkCodes) {
         if (link.code == code) {
-            OpenInApplication(link.word, document, link.withPlace ? place : "none");
+            OpenInApplication(views, link.word, document, link.withPlace ? place : "none");
             return;
         }
     }
 }
 
-bool OpenInApplication(const std::string& word, const std::string& document, const std::string& place)
+bool OpenInApplication(TOpenTilesHost& views, const std::string& word, const std::string& document,
+                       const std::string& place)
 {
     const TApplication* app = FindApplication(word);
-    if (!app || !g_host)
+    if (!app)
         return false;
-    TAppLink& link = g_host->AppLink();
+    TAppLink& link = views.AppLink();
     const auto unsafe = UnsafeMacroText(app->kind, document, place);
     // Word, Excel and Acrobat always end in macros: refuse before anything starts.
     const bool macrosFollow = app->kind == akWord || app->kind == akExcel || app->kind == akAcrobat;

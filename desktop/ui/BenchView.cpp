@@ -75,8 +75,8 @@ void TBenchView::BenchFileMouseDown(TKelvoDeskImage* item, Qt::MouseButton butto
     if (item == CurrentDeskItem && TimerDblClick->isActive()) {
         TimerDblClick->stop();
         OpeningByDoubleClick = true;
-        if (Model().IsRow(SelectedBenchRow))
-            OpenDeskItem(Model().Item(SelectedBenchRow), ShowNETiles);
+        if (Model().IsRow(SelectedBenchRow) && TileViews)
+            OpenDeskItem(Model().Item(SelectedBenchRow), *TileViews, ShowNETiles);
         OpeningByDoubleClick = false;
         return;
     }

@@ -14,6 +14,7 @@
 #include "desktop/ui/DeskItemsView.h"
 
 class QTimer;
+class TOpenTilesHost;
 class QToolButton;
 class QWidget;
 
@@ -54,6 +55,8 @@ public:
                             Qt::KeyboardModifiers shift, QPoint point);
     // What opening an NE item does: its tiles in the tile list window.
     std::function<void(int neId)> ShowNETiles;
+    // The views a tile item opens in (none: a tile item opens nothing).
+    TOpenTilesHost* TileViews = nullptr;
     // The double-click window (200 ms) and the item pressed last.
     QTimer* TimerDblClick = nullptr;
     QPointer<desktop::components::TKelvoDeskImage> CurrentDeskItem;

@@ -92,6 +92,7 @@ int RunKelvo(int argc, char** argv)
     mainForm->Dependants = new TDependants(mainForm.get());
     auto viewTiles = std::make_unique<Tview_tiles>(mainForm.get());
     mainForm->view_tiles = viewTiles.get();
+    viewTiles->TileViews = mainForm.get();
 
     CloseMainWindowOnSignals(&app, mainForm.get());
 

@@ -14,12 +14,6 @@ void TMainForm::BuildAppTimer()
     AppTimer->setInterval(1000);
     connect(AppTimer, &QTimer::timeout, this, [this] { AppTimerTimer(); });
     appLink_ = std::make_unique<TAppLink>([this](bool on) { on ? AppTimer->start() : AppTimer->stop(); });
-    SetOpenTilesHost(this);
-    TOpenTilesHost* const self = this;
-    connect(this, &QObject::destroyed, [self] {
-        if (OpenTilesHost() == self)
-            SetOpenTilesHost(nullptr);
-    });
 }
 
 void TMainForm::AppTimerTimer() { appLink_->AppTimerTimer(); }

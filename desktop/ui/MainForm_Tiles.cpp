@@ -34,6 +34,7 @@ T* FrameChild(QWidget* form, const QString& name)
 void TMainForm::SetupTileGrids()
 {
     TileCommands = new TTileCommands(this, this, *Drags);
+    TileCommands->TileViews = this;
     for (const char* name : {"CabGridTiles", "CabGridTiles555", "SpillGridTiles"})
         AttachTileGrid(FrameChild<TStringGrid>(this, name));
 }

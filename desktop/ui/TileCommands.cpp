@@ -279,6 +279,13 @@ void TTileCommands::CabGridTilesMouseDown(TStringGrid* sender, Qt::MouseButton b
     }
 }
 
-void OpenGridTile(const TStringGrid& grid) { OpenTileOfGridRow(grid.Row(), grid.Cells(0, grid.Row()).toStdString()); }
+void OpenGridTile(const TStringGrid& grid, TOpenTilesHost& views)
+{
+    OpenTileOfGridRow(views, grid.Row(), grid.Cells(0, grid.Row()).toStdString());
+}
 
-void TTileCommands::CabGridTilesDblClick(TStringGrid* sender) { OpenGridTile(*sender); }
+void TTileCommands::CabGridTilesDblClick(TStringGrid* sender)
+{
+    if (TileViews)
+        OpenGridTile(*sender, *TileViews);
+}

@@ -15,6 +15,7 @@
 class QMenu;
 class QWidget;
 class TDragService;
+class TOpenTilesHost;
 class TTileGridsHost;
 
 namespace desktop::components {
@@ -22,7 +23,7 @@ class TStringGrid;
 }
 
 // The double-click of a tile grid: opens the tile of its current row.
-void OpenGridTile(const desktop::components::TStringGrid& grid);
+void OpenGridTile(const desktop::components::TStringGrid& grid, TOpenTilesHost& views);
 
 class TTileCommands : public QObject {
     Q_OBJECT
@@ -57,6 +58,8 @@ public:
                                Qt::KeyboardModifiers shift, int x, int y);
     void CabGridTilesDblClick(desktop::components::TStringGrid* sender);
 
+    // The views a tile opens in (none: a double-click opens nothing).
+    TOpenTilesHost* TileViews = nullptr;
     // On CabGridTiles, CabGridTiles555 and SpillGridTiles: CreatenewTile, RenamethisTile, DeletethisTile.
     QMenu* PopupTileGrid = nullptr;
     // The same commands as MenuItem1, MenuItem2 and MenuItem5 (the spill view adds its own items).

@@ -57,4 +57,8 @@ void Tview_tiles::CabGridTilesDrawCell(int col, int row, const QRect& rect)
     DrawTileGridCell(*CabGridTiles, col, row, rect);
 }
 
-void Tview_tiles::CabGridTilesDblClick() { OpenGridTile(*CabGridTiles); }
+void Tview_tiles::CabGridTilesDblClick()
+{
+    if (TileViews)
+        OpenGridTile(*CabGridTiles, *TileViews);
+}

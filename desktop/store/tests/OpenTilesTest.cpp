@@ -74,7 +74,7 @@ TEST_F(OpeningTest, EachKindOfTileOpensWhereItBelongs)
         dialogs.clear();
         host.views.clear();
 
-        OpenTile(id);
+        OpenTile(host, id);
 
         std::vector<std::string> happened;
         for (const auto& target : starter.documents())
@@ -104,7 +104,7 @@ TEST_F(OpeningTest, ATileThatIsGoneOpensNothing)
     store.Data().DeleteWithCascade(store.Data().TileSearch);
     ASSERT_TRUE(store.Data().TileSearch.Locate("ID", kept));  // the table stands on another tile
 
-    OpenTile(gone);
+    OpenTile(host, gone);
 
     EXPECT_EQ(dialogs.texts(), std::vector<std::string>{"Could not find Tile"});
     EXPECT_TRUE(starter.documents().empty());
@@ -127,7 +127,7 @@ TEST_F(OpeningTest, AGridOpensTheTileOfItsCurrentRow)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.row);
         starter.clear();
-        OpenTileOfGridRow(c.row, c.firstCell);
+        OpenTileOfGridRow(host, c.row, c.firstCell);
         EXPECT_EQ(starter.documents(), std::vector<std::string>(c.opened, path));
     }
     EXPECT_TRUE(dialogs.texts().empty());
@@ -155,7 +155,7 @@ TEST_F(OpeningTest, WithoutOfficeProgramsNothingStarts)
             SetOfficeFolder("11.0", emptyOffice.string());
         dialogs.clear();
         Document("file.doc");
-        OpenTile(AddTile(c.code, "file.doc", DocsFolder(), "Bookmark 1 and slide 256"));
+        OpenTile(host, AddTile(c.code, "file.doc", DocsFolder(), "Bookmark 1 and slide 256"));
         EXPECT_EQ(dialogs.texts(), std::vector<std::string>{c.message});
         EXPECT_TRUE(starter.programs().empty());
         EXPECT_FALSE(host.timerOn);
@@ -195,9 +195,8 @@ TEST_F(OpeningTest, ProgramsStartFromOfficesFolderOrAsLinkPrograms)
         const std::string doc = Document(c.name);
         starter.clear();
         RecordingOpenHost fresh;  // no request pending
-        SetOpenTilesHost(&fresh);
 
-        OpenTile(AddTile(c.code, c.name, DocsFolder(), c.place));
+        OpenTile(fresh, AddTile(c.code, c.name, DocsFolder(), c.place));
 
         EXPECT_EQ(Starts(), std::vector<std::string>{Expand(c.start, {{"office10", office10.string()},
                                                                       {"office9", office9.string()},
@@ -209,14 +208,13 @@ TEST_F(OpeningTest, ProgramsStartFromOfficesFolderOrAsLinkPrograms)
             EXPECT_EQ(fresh.link.PendingOpen().place, c.code == ftExcelLink ? "none" : c.place);
         }
         EXPECT_TRUE(dialogs.texts().empty());
-        SetOpenTilesHost(&host);
     }
 }
 
 TEST_F(OpeningTest, AcrobatDocumentsOpenThroughTheShell)
 {
     const std::string doc = Document("manual.pdf");
-    OpenTile(AddTile(ftAcrobatSelection, "manual.pdf", DocsFolder(), "Manual-12"));
+    OpenTile(host, AddTile(ftAcrobatSelection, "manual.pdf", DocsFolder(), "Manual-12"));
     EXPECT_EQ(starter.documents(), std::vector<std::string>{doc});
     EXPECT_TRUE(starter.programs().empty());
     EXPECT_TRUE(host.timerOn);

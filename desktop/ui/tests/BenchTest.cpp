@@ -11,6 +11,8 @@
 
 #include "desktop/components/KelvoDeskImage.h"
 #include "desktop/store/ActivityLog.h"
+#include "desktop/store/AppLink.h"
+#include "desktop/store/OpenTiles.h"
 #include "desktop/store/Bench.h"
 #include "desktop/store/DeskItemModel.h"
 #include "desktop/store/DeskItems.h"
@@ -34,11 +36,26 @@ QImage Picture(QColor color)
     return picture;
 }
 
+// The program's own views a tile could open in: none is asked for here.
+class NoTileViews : public TOpenTilesHost {
+public:
+    void ViewScrapSheet(const std::string&) override { ADD_FAILURE(); }
+    void ViewSpillSet(int) override { ADD_FAILURE(); }
+    void ViewCabinetConfiguration(int, int) override { ADD_FAILURE(); }
+    void ViewMap(const std::string&, bool) override { ADD_FAILURE(); }
+    void ViewMediaClip(const std::string&, double, double) override { ADD_FAILURE(); }
+    TAppLink& AppLink() override { return link_; }
+
+private:
+    TAppLink link_{[](bool) {}};
+};
+
 class Bench : public testing::Test {
 protected:
     void SetUp() override
     {
         benchMain_.resize(600, 80);
+        view_.TileViews = &tileViews_;
         ClearActivityLog();
     }
 
@@ -100,6 +117,7 @@ protected:
     }
 
     StoreFixture store_;
+    NoTileViews tileViews_;
     QWidget benchMain_;
     TDeskItemModel bench_{BenchPageId};
     TBenchView view_{bench_, &benchMain_, nullptr};

@@ -321,6 +321,7 @@ TEST(MainFormTiles, AFillReachesTheFrameGridTitleAndTileListWindow)
         data.OpenStore();
         Tview_tiles view(&form);
         form.view_tiles = &view;
+        view.TileViews = &form;
         // The frame's own tile list and title (the tile list window has a grid of the same name).
         TStringGrid* grid = form.CabinetsPage->CabGridTiles;
         QLabel* title = form.CabinetsPage->TileListTitle;
