@@ -250,18 +250,20 @@ void TMainForm::FormShowSteps()
 
     // Damage the opening found, and a store that can only be read, are said
     // before anything is shown of it.
-    std::vector<std::string> found = session_.DamageFound();
-    for (const std::string& alias : session_.ReadOnlyDatabases())
-        found.push_back("The store " + session_.DatabaseFileName(alias)
-                        + " could be opened for reading only: no change can be saved in it");
-    if (!found.empty()) {
+    const std::vector<std::string>& damage = session_.DamageFound();
+    const std::vector<std::string> readOnly = session_.ReadOnlyDatabases();
+    if (SplashForm && (!damage.empty() || !readOnly.empty()))
+        SplashForm->hide();
+    if (!damage.empty()) {
         std::string text = "The store was not found whole:";
-        for (const std::string& line : found)
+        for (const std::string& line : damage)
             text += "\r" + line;
-        if (SplashForm)
-            SplashForm->hide();
         MessageBox(text, "Kelvo Desktop", platform::vcl::Buttons::Ok, platform::vcl::Icon::Warning);
     }
+    for (const std::string& alias : readOnly)
+        MessageBox("The store " + session_.DatabaseFileName(alias)
+                       + " could be opened for reading only: no change can be saved in it",
+                   "Kelvo Desktop", platform::vcl::Buttons::Ok, platform::vcl::Icon::Warning);
 
     // 11. The settings.
     const int lastPage = LoadSettings();

@@ -6,11 +6,13 @@
 #include <QThread>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <thread>
 
 #include <signal.h>
+#include <unistd.h>
 #include <sqlite3.h>
 
 #include "desktop/store/SettingsText.h"
@@ -530,4 +532,34 @@ TEST(Program, CopiesStartingTogetherOnANewSharedStoreMakeItOnce)
         EXPECT_EQ(CountOf(shared / "KelvoCabinets.db", "Address", "ne_long_name = 'My Bench'"), 1);
         copies.clear();
     }
+}
+
+TEST(Program, AStoreThatCanOnlyBeReadIsSaidAtTheStartAndItsSaveFailsPlainly)
+{
+    TempDir dir;
+    KelvoProcess kelvo(dir.path());
+    MakeStore(kelvo);
+    const fs::path desk = TablesOf(kelvo) / "KelvoDesktop.db";
+    // Made unwritable even for root (the immutable flag), else by its mode.
+    const bool immutable = std::system(("chattr +i '" + desk.string() + "' 2>/dev/null").c_str()) == 0;
+    struct Writable {
+        bool immutable;
+        std::string file;
+        ~Writable()
+        {
+            if (immutable && std::system(("chattr -i '" + file + "'").c_str()) != 0)
+                ADD_FAILURE() << "cannot clear the immutable flag of " << file;
+        }
+    } writableAgain{immutable, desk.string()};
+    if (!immutable)
+        fs::permissions(desk, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                        fs::perm_options::remove);
+    if (::access(desk.c_str(), W_OK) == 0)
+        GTEST_SKIP() << "the store file cannot be made read-only here";
+    ASSERT_TRUE(kelvo.Start()) << kelvo.Output();
+    EXPECT_EQ(kelvo.Terminate(), 1);
+    const auto dialogs = kelvo.Dialogs();
+    ASSERT_EQ(dialogs.size(), 2u);
+    EXPECT_EQ(dialogs[0], "The store " + desk.string() + " could be opened for reading only: no change can be saved in it");
+    EXPECT_EQ(dialogs[1].rfind("The settings could not be saved in " + desk.string() + ".\\r", 0), 0u) << dialogs[1];
 }
