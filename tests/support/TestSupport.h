@@ -12,6 +12,12 @@ namespace kelvo::test {
 // test mains before any test runs; the root is removed at exit.
 void SetUpProcessEnvironment();
 
+// Gives every test of the process its own XDG and HOME folders (so a
+// registry hive, alias file or socket of one test is never seen by the
+// next) and puts the current folder back after each test. Called by the
+// test mains once GoogleTest is initialised.
+void IsolateEachTest();
+
 // The process's temp root.
 std::filesystem::path ProcessRoot();
 
