@@ -175,17 +175,21 @@ ShellResult StartDetached(std::string_view program, const std::vector<std::strin
     return ShellResult::Done(path);
 }
 
-RunResult RunProgram(std::string_view program, const std::vector<std::string>& args, std::string_view workingFolder)
+namespace {
+
+// Starts the program as a child of this process; its pid, or 0 with the
+// result's message set.
+pid_t SpawnProgram(std::string_view program, const std::vector<std::string>& args, std::string_view workingFolder,
+                   RunResult& result)
 {
-    RunResult result;
     if (!workingFolder.empty() && !paths::DirectoryExists(workingFolder)) {
         result.message = "the working folder " + std::string(workingFolder) + " does not exist";
-        return result;
+        return 0;
     }
     const ShellResult found = FindProgram(program, workingFolder);
     if (!found) {
         result.message = found.message;
-        return result;
+        return 0;
     }
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(found.path.c_str()));
@@ -203,13 +207,55 @@ RunResult RunProgram(std::string_view program, const std::vector<std::string>& a
     posix_spawn_file_actions_destroy(&actions);
     if (error != 0) {
         result.message = "cannot start " + found.path + ": " + ErrorText(error);
-        return result;
+        return 0;
     }
     result.started = true;
+    return pid;
+}
+
+int ExitCodeOf(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status); }
+
+}  // namespace
+
+RunResult RunProgram(std::string_view program, const std::vector<std::string>& args, std::string_view workingFolder)
+{
+    RunResult result;
+    const pid_t pid = SpawnProgram(program, args, workingFolder, result);
+    if (pid == 0)
+        return result;
     int status = 0;
     while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    result.exitCode = ExitCodeOf(status);
+    return result;
+}
+
+RunResult RunProgramWithin(std::string_view program, const std::vector<std::string>& args,
+                           std::string_view workingFolder, std::chrono::milliseconds limit)
+{
+    RunResult result;
+    const pid_t pid = SpawnProgram(program, args, workingFolder, result);
+    if (pid == 0)
+        return result;
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    int status = 0;
+    while (true) {
+        const pid_t ended = ::waitpid(pid, &status, WNOHANG);
+        if (ended == pid)
+            break;
+        if (ended < 0 && errno != EINTR)
+            break;
+        if (std::chrono::steady_clock::now() >= deadline) {
+            ::kill(pid, SIGKILL);
+            while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+            }
+            result.timedOut = true;
+            result.message = "the program did not end within " + std::to_string(limit.count()) + " ms";
+            break;
+        }
+        ::usleep(10000);
+    }
+    result.exitCode = ExitCodeOf(status);
     return result;
 }
 

@@ -4,6 +4,8 @@
 // mapped to the Linux names `X` and `libX.so`. Plain C++ (the library starts
 // programs too).
 
+#include <chrono>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,10 +38,15 @@ ShellResult StartDetached(std::string_view program, const std::vector<std::strin
 struct RunResult {
     bool started = false;
     int exitCode = -1;  // the exit status, or 128 + the signal that ended it
+    bool timedOut = false;
     std::string message;
 };
 // Runs the program to its end (for tools and tests; the program itself never
 // waits for the programs it starts).
 RunResult RunProgram(std::string_view program, const std::vector<std::string>& args, std::string_view workingFolder);
+// Runs the program for at most `limit`: a program still running then is
+// killed, and the result says `timedOut`.
+RunResult RunProgramWithin(std::string_view program, const std::vector<std::string>& args,
+                           std::string_view workingFolder, std::chrono::milliseconds limit);
 
 }  // namespace platform::shell

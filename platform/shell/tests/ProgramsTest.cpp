@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -171,6 +172,30 @@ TEST_F(Programs, RunProgramWaitsForTheExitCode)
     const auto record = WaitForRecord(dir / "record");
     EXPECT_EQ(record->cwd, fs::canonical(dir.path()).string());
     EXPECT_EQ(record->args, (std::vector<std::string>{"exit7", "x y"}));
+}
+
+TEST_F(Programs, RunProgramWithinEndsAProgramThatTakesTooLong)
+{
+    const RunResult quick = RunProgramWithin(Recorder().string(), {"exit7"}, dir.str(), std::chrono::seconds(60));
+    ASSERT_TRUE(quick.started) << quick.message;
+    EXPECT_FALSE(quick.timedOut);
+    EXPECT_EQ(quick.exitCode, 7);
+    ASSERT_TRUE(fs::exists(dir / "record"));
+    fs::remove(dir / "record");
+
+    // Held until a file appears that never does.
+    setenv("KELVO_RECORD_HOLD", (dir / "never").c_str(), 1);
+    const auto before = std::chrono::steady_clock::now();
+    const RunResult slow = RunProgramWithin(Recorder().string(), {}, dir.str(), std::chrono::milliseconds(300));
+    EXPECT_TRUE(slow.started);
+    EXPECT_TRUE(slow.timedOut);
+    EXPECT_EQ(slow.exitCode, 128 + SIGKILL);
+    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(30));
+    EXPECT_FALSE(fs::exists(dir / "record"));
+
+    const RunResult missing = RunProgramWithin((dir / "nothing").string(), {}, dir.str(), std::chrono::seconds(1));
+    EXPECT_FALSE(missing.started);
+    EXPECT_FALSE(missing.message.empty());
 }
 
 TEST(Starter, RecordingDoubleRecordsInsteadOfStarting)
