@@ -43,13 +43,23 @@ std::tm TileTime()
     return addins::word::LocalNow();
 }
 
+// The seconds of the contribution check: the host's, when it offers them (tests).
+double CheckSeconds()
+{
+    const auto hostSeconds = reinterpret_cast<HostSecondsFunction>(dlsym(RTLD_DEFAULT, kHostSecondsExport));
+    double seconds = 0;
+    if (hostSeconds && hostSeconds(&seconds))
+        return seconds;
+    return SteadySeconds();
+}
+
 // The add-on's one instance, made on the first run (when the host's Qt
 // application, if it has one, exists) and gone when the library is unloaded.
 struct Addon {
     addins::word::AddinDialogs dialogs;
     // The host's Qt clipboard; a host without a Qt application has none to share.
     platform::clipboard::QtClipboard clipboard;
-    VisioAddon addon{LoadedFolders(), {dialogs, clipboard, TileTime}};
+    VisioAddon addon{LoadedFolders(), {dialogs, clipboard, TileTime, CheckSeconds}};
 };
 
 Addon& Instance()

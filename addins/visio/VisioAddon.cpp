@@ -1,5 +1,8 @@
 #include "addins/visio/VisioAddon.h"
 
+#include "addins/visio/AutomationCalls.h"
+#include "addins/visio/ResultsChain.h"
+
 #include <QImage>
 
 #include <unistd.h>
@@ -35,16 +38,6 @@ const struct {
     {"Contribution", "Contribution", "Bitmap7.ico"},
 };
 
-// A call into Visio whose failure is not reported: the command goes on.
-template <typename F>
-void Try(F&& call)
-{
-    try {
-        call();
-    } catch (const AutomationError&) {
-    }
-}
-
 // A drawing's file that can be read: an absolute path to a readable file.
 bool IsReadableFile(const std::string& path)
 {
@@ -54,10 +47,19 @@ bool IsReadableFile(const std::string& path)
 }  // namespace
 
 VisioAddon::VisioAddon(AddonFolders folders, VisioAddonServices services)
-    : folders_(std::move(folders)), services_(std::move(services))
+    : folders_(std::move(folders)), services_(std::move(services)), chain_(std::make_unique<ResultsChain>(*this))
 {
     if (!services_.clock)
         services_.clock = addins::word::LocalNow;
+    if (!services_.seconds)
+        services_.seconds = SteadySeconds;
+}
+
+VisioAddon::~VisioAddon() = default;
+
+double SteadySeconds()
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
 void VisioAddon::Run(int ordinal, vis::Application* application)
@@ -72,8 +74,35 @@ void VisioAddon::Run(int ordinal, vis::Application* application)
     case 3:
         CreateSelectionTile(application);
         break;
+    case 4:
+        chain_->AssociateWithKelvo(application);
+        break;
+    case 5:
+        chain_->AddInitiative(application);
+        break;
+    case 6:
+        chain_->AddOutcome(application);
+        break;
+    case 7:
+        chain_->AddAssumption(application);
+        break;
+    case 8:
+        chain_->AddContribution(application);
+        break;
     case 9:
         PexoStartup(application);
+        break;
+    case 10:
+        chain_->TracePathForward(application);
+        break;
+    case 11:
+        chain_->TracePathBackward(application);
+        break;
+    case 12:
+        chain_->ContributionMoved(application);
+        break;
+    case 13:
+        chain_->OpenWithKelvo(application);
         break;
     default:
         break;

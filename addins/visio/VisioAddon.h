@@ -4,7 +4,8 @@
 // program (the whole drawing, linked or copied; a snapshot of the screen; a
 // grouped, named selection) by writing a link file into the drag-in folder
 // and asking the running desktop program to take it in; its start-up add-on
-// builds the "Kelvo" toolbar.
+// builds the "Kelvo" toolbar; its results-chain add-ons draw, check and trace
+// results chains (ResultsChain.h).
 //
 // The exported entry (AddonExports.cpp) drives one instance with the host's
 // dialogs and clipboard; tests may give their own services.
@@ -26,6 +27,8 @@ class Clipboard;
 }
 
 namespace addins::visio {
+
+class ResultsChain;
 
 inline constexpr char kToolbarName[] = "Kelvo";
 inline constexpr char kErrorCaption[] = "Error !";
@@ -51,6 +54,11 @@ inline constexpr char kSnapshotFailed[] = "The snapshot of the screen could not 
 using HostLocalTimeFunction = int (*)(std::tm* time);
 inline constexpr char kHostLocalTimeExport[] = "KelvoHostLocalTime";
 
+// And this one to give the steady seconds of the contribution check (tests);
+// it returns 1 once it filled them.
+using HostSecondsFunction = int (*)(double* seconds);
+inline constexpr char kHostSecondsExport[] = "KelvoHostSeconds";
+
 // The snapshot program in the programs folder.
 inline constexpr char kSnapshotProgram[] = "Boardshot.exe";
 
@@ -59,13 +67,20 @@ struct VisioAddonServices {
     platform::clipboard::Clipboard& clipboard;
     // The local time that tile names are made of.
     std::function<std::tm()> clock;
+    // A steady count of seconds, for telling the move that the add-on's own
+    // undo makes from a user's.
+    std::function<double()> seconds;
     // How long the snapshot program may take to leave its picture.
     std::chrono::milliseconds snapshotWait{10000};
 };
 
+// Seconds of the steady clock.
+double SteadySeconds();
+
 class VisioAddon {
 public:
     VisioAddon(AddonFolders folders, VisioAddonServices services);
+    ~VisioAddon();
 
     // Runs the add-on of the ordinal (1 to 13) with the application that
     // runs it (null when Visio offers none); other ordinals do nothing.
@@ -78,6 +93,7 @@ public:
 
     const AddonFolders& folders() const { return folders_; }
     VisioAddonServices& services() { return services_; }
+    ResultsChain& chain() { return *chain_; }
 
     // A message box of the add-on: topmost.
     platform::vcl::Answer Message(const std::string& text, const std::string& caption, platform::vcl::Icon icon,
@@ -108,6 +124,7 @@ private:
     VisioAddonServices services_;
     addins::word::TileNameMaker names_;
     bool toolbarBuilt_ = false;
+    std::unique_ptr<ResultsChain> chain_;
 };
 
 }  // namespace addins::visio

@@ -56,6 +56,9 @@ VisioAddonScene::VisioAddonScene(bool loadAddon, bool installRoot)
         SetInstallRoot(install);
     else
         RemoveInstallRoot();
+    // No element of an earlier test is current.
+    platform::registry::TRegistry registry(platform::registry::HKEY_LOCAL_MACHINE);
+    registry.DeleteKey(std::string("\\") + addins::visio::kDdeKey);
 
     drawing = host.visio->AddDocument(charts + "/Flow.vsd");
     drawing->WriteFile();
@@ -95,6 +98,37 @@ std::shared_ptr<platform::office::MemoryShape> VisioAddonScene::Shape(const std:
     if (!shape)
         throw std::runtime_error("no shape " + name);
     return shape;
+}
+
+std::shared_ptr<platform::office::MemoryShape> VisioAddonScene::Draw(int ordinal)
+{
+    host.Run(ordinal);
+    return Page()->shapes().back();
+}
+
+std::shared_ptr<platform::office::MemoryShape> VisioAddonScene::PlaceNode(int ordinal, double x, double y)
+{
+    const auto node = Draw(ordinal);
+    host.UserAction([&](platform::office::MemoryPage& page) { page.MoveShape(*node, x, y); });
+    return node;
+}
+
+std::shared_ptr<platform::office::MemoryShape> VisioAddonScene::Connect(
+    const std::shared_ptr<platform::office::MemoryShape>& from,
+    const std::shared_ptr<platform::office::MemoryShape>& to)
+{
+    const auto line = Draw(8);
+    host.GlueAsUser(*line, platform::office::visio::visBegin, *from);
+    host.GlueAsUser(*line, platform::office::visio::visEnd, *to);
+    return line;
+}
+
+void VisioAddonScene::SelectOnly(const std::vector<std::shared_ptr<platform::office::MemoryShape>>& shapes)
+{
+    std::vector<int> ids;
+    for (const auto& shape : shapes)
+        ids.push_back(shape->id());
+    host.visio->activeWindow()->SetSelection(ids);
 }
 
 std::vector<std::string> VisioAddonScene::LinkFiles() const

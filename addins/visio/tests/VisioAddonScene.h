@@ -1,8 +1,9 @@
 #pragma once
 // One set-up of the Visio add-on's world for a test: an install root named by
 // the machine hive, with its data folders, the add-on's pictures and
-// Boardshot in "Programs"; a saved drawing "Flow.vsd" open in the in-memory
-// Visio; and the Visio test host with the real add-on library loaded.
+// Boardshot in "Programs" and no current knowledge element; a saved drawing
+// "Flow.vsd" open in the in-memory Visio; and the Visio test host with the
+// real add-on library loaded.
 
 #include <QProcess>
 
@@ -35,6 +36,16 @@ public:
     // The drawing's page.
     std::shared_ptr<platform::office::MemoryPage> Page() const { return drawing->page(); }
     std::shared_ptr<platform::office::MemoryShape> Shape(const std::string& name) const;
+
+    // Runs an add-on that draws a shape; the new shape.
+    std::shared_ptr<platform::office::MemoryShape> Draw(int ordinal);
+    // A node drawn by its add-on and moved to (x, y), as a user does.
+    std::shared_ptr<platform::office::MemoryShape> PlaceNode(int ordinal, double x, double y);
+    // A Contribution drawn by its add-on and glued by the user, begin then end.
+    std::shared_ptr<platform::office::MemoryShape> Connect(const std::shared_ptr<platform::office::MemoryShape>& from,
+                                                           const std::shared_ptr<platform::office::MemoryShape>& to);
+    // Exactly these shapes selected in the drawing's window, in this order.
+    void SelectOnly(const std::vector<std::shared_ptr<platform::office::MemoryShape>>& shapes);
 
     // Names of the files in the drag-in folder, sorted.
     std::vector<std::string> LinkFiles() const;

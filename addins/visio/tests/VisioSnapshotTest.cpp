@@ -103,7 +103,7 @@ TEST(VisioSnapshot, TheWaitForThePictureIsBounded)
     platform::clipboard::MemoryClipboard clipboard;
     addins::visio::VisioAddon addon(addins::visio::AddonFolders::For(scene.install),
                                     {scene.host.dialogs, clipboard, [] { return LocalTime(2002, 2, 3, 14, 5, 9); },
-                                     std::chrono::milliseconds(300)});
+                                     {}, std::chrono::milliseconds(300)});
     scene.host.dialogs.QueueAnswer(Answer::No);
     const auto before = std::chrono::steady_clock::now();
     addon.CreateChartSnapshotTile(scene.host.visio.get());

@@ -149,8 +149,16 @@ void VisioTestHost::UserAction(const std::function<void(MemoryPage&)>& change)
     const auto page = Page();
     if (!page)
         throw std::logic_error("no active drawing");
-    page->UserAction([&] { change(*page); });
+    change(*page);
     DeliverQueuedAddons();
+}
+
+void VisioTestHost::GlueAsUser(platform::office::MemoryShape& connector, int part, platform::office::MemoryShape& node)
+{
+    const auto window = visio->activeWindow();
+    window->DeselectAll();
+    window->Select(connector, platform::office::visio::visSelect);
+    UserAction([&](MemoryPage& page) { page.GlueEnd(connector, part, node); });
 }
 
 void VisioTestHost::DeliverQueuedAddons()
@@ -180,6 +188,15 @@ HOST_EXPORT platform::vcl::DialogService* KelvoHostDialogs()
 {
     visio_test::VisioTestHost* host = visio_test::Current();
     return host ? &host->hostDialogs() : nullptr;
+}
+
+HOST_EXPORT int KelvoHostSeconds(double* seconds)
+{
+    visio_test::VisioTestHost* host = visio_test::Current();
+    if (!host || !host->seconds || !seconds)
+        return 0;
+    *seconds = *host->seconds;
+    return 1;
 }
 
 HOST_EXPORT int KelvoHostLocalTime(std::tm* time)

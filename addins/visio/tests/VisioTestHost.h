@@ -60,9 +60,12 @@ public:
     // Presses the button at a position of the installed "Kelvo" toolbar;
     // false when there is no such button.
     bool PressButton(int position);
-    // A user's change to the active drawing's page (undoable), then the
-    // add-ons it queued.
+    // What a user does on the active drawing's page (the page's undoable
+    // actions: GlueEnd, MoveEnd, MoveShape, UserAction), then the add-ons it queued.
     void UserAction(const std::function<void(platform::office::MemoryPage&)>& change);
+    // The user drags a connector's end onto a node: the connector is selected
+    // and its end glued to the node's centre.
+    void GlueAsUser(platform::office::MemoryShape& connector, int part, platform::office::MemoryShape& node);
     // Runs the queued add-ons, and those they queue, until none is left.
     void DeliverQueuedAddons();
 
@@ -76,6 +79,9 @@ public:
     // The local time the host gives the add-on's tile names; nothing: the
     // add-on takes the clock's.
     std::optional<std::tm> localTime;
+    // The steady seconds the host gives the contribution check; nothing: the
+    // add-on takes the clock's.
+    std::optional<double> seconds;
 
     // Used by the exported entries.
     platform::vcl::DialogService& hostDialogs();
