@@ -5,7 +5,6 @@
 // programs too).
 
 #include <chrono>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,15 +37,21 @@ ShellResult StartDetached(std::string_view program, const std::vector<std::strin
 struct RunResult {
     bool started = false;
     int exitCode = -1;  // the exit status, or 128 + the signal that ended it
-    bool timedOut = false;
     std::string message;
 };
 // Runs the program to its end (for tools and tests; the program itself never
 // waits for the programs it starts).
 RunResult RunProgram(std::string_view program, const std::vector<std::string>& args, std::string_view workingFolder);
-// Runs the program for at most `limit`: a program still running then is
-// killed, and the result says `timedOut`.
-RunResult RunProgramWithin(std::string_view program, const std::vector<std::string>& args,
-                           std::string_view workingFolder, std::chrono::milliseconds limit);
+
+struct BoundedRunResult : RunResult {
+    bool timedOut = false;  // ended by this call when its time was up
+    std::string output;     // what the program wrote to its standard output
+};
+// Runs the program with its standard output read into `output` (standard
+// input from /dev/null, standard error inherited) and waits at most `limit`
+// for it to end; a program still running then is killed. For the library,
+// which must never hang its host on a program that does not answer.
+BoundedRunResult RunProgramWithin(std::string_view program, const std::vector<std::string>& args,
+                                  std::string_view workingFolder, std::chrono::milliseconds limit);
 
 }  // namespace platform::shell

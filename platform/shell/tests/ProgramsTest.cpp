@@ -174,26 +174,27 @@ TEST_F(Programs, RunProgramWaitsForTheExitCode)
     EXPECT_EQ(record->args, (std::vector<std::string>{"exit7", "x y"}));
 }
 
-TEST_F(Programs, RunProgramWithinEndsAProgramThatTakesTooLong)
+TEST_F(Programs, RunProgramWithinReadsTheOutputAndKillsAProgramThatDoesNotEnd)
 {
-    const RunResult quick = RunProgramWithin(Recorder().string(), {"exit7"}, dir.str(), std::chrono::seconds(60));
-    ASSERT_TRUE(quick.started) << quick.message;
-    EXPECT_FALSE(quick.timedOut);
-    EXPECT_EQ(quick.exitCode, 7);
-    ASSERT_TRUE(fs::exists(dir / "record"));
-    fs::remove(dir / "record");
+    const auto start = std::chrono::steady_clock::now();
+    const BoundedRunResult echo = RunProgramWithin("/bin/sh", {"-c", "printf 'a b\\n'; exit 3"}, "", std::chrono::seconds(60));
+    ASSERT_TRUE(echo.started) << echo.message;
+    EXPECT_FALSE(echo.timedOut);
+    EXPECT_EQ(echo.exitCode, 3);
+    EXPECT_EQ(echo.output, "a b\n");
 
-    // Held until a file appears that never does.
-    setenv("KELVO_RECORD_HOLD", (dir / "never").c_str(), 1);
-    const auto before = std::chrono::steady_clock::now();
-    const RunResult slow = RunProgramWithin(Recorder().string(), {}, dir.str(), std::chrono::milliseconds(300));
-    EXPECT_TRUE(slow.started);
-    EXPECT_TRUE(slow.timedOut);
-    EXPECT_EQ(slow.exitCode, 128 + SIGKILL);
-    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(30));
-    EXPECT_FALSE(fs::exists(dir / "record"));
+    // A program that keeps its output open, one that closed it, and what they
+    // started are ended.
+    for (const char* script : {"sleep 60", "exec >&-; sleep 60", "sleep 60 & sleep 61"}) {
+        const BoundedRunResult slow = RunProgramWithin("/bin/sh", {"-c", script}, "", std::chrono::milliseconds(300));
+        ASSERT_TRUE(slow.started) << script;
+        EXPECT_TRUE(slow.timedOut) << script;
+        EXPECT_EQ(slow.exitCode, 128 + SIGKILL) << script;
+        EXPECT_FALSE(slow.message.empty());
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
 
-    const RunResult missing = RunProgramWithin((dir / "nothing").string(), {}, dir.str(), std::chrono::seconds(1));
+    const BoundedRunResult missing = RunProgramWithin((dir / "none").string(), {}, "", std::chrono::seconds(5));
     EXPECT_FALSE(missing.started);
     EXPECT_FALSE(missing.message.empty());
 }
