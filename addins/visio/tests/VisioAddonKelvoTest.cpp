@@ -3,10 +3,6 @@
 // "My Bench" on the bench.
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
-#include <QThread>
-
-#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -19,17 +15,6 @@
 using namespace visio_test;
 namespace vis = platform::office::visio;
 using platform::vcl::Answer;
-
-namespace {
-
-bool LinkFilesWaiting(const VisioAddonScene& scene)
-{
-    const auto files = scene.LinkFiles();
-    return std::any_of(files.begin(), files.end(),
-                       [](const std::string& f) { return f.size() > 5 && f.compare(f.size() - 5, 5, ".PEXO") == 0; });
-}
-
-}  // namespace
 
 TEST(VisioAddonWithKelvo, DrawingSelectionAndSnapshotBecomeTilesOnTheBench)
 {
@@ -60,11 +45,7 @@ TEST(VisioAddonWithKelvo, DrawingSelectionAndSnapshotBecomeTilesOnTheBench)
     ASSERT_EQ(scene.host.dialogs.messages().size(), 4u);
 
     // The desktop program takes each link file in and deletes it.
-    QElapsedTimer waited;
-    waited.start();
-    while (LinkFilesWaiting(scene) && waited.elapsed() < 120000)
-        QThread::msleep(50);
-    EXPECT_FALSE(LinkFilesWaiting(scene));
+    EXPECT_TRUE(WaitUntilTakenIn(scene.dragIn));
     EXPECT_EQ(kelvo.Terminate(), 0) << kelvo.Output();
     // One copy into the store asks for its tile's name (cancelled: the name stays).
     EXPECT_EQ(kelvo.Dialogs(), std::vector<std::string>{"input: Rename Tile: Tile name"});

@@ -3,9 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QThread>
-
 #include <algorithm>
 #include <filesystem>
 #include <map>
@@ -18,18 +15,6 @@
 
 namespace fs = std::filesystem;
 using namespace word_test;
-
-namespace {
-
-bool LinkFilesWaiting(const WordAddinScene& scene)
-{
-    const auto files = scene.LinkFiles();
-    return std::any_of(files.begin(), files.end(), [](const std::string& f) {
-        return f.size() > 5 && f.compare(f.size() - 5, 5, ".PEXO") == 0;
-    });
-}
-
-}  // namespace
 
 TEST(WordAddinWithKelvo, DocumentSelectionAndSnapshotBecomeTilesOnTheBench)
 {
@@ -57,11 +42,7 @@ TEST(WordAddinWithKelvo, DocumentSelectionAndSnapshotBecomeTilesOnTheBench)
     ASSERT_EQ(expectedCodes.size(), 3u);
 
     // The desktop program takes each link file in and deletes it.
-    QElapsedTimer waited;
-    waited.start();
-    while (LinkFilesWaiting(scene) && waited.elapsed() < 120000)
-        QThread::msleep(50);
-    EXPECT_FALSE(LinkFilesWaiting(scene));
+    EXPECT_TRUE(WaitUntilTakenIn(scene.dragIn));
     EXPECT_EQ(kelvo.Terminate(), 0) << kelvo.Output();
     // Only the snapshot, a copy of the document in the store, asks for its name.
     EXPECT_EQ(kelvo.Dialogs(), std::vector<std::string>{"input: Rename Tile: Tile name"});

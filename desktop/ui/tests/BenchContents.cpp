@@ -1,9 +1,12 @@
 #include "desktop/ui/tests/BenchContents.h"
 
+#include <chrono>
 #include <stdexcept>
+#include <thread>
 
 #include "platform/db/Session.h"
 #include "platform/db/Table.h"
+#include "platform/paths/Paths.h"
 
 BenchContents ReadBench(const std::string& installRoot, const std::filesystem::path& privateFolder)
 {
@@ -34,4 +37,21 @@ BenchContents ReadBench(const std::string& installRoot, const std::filesystem::p
         if (items.FieldByName("Parent_Page").AsInteger() == -1 && items.FieldByName("Obj_Type").AsInteger() == 3)
             ++contents.tileItems;
     return contents;
+}
+
+bool WaitUntilTakenIn(const std::filesystem::path& dragInFolder)
+{
+    const auto waiting = [&] {
+        for (const auto& entry : std::filesystem::directory_iterator(dragInFolder))
+            if (platform::paths::EqualNoCase(entry.path().extension().string(), ".pexo"))
+                return true;
+        return false;
+    };
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    while (waiting()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return true;
 }

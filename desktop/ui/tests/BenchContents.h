@@ -21,3 +21,7 @@ struct BenchContents {
 
 // The store under the install root, opened with its own private folder.
 BenchContents ReadBench(const std::string& installRoot, const std::filesystem::path& privateFolder);
+
+// Waits until the drag-in folder holds no link file (".PEXO", in any case)
+// or two minutes have passed; true when none is left.
+bool WaitUntilTakenIn(const std::filesystem::path& dragInFolder);
