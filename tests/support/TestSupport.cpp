@@ -135,6 +135,18 @@ void WriteFile(const fs::path& file, const std::string& bytes)
     out << bytes;
 }
 
+std::tm LocalTime(int year, int month, int day, int hour, int minute, int second)
+{
+    std::tm t{};
+    t.tm_year = year - 1900;
+    t.tm_mon = month - 1;
+    t.tm_mday = day;
+    t.tm_hour = hour;
+    t.tm_min = minute;
+    t.tm_sec = second;
+    return t;
+}
+
 fs::path BinDir()
 {
     if (const char* dir = std::getenv("KELVO_BIN_DIR"))

@@ -2,6 +2,7 @@
 // Helpers shared by every test executable: a private temp folder per test
 // process with the XDG variables pointing into it, and small file helpers.
 
+#include <ctime>
 #include <filesystem>
 #include <string>
 
@@ -39,6 +40,9 @@ private:
 
 std::string ReadFile(const std::filesystem::path& file);
 void WriteFile(const std::filesystem::path& file, const std::string& bytes);
+
+// A local time of the calendar (month 1 to 12), as a clock would give it.
+std::tm LocalTime(int year, int month, int day, int hour, int minute, int second);
 
 // Folder of the project's built programs and libraries (KELVO_BIN_DIR, set by CTest).
 std::filesystem::path BinDir();
