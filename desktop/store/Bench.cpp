@@ -1,8 +1,10 @@
 #include "desktop/store/Bench.h"
 
 #include <algorithm>
+#include <stdexcept>
 #include <vector>
 
+#include "desktop/store/ActivityLog.h"
 #include "desktop/store/DataModule_Cabinets.h"
 #include "desktop/store/DeskItemModel.h"
 #include "desktop/store/DeskItems.h"
@@ -99,6 +101,15 @@ void LoadBench(TDeskItemModel& bench)
         std::vector<std::string> cells;
         for (const char* field : {"Obj_Type", "Location", "Left", "Top", "Width", "Height", "Alias", "Id", "Image_Ref"})
             cells.push_back(items.FieldByName(field).AsString());
+        // A row whose numbers cannot be read is left out (its record stays):
+        // one damaged row must not stop the start-up.
+        try {
+            for (int col : {dicKind, dicLeft, dicTop, dicWidth, dicHeight, dicDeskId, dicImageRef})
+                CellInt(cells[static_cast<size_t>(col)]);
+        } catch (const std::invalid_argument& e) {
+            WriteActivityLog("Skipped a bench item that cannot be read (Desk Id " + cells[dicDeskId] + "): " + e.what());
+            continue;
+        }
         rows.SetRows(rows.AppendRow(), cells);
     }
     SortGridByNumber(rows, dicImageRef);

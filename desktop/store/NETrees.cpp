@@ -123,7 +123,7 @@ void FillNETree(int cabinetTab, int treeIndex, int rootNE, int selectNE, bool sk
     host.ClearCabMemo();
 
     // The root; the cabinet tree climbs to the cabinet that holds it. A
-    //    missing or removed parent, or a Parent_Id cycle, ends the climb.
+    // missing or removed parent, or a Parent_Id cycle, ends the climb.
     const TNERows rows = TNERows::Read();
     const TNERow* root = rows.Live(rootNE);
     if (!root) {
@@ -141,7 +141,7 @@ void FillNETree(int cabinetTab, int treeIndex, int rootNE, int selectNE, bool sk
     }
 
     // The root node. Pending events may run a fill of this same tree
-    //    meanwhile: its nodes give way to this one.
+    // meanwhile: its nodes give way to this one.
     const TNENode rootRecord{root->name, root->ID, root->Parent_Id};
     tree->SetNE_Id(rootRecord.ID);
     host.ProcessMessages();
@@ -156,7 +156,7 @@ void FillNETree(int cabinetTab, int treeIndex, int rootNE, int selectNE, bool sk
     }
 
     // The children, built while the root is out of the view (one insert
-    //    into the view instead of one per node).
+    // into the view instead of one per node).
     TSubtreeFill fill{tree, rows, kNETreeDepthLimit, rootNE, nullptr, {rootRecord.ID}};
     if (rows.HasChildren(rootRecord.ID)) {
         const int at = tree->indexOfTopLevelItem(rootNode);
@@ -220,14 +220,26 @@ void ClearTree(int index)
 
 namespace {
 
+// Depth first, parents before their children, without recursion: a tree
+// may be far deeper than the stack allows.
 void CollectLiveChildren(const TNERows& rows, int id, std::vector<int>& list, std::unordered_set<int>& seen)
 {
-    rows.ForEachChild(id, [&](const TNERow& row) {
+    std::vector<const TNERow*> stack;
+    std::vector<const TNERow*> children;
+    auto pushChildren = [&](int parentId) {
+        children.clear();
+        rows.ForEachChild(parentId, [&](const TNERow& row) { children.push_back(&row); });
+        stack.insert(stack.end(), children.rbegin(), children.rend());
+    };
+    pushChildren(id);
+    while (!stack.empty()) {
+        const TNERow& row = *stack.back();
+        stack.pop_back();
         if (!row.Live() || !seen.insert(row.ID).second)
-            return;
+            continue;
         list.push_back(row.ID);
-        CollectLiveChildren(rows, row.ID, list, seen);
-    });
+        pushChildren(row.ID);
+    }
 }
 
 // Removes the first node after the top whose NE is the id.

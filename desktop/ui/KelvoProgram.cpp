@@ -77,7 +77,7 @@ int RunKelvo(int argc, char** argv)
     platform::vcl::Application::SetTitle("Kelvo Desktop");
 
     // The forms, in their fixed order. The main window is created first:
-    //    its create handler runs before the data module exists.
+    // its create handler runs before the data module exists.
     platform::db::TSession session;
     auto mainForm = std::make_unique<TMainForm>(session, splash);
     auto settingsForm = std::make_unique<TSettingsForm>(mainForm.get());
@@ -97,11 +97,11 @@ int RunKelvo(int argc, char** argv)
     CloseMainWindowOnSignals(&app, mainForm.get());
 
     // The message loop; the main window's show handler runs from it. A
-    //    start-up that failed ends the loop without saving over good settings.
+    // start-up that failed ends the loop without saving over good settings.
     QObject::connect(&app, &QGuiApplication::lastWindowClosed, &app, &QCoreApplication::quit);
     mainForm->show();
     int result = app.exec();
-    if (mainForm->StartupFailed() && result == 0)
+    if ((mainForm->StartupFailed() || mainForm->SaveFailed()) && result == 0)
         result = 1;
     mainForm->FormDestroy();
 

@@ -116,7 +116,7 @@ void TMainForm::Settings1Click()
     default: break;
     }
     // The controls from the setting variables. Choosing a location runs its
-    //    click, as choosing it in the dialog does.
+    // click, as choosing it in the dialog does.
     TSettingValues& v = SettingVars;
     dialog.OpenFolder->setChecked(v.HideFolder);
     dialog.CascadeDragnDrop->setChecked(v.CascadeDrop);

@@ -2,6 +2,7 @@
 // A store in a temp folder: a session whose aliases live under the folder's
 // "Data/Tables", a data module with a recording host, and helpers to add rows.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,12 +16,17 @@ class RecordingCabDataHost {
 public:
     void Listen(TCab_Data& data)
     {
-        QObject::connect(&data, &TCab_Data::RecordChanged, &data, [this](int kind) { tags.push_back(kind); });
+        QObject::connect(&data, &TCab_Data::RecordChanged, &data, [this](int kind) {
+            tags.push_back(kind);
+            if (onBroadcast)
+                onBroadcast();
+        });
         QObject::connect(&data, &TCab_Data::NETablesOpened, &data, [this] { ++addressCacheFills; });
     }
 
     std::vector<int> tags;  // the kinds of the changed records
     int addressCacheFills = 0;
+    std::function<void()> onBroadcast;
 };
 
 class StoreFixture {
@@ -47,3 +53,12 @@ private:
     RecordingCabDataHost host_;
     std::unique_ptr<TCab_Data> data_;
 };
+
+// What is wrong with the store of an install root, read without repairing
+// anything: "integrity ..." for a file whose PRAGMA integrity_check fails,
+// and the broken links between NEs, tiles, form records and live form
+// fields (a tile without its form record or NE, a form record without its
+// tile, a live form field without its form record, a cascade note left).
+// Empty when the store is whole. The store must have no form record left by
+// a cancelled tile.
+std::vector<std::string> StoreFaults(const std::string& root);
