@@ -9,6 +9,7 @@ packages=(
   libsqlite3-dev libjpeg-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core
+  xdg-utils file
 )
 [ "${KELVO_EXTRA_PACKAGES:-}" ] && packages+=(${KELVO_EXTRA_PACKAGES})
 

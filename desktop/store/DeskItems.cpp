@@ -21,6 +21,7 @@
 #include "platform/shell/Starter.h"
 #include "platform/shell/Trash.h"
 #include "platform/vcl/Application.h"
+#include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Numbers.h"
 #include "platform/vcl/StrUtils.h"
 
@@ -98,6 +99,21 @@ void DeleteDeskItemTarget()
         DeleteFolderTree(location);
 }
 
+namespace {
+
+// A file or folder with the user's program for it; when nothing can open it,
+// at once or once the desktop's opener has ended with an error, the user hears of it.
+void OpenWithShell(const std::string& target)
+{
+    const std::string failure = "unable to open/find this File\r" + target;
+    platform::shell::OpenReports reports;
+    reports.failed = [failure](const std::string&) { platform::vcl::ShowMessage(failure); };
+    if (!platform::shell::OpenDocument(target, std::move(reports)))
+        platform::vcl::ShowMessage(failure);
+}
+
+}  // namespace
+
 void OpenDeskItem(const platform::vcl::RowGrid& grid, int row, const std::function<void(int)>& showNETiles)
 {
     if (row <= 0 || row >= grid.RowCount())
@@ -113,10 +129,10 @@ void OpenDeskItem(const platform::vcl::RowGrid& grid, int row, const std::functi
         break;
     case dkFile:
         platform::vcl::ProcessMessages();
-        platform::shell::OpenDocument(platform::vcl::Trim(location));
+        OpenWithShell(platform::vcl::Trim(location));
         break;
     case dkFolder:
-        platform::shell::OpenDocument(platform::paths::WithSep(location));
+        OpenWithShell(platform::paths::WithSep(location));
         break;
     default:
         break;

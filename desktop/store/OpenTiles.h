@@ -5,6 +5,13 @@
 // shapes through the link programs Slidegate and Stencilgate; scrap sheets,
 // media clips, spill sets, cabinet configurations and maps in the program's
 // own views, which the main window offers through TOpenTilesHost.
+//
+// Where no Office application runs or is installed, an Office document goes
+// to the user's own program for its type (the status bar says when its
+// linked place can only be reached in the application), and an Acrobat
+// document to the user's PDF viewer, at its page where the viewer takes one.
+// An opening that no program can complete ends in a message, also when that
+// is only known once the desktop's opener has ended.
 
 #include <string>
 
@@ -53,7 +60,8 @@ void OpenLinkTile(int code, const std::string& document, const std::string& plac
 
 // Opens a document in the application named by the word ("word", "excel",
 // "powerpoint", "visio", "adobe") at a place ("none" for none). True when a
-// program was started or a link was made.
+// program was started, a link was made or the document was handed to the
+// user's own program.
 bool OpenInApplication(const std::string& word, const std::string& document, const std::string& place);
 
 // The folder Office records for its programs: "ProgramDir" of the first Word
