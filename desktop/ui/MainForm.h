@@ -391,6 +391,7 @@ private:
     int currentView_ = 0;
     int mainHeight_ = 400;  // the upper part's height as set; the window's height may hold it lower
     QPoint dragPoint_;  // the pointer's last screen position while the frame is dragged
+    bool framePressed_ = false;  // the mouse was pressed on the top strip or the grip and not yet released
     // ----- end of frame and views -----
 
     void BuildTrayIcon();
