@@ -23,7 +23,9 @@
 #include <stdexcept>
 #include <filesystem>
 
+#include "desktop/components/KelvoTreeView.h"
 #include "desktop/components/StringGrid.h"
+#include "desktop/components/pictures/Pictures.h"
 #include "desktop/ui/frame/MoveForm.h"
 #include "desktop/ui/frame/ResizeForm.h"
 #include "desktop/ui/frame/ShellDropTarget.h"
@@ -451,4 +453,27 @@ TEST_F(FrameTest, UpOneLevelRefillsTheTreeClickedLastFromItsRootsParent)
     // At the cabinet itself the tree stays on it.
     Form().ButtonUpOneLevelClick();
     EXPECT_EQ(NETreeTable[6]->NE_Id(), cabinet);
+}
+
+TEST_F(FrameTest, CabinetRootsOfTheTreesShowTheCabinetPicture)
+{
+    auto& nes = Cab_Data->NESearch;
+    nes.Append();
+    nes.FieldByName("ne_long_name").SetAsString("Projects");
+    nes.FieldByName("level").SetAsInteger(0);
+    nes.FieldByName("Parent_Id").SetAsInteger(0);
+    nes.Post();
+    const int cabinet = nes.FieldByName("ID").AsInteger();
+    const QImage cabinetPicture = desktop::pictures::ImagesButtons().DrawImage(desktop::pictures::biCabinet);
+    ASSERT_FALSE(cabinetPicture.isNull());
+    for (int tree : {kCabTreeIndex, 1, 6, 17}) {
+        SCOPED_TRACE(tree);
+        FillNETree(0, tree, cabinet, cabinet, true);
+        const auto* root = NETreeTable[tree]->GetFirstNode();
+        ASSERT_NE(root, nullptr);
+        const QIcon icon = root->icon(0);
+        ASSERT_FALSE(icon.isNull());
+        EXPECT_EQ(icon.pixmap(cabinetPicture.size()).toImage().convertToFormat(QImage::Format_ARGB32),
+                  cabinetPicture.convertToFormat(QImage::Format_ARGB32));
+    }
 }
