@@ -134,6 +134,13 @@ bool WordAddin::BindPexoLibrary(PexoLibrary& pexo, const Start& start)
     return false;
 }
 
+void WordAddin::ReportLinkFileNotWritten(const Start& start, const std::string& tileName)
+{
+    services_.dialogs.Message({"Unable to write the link file " + tileName + ".PEXO in the drag-in folder\r" +
+                                   start.linkFolder,
+                               kPexoErrorCaption, Buttons::Ok, Icon::Error, true});
+}
+
 void WordAddin::ProcessMessages()
 {
     if (services_.processMessages)
@@ -153,8 +160,10 @@ void WordAddin::CreateKelvoTile()
     if (!BindPexoLibrary(pexo, *start))
         return;
     if (pexo.CreateTheDotPexo(paths::FolderWithSep(start->documentPath), start->linkFolder, start->documentPath,
-                              name, false, kWordLink, *import) != 1)
+                              name, false, kWordLink, *import) != 1) {
+        ReportLinkFileNotWritten(*start, name);
         return;
+    }
     pexo.CallThePexo(name);
 }
 
@@ -173,8 +182,10 @@ void WordAddin::CreateKelvoTileSelection()
     if (!BindPexoLibrary(pexo, *start))
         return;
     if (pexo.CreateTheDotPexo(paths::FolderWithSep(start->documentPath), start->linkFolder, start->documentPath,
-                              name, true, kWordSelection, *import) != 1)
+                              name, true, kWordSelection, *import) != 1) {
+        ReportLinkFileNotWritten(*start, name);
         return;
+    }
     pexo.CallThePexo(name);
 }
 
@@ -193,8 +204,10 @@ void WordAddin::CreateKelvoTileSnapshot()
     if (!BindPexoLibrary(pexo, *start))
         return;
     if (pexo.CreateTheDotPexo(paths::FolderWithSep(start->documentPath), start->linkFolder,
-                              paths::FileName(start->documentPath), name, true, kWordSnapshot, *import) != 1)
+                              paths::FileName(start->documentPath), name, true, kWordSnapshot, *import) != 1) {
+        ReportLinkFileNotWritten(*start, name);
         return;
+    }
     TakeSnapshot(paths::Join(PictureFolder(start->linkFolder), name + ".BMP"));
     ProcessMessages();
     pexo.CallThePexo(name);

@@ -90,6 +90,8 @@ private:
     std::string MakeTileName(const Start& start);
     // Loads the library Pexo from the install folder; shows why not when it cannot.
     bool BindPexoLibrary(PexoLibrary& pexo, const Start& start);
+    // The library could not write the tile's link file into the drag-in folder.
+    void ReportLinkFileNotWritten(const Start& start, const std::string& tileName);
     void TakeSnapshot(const std::string& picturePath);
     void ProcessMessages();
 
