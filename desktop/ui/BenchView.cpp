@@ -98,6 +98,16 @@ void TBenchView::BenchFileMouseDown(TKelvoDeskImage* item, Qt::MouseButton butto
     // A drag begins here at the drag threshold (BenchFileStartDrag).
 }
 
+void TBenchView::ClearSelection()
+{
+    for (int row = 1; row < grid_.RowCount(); ++row)
+        if (auto* item = grid_.ObjectAs<TKelvoDeskImage>(dicKind, row)) {
+            item->SetSelected(false);
+            item->update();
+        }
+    CurrentDeskItem = nullptr;
+}
+
 TBenchView::~TBenchView()
 {
     if (BenchHost() == this)

@@ -15,7 +15,7 @@
 //   MainForm_Cabinets.cpp  the window side of the cabinets and NE trees
 //   MainForm_Bench.cpp     the bench's items and slide-in
 //   MainForm_Dde.cpp       the DDE server that takes in link files
-//   MainForm_FrameMenus.cpp  the menus of the frame and their items
+//   MainForm_FrameMenus.cpp  the menus of the frame and their items, the window's keys
 //   MainForm_Frame.cpp     the view switch, menu strip, section pictures, frame buttons, dragging
 //   MainForm_Placement.cpp the window placement commands and the move and resize windows
 //   MainForm_Help.cpp      the help page, the about box, the settings dialog, the add-ins commands
@@ -245,6 +245,15 @@ public:
     void KelvoModeMenuClick(QAction* item);
     void ButtonUpOneLevelClick();
     void ButtonRefreshClick();
+    // The desk items' commands of the menus and the window's keys (F5, Ctrl+A):
+    // "Select All" and "Refresh" (also of the bench menu); selecting all and
+    // redrawing act only while the desktop page is shown.
+    void FileSelectAll1Click();
+    void Refresh1Click();
+    void SelectAllDeskItems();
+    void RedrawAllDeskItems();
+    // Every desk and bench item deselected, none current.
+    void ClearDeskSelection();
     void CabConfigTreePanel1Resize() {}
     // The "plugins" folder beside the program; tests point it at a folder of their own.
     const std::string& PluginsFolder() const { return pluginsFolder_; }
@@ -384,6 +393,7 @@ private:
     QWidget* BuildCommandBar(QWidget* parent);
     QWidget* BuildStatusBar();
     void BuildMenus();
+    void BuildKeys();
     void PlaceMenuStrip(int view);
     void LimitMainHeight();
     std::unique_ptr<frame::TResizeTarget> resizeTarget_;

@@ -477,3 +477,125 @@ TEST_F(FrameTest, CabinetRootsOfTheTreesShowTheCabinetPicture)
                   cabinetPicture.convertToFormat(QImage::Format_ARGB32));
     }
 }
+
+#include <QShortcut>
+#include <QTest>
+
+#include "desktop/components/KelvoDeskImage.h"
+#include "desktop/store/DeskItems.h"
+#include "desktop/ui/BenchView.h"
+
+namespace {
+
+using desktop::components::TKelvoDeskImage;
+
+// Makes the main window the active window, so that its keys reach it as the user's would.
+bool Activate(QWidget& window)
+{
+    window.activateWindow();
+    return QTest::qWaitForWindowActive(&window);
+}
+
+// A bench item, drawn selected as a newly taken-in item is.
+TKelvoDeskImage* SelectedBenchItem(TBenchView& bench)
+{
+    auto& grid = bench.GridBench();
+    const int row = grid.AppendRow();
+    grid.SetRows(row, {"1", "/tmp/notes.txt", "0", "8", "48", "48", "notes", "900", ""});
+    QImage picture(48, 48, QImage::Format_RGB32);
+    picture.fill(Qt::gray);
+    bench.BenchImages().Add(picture, platform::vcl::clFuchsia);
+    bench.DrawBenchItems(row, row, true);
+    return grid.ObjectAs<TKelvoDeskImage>(dicKind, row);
+}
+
+}  // namespace
+
+TEST_F(FrameTest, F1OpensTheHelpWhereverTheWindowHasTheFocus)
+{
+    ASSERT_TRUE(Activate(Form()));
+    const struct {
+        int view;
+        QWidget* focus;
+    } cases[] = {
+        {1, Form().DesktopPage->test},
+        {1, Form().DesktopPage->ButtonLineSelector},
+        {9, Form().CabTree},
+        {3, Form().WindowsPage->DesktopView},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.focus->objectName().toStdString());
+        Form().SwitchView(c.view);
+        c.focus->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), c.focus);
+        QTest::keyClick(c.focus, Qt::Key_F1);
+        EXPECT_EQ(Form()._Notebook->currentIndex(), 4);  // the help page
+    }
+}
+
+TEST_F(FrameTest, CtrlASelectsEveryDeskItemOnlyOnTheDesktopPage)
+{
+    ASSERT_TRUE(Activate(Form()));
+    // Two desk items on the page, as the page's items lie on it.
+    auto* first = new TKelvoDeskImage(Form().DesktopPage->PanelGrid);
+    auto* second = new TKelvoDeskImage(Form().DesktopPage->PanelGrid);
+    for (TKelvoDeskImage* item : {first, second})
+        item->show();
+    QWidget* focus = Form().DesktopPage->ButtonLineSelector;
+
+    Form().SwitchView(9);
+    Form().CabTree->setFocus();
+    QTest::keyClick(Form().CabTree, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_FALSE(first->Selected());
+    EXPECT_FALSE(second->Selected());
+
+    Form().SwitchView(1);
+    focus->setFocus();
+    QTest::keyClick(focus, Qt::Key_A, Qt::ControlModifier);
+    for (TKelvoDeskImage* item : {first, second}) {
+        EXPECT_TRUE(item->Selected());
+        EXPECT_EQ(item->SelectedStyle(), 1);
+    }
+    EXPECT_EQ(QApplication::focusWidget(), Form().DesktopPage->test);
+    EXPECT_TRUE(Form().DesktopPage->AlignShapes->isEnabled());
+    EXPECT_TRUE(Form().DesktopPage->DistributeShapes->isEnabled());
+    EXPECT_TRUE(Form().DesktopPage->ResetSize->isEnabled());
+
+    // "Select All" of the desktop menu does the same.
+    Form().ClearDeskSelection();
+    EXPECT_FALSE(first->Selected());
+    Find("FileSelectAll1")->trigger();
+    EXPECT_TRUE(first->Selected());
+    EXPECT_TRUE(second->Selected());
+}
+
+TEST_F(FrameTest, F5ClearsTheSelectionOfDeskAndBenchItemsOnlyOnTheDesktopPage)
+{
+    ASSERT_TRUE(Activate(Form()));
+    auto* desk = new TKelvoDeskImage(Form().DesktopPage->PanelGrid);
+    desk->show();
+    ASSERT_NE(Form().BenchView, nullptr);
+    TKelvoDeskImage* bench = SelectedBenchItem(*Form().BenchView);
+    ASSERT_NE(bench, nullptr);
+    ASSERT_TRUE(bench->Selected());
+    Form().DesktopPage->SelectAllDeskItems();
+    ASSERT_TRUE(desk->Selected());
+
+    Form().SwitchView(9);
+    Form().CabTree->setFocus();
+    QTest::keyClick(Form().CabTree, Qt::Key_F5);
+    EXPECT_TRUE(desk->Selected());
+    EXPECT_TRUE(bench->Selected());
+
+    Form().SwitchView(1);
+    Form().DesktopPage->test->setFocus();
+    QTest::keyClick(Form().DesktopPage->test, Qt::Key_F5);
+    EXPECT_FALSE(desk->Selected());
+    EXPECT_FALSE(bench->Selected());
+    EXPECT_FALSE(Form().DesktopPage->ResetSize->isEnabled());
+
+    // "Refresh" of the bench menu is the same command.
+    bench->SetSelected(true);
+    Find("Refresh2")->trigger();
+    EXPECT_FALSE(bench->Selected());
+}
