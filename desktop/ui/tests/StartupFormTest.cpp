@@ -43,6 +43,24 @@ using kelvo::test::WriteFile;
 
 namespace {
 
+// Notes, at each message, which of the given windows were visible behind it.
+class WindowsBehindMessages : public platform::vcl::RecordingDialogs {
+public:
+    explicit WindowsBehindMessages(std::vector<QWidget*> windows) : windows_(std::move(windows)) {}
+    platform::vcl::Answer Message(const platform::vcl::MessageRequest& request) override
+    {
+        int shown = 0;
+        for (QWidget* window : windows_)
+            shown += window->isVisible();
+        visibleBehind.push_back(shown);
+        return RecordingDialogs::Message(request);
+    }
+    std::vector<int> visibleBehind;
+
+private:
+    std::vector<QWidget*> windows_;
+};
+
 bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 30000)
 {
     QElapsedTimer timer;
@@ -139,11 +157,14 @@ TEST_F(StartupForm, AStartUpThatFailsHalfWayEndsWithoutSaving)
     TSplashForm splash;
     SplashForm = &splash;
     splash.show();
+    WindowsBehindMessages dialogs({&splash, &Form()});
     Form().show();
     ASSERT_TRUE(WaitFor([&] { return Form().StartupFailed(); }));
     SplashForm = nullptr;
-    EXPECT_EQ(dialogs_.texts(), std::vector<std::string>{"The disk is full\rTerminating the Kelvo Desktop"});
-    EXPECT_FALSE(splash.isVisible());  // the message is not hidden behind it
+    EXPECT_EQ(dialogs.texts(), std::vector<std::string>{"The disk is full\rTerminating the Kelvo Desktop"});
+    // Neither the splash nor the half-built main window stands behind the message.
+    EXPECT_EQ(dialogs.visibleBehind, std::vector<int>{0});
+    EXPECT_FALSE(splash.isVisible());
     Form().close();
     EXPECT_TRUE(Form().isHidden());
     EXPECT_EQ(ReadFile(ini), good);
