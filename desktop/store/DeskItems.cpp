@@ -21,7 +21,6 @@
 #include "platform/shell/Starter.h"
 #include "platform/shell/Trash.h"
 #include "platform/vcl/Application.h"
-#include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Numbers.h"
 #include "platform/vcl/StrUtils.h"
 
@@ -101,16 +100,7 @@ void DeleteDeskItemTarget()
 
 namespace {
 
-// A file or folder with the user's program for it; when nothing can open it,
-// at once or once the desktop's opener has ended with an error, the user hears of it.
-void OpenWithShell(const std::string& target)
-{
-    const std::string failure = "unable to open/find this File\r" + target;
-    platform::shell::OpenReports reports;
-    reports.failed = [failure](const std::string&) { platform::vcl::ShowMessage(failure); };
-    if (!platform::shell::OpenDocument(target, std::move(reports)))
-        platform::vcl::ShowMessage(failure);
-}
+void OpenWithShell(const std::string& target) { OpenWithUsersProgram(target, "unable to open/find this File\r" + target); }
 
 }  // namespace
 

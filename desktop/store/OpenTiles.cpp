@@ -109,19 +109,6 @@ bool Start(const std::string& program, const std::string& argument)
     return static_cast<bool>(result);
 }
 
-// Opens a document or web address with the user's own program for it. When
-// nothing can open it, at once or when the opener ends with an error,
-// `failure` is shown.
-bool OpenWithUsersProgram(const std::string& target, const std::string& failure)
-{
-    platform::shell::OpenReports reports;
-    reports.failed = [failure](const std::string&) { ShowMessage(failure); };
-    const auto result = platform::shell::OpenDocument(target, std::move(reports));
-    if (!result)
-        ShowMessage(failure);
-    return static_cast<bool>(result);
-}
-
 bool OpenThroughShell(const std::string& target) { return OpenWithUsersProgram(target, NotFoundText(target)); }
 
 // What the status-bar note calls an Office application and its linked places.
@@ -233,6 +220,16 @@ void PlayMediaClip(int tileId, const std::string& fullPath)
 }
 
 }  // namespace
+
+bool OpenWithUsersProgram(const std::string& target, const std::string& failure)
+{
+    platform::shell::OpenReports reports;
+    reports.failed = [failure](const std::string&) { ShowMessage(failure); };
+    const auto result = platform::shell::OpenDocument(target, std::move(reports));
+    if (!result)
+        ShowMessage(failure);
+    return static_cast<bool>(result);
+}
 
 void SetOpenTilesHost(TOpenTilesHost* host) { g_host = host; }
 

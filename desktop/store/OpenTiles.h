@@ -64,6 +64,11 @@ void OpenLinkTile(int code, const std::string& document, const std::string& plac
 // user's own program.
 bool OpenInApplication(const std::string& word, const std::string& document, const std::string& place);
 
+// Opens a document, folder or web address with the user's own program for it.
+// When nothing can open it, at once or once the desktop's opener has ended
+// with an error, `failure` is shown. False when it failed at once.
+bool OpenWithUsersProgram(const std::string& target, const std::string& failure);
+
 // The folder Office records for its programs: "ProgramDir" of the first Word
 // options key of versions 12.0, 11.0, 10.0, 9.0 (PowerPoint: 12.0, 11.0, 9.0,
 // 10.0) that exists under HKEY_CURRENT_USER; "" when none does.
