@@ -1,7 +1,7 @@
 #pragma once
 // The one way the system starts programs and opens documents and web
 // addresses. Programs install the Qt starter (QtStarter, which opens
-// documents through the desktop's handlers); tests install RecordingStarter
+// documents through the desktop's opener and hears how it ended); tests install RecordingStarter
 // to check what would have been started without starting it. Libraries use
 // whatever their host installed, else the system starter.
 
