@@ -1,0 +1,112 @@
+#pragma once
+// The drawing target of shapes: a painter on a 32-bit image, with the pen,
+// brush and font the shapes set before they draw (their pen mode becomes the
+// painter's composition mode, so xor outlines erase themselves when drawn
+// twice), a selectable geometric pen, clipping to a path and path recording:
+// between BeginPath and EndPath the figures go into a path that is then
+// stroked, filled or flattened. Drawing is aliased, as on the class library's
+// canvas; coordinates are screen pixels of the surface.
+
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPolygonF>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "desktop/components/cad/StyleObjects.h"
+
+namespace desktop::components::cad {
+
+// The Qt font of a font at a zoom for a target of the given resolution; a
+// printer takes the font's own size.
+QFont MakeQtFont(const TFont& font, double zoom, int pixelsPerInch, bool printer);
+
+class TCanvas {
+public:
+    // Paints on the image until the canvas is destroyed; OnFinished (when
+    // given) runs after the painter has let the image go.
+    TCanvas(QImage& target, int pixelsPerInch, bool printer = false);
+    ~TCanvas();
+    TCanvas(const TCanvas&) = delete;
+    TCanvas& operator=(const TCanvas&) = delete;
+
+    QPainter& Painter() { return *painter_; }
+    QImage& Target() { return target_; }
+    int PixelsPerInch() const { return pixelsPerInch_; }
+    bool IsPrinter() const { return printer_; }
+    // A printer that only knows black and white (the shapes then draw in grey).
+    bool IsMonochrome() const { return monochrome_; }
+    void SetMonochrome(bool on) { monochrome_ = on; }
+
+    TPen& Pen() { return pen_; }
+    TBrush& Brush() { return brush_; }
+    TFont& Font() { return font_; }
+
+    // A Qt pen that strokes in place of the canvas pen until RestorePen, or
+    // until the canvas pen is changed.
+    void SelectPen(const QPen& pen);
+    void RestorePen();
+
+    void MoveTo(QPointF p);
+    void LineTo(QPointF p);
+    void Polyline(const QPolygonF& points);
+    // Filled with the brush and outlined with the pen.
+    void Polygon(const QPolygonF& points, Qt::FillRule rule = Qt::OddEvenFill);
+    // The class library's rectangle: right and bottom lie outside it.
+    void Rectangle(const QRectF& r);
+    void Ellipse(const QRectF& r);
+    // A chain of cubic curves: a start point, then three points a curve.
+    void PolyBezier(const QPolygonF& points);
+    // The brush over the rectangle, no outline.
+    void FillRect(const QRectF& r);
+    void FillPath(const QPainterPath& path, const QBrush& brush);
+    // Text in the canvas font with its top-left corner at P, on a transparent ground.
+    void TextOut(QPointF p, const QString& text);
+
+    void DrawImage(QPointF p, const QImage& image);
+    void StretchDraw(const QRectF& r, const QImage& image);
+
+    void SetClipPath(const QPainterPath& path);
+    void ClearClip();
+
+    // Path recording.
+    void BeginPath();
+    void EndPath();
+    bool Recording() const { return recording_; }
+    QPainterPath& Path() { return path_; }
+    void StrokePath();
+    void FillPath();
+    void StrokeAndFillPath();
+    // The recorded path as polygons of straight segments.
+    QList<QPolygonF> FlattenedPath() const;
+
+    // The Qt font of a font at a zoom, sized for this canvas.
+    QFont QtFont(const TFont& font, double zoom) const
+    {
+        return MakeQtFont(font, zoom, pixelsPerInch_, printer_);
+    }
+
+    std::function<void()> OnFinished;
+
+private:
+    QPen StrokePen() const;
+    bool Prepare(bool stroke, bool fill);
+
+    QImage& target_;
+    std::unique_ptr<QPainter> painter_;
+    int pixelsPerInch_;
+    bool printer_;
+    bool monochrome_ = false;
+    TPen pen_;
+    TBrush brush_;
+    TFont font_;
+    std::optional<QPen> selectedPen_;
+    QPointF penPos_;
+    bool recording_ = false;
+    QPainterPath path_;
+};
+
+}  // namespace desktop::components::cad

@@ -1,0 +1,469 @@
+#pragma once
+// TMyCAD: the vector drawing surface. It holds an ordered array of shapes (the
+// stacking order; index 0 is drawn first), a selection of top-level shapes,
+// layers, the style that new shapes copy, a grid and a background picture,
+// and paints the exposed part of the drawing through an off-screen image.
+// It creates shapes by class name or by drawing tool, deletes them keeping
+// every stored index consistent, and locks, turns and flips them with their
+// group members.
+//
+// The class's methods live in files named for what they hold:
+// MyCAD_Shapes.cpp (shape array, groups, layers, selection, hit tests),
+// MyCAD_Properties.cpp (construction and property setters, zoom and the size
+// rule) and MyCAD_Paint.cpp (painting, the surface canvas).
+
+#include <QImage>
+#include <QPointer>
+#include <QRect>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "desktop/components/GraphicControl.h"
+#include "desktop/components/cad/Bitmaps.h"
+#include "desktop/components/cad/Canvas.h"
+#include "desktop/components/cad/MyShape.h"
+#include "desktop/components/cad/MyTypes.h"
+#include "desktop/components/cad/StyleObjects.h"
+
+class QDragMoveEvent;
+class QDropEvent;
+
+namespace desktop::components::cad {
+
+// The grid settings of a surface; spacing in screen pixels.
+class TGridObject {
+public:
+    TColor GridColor() const { return color_; }
+    void SetGridColor(TColor color) { color_ = color; }
+    double GridHeight() const { return height_; }
+    void SetGridHeight(double height) { height_ = height; }
+    uint8_t GridPenSize() const { return penSize_; }
+    void SetGridPenSize(uint8_t size) { penSize_ = size; }
+    bool GridShow() const { return show_; }
+    void SetGridShow(bool show) { show_ = show; }
+    TGridType GridType() const { return type_; }
+    void SetGridType(TGridType type) { type_ = type; }
+    double GridWidth() const { return width_; }
+    void SetGridWidth(double width) { width_ = width; }
+
+private:
+    TColor color_ = clSilver;
+    double height_ = 20.0;
+    uint8_t penSize_ = 1;
+    bool show_ = true;
+    TGridType type_ = TGridType::gLine;
+    double width_ = 20.0;
+};
+
+class TMyCAD : public desktop::components::TGraphicControl {
+    Q_OBJECT
+public:
+    using ShapeArray = std::vector<std::unique_ptr<TMyShape>>;
+
+    // pixelsPerInch is the screen resolution the page size and the units
+    // are computed with; 0 takes the screen's.
+    explicit TMyCAD(QWidget* parent = nullptr, int pixelsPerInch = 0);
+    ~TMyCAD() override;
+
+    // The logical resolution of the primary screen, 96 without one.
+    static int ScreenPixelsPerInch();
+    int PixelsPerInch() const { return pixelsPerInch_; }
+
+    // ---- Shapes
+    int ShapeCount() const { return static_cast<int>(shapes_.size()); }
+    // nullptr for an index outside the array.
+    TMyShape* GetShape(int index) const;
+    const ShapeArray& Shapes() const { return shapes_; }
+    // ArrayIndex of the last shape with the id, -1 when none.
+    int IndexOfShapeId(int id) const;
+    // Follows ParentIndex to the shape at the top of the group tree.
+    TMyShape* TopGroupOf(TMyShape* shape) const;
+    // A new shape of one of the fifteen shape classes, owned by acad (this
+    // surface when null), not yet in the array; nullptr for any other name.
+    std::unique_ptr<TMyShape> CreateShapeByClassName(const QString& className, TMyCAD* acad = nullptr);
+    // The shape a drawing tool draws; nullptr for the selecting and editing tools.
+    std::unique_ptr<TMyShape> CreateShapeForTool(TDrawTool tool);
+    // Gives a new shape the next id, the index past the last shape and the
+    // name "Shape" and its id, as whoever adds a shape does first.
+    void PrepareNewShape(TMyShape& shape) const;
+    // Appends a shape whose id, name and index the caller has set. Without a
+    // layer to put it on the shape is refused with "Error!There is no Layer!"
+    // and freed. Unless keepLayer it joins the current layer; unless
+    // keepCounter NextShapeId grows.
+    bool AddShape(std::unique_ptr<TMyShape> shape, bool keepLayer = false, bool keepCounter = false);
+    // Stores a shape at index (an existing slot, or one past the last),
+    // freeing a shape held there; refused like AddShape without a layer.
+    bool PutShape(int index, std::unique_ptr<TMyShape> shape, bool keepCounter = false);
+    // Deletes the shape and its unlocked members, detaching link lines and
+    // lowering every stored index above a deleted one. A locked shape or an
+    // unknown id deletes nothing (False). Callers repaint.
+    bool DeleteShapeById(int id);
+    // Frees every shape; NextShapeId 0.
+    void Clear();
+    // Locked of every member (recursively) and then of the shape, without repainting.
+    void SetShapeLocked(TMyShape& shape, bool value);
+    // Mirrors the shape with its members (members first, locked shapes and
+    // link lines left alone).
+    void FlipShapeHorz(TMyShape* shape);
+    void FlipShapeVert(TMyShape* shape);
+    // Turns the shape (unless locked) and then its members about the centre.
+    void RotateWithMembers(TMyShape& shape, TMyPoint centre, double angle);
+
+    int NextShapeId() const { return nextShapeId_; }
+    void SetNextShapeId(int id) { nextShapeId_ = id; }
+
+    // ---- Layers
+    // The new layer's id, which becomes current; -1 for a name in use or when
+    // the surface holds its most layers (255).
+    int AddLayer(const QString& name, bool visible);
+    // Deletes the layer's top-level shapes and then the layer; a layer that
+    // still holds a shape (a locked one survives) is kept and gives False.
+    bool DeleteLayer(int layerId);
+    // Deletes every layer; True when none is left.
+    bool DeleteAllLayers();
+    int LayerCount() const { return static_cast<int>(layers_.size()); }
+    int LayerIndexOf(int layerId) const;
+    bool LayerVisible(int layerId) const;
+    const std::vector<LayerRec>& Layers() const { return layers_; }
+    int CurrentLayerId() const { return currentLayerId_; }
+    void SetCurrentLayerId(int id) { currentLayerId_ = id; }
+    int NextLayerId() const { return nextLayerId_; }
+    void SetNextLayerId(int id) { nextLayerId_ = id; }
+    static constexpr int kMaxLayers = 255;
+
+    // ---- Selection (top-level shapes, in selection order)
+    const std::vector<TMyShape*>& Selection() const { return selection_; }
+    int SelectionCount() const { return static_cast<int>(selection_.size()); }
+    int SelectionIndexOf(const TMyShape* shape) const;
+    // Appends the shape's top group unless it is listed.
+    void AddToSelection(TMyShape* shape);
+    void DeselectAll();
+
+    // ---- Hit tests and bounds
+    // False for an invisible shape; else whether the shape or one of its
+    // direct members contains P.
+    bool ShapeHit(TCanvas& canvas, TMyShape* shape, QPoint p);
+    // Whether the bounds of the shape's top group, on the screen, lie strictly
+    // inside the rectangle spanned by A and B.
+    bool ShapeInsideRect(QPoint a, QPoint b, TMyShape* shape) const;
+    TMyRect BoundsOfShapes(const std::vector<TMyShape*>& shapes) const;
+    TMyRect ScreenBoundsOfShapes(const std::vector<TMyShape*>& shapes) const;
+    // The point as XYMode reports it.
+    QPoint ToReportedPoint(QPoint p) const;
+    // Walks the top-level shapes whose extent, with their members', holds P
+    // (only those can be hit there), from the top of the stacking order
+    // down, until visit returns false. Visit must not add or delete shapes.
+    void ForEachShapeNear(QPoint p, const std::function<bool(TMyShape*)>& visit);
+    // Shapes tell the surface when their extent or grouping changed.
+    void InvalidateHitIndex() { hitIndexValid_ = false; }
+
+    // ---- The hot reference point (marked while the mouse is over it)
+    struct HotRefPointRec {
+        TMyShape* Shape = nullptr;
+        int Index = -1;
+    };
+    HotRefPointRec HotRefPoint() const { return hotRefPoint_; }
+    void SetHotRefPoint(TMyShape* shape, int index) { hotRefPoint_ = {shape, index}; }
+    void ForgetHotRefPoint() { hotRefPoint_ = {}; }
+
+    // ---- State
+    TMouseState MouseState() const { return mouseState_; }
+    // True while a drawing file is read: group members then keep their own style.
+    bool Loading() const { return loading_; }
+    void SetLoading(bool loading) { loading_ = loading; }
+    QString FileVersion() const { return fileVersion_; }
+    void SetFileVersion(const QString& version) { fileVersion_ = version; }
+    QString Version() const { return QStringLiteral("XP.a"); }
+
+    // ---- Painting
+    // Asks for the whole surface to be painted anew (skipped while painting).
+    void Repaint();
+    bool Painting() const { return painting_; }
+    // Renders the rectangle (control pixels) into the off-screen image: the
+    // background, its picture, the grid and the shapes of visible layers.
+    const QImage& RenderRect(const QRect& r);
+    const QImage& OffscreenBitmap() const { return offscreen_; }
+    // Array indexes of the top-level shapes drawn by the last rendering.
+    const TMyShapeNo& DrawList() const { return drawList_; }
+    // A canvas on what the surface shows, for marks and editing feedback drawn
+    // between paints; the surface shows the result when the canvas is freed.
+    std::unique_ptr<TCanvas> Canvas();
+    // What the surface shows (and its canvas draws on), and where it lies in the control.
+    const QImage& Frame() const { return frame_; }
+    QRect FrameRect() const { return frameRect_; }
+
+    // ---- Published properties
+    int ArrowAngle() const { return arrowAngle_; }
+    void SetArrowAngle(int degrees);
+    uint8_t ArrowLength() const { return arrowLength_; }
+    void SetArrowLength(int length);
+    uint8_t ArrowOffset() const { return arrowOffset_; }
+    void SetArrowOffset(uint8_t offset) { arrowOffset_ = offset; }
+    TArrowStyle ArrowStyle() const { return arrowStyle_; }
+    void SetArrowStyle(TArrowStyle style) { arrowStyle_ = style; }
+    const TBitmap& BkBitmap() const { return bkBitmap_; }
+    // Keeps a 24-bit copy of the picture (a null one empties it) and repaints.
+    void SetBkBitmap(const QImage& picture);
+    TBkBitmapMode BkBitmapMode() const { return bkBitmapMode_; }
+    void SetBkBitmapMode(TBkBitmapMode mode);
+    TBrush& Brush() { return brush_; }
+    const TBrush& Brush() const { return brush_; }
+    void SetBrush(const TBrush& brush) { brush_.Assign(brush); }
+    TColor ColorOfBackGround() const { return colorOfBackGround_; }
+    void SetColorOfBackGround(TColor color);
+    TColor ColorOfHot() const { return colorOfHot_; }
+    // Also the handle fill colour of every surface (HotColor).
+    void SetColorOfHot(TColor color);
+    bool CrossLine() const { return crossLine_; }
+    void SetCrossLine(bool on) { crossLine_ = on; }
+    TDragMode DragMode() const { return dragMode_; }
+    void SetDragMode(TDragMode mode) { dragMode_ = mode; }
+    TFont& Font() { return font_; }
+    const TFont& Font() const { return font_; }
+    void SetFont(const TFont& font) { font_.Assign(font); }
+    TGridObject& GridOperation() { return grid_; }
+    const TGridObject& GridOperation() const { return grid_; }
+    void SetGridOperation(const TGridObject& grid);
+    bool HotShow() const { return hotShow_; }
+    void SetHotShow(bool show) { hotShow_ = show; }
+    uint8_t HotSize() const { return hotSize_; }
+    void SetHotSize(uint8_t size) { hotSize_ = size; }
+    bool LinklineAroundShape() const { return linklineAroundShape_; }
+    void SetLinklineAroundShape(bool on) { linklineAroundShape_ = on; }
+    TLinkLineDrawStyle LinkLineDrawStyle() const { return linkLineDrawStyle_; }
+    void SetLinkLineDrawStyle(TLinkLineDrawStyle style) { linkLineDrawStyle_ = style; }
+    bool OperateAllLayer() const { return operateAllLayer_; }
+    // On change: empties the selection and repaints.
+    void SetOperateAllLayer(bool on);
+    TPen& Pen() { return pen_; }
+    const TPen& Pen() const { return pen_; }
+    void SetPen(const TPen& pen) { pen_.Assign(pen); }
+    double Ratio() const { return ratio_; }
+    void SetRatio(double ratio);
+    bool ResizeEnable() const { return resizeEnable_; }
+    void SetResizeEnable(bool on) { resizeEnable_ = on; }
+    bool ReturnToSelecting() const { return returnToSelecting_; }
+    void SetReturnToSelecting(bool on) { returnToSelecting_ = on; }
+    int RotateConstraintDegree() const { return rotateConstraintDegree_; }
+    void SetRotateConstraintDegree(int degrees);
+    bool RotateEnable() const { return rotateEnable_; }
+    void SetRotateEnable(bool on) { rotateEnable_ = on; }
+    TDrawTool ShapeTool() const { return shapeTool_; }
+    // Stores the tool, enters its mouse state and repaints; a drawing tool
+    // forgets the hot reference point.
+    void SetShapeTool(TDrawTool tool);
+    bool ShowHotLink() const { return showHotLink_; }
+    void SetShowHotLink(bool on) { showHotLink_ = on; }
+    bool Snap() const { return snap_; }
+    void SetSnap(bool on) { snap_ = on; }
+    uint8_t SnapPixels() const { return snapPixels_; }
+    // Taken only when smaller than both grid spacings.
+    void SetSnapPixels(int pixels);
+    bool SnapShape() const { return snapShape_; }
+    void SetSnapShape(bool on) { snapShape_ = on; }
+    TUnits TheUNIT() const { return theUnit_; }
+    void SetTheUNIT(TUnits unit);
+    uint8_t UndoRedoSize() const { return undoRedoSize_; }
+    TXYMode XYMode() const { return xyMode_; }
+    void SetXYMode(TXYMode mode) { xyMode_ = mode; }
+    double Zoom() const { return zoom_; }
+    // Sizes the control to the page at the new zoom; shapes keep their
+    // coordinates. Zero, negative and non-finite values are ignored.
+    void SetZoom(double zoom);
+    double OldZoom() const { return oldZoom_; }
+
+    // Page and print settings.
+    TPageStyle PageStyle() const { return pageStyle_; }
+    TPrinterOrientation PageOrientation() const { return pageOrientation_; }
+    unsigned PageWidth() const { return pageWidth_; }
+    unsigned PageHeight() const { return pageHeight_; }
+    QString PageHead() const { return pageHead_; }
+    void SetPageHead(const QString& text) { pageHead_ = text; }
+    QString PageFoot() const { return pageFoot_; }
+    void SetPageFoot(const QString& text) { pageFoot_ = text; }
+    TAlignment PageHeadAlignment() const { return pageHeadAlignment_; }
+    void SetPageHeadAlignment(TAlignment a) { pageHeadAlignment_ = a; }
+    TAlignment PageFootAlignment() const { return pageFootAlignment_; }
+    void SetPageFootAlignment(TAlignment a) { pageFootAlignment_ = a; }
+    TFont& PageHeadFont() { return pageHeadFont_; }
+    void SetPageHeadFont(const TFont& font) { pageHeadFont_.Assign(font); }
+    TFont& PageFootFont() { return pageFootFont_; }
+    void SetPageFootFont(const TFont& font) { pageFootFont_.Assign(font); }
+    uint8_t PageHeadToTop() const { return pageHeadToTop_; }
+    void SetPageHeadToTop(uint8_t v) { pageHeadToTop_ = v; }
+    uint8_t PageFootToBottom() const { return pageFootToBottom_; }
+    void SetPageFootToBottom(uint8_t v) { pageFootToBottom_ = v; }
+    bool PrintABorder() const { return printABorder_; }
+    void SetPrintABorder(bool on) { printABorder_ = on; }
+    uint8_t PrintABordertoLeft() const { return borderLeft_; }
+    void SetPrintABordertoLeft(uint8_t v) { borderLeft_ = v; }
+    uint8_t PrintABordertoTop() const { return borderTop_; }
+    void SetPrintABordertoTop(uint8_t v) { borderTop_ = v; }
+    uint8_t PrintABordertoRight() const { return borderRight_; }
+    void SetPrintABordertoRight(uint8_t v) { borderRight_ = v; }
+    uint8_t PrintABordertoBottom() const { return borderBottom_; }
+    void SetPrintABordertoBottom(uint8_t v) { borderBottom_ = v; }
+    bool PrintBackground() const { return printBackground_; }
+    void SetPrintBackground(bool on) { printBackground_ = on; }
+
+signals:
+    void OnActionToolToSelecting();
+    void OnChildShapeSelected(desktop::components::cad::TMyShape* selectedChildShape, bool& acceptSelect);
+    void OnClick(desktop::components::cad::TMyCAD* sender);
+    void OnDeleteLayer(int layerId, const QString& layerName, bool visible);
+    void OnNewLayer(int layerId, const QString& layerName, bool visible);
+    // A drag moves over the surface; a handler sets accept to take the drop.
+    void OnDragOver(desktop::components::cad::TMyCAD* sender, QDragMoveEvent* event, bool& accept);
+    void OnDragDrop(desktop::components::cad::TMyCAD* sender, QDropEvent* event);
+    void OnMouseEnter(desktop::components::cad::TMyCAD* sender);
+    void OnMouseLeave(desktop::components::cad::TMyCAD* sender);
+    void OnMouseEnterShape(desktop::components::cad::TMyShape* shape);
+    void OnMouseLeaveShape(desktop::components::cad::TMyShape* shape);
+    void OnNodeAdded(desktop::components::cad::TMyShape* shape, int newPointIndex);
+    void OnNodeDeleted(desktop::components::cad::TMyShape* shape, int deletedPointIndex);
+    void OnPaint(desktop::components::cad::TMyCAD* sender);
+    void OnShapeAdded(desktop::components::cad::TMyShape* shape, int shapeCount);
+    void OnShapeCodeDragging(desktop::components::cad::TMyShape* shape, float dx, float dy);
+    void OnShapeCodeRotating(desktop::components::cad::TMyShape* shape, float angle);
+    void OnShapeDeleted(desktop::components::cad::TMyShape* shape);
+    void OnShapeMouseDragged(desktop::components::cad::TMyShape* shape, QPoint fromPoint, QPoint toPoint);
+    void OnShapeMouseDragging(desktop::components::cad::TMyShape* shape, QPoint fromPoint, QPoint toPoint);
+    void OnShapeMouseResized(desktop::components::cad::TMyShape* shape, QPoint fromPoint, QPoint toPoint);
+    void OnShapeMouseResizing(desktop::components::cad::TMyShape* shape, QPoint fromPoint, QPoint toPoint);
+    void OnShapeMouseRotated(desktop::components::cad::TMyShape* shape, QPoint fromPoint, QPoint toPoint);
+    void OnShapeMouseRotating(desktop::components::cad::TMyShape* shape, QPoint fromPoint, QPoint toPoint);
+    void OnShapeSelected(desktop::components::cad::TMyShape* lastSelectedShape,
+                         desktop::components::cad::TMyShape* selectedShape);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    // Sizes the control to the page at the zoom and resolution.
+    void ApplyPageSize();
+    void EmptySelection() { selection_.clear(); }
+    // Shapes of the tree below and including the shape, each once, members
+    // before their group (or the group before its members); invalid and
+    // repeated indexes are skipped, so a group that lists itself ends.
+    std::vector<TMyShape*> Tree(TMyShape* shape, bool membersFirst = true) const;
+    void FlipTree(TMyShape* shape, bool horz);
+    void DetachLinks(int index);
+    void RemoveShapeAt(int index);
+    // Rendering steps.
+    void PaintBackgroundPicture(TCanvas& canvas, const QRect& r);
+    void PaintGrid(TCanvas& canvas, const QRect& r);
+    void PaintShapes(TCanvas& canvas, const QRect& r);
+    QRectF TreeExtent(TMyShape* shape) const;
+    // The extents of the top-level shapes with their members, in array
+    // order, kept until a shape's extent, the grouping, the array or the
+    // zoom changes: paints and hit tests look here before at the shapes.
+    struct TreeEntry {
+        TMyRect Extent;
+        int Index;
+    };
+    const std::vector<TreeEntry>& HitIndex();
+    // The area the surface canvas covers: the visible part of the control.
+    QRect FrameArea() const;
+    // Makes the frame cover the visible part and the given rectangle,
+    // rendering it anew when it had to be made again.
+    void EnsureFrame(const QRect& also);
+    // Shows what the surface canvas drew, without rendering.
+    void PresentFrame();
+
+    int pixelsPerInch_;
+    ShapeArray shapes_;
+    std::vector<TMyShape*> selection_;
+    std::vector<LayerRec> layers_;
+    int currentLayerId_ = -1;
+    int nextLayerId_ = 0;
+    int nextShapeId_ = 0;
+    QString fileVersion_ = QStringLiteral("XP.4");
+    bool loading_ = false;
+    bool painting_ = false;
+    bool destroying_ = false;
+    bool clicked_ = false;
+    TMouseState mouseState_ = TMouseState::Idle;
+    HotRefPointRec hotRefPoint_;
+
+    QImage offscreen_;
+    TMyShapeNo drawList_;
+    std::vector<TreeEntry> hitIndex_;
+    bool hitIndexValid_ = false;
+    double hitIndexZoom_ = 0;
+    // What the surface shows, covering frameRect_; the surface canvas draws on it.
+    QImage frame_;
+    QRect frameRect_;
+    bool presenting_ = false;
+    // The frame was rendered whole during this paint.
+    bool frameFresh_ = false;
+    // The drawing changed since the frame was rendered.
+    bool needsRender_ = false;
+
+    int arrowAngle_ = 10;
+    uint8_t arrowLength_ = 30;
+    uint8_t arrowOffset_ = 0;
+    TArrowStyle arrowStyle_ = TArrowStyle::ANone;
+    TBitmap bkBitmap_;
+    TBkBitmapMode bkBitmapMode_ = TBkBitmapMode::Center;
+    TBrush brush_;
+    TColor colorOfBackGround_ = 0xFAFAFA;
+    TColor colorOfHot_ = clGray;
+    bool crossLine_ = true;
+    TDragMode dragMode_ = TDragMode::dgBoth;
+    TFont font_;
+    TGridObject grid_;
+    bool hotShow_ = true;
+    uint8_t hotSize_ = 4;
+    bool linklineAroundShape_ = true;
+    TLinkLineDrawStyle linkLineDrawStyle_ = TLinkLineDrawStyle::lldsHV;
+    bool operateAllLayer_ = true;
+    TPen pen_;
+    double ratio_ = 1.0;
+    bool resizeEnable_ = true;
+    bool returnToSelecting_ = true;
+    int rotateConstraintDegree_ = 0;
+    bool rotateEnable_ = true;
+    TDrawTool shapeTool_ = TDrawTool::SpSelecting;
+    bool showHotLink_ = true;
+    bool snap_ = true;
+    uint8_t snapPixels_ = 4;
+    bool snapShape_ = false;
+    TUnits theUnit_ = TUnits::mm;
+    uint8_t undoRedoSize_ = 10;
+    TXYMode xyMode_ = TXYMode::Mode0;
+    double zoom_ = 1.0;
+    double oldZoom_ = 1.0;
+    // Set while the surface sizes itself to its page.
+    bool resizeGuard_ = false;
+
+    TPageStyle pageStyle_ = TPageStyle::A4;
+    TPrinterOrientation pageOrientation_ = TPrinterOrientation::poPortrait;
+    unsigned pageWidth_ = 210;
+    unsigned pageHeight_ = 297;
+    QString pageHead_;
+    QString pageFoot_;
+    TAlignment pageHeadAlignment_ = TAlignment::taCenter;
+    TAlignment pageFootAlignment_ = TAlignment::taRightJustify;
+    TFont pageHeadFont_;
+    TFont pageFootFont_;
+    uint8_t pageHeadToTop_ = 15;
+    uint8_t pageFootToBottom_ = 15;
+    bool printABorder_ = true;
+    uint8_t borderLeft_ = 20;
+    uint8_t borderTop_ = 20;
+    uint8_t borderRight_ = 20;
+    uint8_t borderBottom_ = 20;
+    bool printBackground_ = false;
+};
+
+}  // namespace desktop::components::cad

@@ -1,0 +1,245 @@
+// TMyShape: style propagation, the gradient pattern, canvas set-up, the fill
+// of closed figures, handles, marks, the measurement text and the hot
+// reference point.
+#include <QPainterPath>
+
+#include <algorithm>
+
+#include "desktop/components/cad/CanvasStyles.h"
+#include "desktop/components/cad/Geometry.h"
+#include "desktop/components/cad/Gradients.h"
+#include "desktop/components/cad/MyCAD.h"
+#include "desktop/components/cad/MyShape.h"
+#include "desktop/components/cad/Units.h"
+#include "platform/vcl/Numbers.h"
+
+namespace desktop::components::cad {
+
+using platform::vcl::Round;
+
+void TMyShape::StyleChanged()
+{
+    if (cad_.Loading() || propagating_)
+        return;
+    propagating_ = true;
+    for (int index : TMyShapeNo(members_)) {
+        TMyShape* member = cad_.GetShape(index);
+        if (!member || member == this)
+            continue;
+        member->Pen().Assign(pen_);
+        member->Brush().Assign(brush_);
+        member->Font().Assign(font_);
+        member->SetColorBegin(colorBegin_);
+        member->SetColorEnd(colorEnd_);
+        member->SetGradientStyle(gradientStyle_);
+    }
+    propagating_ = false;
+}
+
+void TMyShape::BuildGradientPattern()
+{
+    cad::BuildGradientPattern(patternBitmap_, gradientStyle_, GradientPalette(colorBegin_, colorEnd_));
+}
+
+namespace {
+
+// The grey of the same brightness, for printers that only print black and white.
+TColor GreyOf(TColor color)
+{
+    const platform::vcl::Rgb rgb = platform::vcl::ColorToRgb(ToRgbColor(color));
+    const auto g = static_cast<uint8_t>((rgb.r + rgb.g + rgb.b) / 3);
+    return platform::vcl::RgbToColor(g, g, g);
+}
+
+}  // namespace
+
+void TMyShape::ApplyStyle(TCanvas& canvas) const
+{
+    TPen& pen = canvas.Pen();
+    TBrush& brush = canvas.Brush();
+    brush.SetBitmap(QImage());
+    if (!canvas.IsPrinter()) {
+        pen.SetColor(pen_.Color());
+        pen.SetStyle(pen_.Style());
+        pen.SetWidth(pen_.Width());
+        pen.SetMode(TPenMode::pmCopy);
+        brush.SetColor(brush_.Color());
+        brush.SetStyle(brush_.Style());
+        return;
+    }
+    brush.SetStyle(brush_.Style());
+    const bool grey = canvas.IsMonochrome();
+    pen.SetColor(grey ? GreyOf(pen_.Color()) : pen_.Color());
+    if (brush_.Style() != TBrushStyle::bsClear)
+        brush.SetColor(grey ? GreyOf(brush_.Color()) : brush_.Color());
+    pen.SetStyle(pen_.Style());
+    pen.SetWidth(pen_.Width());
+    pen.SetMode(TPenMode::pmCopy);
+}
+
+void TMyShape::ApplyTextStyle(TCanvas& canvas) const
+{
+    canvas.Font().Assign(font_);
+    canvas.Font().SetPixelsPerInch(canvas.PixelsPerInch());
+    canvas.Pen().SetColor(pen_.Color());
+    canvas.Pen().SetStyle(pen_.Style());
+    canvas.Pen().SetWidth(pen_.Width());
+    canvas.Pen().SetMode(TPenMode::pmCopy);
+    canvas.Brush().SetBitmap(QImage());
+    canvas.Brush().SetStyle(TBrushStyle::bsSolid);
+    canvas.Brush().SetColor(pen_.Color());
+}
+
+void TMyShape::SelectGeometricPen(TCanvas& canvas, TPenStyle style, int width, TColor color) const
+{
+    if (style == TPenStyle::psClear) {
+        canvas.SelectPen(QPen(Qt::NoPen));
+        return;
+    }
+    const int w = canvas.IsPrinter() ? std::max(1, Round(Zoom() * width)) : width;
+    canvas.SelectPen(QPen(QBrush(ToColor(color)), w, QtPenStyle(style), Qt::SquareCap, Qt::RoundJoin));
+}
+
+void TMyShape::FillAndStrokePolygon(TCanvas& canvas, const QPolygonF& points, bool fill)
+{
+    if (fill) {
+        QPainterPath region;
+        region.setFillRule(Qt::WindingFill);
+        region.addPolygon(points);
+        region.closeSubpath();
+        if (gradientStyle_ != TGradientStyle::gsNone) {
+            const double z = Zoom();
+            const TBitmap turned =
+                StretchRotateBitmap(patternBitmap_, Round(z * UnrotatedWidth()), Round(z * UnrotatedHeight()), -angle_);
+            canvas.SetClipPath(region);
+            canvas.DrawImage(PointOf(ToScreen(TopLeft())), turned.Image);
+        }
+        // A solid brush covers the gradient, a clear one leaves it visible.
+        canvas.FillPath(region, brush_.ToQBrush());
+        canvas.ClearClip();
+    }
+    SelectGeometricPen(canvas, pen_.Style(), pen_.Width(), pen_.Color());
+    canvas.BeginPath();
+    canvas.Polygon(points);
+    canvas.EndPath();
+    canvas.StrokePath();
+    canvas.RestorePen();
+}
+
+namespace {
+
+QRectF Square(TMyPoint p, double half)
+{
+    return QRectF(QPointF(Round(p.X - half), Round(p.Y - half)), QPointF(Round(p.X + half), Round(p.Y + half)));
+}
+
+}  // namespace
+
+void TMyShape::DrawNodeHandle(TCanvas& canvas, TMyPoint p) const
+{
+    if (!cad_.HotShow())
+        return;
+    const int s = cad_.HotSize();
+    const double half = IsMember() ? s / 2 : s;
+    if (locked_) {
+        SetLockedHandleStyle(canvas);
+        canvas.Rectangle(Square(p, half));
+        return;
+    }
+    SetHandleStyle(canvas);
+    const TMouseState state = cad_.MouseState();
+    if (state == TMouseState::RotateSelecting || state == TMouseState::Rotating) {
+        if (!cad_.RotateEnable())
+            return;
+        if (!IsMember()) {
+            canvas.Ellipse(Square(p, s));
+            return;
+        }
+    }
+    canvas.Rectangle(Square(p, half));
+}
+
+void TMyShape::DrawCaptionHandle(TCanvas& canvas, TMyPoint p) const
+{
+    if (ClassName() == QLatin1String("TMyText") || info_.isEmpty())
+        return;
+    const int s = cad_.HotSize();
+    QPolygonF diamond;
+    diamond << QPointF(Round(p.X - s), Round(p.Y)) << QPointF(Round(p.X), Round(p.Y - s))
+            << QPointF(Round(p.X + s), Round(p.Y)) << QPointF(Round(p.X), Round(p.Y + s));
+    canvas.Polygon(diamond);
+}
+
+void TMyShape::DrawRefPoints(TCanvas& canvas) const
+{
+    if (!cad_.HotShow())
+        return;
+    for (int i = 0; i < RefPointCount(); ++i)
+        DrawRefPointMark(canvas, ScreenRefPoint(i));
+}
+
+void TMyShape::DrawHotNodeMark(TCanvas& canvas, TMyPoint p) const
+{
+    if (locked_)
+        return;
+    SetHandleStyle(canvas);
+    canvas.Pen().SetWidth(2);
+    canvas.Pen().SetColor(clRed);
+    canvas.Pen().SetMode(TPenMode::pmNotXor);
+    canvas.Brush().SetStyle(TBrushStyle::bsClear);
+    canvas.Rectangle(Square(p, 5));
+}
+
+void TMyShape::DrawSegment(TCanvas& canvas, TMyPoint a, TMyPoint b) const
+{
+    canvas.MoveTo(PointOf(a));
+    canvas.LineTo(PointOf(b));
+}
+
+void TMyShape::DrawInfoText(TCanvas& canvas)
+{
+    if (info_.isEmpty() || !captionShow_)
+        return;
+    const double z = Zoom();
+    const QSize extent = TextExtentRotated(canvas, info_, font_, z, 0);
+    const int x = Round(Round(z * captionPos_.X) - extent.width() / 2.0);
+    const int y = Round(Round(z * captionPos_.Y) - extent.height() / 2.0);
+    TextOutRotated(canvas, x, y, z, 0, font_, info_);
+}
+
+QString TMyShape::GetMeasureText(QPoint fromPoint, QPoint toPoint) const
+{
+    const int d = MyDistance(MyPointOf(fromPoint), MyPointOf(toPoint));
+    return MeasureText(d, cad_.TheUNIT(), cad_.Ratio(), Zoom(), cad_.PixelsPerInch());
+}
+
+int TMyShape::RefPointAt(QPoint p)
+{
+    int found = -1;
+    for (int i = 0; i < RefPointCount() && found < 0; ++i) {
+        const QPoint c = PointOf(ScreenRefPoint(i));
+        if (PtInRect({c.x() - 5, c.y() - 5, c.x() + 5, c.y() + 5}, p))
+            found = i;
+    }
+    const TMyCAD::HotRefPointRec hot = cad_.HotRefPoint();
+    if (found >= 0 && hot.Shape == this && hot.Index == found)
+        return found;
+    if (found < 0 && !hot.Shape)
+        return found;
+    // The marks are drawn in copy mode straight onto the surface; the next
+    // repaint takes away a mark that drawing it again does not.
+    {
+        const auto canvas = cad_.Canvas();
+        if (found >= 0)
+            DrawRefPointMark(*canvas, ScreenRefPoint(found));
+        if (hot.Shape)
+            DrawRefPointMark(*canvas, hot.Shape->ScreenRefPoint(hot.Index));
+    }
+    if (found >= 0)
+        cad_.SetHotRefPoint(this, found);
+    else
+        cad_.ForgetHotRefPoint();
+    return found;
+}
+
+}  // namespace desktop::components::cad
