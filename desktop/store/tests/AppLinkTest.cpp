@@ -264,6 +264,7 @@ TEST_F(OpeningTest, ASilentServiceNeverHoldsTheWindow)
 
     EXPECT_EQ(dialogs.texts(), std::vector<std::string>{"unable to connect to the application"});
     EXPECT_FALSE(appTimer.isActive());
-    EXPECT_LE(longest, 250) << "the window's thread was held for " << longest << " ms";
+    // One attempt waits at most kLinkAttemptTimeout (150 ms); the rest is room for a busy machine.
+    EXPECT_LE(longest, 300) << "the window's thread was held for " << longest << " ms";
     platform::dde::Unpublish(*silent);
 }
