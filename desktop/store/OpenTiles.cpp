@@ -161,8 +161,8 @@ bool OpenAcrobatDocument(const std::string& document, const std::string& place)
     reports.failed = [failure](const std::string&) { ShowMessage(failure); };
     reports.handedOver = [document, pageText](bool atPage) {
         if (!atPage)
-            WriteActivityLog("Opened " + paths::FileName(document) + " at its start: your PDF viewer cannot be sent to page " +
-                                 pageText,
+            WriteActivityLog("Opened " + paths::FileName(document) +
+                                 " at its start: your PDF viewer cannot be sent to page " + pageText,
                              true);
     };
     const auto result = platform::shell::OpenDocumentAtPage(document, page, std::move(reports));

@@ -58,6 +58,9 @@ std::vector<std::string> DataFolders()
     return folders;
 }
 
+// The characters a backslash escapes inside a quoted Exec word.
+bool IsQuotedEscape(char c) { return std::string_view("\"`$\\").find(c) != std::string_view::npos; }
+
 bool IsFileFieldCode(std::string_view word)
 {
     return word == "%f" || word == "%F" || word == "%u" || word == "%U";
@@ -140,7 +143,7 @@ std::optional<std::vector<std::string>> SplitExec(std::string_view exec)
         if (quoted) {
             if (c == '"') {
                 quoted = false;
-            } else if (c == '\\' && i + 1 < exec.size() && std::string_view("\"`$\\").find(exec[i + 1]) != std::string_view::npos) {
+            } else if (c == '\\' && i + 1 < exec.size() && IsQuotedEscape(exec[i + 1])) {
                 word += exec[++i];
             } else {
                 word += c;

@@ -224,7 +224,8 @@ TEST_F(OpeningTest, ASilentServiceNeverHoldsTheWindow)
     std::string error;
     const auto folder = platform::dde::SocketFolder(&error);
     ASSERT_TRUE(folder) << error;
-    const auto silent = platform::dde::Listen(*folder, platform::dde::ServerSocketName("excel", "System", 4242), &error);
+    const auto silent =
+        platform::dde::Listen(*folder, platform::dde::ServerSocketName("excel", "System", 4242), &error);
     ASSERT_TRUE(silent) << error;
     const fs::path office = work / "office";
     PlaceProgram(office, "Excel");

@@ -423,7 +423,9 @@ TEST(FrameStartUp, SavedConfigurationsAreListedInTheirMenusAtStartUp)
     const auto previous = std::filesystem::current_path();
     std::filesystem::current_path(dir.path());
     {
+        // A product key of its own: an install root an earlier start in this process wrote would lead to another store.
         platform::registry::TRegistry reg;
+        reg.DeleteKey(startup::kProductKey);
         ASSERT_TRUE(reg.OpenKey(startup::kProductKey, true));
         reg.WriteString("FirstRun", "false");
         platform::vcl::RecordingDialogs dialogs;

@@ -21,7 +21,8 @@ TEST(DesktopEntries, ExecLinesSplitAsTheDesktopEntryRulesSay)
     } cases[] = {
         {"evince %U", {"evince", "%U"}},
         {"  qpdfview   --unique  %U ", {"qpdfview", "--unique", "%U"}},
-        {"\"/opt/My Viewer/view\" --title=\"a \\\"b\\\" \\$c \\\\d\" %f", {"/opt/My Viewer/view", "--title=a \"b\" $c \\d", "%f"}},
+        {"\"/opt/My Viewer/view\" --title=\"a \\\"b\\\" \\$c \\\\d\" %f",
+         {"/opt/My Viewer/view", "--title=a \"b\" $c \\d", "%f"}},
         {"printf 100%% %f", {"printf", "100%", "%f"}},
         {"sh -c \"\"", {"sh", "-c", ""}},
     };
