@@ -11,6 +11,7 @@ packages=(
   fonts-dejavu-core
   libxcb1-dev xvfb
   dbus-daemon libglib2.0-bin gsettings-desktop-schemas dconf-gsettings-backend dconf-service
+  xdg-utils file
 )
 [ "${KELVO_EXTRA_PACKAGES:-}" ] && packages+=(${KELVO_EXTRA_PACKAGES})
 

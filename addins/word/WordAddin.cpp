@@ -128,6 +128,13 @@ bool WordAddin::BindPexoLibrary(PexoLibrary& pexo, const Start& start)
     return false;
 }
 
+void WordAddin::ReportLinkFileNotWritten(const Start& start, const std::string& tileName)
+{
+    services_.dialogs.Message({"Unable to write the link file " + tileName + ".PEXO in the drag-in folder\r" +
+                                   start.linkFolder,
+                               kPexoErrorCaption, Buttons::Ok, Icon::Error, true});
+}
+
 void WordAddin::ProcessMessages()
 {
     if (services_.processMessages)
@@ -188,8 +195,10 @@ void WordAddin::HandOverTile(const Start& start, const TileLink& link, const std
     if (!BindPexoLibrary(pexo, start))
         return;
     if (pexo.CreateTheDotPexo(paths::FolderWithSep(start.documentPath), start.linkFolder, link.document, link.tileName,
-                              link.isSelection, link.pexoFileType, link.import) != 1)
+                              link.isSelection, link.pexoFileType, link.import) != 1) {
+        ReportLinkFileNotWritten(start, link.tileName);
         return;
+    }
     if (beforeHandOver)
         beforeHandOver();
     pexo.CallThePexo(link.tileName);

@@ -106,6 +106,8 @@ private:
     // tile's name and the document saved with it, then the question is asked.
     // None when the user cancels.
     std::optional<TileLink> MarkPlace(const Start& start, const char* question, int pexoFileType);
+    // The library could not write the tile's link file into the drag-in folder.
+    void ReportLinkFileNotWritten(const Start& start, const std::string& tileName);
     void TakeSnapshot(const std::string& picturePath);
     void ProcessMessages();
 

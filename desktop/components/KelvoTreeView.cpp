@@ -155,7 +155,7 @@ TKelvoTreeView::TKelvoTreeView(QWidget* parent) : QTreeWidget(parent), color_(cl
     setSelectionMode(QAbstractItemView::SingleSelection);
 }
 
-void TKelvoTreeView::SetImages(TBitmapList* images)
+void TKelvoTreeView::SetImages(const TBitmapList* images)
 {
     disconnect(imagesChanged_);
     images_ = images;

@@ -93,8 +93,8 @@ public:
     TDragImageList* GetDragImages() const override { return dragImage_; }
 
     // The pictures node image indexes refer to.
-    TBitmapList* Images() const { return images_; }
-    void SetImages(TBitmapList* images);
+    const TBitmapList* Images() const { return images_; }
+    void SetImages(const TBitmapList* images);
 
     // Background colour (0x00BBGGRR or a system colour).
     TColor Color() const { return color_; }
@@ -128,7 +128,7 @@ private:
 
     QPointer<TDragImageList> dragImage_;
     QPointer<QWidget> panel_;
-    QPointer<TBitmapList> images_;
+    QPointer<const TBitmapList> images_;
     QMetaObject::Connection imagesChanged_;
     int neId_ = 0;
     int tag_ = 0;

@@ -12,20 +12,46 @@ constexpr int kMaxFailedTries = 8;  // the ninth failure gives up
 
 std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 
-bool BreaksQuotes(std::string_view text)
+// What breaks a quoted macro argument: a double quote, a bracket, a control character.
+constexpr std::string_view kQuoteBreakers = "\"[]";
+// An Acrobat page stands unquoted between "," and ")": brackets and commas break it too.
+constexpr std::string_view kListBreakers = "\"[](),";
+
+bool IsControl(char ch)
 {
-    for (char ch : text) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (c == '"' || c == '[' || c == ']' || c < 0x20 || c == 0x7f)
-            return true;
-    }
-    return false;
+    const auto c = static_cast<unsigned char>(ch);
+    return c < 0x20 || c == 0x7f;
 }
 
-// The page stands unquoted between "," and ")".
-bool BreaksArgumentList(std::string_view text)
+std::string CharacterName(char c)
 {
-    return BreaksQuotes(text) || text.find_first_of("(),") != std::string_view::npos;
+    switch (c) {
+    case '"': return "a double quote";
+    case '[':
+    case ']':
+    case '(':
+    case ')': return "a bracket";
+    case ',': return "a comma";
+    case '|': return "a vertical bar";
+    case '^': return "a caret";
+    default: return IsControl(c) ? "a control character" : std::string("the character ") + c;
+    }
+}
+
+// The first character of `text` that `characters` (or, with `controls`, the control characters) names.
+std::optional<char> FirstOf(std::string_view text, std::string_view characters, bool controls)
+{
+    for (char c : text)
+        if (characters.find(c) != std::string_view::npos || (controls && IsControl(c)))
+            return c;
+    return std::nullopt;
+}
+
+std::optional<TRefusedText> Refused(const std::string& text, std::string_view checked, std::string_view characters)
+{
+    if (const auto c = FirstOf(checked, characters, true))
+        return TRefusedText{text, CharacterName(*c)};
+    return std::nullopt;
 }
 
 }  // namespace
@@ -68,41 +94,48 @@ std::vector<std::string> OpenMacros(int kind, const std::string& document, const
     }
 }
 
-std::optional<std::string> UnsafeMacroText(int kind, const std::string& document, const std::string& place)
+std::optional<TRefusedText> RefusedFor(const std::string& text, std::string_view characters)
+{
+    if (const auto c = FirstOf(text, characters, false))
+        return TRefusedText{text, CharacterName(*c)};
+    return std::nullopt;
+}
+
+std::optional<TRefusedText> UnsafeMacroText(int kind, const std::string& document, const std::string& place)
 {
     const bool goTo = place != "none";
     switch (kind) {
     case akWord:
     case akExcel:
-        if (BreaksQuotes(document))
-            return document;
-        if (goTo && BreaksQuotes(place))
-            return place;
+        if (auto refused = Refused(document, document, kQuoteBreakers))
+            return refused;
+        if (goTo)
+            return Refused(place, place, kQuoteBreakers);
         return std::nullopt;
     case akPowerPoint:
-        if (BreaksQuotes(document))
-            return document;
-        return std::nullopt;
+        return Refused(document, document, kQuoteBreakers);
     case akAcrobat:
-        if (BreaksQuotes(document))
-            return document;
-        if (goTo && BreaksArgumentList(AcrobatPage(place)))
-            return place;
+        if (auto refused = Refused(document, document, kQuoteBreakers))
+            return refused;
+        if (goTo)
+            return Refused(place, AcrobatPage(place), kListBreakers);
         return std::nullopt;
     default:
         return std::nullopt;
     }
 }
 
-void ShowUnsafeTextRefused(const std::string& text)
+void ShowUnsafeTextRefused(const TRefusedText& refused)
 {
     platform::vcl::ShowMessage("unable to open this File in its application\r"
-                               "This path or linked place holds a character that cannot be passed on "
-                               "(a double quote, a bracket or a control character):\r" +
-                               text);
+                               "This path or linked place holds a character that cannot be passed on (" +
+                               refused.character + "):\r" + refused.text);
 }
 
-TAppLink::TAppLink(std::function<void(bool)> switchTimer) : switchTimer_(std::move(switchTimer)) {}
+TAppLink::TAppLink(std::function<void(bool)> switchTimer) : switchTimer_(std::move(switchTimer))
+{
+    myDde_.SetTimeout(kLinkAttemptTimeout);
+}
 
 void TAppLink::SwitchTimer(bool on)
 {

@@ -36,22 +36,37 @@ std::string AcrobatPage(const std::string& place);
 // and the go-to macros when the place is not "none". Visio gets one empty text.
 std::vector<std::string> OpenMacros(int kind, const std::string& document, const std::string& place);
 
+// A text refused because a command could not carry it, and the kind of
+// character in it that was refused ("a double quote", "a bracket", ...).
+struct TRefusedText {
+    std::string text;
+    std::string character;
+};
+
 // The first text of a request that its macros could not carry: one that would
 // end its quotes or brackets early (a double quote, "[", "]" or a control
-// character), or an unquoted Acrobat page that would end its argument list.
-// Nothing when every text is safe.
-std::optional<std::string> UnsafeMacroText(int kind, const std::string& document, const std::string& place);
-// Tells the user that a request was refused for that text.
-void ShowUnsafeTextRefused(const std::string& text);
+// character), or an unquoted Acrobat page that would end its argument list
+// (also "(", ")" and ","). Nothing when every text is safe.
+std::optional<TRefusedText> UnsafeMacroText(int kind, const std::string& document, const std::string& place);
+// A text refused when `characters` holds one of its characters; nothing when none does.
+std::optional<TRefusedText> RefusedFor(const std::string& text, std::string_view characters);
+// Tells the user that a request was refused for that text and character.
+void ShowUnsafeTextRefused(const TRefusedText& refused);
+
+// How long one link attempt may wait for a service's answer: the attempts run
+// on the window's thread, and a service that listens but does not answer must
+// not hold the window (the timer tries again at its next tick).
+inline constexpr std::chrono::milliseconds kLinkAttemptTimeout{150};
 
 class TAppLink {
 public:
     // `switchTimer` starts (true) or stops (false) the window's AppTimer.
     explicit TAppLink(std::function<void(bool)> switchTimer);
 
-    // One link attempt to the service and topic. With `startService`, a
-    // program named as the service that is found on PATH is started once when
-    // no server answers, and the attempt waits for it (the automatic connect).
+    // One link attempt to the service and topic, waiting at most
+    // kLinkAttemptTimeout for an answer. With `startService`, a program named
+    // as the service that is found on PATH is started once when no server
+    // answers, and the attempt waits as long for it (the automatic connect).
     bool Link(const std::string& service, const std::string& topic, bool startService);
 
     // Records a request (replacing one that is still pending, with its tries
@@ -68,9 +83,6 @@ public:
     bool TimerEnabled() const { return timerEnabled_; }
     const TPendingOpen& PendingOpen() const { return pending_; }
     platform::dde::DdeClientConv& Conversation() { return myDde_; }
-    // How long a link attempt waits for an answer, or for a started service
-    // program to offer its service.
-    void SetLinkTimeout(std::chrono::milliseconds timeout) { myDde_.SetTimeout(timeout); }
 
 private:
     void SwitchTimer(bool on);

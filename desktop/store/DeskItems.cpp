@@ -76,6 +76,12 @@ void DeleteDeskItemTarget()
         DeleteFolderTree(location);
 }
 
+namespace {
+
+void OpenWithShell(const std::string& target) { OpenWithUsersProgram(target, "unable to open/find this File\r" + target); }
+
+}  // namespace
+
 void OpenDeskItem(const TDeskItem& item, TOpenTilesHost& views, const std::function<void(int)>& showNETiles)
 {
     switch (item.Kind) {
@@ -88,10 +94,10 @@ void OpenDeskItem(const TDeskItem& item, TOpenTilesHost& views, const std::funct
         break;
     case dkFile:
         platform::vcl::ProcessMessages();
-        platform::shell::OpenDocument(platform::vcl::Trim(item.Location));
+        OpenWithShell(platform::vcl::Trim(item.Location));
         break;
     case dkFolder:
-        platform::shell::OpenDocument(platform::paths::WithSep(item.Location));
+        OpenWithShell(platform::paths::WithSep(item.Location));
         break;
     default:
         break;

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string_view>
 
+#include "desktop/store/ActivityLog.h"
 #include "desktop/store/AppLink.h"
 #include "desktop/store/DataModule_Cabinets.h"
 #include "desktop/store/FileTypes.h"
@@ -87,7 +88,9 @@ std::optional<std::string> ExistingFile(const std::string& path)
 
 std::string ExistingOrAsIs(const std::string& path) { return ExistingFile(path).value_or(path); }
 
-void ShowNotFound(const std::string& path) { ShowMessage("unable to open/find this File\r" + path); }
+std::string NotFoundText(const std::string& path) { return "unable to open/find this File\r" + path; }
+
+void ShowNotFound(const std::string& path) { ShowMessage(NotFoundText(path)); }
 
 // The program file "X.exe" in an Office folder, when it is there.
 std::optional<std::string> OfficeProgram(const std::string& folder, const char* file)
@@ -106,11 +109,65 @@ bool Start(const std::string& program, const std::string& argument)
     return static_cast<bool>(result);
 }
 
-bool OpenThroughShell(const std::string& target)
+bool OpenThroughShell(const std::string& target) { return OpenWithUsersProgram(target, NotFoundText(target)); }
+
+// What the status-bar note calls an Office application and its linked places.
+struct TOfficeNames {
+    const char* application;
+    const char* notFound;  // shown when no program at all can open the document
+    const char* place;
+};
+
+TOfficeNames OfficeNames(int kind)
 {
-    const auto result = platform::shell::OpenDocument(target);
+    switch (kind) {
+    case akExcel: return {"Microsoft Excel", "unable to find Microsoft Excel", "the cell"};
+    case akPowerPoint: return {"Microsoft PowerPoint", "unable to find Microsoft PowerPoint", "the slide"};
+    default: return {"Microsoft Word", "unable to find Microsoft Word", "the bookmark"};
+    }
+}
+
+// Without Office the document goes to the user's own program for its type.
+// That program takes no DDE commands, so the timer is not used, and a linked
+// place can only be reached in the Office application itself: the status bar
+// says so.
+bool OpenInUsersProgram(int kind, const std::string& document, const std::string& place)
+{
+    const TOfficeNames names = OfficeNames(kind);
+    if (!OpenWithUsersProgram(document, names.notFound))
+        return false;
+    if (place != "none") {
+        // A slide reference means nothing to the user; bookmarks and cells are named.
+        const std::string what = kind == akPowerPoint ? names.place : std::string(names.place) + " " + place;
+        WriteActivityLog("Opened " + paths::FileName(document) + " with your own program for it: " + what +
+                             " can only be reached in " + names.application,
+                         true);
+    }
+    return true;
+}
+
+// An Acrobat document goes to the user's PDF viewer, at the linked page when
+// the viewer takes a page on its command line, else at its start with a note.
+bool OpenAcrobatDocument(const std::string& document, const std::string& place)
+{
+    if (place == "none")
+        return OpenThroughShell(document);
+    const std::string pageText = AcrobatPage(place);
+    int page = 0;
+    if (!pageText.empty() && pageText.find_first_not_of("0123456789") == std::string::npos && pageText.size() < 6)
+        page = std::stoi(pageText);
+    const std::string failure = NotFoundText(document);
+    platform::shell::OpenReports reports;
+    reports.failed = [failure](const std::string&) { ShowMessage(failure); };
+    reports.handedOver = [document, pageText](bool atPage) {
+        if (!atPage)
+            WriteActivityLog("Opened " + paths::FileName(document) +
+                                 " at its start: your PDF viewer cannot be sent to page " + pageText,
+                             true);
+    };
+    const auto result = platform::shell::OpenDocumentAtPage(document, page, std::move(reports));
     if (!result)
-        ShowNotFound(target);
+        ShowMessage(failure);
     return static_cast<bool>(result);
 }
 
@@ -119,16 +176,14 @@ bool OpenThroughShell(const std::string& target)
 bool StartPowerPoint(const std::string& document, const std::string& place)
 {
     const auto powerPoint = OfficeProgram(OfficeProgramFolder(true), "PowerPnt.exe");
-    if (!powerPoint) {
-        ShowMessage("unable to find Microsoft PowerPoint");
-        return false;
-    }
+    if (!powerPoint)
+        return OpenInUsersProgram(akPowerPoint, document, place);
     if (place == "none")
         return Start(*powerPoint, document);
     const std::string slideId = place.size() > 18 ? platform::vcl::Trim(std::string_view(place).substr(18, 8)) : "";
     // Slidegate reads the id after the last "^".
-    if (slideId.find('^') != std::string::npos) {
-        ShowUnsafeTextRefused(place);
+    if (auto refused = RefusedFor(slideId, "^")) {
+        ShowUnsafeTextRefused({place, refused->character});
         return false;
     }
     return Start(paths::Join(ProgramsFolder, "Slidegate.exe"), "|" + document + "^" + slideId);
@@ -138,23 +193,13 @@ bool StartPowerPoint(const std::string& document, const std::string& place)
 bool StartVisio(const std::string& document, const std::string& place)
 {
     // Stencilgate ends the path at the first "|".
-    if (document.find('|') != std::string::npos) {
-        ShowUnsafeTextRefused(document);
+    if (const auto refused = RefusedFor(document, "|")) {
+        ShowUnsafeTextRefused(*refused);
         return false;
     }
     return Start(paths::Join(ProgramsFolder, "Stencilgate.exe"), document + "|" + place);
 }
 
-// Word or Excel, not linked: the program from Office's folder with the document.
-bool StartOfficeProgram(const char* file, const char* notFound, const std::string& document)
-{
-    const auto program = OfficeProgram(OfficeProgramFolder(false), file);
-    if (!program) {
-        ShowMessage(notFound);
-        return false;
-    }
-    return Start(*program, document);
-}
 
 void PlayMediaClip(TOpenTilesHost& views, int tileId, const std::string& fullPath)
 {
@@ -174,6 +219,16 @@ void PlayMediaClip(TOpenTilesHost& views, int tileId, const std::string& fullPat
 }
 
 }  // namespace
+
+bool OpenWithUsersProgram(const std::string& target, const std::string& failure)
+{
+    platform::shell::OpenReports reports;
+    reports.failed = [failure](const std::string&) { ShowMessage(failure); };
+    const auto result = platform::shell::OpenDocument(target, std::move(reports));
+    if (!result)
+        ShowMessage(failure);
+    return static_cast<bool>(result);
+}
 
 std::string OfficeProgramFolder(bool powerPointOrder)
 {
@@ -280,42 +335,41 @@ bool OpenInApplication(TOpenTilesHost& views, const std::string& word, const std
     if (!app)
         return false;
     TAppLink& link = views.AppLink();
+    // Names are refused only where a macro will carry them; a document handed
+    // whole to a program as its own argument is never refused for its name.
     const auto unsafe = UnsafeMacroText(app->kind, document, place);
-    // Word, Excel and Acrobat always end in macros: refuse before anything starts.
-    const bool macrosFollow = app->kind == akWord || app->kind == akExcel || app->kind == akAcrobat;
-    if (unsafe && macrosFollow) {
-        ShowUnsafeTextRefused(*unsafe);
-        return false;
-    }
+    const auto macrosFollow = [&] {
+        link.Record({app->kind, app->service, app->topic, document, place, 0});
+        return true;
+    };
 
     if (link.Link(app->service, app->topic, true)) {
-        // A running PowerPoint gets macros too.
         if (unsafe) {
             ShowUnsafeTextRefused(*unsafe);
             return false;
         }
-    } else {
-        switch (app->kind) {
-        case akWord:
-            if (!StartOfficeProgram("WinWord.exe", "unable to find Microsoft Word", document))
-                return false;
-            break;
-        case akExcel:
-            if (!StartOfficeProgram("Excel.exe", "unable to find Microsoft Excel", document))
-                return false;
-            break;
-        case akPowerPoint:
-            return StartPowerPoint(document, place);
-        case akVisio:
-            return StartVisio(document, place);
-        case akAcrobat:
-            if (!OpenThroughShell(document))
-                return false;
-            break;
-        default:
-            return false;
-        }
+        return macrosFollow();
     }
-    link.Record({app->kind, app->service, app->topic, document, place, 0});
-    return true;
+    switch (app->kind) {
+    case akWord:
+    case akExcel:
+        // Word or Excel from Office's program folder, completed by the timer's macros.
+        if (const auto program = OfficeProgram(OfficeProgramFolder(false), app->kind == akWord ? "WinWord.exe"
+                                                                                                : "Excel.exe")) {
+            if (unsafe) {
+                ShowUnsafeTextRefused(*unsafe);
+                return false;
+            }
+            return Start(*program, document) && macrosFollow();
+        }
+        return OpenInUsersProgram(app->kind, document, place);
+    case akPowerPoint:
+        return StartPowerPoint(document, place);
+    case akVisio:
+        return StartVisio(document, place);
+    case akAcrobat:
+        return OpenAcrobatDocument(document, place);
+    default:
+        return false;
+    }
 }

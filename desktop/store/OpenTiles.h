@@ -5,6 +5,13 @@
 // shapes through the link programs Slidegate and Stencilgate; scrap sheets,
 // media clips, spill sets, cabinet configurations and maps in the program's
 // own views, which the caller hands in as a TOpenTilesHost (the main window).
+//
+// Where no Office application runs or is installed, an Office document goes
+// to the user's own program for its type (the status bar says when its
+// linked place can only be reached in the application), and an Acrobat
+// document to the user's PDF viewer, at its page where the viewer takes one.
+// An opening that no program can complete ends in a message, also when that
+// is only known once the desktop's opener has ended.
 
 #include <string>
 
@@ -46,9 +53,15 @@ void OpenLinkTile(TOpenTilesHost& views, int code, const std::string& document, 
 
 // Opens a document in the application named by the word ("word", "excel",
 // "powerpoint", "visio", "adobe") at a place ("none" for none). True when a
-// program was started or a link was made.
+// program was started, a link was made or the document was handed to the
+// user's own program.
 bool OpenInApplication(TOpenTilesHost& views, const std::string& word, const std::string& document,
                        const std::string& place);
+
+// Opens a document, folder or web address with the user's own program for it.
+// When nothing can open it, at once or once the desktop's opener has ended
+// with an error, `failure` is shown. False when it failed at once.
+bool OpenWithUsersProgram(const std::string& target, const std::string& failure);
 
 // The folder Office records for its programs: "ProgramDir" of the first Word
 // options key of versions 12.0, 11.0, 10.0, 9.0 (PowerPoint: 12.0, 11.0, 9.0,

@@ -169,6 +169,17 @@ void RefreshCurrentTileGrid()
     }
 }
 
+void RefreshGridsShowingNE(int neId)
+{
+    TTileGridsHost* host = Host();
+    if (!host)
+        return;
+    if (host->TileListNE() == neId)
+        FillTileGrid(neId, 0);
+    // Each spill line that shows the NE is refilled here with the spill lines
+    // (FillSpillLine), and the tile grid too when that line's grid is current.
+}
+
 void SetupTileGridColumns(TStringGrid& grid)
 {
     static constexpr int kWidths[kTileGridColumns] = {0, 0, 0, 16, 268, 0, 0, 0, 0, 0, 0, 60, 0};

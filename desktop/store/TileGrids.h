@@ -84,6 +84,9 @@ void FillTileRows(desktop::components::TStringGrid& grid, int neId);
 void FillTileGrid(int neId, int treeIndex);
 // Refills the spill line shown by the current tree when that is a spill tree.
 void RefreshCurrentTileGrid();
+// Refills every list that shows the NE: the cabinet tile grid when
+// TileListTitle shows it.
+void RefreshGridsShowingNE(int neId);
 
 // --- Look and handling ---
 

@@ -53,6 +53,8 @@ public:
     // double-click window opens it (OpenDeskItem); a first press selects it.
     void BenchFileMouseDown(desktop::components::TKelvoDeskImage* item, Qt::MouseButton button,
                             Qt::KeyboardModifiers shift, QPoint point);
+    // Every bench item deselected; no item is current.
+    void ClearSelection();
     // What opening an NE item does: its tiles in the tile list window.
     std::function<void(int neId)> ShowNETiles;
     // The views a tile item opens in (none: a tile item opens nothing).

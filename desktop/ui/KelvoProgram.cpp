@@ -14,6 +14,7 @@
 #include "desktop/ui/ActivityLogForm.h"
 #include "desktop/ui/Dependants.h"
 #include "desktop/ui/MainForm.h"
+#include "desktop/ui/ProgramLook.h"
 #include "desktop/ui/SettingsForm.h"
 #include "desktop/ui/SplashForm.h"
 #include "desktop/ui/ViewTiles.h"
@@ -61,6 +62,7 @@ int RunKelvo(int argc, char** argv)
     // The application, with the dialog service and the program starter.
     platform::vcl::Application app(argc, argv);
     app.setQuitOnLastWindowClosed(false);
+    ApplyProgramLook(app);
     platform::vcl::QtDialogs qtDialogs;
     auto scripted = platform::vcl::ScriptedDialogs::FromEnvironment();
     platform::vcl::SetDialogs(scripted ? static_cast<platform::vcl::DialogService*>(scripted.get()) : &qtDialogs);

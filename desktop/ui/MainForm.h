@@ -14,7 +14,7 @@
 //   MainForm_AppTimer.cpp  opening tiles: the link timer and the views a tile opens in
 //   MainForm_Cabinets.cpp  the window side of the cabinets and NE trees
 //   MainForm_Dde.cpp       the DDE server that takes in link files
-//   MainForm_FrameMenus.cpp  the menus of the frame and their items
+//   MainForm_FrameMenus.cpp  the menus of the frame and their items, the window's keys
 //   MainForm_Frame.cpp     the view switch, menu strip, section pictures, frame buttons, dragging
 //   MainForm_Placement.cpp the window placement commands and the move and resize windows
 //   MainForm_Help.cpp      the help page, the about box, the settings dialog, the add-ins commands
@@ -259,6 +259,15 @@ public:
     void KelvoModeMenuClick(QAction* item);
     void ButtonUpOneLevelClick();
     void ButtonRefreshClick();
+    // The desk items' commands of the menus and the window's keys (F5, Ctrl+A):
+    // "Select All" and "Refresh" (also of the bench menu); selecting all and
+    // redrawing act only while the desktop page is shown.
+    void FileSelectAll1Click();
+    void Refresh1Click();
+    void SelectAllDeskItems();
+    void RedrawAllDeskItems();
+    // Every desk and bench item deselected, none current.
+    void ClearDeskSelection();
     void CabConfigTreePanel1Resize() {}
     // The "plugins" folder beside the program; tests point it at a folder of their own.
     const std::string& PluginsFolder() const { return pluginsFolder_; }
@@ -409,6 +418,7 @@ private:
     QWidget* BuildCommandBar(QWidget* parent);
     QWidget* BuildStatusBar();
     void BuildMenus();
+    void BuildKeys();
     void PlaceMenuStrip(ViewId view);
     void LimitMainHeight();
     std::unique_ptr<frame::TResizeTarget> resizeTarget_;
@@ -416,6 +426,7 @@ private:
     int currentView_ = 0;
     int mainHeight_ = 400;  // the upper part's height as set; the window's height may hold it lower
     QPoint dragPoint_;  // the pointer's last screen position while the frame is dragged
+    bool framePressed_ = false;  // the mouse was pressed on the top strip or the grip and not yet released
     // ----- end of frame and views -----
 
     void BuildTrayIcon();

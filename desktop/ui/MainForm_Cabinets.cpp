@@ -5,6 +5,7 @@
 #include <QTabBar>
 
 #include "desktop/components/KelvoTreeView.h"
+#include "desktop/components/pictures/Pictures.h"
 #include "desktop/store/NETrees.h"
 #include "desktop/ui/BenchView.h"
 #include "desktop/ui/Dependants.h"
@@ -22,6 +23,10 @@ void TMainForm::InstallNETrees()
         SetNETree(kFirstSpillTree + i, SpillTree[static_cast<size_t>(i)]);
     for (int i = 0; i < 12; ++i)
         SetNETree(kFirstConfigTree + i, CabConfigTree[static_cast<size_t>(i)]);
+    // The node pictures (a cabinet at a cabinet's root) come from the window's button pictures.
+    for (TKelvoTreeView* tree : NETreeTable)
+        if (tree)
+            tree->SetImages(&desktop::pictures::ImagesButtons());
     for (int i = kCabTreeIndex; i <= kLastConfigTree; ++i)
         AddNETreeDragSource(*Drags, NETree(i));
     SetCabinetsHost(this);

@@ -28,6 +28,8 @@
 #include "desktop/ui/views/SpillPage.h"
 #include "platform/paths/Paths.h"
 
+#include <utility>
+
 namespace pictures = desktop::pictures;
 using frame::TSectionTrigger;
 
@@ -164,11 +166,17 @@ void TMainForm::ButtonMaximizeClick()
 
 void TMainForm::ButtonCloseClick() { close(); }
 
-void TMainForm::MenuTopMouseDown(const QPoint& global) { dragPoint_ = global; }
+// Only a press on the strip or the grip itself starts a drag; moves and
+// releases that come without one (a press that began elsewhere) do nothing.
+void TMainForm::MenuTopMouseDown(const QPoint& global)
+{
+    dragPoint_ = global;
+    framePressed_ = true;
+}
 
 void TMainForm::MenuTopMouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers shift, const QPoint& global)
 {
-    if (buttons != Qt::LeftButton || shift != Qt::NoModifier)
+    if (!framePressed_ || buttons != Qt::LeftButton || shift != Qt::NoModifier)
         return;
     move(pos() + (global - dragPoint_));
     dragPoint_ = global;
@@ -176,13 +184,15 @@ void TMainForm::MenuTopMouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers
 
 void TMainForm::MenuTopMouseUp(const QPoint& global)
 {
+    if (!std::exchange(framePressed_, false))
+        return;
     move(pos() + (global - dragPoint_));
     dragPoint_ = global;
 }
 
 void TMainForm::LMDBackPanel2MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers shift, const QPoint& global)
 {
-    if (buttons != Qt::LeftButton || shift != Qt::NoModifier)
+    if (!framePressed_ || buttons != Qt::LeftButton || shift != Qt::NoModifier)
         return;
     const QPoint step = global - dragPoint_;
     resize(width() + step.x(), height() + step.y());
@@ -192,6 +202,8 @@ void TMainForm::LMDBackPanel2MouseMove(Qt::MouseButtons buttons, Qt::KeyboardMod
 
 void TMainForm::LMDBackPanel2MouseUp(const QPoint& global)
 {
+    if (!std::exchange(framePressed_, false))
+        return;
     const QPoint step = global - dragPoint_;
     resize(width() + step.x(), height() + step.y());
     dragPoint_ = global;

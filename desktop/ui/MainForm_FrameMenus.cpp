@@ -1,16 +1,22 @@
 // TMainForm: the menus of the frame: the popups of the menu strip and of the
 // section pictures, the lists of pages and saved configurations they fill,
-// the tray menu and the shell view's styles.
+// the tray menu and the shell view's styles; the window's keys and the desk
+// items' commands of the menus.
 #include <QAction>
 #include <QActionGroup>
+#include <QComboBox>
 #include <QMenu>
+#include <QShortcut>
+#include <QStackedWidget>
 
 #include <functional>
 
 #include "desktop/components/pictures/Pictures.h"
 #include "desktop/ui/DeskMenus.h"
+#include "desktop/ui/BenchView.h"
 #include "desktop/ui/MainForm.h"
 #include "desktop/ui/frame/FrameControls.h"
+#include "desktop/ui/views/DesktopPage.h"
 #include "desktop/ui/views/ShellListView.h"
 #include "desktop/ui/views/ShellPage.h"
 
@@ -43,11 +49,12 @@ QAction* Separator(QMenu* menu, const char* name)
     return separator;
 }
 
-// A key shown beside the item; the main window's key handling acts on it.
-void ShowKey(QAction* item, const QKeySequence& key)
+// A key shown beside the item; the main window's keys (BuildKeys) act on it.
+QAction* ShowKey(QAction* item, const QKeySequence& key)
 {
     item->setShortcut(key);
     item->setShortcutContext(Qt::WidgetShortcut);
+    return item;
 }
 
 }  // namespace
@@ -68,10 +75,12 @@ void TMainForm::BuildMenus()
     Separator(PopupDesktop, "N1");
     Item(PopupDesktop, "ms_desktop", "Import a Windows Folder to the Desktop", pictures::biOpen);
     Separator(PopupDesktop, "N4");
-    ShowKey(Item(PopupDesktop, "FileSelectAll1", "Select All", pictures::biSelectAll), QKeySequence("Ctrl+A"));
+    on(ShowKey(Item(PopupDesktop, "FileSelectAll1", "Select All", pictures::biSelectAll), QKeySequence("Ctrl+A")),
+       [this] { FileSelectAll1Click(); });
     Item(PopupDesktop, "FileClearAllItem", "Clear this Desktop", pictures::biClear);
     Item(PopupDesktop, "FileClearAllConnectingLines", "Remove All Connecting Lines", pictures::biDrawLine);
-    ShowKey(Item(PopupDesktop, "Refresh1", "Refresh", pictures::biRefresh), QKeySequence(Qt::Key_F5));
+    on(ShowKey(Item(PopupDesktop, "Refresh1", "Refresh", pictures::biRefresh), QKeySequence(Qt::Key_F5)),
+       [this] { Refresh1Click(); });
     Separator(PopupDesktop, "N5");
     on(Item(PopupDesktop, "ShowActivityLog1", "Show Activity Log (test purposes)", pictures::biActivityLog),
        [this] { ShowActivityLog1Click(); });
@@ -157,7 +166,8 @@ void TMainForm::BuildMenus()
     ManagemyBenches1->setEnabled(false);
     ManagemyBenches1->setVisible(false);
     Item(PopupBench, "CleartheBench1", "Clear the Bench", pictures::biClear);
-    ShowKey(Item(PopupBench, "Refresh2", "Refresh", pictures::biRefresh), QKeySequence(Qt::Key_F5));
+    on(ShowKey(Item(PopupBench, "Refresh2", "Refresh", pictures::biRefresh), QKeySequence(Qt::Key_F5)),
+       [this] { Refresh1Click(); });
     Separator(PopupBench, "N13");
     on(Item(PopupBench, "ShowActivityLog2", "Show Activity Log (test purposes)", pictures::biActivityLog),
        [this] { ShowActivityLog1Click(); });
@@ -228,4 +238,53 @@ void TMainForm::BuildMenus()
     Item(PopupHelp, "CheckforUpdates1", "Check for Updates", pictures::biRefresh);
     Separator(PopupHelp, "N15");
     on(Item(PopupHelp, "HelpAboutItem", "About", pictures::biHelp), [this] { HelpAboutItemClick(); });
+
+    BuildKeys();
+}
+
+void TMainForm::BuildKeys()
+{
+    // The window sees these keys wherever its focus is (the original's key
+    // preview); a text field that uses a key itself (Ctrl+A) keeps it.
+    const auto key = [this](const QKeySequence& sequence, void (TMainForm::*handler)()) {
+        auto* shortcut = new QShortcut(sequence, this);
+        shortcut->setContext(Qt::WindowShortcut);
+        connect(shortcut, &QShortcut::activated, this, handler);
+    };
+    key(QKeySequence(Qt::Key_F1), &TMainForm::Contents1Click);
+    key(QKeySequence(Qt::Key_F5), &TMainForm::RedrawAllDeskItems);
+    key(QKeySequence(Qt::CTRL | Qt::Key_A), &TMainForm::SelectAllDeskItems);
+}
+
+// --- The desk items' commands --------------------------------------------------
+
+void TMainForm::FileSelectAll1Click()
+{
+    DesktopPage->test->setFocus();
+    SelectAllDeskItems();
+}
+
+void TMainForm::Refresh1Click() { RedrawAllDeskItems(); }
+
+void TMainForm::SelectAllDeskItems()
+{
+    if (_Notebook->currentIndex() != 0)
+        return;
+    DesktopPage->SelectAllDeskItems();
+}
+
+void TMainForm::RedrawAllDeskItems()
+{
+    if (_Notebook->currentIndex() != 0)
+        return;
+    // The pictures of the page's and the bench's items are built anew here
+    // (SetDeskItemImage) once the desk items have their pictures.
+    ClearDeskSelection();
+}
+
+void TMainForm::ClearDeskSelection()
+{
+    DesktopPage->ClearDeskSelection();
+    if (BenchView)
+        BenchView->ClearSelection();
 }

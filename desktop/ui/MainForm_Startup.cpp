@@ -159,9 +159,11 @@ void TMainForm::showEvent(QShowEvent* event)
 void TMainForm::FailStartup(const std::string& text)
 {
     startupFailed_ = true;
-    // The splash window would stand in front of the message.
+    // Nothing half-built stands behind the message: the splash window and
+    // the main window, whose views are not placed yet, go first.
     if (SplashForm)
         SplashForm->hide();
+    hide();
     MessageBox(text, "Kelvo Desktop", platform::vcl::Buttons::Ok, platform::vcl::Icon::Error);
 }
 

@@ -185,7 +185,7 @@ void TTileCommands::CreatenewTileClick()
     }
     if (folder)
         vcl::ShowMessage("Folders cannot be imported as Tiles");
-    // RefreshGridsShowingNE(neId) of the spill lines refills every grid and spill line that shows the NE here.
+    RefreshGridsShowingNE(neId);
 }
 
 void TTileCommands::RenamethisTileClick()

@@ -73,8 +73,10 @@ ClipboardContents QtClipboard::Save() const
     if (data->hasImage())
         contents.image = qvariant_cast<QImage>(data->imageData());
     for (const QString& format : data->formats()) {
-        // Picture formats are conversions of the image kept above; Qt makes them again on restore.
-        if (format == kQtImageFormat || (!contents.image.isNull() && format.startsWith("image/")))
+        // Qt's own image object is the picture kept above. Every other format
+        // is kept as its bytes, pictures too: an SVG or a GIF beside the picture
+        // is no conversion of it that Qt could make again.
+        if (format == kQtImageFormat)
             continue;
         contents.formats.emplace_back(format.toStdString(), data->data(format));
     }

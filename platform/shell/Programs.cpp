@@ -4,6 +4,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -101,8 +102,31 @@ ShellResult FindProgram(std::string_view program, std::string_view workingFolder
     return ShellResult::Done(candidate);
 }
 
-ShellResult StartDetached(std::string_view program, const std::vector<std::string>& args,
-                          std::string_view workingFolder)
+namespace {
+
+// Closes every descriptor from 3 up except the ones kept (at most two).
+void CloseAllBut(int keepA, int keepB)
+{
+    if (keepA > keepB)
+        std::swap(keepA, keepB);
+    unsigned next = 3;
+    for (const int keep : {keepA, keepB}) {
+        if (keep < static_cast<int>(next))
+            continue;
+        if (static_cast<unsigned>(keep) > next)
+            ::close_range(next, static_cast<unsigned>(keep) - 1, 0);
+        next = static_cast<unsigned>(keep) + 1;
+    }
+    ::close_range(next, ~0U, 0);
+}
+
+int ExitCodeOf(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status); }
+
+// Starts the program in a new session, detached from this process. With
+// `exitFd`, a watcher process waits for it and writes its exit status to the
+// pipe whose read end is returned there.
+ShellResult Spawn(std::string_view program, const std::vector<std::string>& args, std::string_view workingFolder,
+                  int* exitFd)
 {
     if (!workingFolder.empty() && !paths::DirectoryExists(workingFolder))
         return ShellResult::Failed("the working folder " + std::string(workingFolder) + " does not exist");
@@ -125,25 +149,53 @@ ShellResult StartDetached(std::string_view program, const std::vector<std::strin
     int pipeFds[2];
     if (::pipe2(pipeFds, O_CLOEXEC) != 0)
         return ShellResult::Failed("cannot start " + path + ": " + ErrorText(errno));
-
-    const pid_t child = ::fork();
-    if (child < 0) {
+    int statusFds[2] = {-1, -1};
+    if (exitFd && ::pipe2(statusFds, O_CLOEXEC) != 0) {
         const int error = errno;
         ::close(pipeFds[0]);
         ::close(pipeFds[1]);
         return ShellResult::Failed("cannot start " + path + ": " + ErrorText(error));
     }
+
+    const pid_t child = ::fork();
+    if (child < 0) {
+        const int error = errno;
+        for (int fd : {pipeFds[0], pipeFds[1], statusFds[0], statusFds[1]})
+            if (fd >= 0)
+                ::close(fd);
+        return ShellResult::Failed("cannot start " + path + ": " + ErrorText(error));
+    }
     if (child == 0) {
-        // The intermediate child starts the program in a new session and
-        // leaves at once, so the program is adopted by init and never
-        // becomes a zombie of this process.
+        // The intermediate child leaves at once, so that what it starts is
+        // adopted by init and never becomes a zombie of this process.
         ::close(pipeFds[0]);
+        if (statusFds[0] >= 0)
+            ::close(statusFds[0]);
         ::setsid();
-        const pid_t grandchild = ::fork();
-        if (grandchild < 0)
+        const pid_t next = ::fork();
+        if (next < 0)
             ReportAndExit(pipeFds[1], 3, errno);
-        if (grandchild > 0)
+        if (next > 0)
             ::_exit(0);
+        if (statusFds[1] >= 0) {
+            // The watcher: it keeps nothing of this process open (sockets,
+            // databases), starts the program and reports how it ended.
+            CloseAllBut(pipeFds[1], statusFds[1]);
+            ::signal(SIGPIPE, SIG_IGN);
+            const pid_t program = ::fork();
+            if (program < 0)
+                ReportAndExit(pipeFds[1], 3, errno);
+            if (program > 0) {
+                ::close(pipeFds[1]);
+                int status = 0;
+                while (::waitpid(program, &status, 0) < 0 && errno == EINTR) {
+                }
+                const int code = ExitCodeOf(status);
+                [[maybe_unused]] const ssize_t n = ::write(statusFds[1], &code, sizeof code);
+                ::_exit(0);
+            }
+            ::close(statusFds[1]);
+        }
         for (int sig = 1; sig < NSIG; ++sig)
             if (sig != SIGKILL && sig != SIGSTOP)
                 ::signal(sig, SIG_DFL);
@@ -157,6 +209,8 @@ ShellResult StartDetached(std::string_view program, const std::vector<std::strin
     }
 
     ::close(pipeFds[1]);
+    if (statusFds[1] >= 0)
+        ::close(statusFds[1]);
     int status = 0;
     while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
@@ -166,14 +220,54 @@ ShellResult StartDetached(std::string_view program, const std::vector<std::strin
     while ((n = ::read(pipeFds[0], &failure, sizeof failure)) < 0 && errno == EINTR) {
     }
     ::close(pipeFds[0]);
+    const auto fail = [&](ShellResult result) {
+        if (statusFds[0] >= 0)
+            ::close(statusFds[0]);
+        return result;
+    };
     if (n == static_cast<ssize_t>(sizeof failure)) {
         if (failure.stage == 1)
-            return ShellResult::Failed("cannot enter the working folder " + folder + ": " + ErrorText(failure.error));
-        return ShellResult::Failed("cannot start " + path + ": " + ErrorText(failure.error));
+            return fail(ShellResult::Failed("cannot enter the working folder " + folder + ": " +
+                                            ErrorText(failure.error)));
+        return fail(ShellResult::Failed("cannot start " + path + ": " + ErrorText(failure.error)));
     }
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return ShellResult::Failed("cannot start " + path);
+        return fail(ShellResult::Failed("cannot start " + path));
+    if (exitFd)
+        *exitFd = statusFds[0];
     return ShellResult::Done(path);
+}
+
+}  // namespace
+
+ShellResult StartDetached(std::string_view program, const std::vector<std::string>& args,
+                          std::string_view workingFolder)
+{
+    return Spawn(program, args, workingFolder, nullptr);
+}
+
+WatchedStart StartWatched(std::string_view program, const std::vector<std::string>& args,
+                          std::string_view workingFolder)
+{
+    WatchedStart start;
+    start.result = Spawn(program, args, workingFolder, &start.exitFd);
+    return start;
+}
+
+std::optional<int> ReadExitStatus(int exitFd)
+{
+    int code = 0;
+    std::size_t got = 0;
+    auto* bytes = reinterpret_cast<char*>(&code);
+    while (got < sizeof code) {
+        const ssize_t n = ::read(exitFd, bytes + got, sizeof code - got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return std::nullopt;
+        got += static_cast<std::size_t>(n);
+    }
+    return code;
 }
 
 namespace {
@@ -226,7 +320,6 @@ pid_t SpawnChild(std::string_view program, const std::vector<std::string>& args,
     return pid;
 }
 
-int ExitCodeOf(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status); }
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 // programs too).
 
 #include <chrono>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,6 +34,25 @@ ShellResult FindProgram(std::string_view program, std::string_view workingFolder
 // current one. `path` of the result is the executable started.
 ShellResult StartDetached(std::string_view program, const std::vector<std::string>& args,
                           std::string_view workingFolder);
+
+// A program started by StartWatched. The result says whether it started;
+// `exitFd` (owned by the caller, -1 when it did not start) becomes readable
+// once the program has ended, and ReadExitStatus then gives its status.
+struct WatchedStart {
+    ShellResult result;
+    int exitFd = -1;
+};
+// Starts the program as StartDetached does (its own session, never a child
+// of this process, on after this process ends) and keeps an eye on it: a
+// small watcher process, holding none of this process's descriptors, waits
+// for the program and passes its exit status on. Nothing here waits for the
+// program; the caller watches `exitFd` in its event loop.
+WatchedStart StartWatched(std::string_view program, const std::vector<std::string>& args,
+                          std::string_view workingFolder);
+// The exit status passed through the descriptor of StartWatched: the exit
+// code, or 128 + the signal that ended the program. Waits until it is there;
+// nothing when the watcher ended without one. Does not close the descriptor.
+std::optional<int> ReadExitStatus(int exitFd);
 
 struct RunResult {
     bool started = false;

@@ -34,7 +34,15 @@ ShellResult StartProgram(const std::string& program, const std::vector<std::stri
     return CurrentStarter().StartProgram(program, args, workingFolder);
 }
 
-ShellResult OpenDocument(const std::string& target) { return CurrentStarter().OpenDocument(target); }
+ShellResult OpenDocument(const std::string& target, OpenReports reports)
+{
+    return CurrentStarter().OpenDocument(target, std::move(reports));
+}
+
+ShellResult OpenDocumentAtPage(const std::string& target, int page, OpenReports reports)
+{
+    return CurrentStarter().OpenDocumentAtPage(target, page, std::move(reports));
+}
 
 ShellResult SystemStarter::StartProgram(const std::string& program, const std::vector<std::string>& args,
                                         const std::string& workingFolder)
@@ -42,13 +50,21 @@ ShellResult SystemStarter::StartProgram(const std::string& program, const std::v
     return StartDetached(program, args, workingFolder);
 }
 
-ShellResult SystemStarter::OpenDocument(const std::string& target)
+ShellResult SystemStarter::OpenDocument(const std::string& target, OpenReports)
 {
     if (target.empty())
         return ShellResult::Failed("nothing to open");
     ShellResult result = StartDetached("xdg-open", {target}, "");
     if (!result)
         result.message = "cannot open " + target + ": " + result.message;
+    return result;
+}
+
+ShellResult SystemStarter::OpenDocumentAtPage(const std::string& target, int, OpenReports reports)
+{
+    ShellResult result = OpenDocument(target, reports);
+    if (result && reports.handedOver)
+        reports.handedOver(false);
     return result;
 }
 
@@ -72,17 +88,42 @@ ShellResult RecordingStarter::StartProgram(const std::string& program, const std
     return Answer(programs_.back().program);
 }
 
-ShellResult RecordingStarter::OpenDocument(const std::string& target)
+ShellResult RecordingStarter::OpenDocument(const std::string& target, OpenReports reports)
+{
+    return Open(target, 0, false, reports);
+}
+
+ShellResult RecordingStarter::OpenDocumentAtPage(const std::string& target, int page, OpenReports reports)
+{
+    return Open(target, page, true, reports);
+}
+
+ShellResult RecordingStarter::Open(const std::string& target, int page, bool atPage, const OpenReports& reports)
 {
     documents_.push_back(target);
-    return Answer(target);
+    pages_.push_back(page);
+    ShellResult result = Answer(target);
+    if (!result)
+        return result;
+    if (atPage && reports.handedOver)
+        reports.handedOver(page > 0 && viewerTakesPages_);
+    if (!lateFailures_.empty()) {
+        const std::string why = std::move(lateFailures_.front());
+        lateFailures_.erase(lateFailures_.begin());
+        if (reports.failed)
+            reports.failed(why);
+    }
+    return result;
 }
 
 void RecordingStarter::clear()
 {
     results_.clear();
+    lateFailures_.clear();
+    viewerTakesPages_ = true;
     programs_.clear();
     documents_.clear();
+    pages_.clear();
 }
 
 }  // namespace platform::shell

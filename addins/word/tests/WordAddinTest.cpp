@@ -393,6 +393,39 @@ TEST(WordAddin, AMissingPexoLibraryIsReported)
     }
 }
 
+TEST(WordAddin, ALinkFileThatCannotBeWrittenIsReported)
+{
+    for (const char* command : {"CreateKelvoTile", "CreateKelvoTileSelection", "CreateKelvoTileSnapshot"}) {
+        SCOPED_TRACE(command);
+        WordAddinScene scene;
+        // A drag-in folder that does not exist: the library cannot write the link file there.
+        const std::string missing = scene.install + "/Data/No Such Folder";
+        WordAddinScene::SetSetting(addins::word::kDragInDirValue, missing);
+        scene.host.dialogs.QueueAnswer(Answer::Yes);
+
+        scene.host.Run(command);
+
+        ASSERT_EQ(scene.host.dialogs.messages().size(), 2u);
+        const auto& message = scene.host.dialogs.messages()[1];
+        const std::string lead = "Unable to write the link file ";
+        const std::string tail = ".PEXO in the drag-in folder\r" + missing;
+        ASSERT_GT(message.text.size(), lead.size() + tail.size()) << message.text;
+        EXPECT_EQ(message.text.substr(0, lead.size()), lead);
+        EXPECT_EQ(message.text.substr(message.text.size() - tail.size()), tail);
+        EXPECT_TRUE(IsTileName(message.text.substr(lead.size(), message.text.size() - lead.size() - tail.size())))
+            << message.text;
+        EXPECT_EQ(message.caption, "Pexo Error");
+        EXPECT_EQ(message.icon, Icon::Error);
+        EXPECT_EQ(message.buttons, Buttons::Ok);
+        EXPECT_TRUE(message.topmost);
+        EXPECT_FALSE(fs::exists(missing));
+        // The desktop program is not asked to take in a file that is not there.
+        const std::vector<std::string> calls = scene.PexoCalls();
+        ASSERT_EQ(calls.size(), 1u);
+        EXPECT_EQ(calls[0].rfind("CreateTheDotPexo|", 0), 0u) << calls[0];
+    }
+}
+
 TEST(WordAddin, MissingSettingsStopTheCommandBeforeAnythingHappens)
 {
     using addins::word::kDragInDirValue;

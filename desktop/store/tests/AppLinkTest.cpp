@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
+#include <QTimer>
+
+#include <algorithm>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -11,6 +15,8 @@
 
 #include "desktop/store/FileTypes.h"
 #include "desktop/store/tests/OpeningFixture.h"
+#include "platform/dde/DdeProtocol.h"
+#include "platform/dde/LocalSocket.h"
 
 using namespace opening_test;
 
@@ -124,7 +130,6 @@ TEST_F(OpeningTest, AnApplicationThatNeverAnswersIsGivenUpAfterNineTries)
     // opening starts it once and the ticks never start it again.
     const fs::path record = work / "excel started";
     PlaceProgram(bin, "excel", "echo started >> '" + record.string() + "'");
-    host.link.SetLinkTimeout(std::chrono::milliseconds(300));
     const fs::path office = work / "office12";
     PlaceProgram(office, "Excel");
     SetOfficeFolder("12.0", office.string());
@@ -162,40 +167,103 @@ TEST_F(OpeningTest, TextsTheMacrosCannotCarryAreRefused)
     for (const char* program : {"WinWord", "Excel", "PowerPnt"})
         PlaceProgram(office, program);
     SetOfficeFolder("12.0", office.string());
+    const std::string slidePlace = std::string(18, 'x') + "12^4";
     const struct {
-        const char* runningService;  // a fake application that would take the link, or ""
+        const char* runningService;  // a fake application that takes the link, or ""
+        const char* topic;
         int code;
         const char* name;
-        const char* place;
-        const char* refused;  // "{doc}" or the place
+        std::string place;
+        const char* refused;    // "{doc}" or the place
+        const char* character;  // what the message names
     } cases[] = {
-        {"", ftWordSelection, "report.doc", "Budget\"),[FileClose()", "Budget\"),[FileClose()"},
-        {"winword", ftWordSelection, "report.doc", "Budget]", "Budget]"},
-        {"", ftWordLink, "odd[1].doc", "", "{doc}"},
-        {"", ftWordLink, "line\nbreak.doc", "", "{doc}"},
-        {"", ftExcelSelection, "book.xls", "A1\r[Quit()]", "A1\r[Quit()]"},
-        {"", ftAcrobatSelection, "manual.pdf", "Manual-1),(2", "Manual-1),(2"},
-        {"powerpnt", ftPowerPointLink, "deck\".ppt", "", "{doc}"},
-        {"", ftVisioLink, "a|b.vsd", "", "{doc}"},
+        {"", "", ftWordSelection, "report.doc", "Budget\"),[FileClose()", "Budget\"),[FileClose()", "a double quote"},
+        {"winword", "System", ftWordSelection, "report.doc", "Budget]", "Budget]", "a bracket"},
+        {"", "", ftWordLink, "odd[1].doc", "", "{doc}", "a bracket"},
+        {"", "", ftWordLink, "line\nbreak.doc", "", "{doc}", "a control character"},
+        {"", "", ftExcelSelection, "book.xls", "A1\r[Quit()]", "A1\r[Quit()]", "a control character"},
+        {"acroview", "control", ftAcrobatSelection, "manual.pdf", "Manual-1,2", "Manual-1,2", "a comma"},
+        {"acroview", "control", ftAcrobatSelection, "manual.pdf", "Manual-1)", "Manual-1)", "a bracket"},
+        {"acroview", "control", ftAcrobatLink, "it\"s.pdf", "", "{doc}", "a double quote"},
+        {"powerpnt", "System", ftPowerPointLink, "deck\".ppt", "", "{doc}", "a double quote"},
+        {"", "", ftVisioLink, "a|b.vsd", "", "{doc}", "a vertical bar"},
+        {"", "", ftPowerPointSelection, "deck.ppt", slidePlace, "{place}", "a caret"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.code) + " " + c.name + " " + c.place);
         std::unique_ptr<FakeApplication> application;
         if (*c.runningService)
-            application = std::make_unique<FakeApplication>(c.runningService, "System");
+            application = std::make_unique<FakeApplication>(c.runningService, c.topic);
         starter.clear();
         dialogs.clear();
         const std::string doc = Document(c.name);
 
         OpenTile(host, AddTile(c.code, c.name, DocsFolder(), c.place));
 
-        const std::string refused = std::string(c.refused) == "{doc}" ? doc : c.refused;
-        ASSERT_EQ(dialogs.texts().size(), 1u);
-        EXPECT_EQ(dialogs.texts()[0].rfind("unable to open this File in its application\r", 0), 0u);
-        EXPECT_EQ(dialogs.texts()[0].substr(dialogs.texts()[0].size() - refused.size()), refused);
+        const std::string refused = std::string(c.refused) == "{doc}"     ? doc
+                                    : std::string(c.refused) == "{place}" ? c.place
+                                                                          : c.refused;
+        EXPECT_EQ(dialogs.texts(), std::vector<std::string>{"unable to open this File in its application\r"
+                                                            "This path or linked place holds a character that "
+                                                            "cannot be passed on (" +
+                                                            std::string(c.character) + "):\r" + refused});
         EXPECT_TRUE(starter.programs().empty());
         EXPECT_TRUE(starter.documents().empty());
         EXPECT_FALSE(host.timerOn);
         EXPECT_EQ(host.link.PendingOpen().kind, akNone);
+        if (application) {
+            EXPECT_TRUE(application->macros.empty());
+        }
     }
+}
+
+TEST_F(OpeningTest, ASilentServiceNeverHoldsTheWindow)
+{
+    // A service that listens but never answers: every link attempt, the
+    // opening's own and the timer's nine, meets it.
+    std::string error;
+    const auto folder = platform::dde::SocketFolder(&error);
+    ASSERT_TRUE(folder) << error;
+    const auto silent =
+        platform::dde::Listen(*folder, platform::dde::ServerSocketName("excel", "System", 4242), &error);
+    ASSERT_TRUE(silent) << error;
+    const fs::path office = work / "office";
+    PlaceProgram(office, "Excel");
+    SetOfficeFolder("12.0", office.string());
+
+    // The window's timer, with a short interval so that the nine tries pass quickly.
+    QTimer appTimer;
+    appTimer.setInterval(20);
+    TAppLink link([&appTimer](bool on) { on ? appTimer.start() : appTimer.stop(); });
+    QObject::connect(&appTimer, &QTimer::timeout, [&link] { link.AppTimerTimer(); });
+    struct WindowHost : RecordingOpenHost {
+        explicit WindowHost(TAppLink& timed) : timed_(timed) {}
+        TAppLink& AppLink() override { return timed_; }
+        TAppLink& timed_;
+    } window(link);
+
+    // A quick timer of the window notes the longest gap between its events.
+    QElapsedTimer clock;
+    qint64 last = -1;
+    qint64 longest = 0;
+    QTimer probe;
+    probe.setInterval(5);
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        const qint64 now = clock.elapsed();
+        if (last >= 0)
+            longest = std::max(longest, now - last);
+        last = now;
+    });
+    clock.start();
+    probe.start();
+    const std::string doc = Document("book.xls");
+    QTimer::singleShot(0, [&] { OpenTile(window, AddTile(ftExcelSelection, "book.xls", DocsFolder(), "A1")); });
+    ASSERT_TRUE(kelvo::test::WaitUntil([&] { return !dialogs.texts().empty(); }, std::chrono::seconds(120)));
+    probe.stop();
+
+    EXPECT_EQ(dialogs.texts(), std::vector<std::string>{"unable to connect to the application"});
+    EXPECT_FALSE(appTimer.isActive());
+    // One attempt waits at most kLinkAttemptTimeout (150 ms); the rest is room for a busy machine.
+    EXPECT_LE(longest, 300) << "the window's thread was held for " << longest << " ms";
+    platform::dde::Unpublish(*silent);
 }

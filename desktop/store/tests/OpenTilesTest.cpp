@@ -1,6 +1,7 @@
 // Opening tiles of a real store: where each kind of tile goes when no Office
 // application answers DDE, the Office program folders of the registry, the
-// link programs' command lines, and the grid double-click.
+// link programs' command lines, the user's own programs where Office is not
+// there, and the grid double-click.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,8 @@
 #include "desktop/components/StringGrid.h"
 #include "desktop/store/FileTypes.h"
 #include "desktop/store/tests/OpeningFixture.h"
+#include "platform/shell/QtStarter.h"
+#include "tests/support/UserPrograms.h"
 
 using namespace opening_test;
 
@@ -133,31 +136,82 @@ TEST_F(OpeningTest, AGridOpensTheTileOfItsCurrentRow)
     EXPECT_TRUE(dialogs.texts().empty());
 }
 
-TEST_F(OpeningTest, WithoutOfficeProgramsNothingStarts)
+TEST_F(OpeningTest, WithoutOfficeTheUsersOwnProgramOpensTheDocument)
 {
     const fs::path emptyOffice = work / "office";
     fs::create_directories(emptyOffice);
+    const std::string slidePlace = std::string(18, 'x') + "  256   ";
     const struct {
         int code;
+        const char* name;
         bool officeFolderRecorded;  // Office records a folder that lacks the program
-        const char* message;
+        std::string place;
+        const char* note;  // the status bar's note, "" for none
     } cases[] = {
-        {ftWordSelection, false, "unable to find Microsoft Word"},
-        {ftWordLink, true, "unable to find Microsoft Word"},
-        {ftExcelLink, false, "unable to find Microsoft Excel"},
-        {ftPowerPointLink, false, "unable to find Microsoft PowerPoint"},
-        {ftPowerPointSelection, true, "unable to find Microsoft PowerPoint"},
+        {ftWordSelection, "report.doc", false, "Budget",
+         "Opened report.doc with your own program for it: the bookmark Budget can only be reached in Microsoft Word"},
+        {ftWordSnapshot, "report.doc", true, "Pexo_020203020509PM",
+         "Opened report.doc with your own program for it: the bookmark Pexo_020203020509PM can only be reached in "
+         "Microsoft Word"},
+        {ftWordLink, "notes.rtf", true, "", ""},
+        // A name a macro could not carry is no hindrance when the document is handed over whole.
+        {ftWordLink, "draft [2] \"final\".doc", false, "", ""},
+        {ftExcelLink, "book.xls", false, "", ""},
+        {ftExcelSelection, "book.xls", false, "Sheet1!R1C1:R4C2",
+         "Opened book.xls with your own program for it: the cell Sheet1!R1C1:R4C2 can only be reached in "
+         "Microsoft Excel"},
+        {ftPowerPointLink, "show.pps", false, "", ""},
+        {ftPowerPointSelection, "deck.ppt", true, slidePlace,
+         "Opened deck.ppt with your own program for it: the slide can only be reached in Microsoft PowerPoint"},
+        {ftPowerPointSnapshot, "deck.ppt", false, slidePlace,
+         "Opened deck.ppt with your own program for it: the slide can only be reached in Microsoft PowerPoint"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.code);
+        SCOPED_TRACE(std::to_string(c.code) + " " + c.name);
         platform::registry::TRegistry(platform::registry::HKEY_CURRENT_USER).DeleteKey("SOFTWARE\\Microsoft\\Office");
         if (c.officeFolderRecorded)
             SetOfficeFolder("11.0", emptyOffice.string());
+        starter.clear();
         dialogs.clear();
-        Document("file.doc");
-        OpenTile(host, AddTile(c.code, "file.doc", DocsFolder(), "Bookmark 1 and slide 256"));
-        EXPECT_EQ(dialogs.texts(), std::vector<std::string>{c.message});
+        statusBar.messages.clear();
+        const std::string doc = Document(c.name);
+
+        OpenTile(host, AddTile(c.code, c.name, DocsFolder(), c.place));
+
+        EXPECT_EQ(starter.documents(), std::vector<std::string>{doc});
         EXPECT_TRUE(starter.programs().empty());
+        EXPECT_TRUE(dialogs.texts().empty());
+        EXPECT_EQ(statusBar.messages, *c.note ? std::vector<std::string>{c.note} : std::vector<std::string>{});
+        EXPECT_FALSE(host.timerOn);  // the user's program takes no DDE commands
+    }
+}
+
+TEST_F(OpeningTest, AnOfficeDocumentThatNoProgramCanOpenEndsInTheApplicationsMessage)
+{
+    const struct {
+        int code;
+        const char* name;
+        bool late;  // the opener started and ended with an error, else it could not start
+        const char* message;
+    } cases[] = {
+        {ftWordSelection, "report.doc", true, "unable to find Microsoft Word"},
+        {ftWordLink, "report.doc", false, "unable to find Microsoft Word"},
+        {ftExcelLink, "book.xls", true, "unable to find Microsoft Excel"},
+        {ftPowerPointSelection, "deck.ppt", true, "unable to find Microsoft PowerPoint"},
+        {ftPowerPointLink, "deck.ppt", false, "unable to find Microsoft PowerPoint"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.code) + (c.late ? " late" : " at once"));
+        starter.clear();
+        dialogs.clear();
+        statusBar.messages.clear();
+        if (c.late)
+            starter.QueueLateFailure("no program for the type");
+        else
+            starter.QueueResult(platform::shell::ShellResult::Failed("xdg-open is missing"));
+        Document(c.name);
+        OpenTile(host, AddTile(c.code, c.name, DocsFolder(), std::string(18, 'x') + "Bookmark 1"));
+        EXPECT_EQ(dialogs.texts(), std::vector<std::string>{c.message});
         EXPECT_FALSE(host.timerOn);
     }
 }
@@ -211,14 +265,99 @@ TEST_F(OpeningTest, ProgramsStartFromOfficesFolderOrAsLinkPrograms)
     }
 }
 
-TEST_F(OpeningTest, AcrobatDocumentsOpenThroughTheShell)
+TEST_F(OpeningTest, AcrobatDocumentsOpenInTheUsersViewerAtTheirPage)
 {
-    const std::string doc = Document("manual.pdf");
-    OpenTile(host, AddTile(ftAcrobatSelection, "manual.pdf", DocsFolder(), "Manual-12"));
-    EXPECT_EQ(starter.documents(), std::vector<std::string>{doc});
-    EXPECT_TRUE(starter.programs().empty());
-    EXPECT_TRUE(host.timerOn);
-    EXPECT_EQ(host.link.PendingOpen().kind, akAcrobat);
-    EXPECT_EQ(host.link.PendingOpen().service, "acroview");
-    EXPECT_EQ(host.link.PendingOpen().topic, "control");
+    const struct {
+        int code;
+        const char* name;
+        const char* place;
+        bool viewerTakesPages;
+        int page;          // asked of the viewer; 0 for none
+        const char* note;  // the status bar's note, "" for none
+    } cases[] = {
+        {ftAcrobatSelection, "manual.pdf", "Manual-12", true, 12, ""},
+        {ftAcrobatSelection, "manual.pdf", "  7  of 9", true, 7, ""},
+        {ftAcrobatLink, "manual.pdf", "", true, 0, ""},
+        // Brackets and quotes in the name: handed over whole, never refused.
+        {ftAcrobatSelection, "Manual (v2) \"final\" [x].pdf", "Manual-3", true, 3, ""},
+        {ftAcrobatSelection, "manual.pdf", "Manual-12", false, 12,
+         "Opened manual.pdf at its start: your PDF viewer cannot be sent to page 12"},
+        {ftAcrobatSelection, "manual.pdf", "Manual-iv", true, 0,
+         "Opened manual.pdf at its start: your PDF viewer cannot be sent to page iv"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " " + c.place);
+        starter.clear();
+        dialogs.clear();
+        statusBar.messages.clear();
+        starter.SetViewerTakesPages(c.viewerTakesPages);
+        const std::string doc = Document(c.name);
+
+        OpenTile(host, AddTile(c.code, c.name, DocsFolder(), c.place));
+
+        EXPECT_EQ(starter.documents(), std::vector<std::string>{doc});
+        EXPECT_EQ(starter.pages(), std::vector<int>{c.page});
+        EXPECT_TRUE(starter.programs().empty());
+        EXPECT_TRUE(dialogs.texts().empty());
+        EXPECT_EQ(statusBar.messages, *c.note ? std::vector<std::string>{c.note} : std::vector<std::string>{});
+        // The viewer has no DDE service: no timer, no "unable to connect" nine seconds later.
+        EXPECT_FALSE(host.timerOn);
+        EXPECT_EQ(host.link.PendingOpen().kind, akNone);
+    }
+}
+
+TEST_F(OpeningTest, AnOpeningThatFailsLaterShowsTheMessage)
+{
+    const std::string notes = Document("notes.odt");
+    const std::string pdf = Document("manual.pdf");
+    const struct {
+        int code;
+        const char* name;
+        const char* place;
+        std::string path;
+    } cases[] = {
+        {ftOther, "notes.odt", "", notes},
+        {ftAcrobatLink, "manual.pdf", "", pdf},
+        {ftAcrobatSelection, "manual.pdf", "Manual-4", pdf},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        dialogs.clear();
+        starter.QueueLateFailure("xdg-open: no method available");
+        OpenTile(host, AddTile(c.code, c.name, DocsFolder(), c.place));
+        EXPECT_EQ(dialogs.texts(), std::vector<std::string>{"unable to open/find this File\r" + c.path});
+    }
+}
+
+TEST_F(OpeningTest, TheUsersOwnProgramsReceiveTheDocumentAndItsPage)
+{
+    // The real road: xdg-open and xdg-mime find stand-ins of the user's
+    // programs, which record the arguments they were started with.
+    ::setenv("PATH", savedPath.c_str(), 1);  // where xdg-open lies
+    kelvo::test::UserPrograms programs;
+    programs.Register("application/pdf", "okular", "%U");
+    programs.Register("text/rtf", "writer", "%f");
+    platform::shell::QtStarter desktopStarter;
+    platform::shell::Starter* recording = platform::shell::SetStarter(&desktopStarter);
+
+    kelvo::test::WriteFile(docs / "Manual (v2).pdf", "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n1 0 obj\n<<>>\nendobj\n%%EOF\n");
+    kelvo::test::WriteFile(docs / "report.rtf", "{\\rtf1\\ansi Budget}\n");
+    kelvo::test::WriteFile(docs / "data.kelvo-unknown", std::string("\x00\x01\x02\xFF\xFE binary", 14));
+    OpenTile(host, AddTile(ftAcrobatSelection, "Manual (v2).pdf", DocsFolder(), "Manual-12"));
+    OpenTile(host, AddTile(ftWordSelection, "report.rtf", DocsFolder(), "Budget"));
+    OpenTile(host, AddTile(ftOther, "data.kelvo-unknown", DocsFolder()));
+
+    EXPECT_TRUE(kelvo::test::WaitUntil(
+        [&] { return programs.Ran("okular") && programs.Ran("writer") && !dialogs.texts().empty(); }));
+    platform::shell::SetStarter(recording);
+    EXPECT_EQ(programs.Arguments("okular"),
+              (std::vector<std::string>{"--page", "12", (docs / "Manual (v2).pdf").string()}));
+    EXPECT_EQ(programs.Arguments("writer"), std::vector<std::string>{(docs / "report.rtf").string()});
+    EXPECT_EQ(statusBar.messages,
+              std::vector<std::string>{"Opened report.rtf with your own program for it: the bookmark Budget can "
+                                       "only be reached in Microsoft Word"});
+    // The type nobody opens: the opener ends with an error, and the user hears of it.
+    EXPECT_EQ(dialogs.texts(),
+              std::vector<std::string>{"unable to open/find this File\r" + (docs / "data.kelvo-unknown").string()});
+    EXPECT_FALSE(host.timerOn);
 }

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "desktop/store/ActivityLog.h"
 #include "desktop/store/AppLink.h"
 #include "desktop/store/Globals.h"
 #include "desktop/store/OpenTiles.h"
@@ -53,6 +54,16 @@ public:
     TAppLink link;
     bool timerOn = false;
     std::vector<std::string> views;
+};
+
+// The status bar: the messages the activity log echoes there.
+class StatusBarRecorder : public TActivityLogSink {
+public:
+    StatusBarRecorder() { SetActivityLogSink(this); }
+    ~StatusBarRecorder() override { SetActivityLogSink(nullptr); }
+    void LogLineAdded(const std::string&) override {}
+    void ShowStatusMessage(const std::string& message) override { messages.push_back(message); }
+    std::vector<std::string> messages;
 };
 
 // A running Office application as far as DDE goes: its service and topic,
@@ -160,6 +171,7 @@ protected:
     std::string savedPath;
     platform::vcl::RecordingDialogs dialogs;
     platform::shell::RecordingStarter starter;
+    StatusBarRecorder statusBar;
     RecordingOpenHost host;
     int neId = store.AddNE("Projects", 1, 0);
 };

@@ -93,10 +93,25 @@ void TPictureButton::leaveEvent(QEvent* event)
     update();
 }
 
+// The base class lets a move or release it does not act on go on to the
+// parent (the panel that drags the window); the button keeps them.
+void TPictureButton::mousePressEvent(QMouseEvent* event)
+{
+    QAbstractButton::mousePressEvent(event);
+    event->accept();
+}
+
+void TPictureButton::mouseMoveEvent(QMouseEvent* event)
+{
+    QAbstractButton::mouseMoveEvent(event);
+    event->accept();
+}
+
 void TPictureButton::mouseReleaseEvent(QMouseEvent* event)
 {
     const QPoint global = event->globalPosition().toPoint();
     QAbstractButton::mouseReleaseEvent(event);
+    event->accept();
     if (event->button() == Qt::LeftButton)
         emit Released(global);
 }

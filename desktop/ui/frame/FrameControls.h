@@ -52,7 +52,9 @@ private:
 // A frame button (minimise, maximise, restore, close, help, resize) drawn
 // from its four pictures: normal, pointer over it, pressed and disabled. The
 // release is also reported with its screen position (the resize button acts
-// on where the mouse is let go).
+// on where the mouse is let go). A press that began on the button belongs to
+// it to the end: its moves and its release never reach the panel below,
+// wherever the mouse is let go.
 class TPictureButton : public QAbstractButton {
     Q_OBJECT
 public:
@@ -67,6 +69,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:

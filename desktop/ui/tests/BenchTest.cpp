@@ -379,6 +379,7 @@ TEST_F(Bench, ChangesOfAnotherCopyReachTheBenchAtTheNextRefresh)
 #include <QMouseEvent>
 
 #include "platform/shell/Starter.h"
+#include "platform/vcl/Dialogs.h"
 
 namespace {
 
@@ -436,4 +437,22 @@ TEST_F(Bench, ASecondPressWithinTheDoubleClickWindowOpensTheItem)
     EXPECT_EQ(shownNE, 0);
     Press(neItem);
     EXPECT_EQ(shownNE, ne);
+}
+
+TEST_F(Bench, AFileThatNoProgramOpensEndsInAMessage)
+{
+    platform::shell::RecordingStarter starter;
+    platform::vcl::RecordingDialogs dialogs;
+    TempDir folder;
+    const std::string document = (folder / "data.kelvo-unknown").string();
+    kelvo::test::WriteFile(document, "data");
+    const int row = AddRow(8, "data", dkFile, document);
+    auto* item = Control(row);
+
+    // The opener started, and ended later with an error: no program takes the type.
+    starter.QueueLateFailure("xdg-open: no method available");
+    Press(item);
+    Press(item, QEvent::MouseButtonDblClick);
+    EXPECT_EQ(starter.documents(), std::vector<std::string>{document});
+    EXPECT_EQ(dialogs.texts(), std::vector<std::string>{"unable to open/find this File\r" + document});
 }

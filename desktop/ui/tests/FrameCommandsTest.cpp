@@ -23,7 +23,9 @@
 #include <stdexcept>
 #include <filesystem>
 
+#include "desktop/components/KelvoTreeView.h"
 #include "desktop/components/StringGrid.h"
+#include "desktop/components/pictures/Pictures.h"
 #include "desktop/ui/frame/MoveForm.h"
 #include "desktop/ui/frame/ResizeForm.h"
 #include "desktop/ui/frame/ShellDropTarget.h"
@@ -451,4 +453,151 @@ TEST_F(FrameTest, UpOneLevelRefillsTheTreeClickedLastFromItsRootsParent)
     // At the cabinet itself the tree stays on it.
     Form().ButtonUpOneLevelClick();
     EXPECT_EQ(NETreeTable[6]->NE_Id(), cabinet);
+}
+
+TEST_F(FrameTest, CabinetRootsOfTheTreesShowTheCabinetPicture)
+{
+    auto& nes = Cab_Data->NESearch;
+    nes.Append();
+    nes.FieldByName("ne_long_name").SetAsString("Projects");
+    nes.FieldByName("level").SetAsInteger(0);
+    nes.FieldByName("Parent_Id").SetAsInteger(0);
+    nes.Post();
+    const int cabinet = nes.FieldByName("ID").AsInteger();
+    const QImage cabinetPicture = desktop::pictures::ImagesButtons().DrawImage(desktop::pictures::biCabinet);
+    ASSERT_FALSE(cabinetPicture.isNull());
+    for (int tree : {kCabTreeIndex, 1, 6, 17}) {
+        SCOPED_TRACE(tree);
+        FillNETree(0, tree, cabinet, cabinet, true);
+        const auto* root = NETreeTable[tree]->GetFirstNode();
+        ASSERT_NE(root, nullptr);
+        const QIcon icon = root->icon(0);
+        ASSERT_FALSE(icon.isNull());
+        EXPECT_EQ(icon.pixmap(cabinetPicture.size()).toImage().convertToFormat(QImage::Format_ARGB32),
+                  cabinetPicture.convertToFormat(QImage::Format_ARGB32));
+    }
+}
+
+#include <QShortcut>
+#include <QTest>
+
+#include "desktop/components/KelvoDeskImage.h"
+#include "desktop/store/DeskItems.h"
+#include "desktop/store/DeskItemModel.h"
+#include "desktop/ui/BenchView.h"
+
+namespace {
+
+using desktop::components::TKelvoDeskImage;
+
+// Makes the main window the active window, so that its keys reach it as the user's would.
+bool Activate(QWidget& window)
+{
+    window.activateWindow();
+    return QTest::qWaitForWindowActive(&window);
+}
+
+// A bench item, drawn selected as a newly taken-in item is.
+TKelvoDeskImage* SelectedBenchItem(TBenchView& bench)
+{
+    TDeskItem item;
+    item.Kind = dkFile;
+    item.Location = "/tmp/notes.txt";
+    item.Bounds = QRect(0, 8, 48, 48);
+    item.Caption = "notes";
+    item.DeskId = 900;
+    QImage picture(48, 48, QImage::Format_RGB32);
+    picture.fill(Qt::gray);
+    return bench.Control(bench.Model().Append(item, picture, TItemArrival::Selected));
+}
+
+}  // namespace
+
+TEST_F(FrameTest, F1OpensTheHelpWhereverTheWindowHasTheFocus)
+{
+    ASSERT_TRUE(Activate(Form()));
+    const struct {
+        int view;
+        QWidget* focus;
+    } cases[] = {
+        {1, Form().DesktopPage->test},
+        {1, Form().DesktopPage->ButtonLineSelector},
+        {9, Form().CabTree},
+        {3, Form().WindowsPage->DesktopView},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.focus->objectName().toStdString());
+        Form().SwitchView(c.view);
+        c.focus->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), c.focus);
+        QTest::keyClick(c.focus, Qt::Key_F1);
+        EXPECT_EQ(Form()._Notebook->currentIndex(), 4);  // the help page
+    }
+}
+
+TEST_F(FrameTest, CtrlASelectsEveryDeskItemOnlyOnTheDesktopPage)
+{
+    ASSERT_TRUE(Activate(Form()));
+    // Two desk items on the page, as the page's items lie on it.
+    auto* first = new TKelvoDeskImage(Form().DesktopPage->PanelGrid);
+    auto* second = new TKelvoDeskImage(Form().DesktopPage->PanelGrid);
+    for (TKelvoDeskImage* item : {first, second})
+        item->show();
+    QWidget* focus = Form().DesktopPage->ButtonLineSelector;
+
+    Form().SwitchView(9);
+    Form().CabTree->setFocus();
+    QTest::keyClick(Form().CabTree, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_FALSE(first->Selected());
+    EXPECT_FALSE(second->Selected());
+
+    Form().SwitchView(1);
+    focus->setFocus();
+    QTest::keyClick(focus, Qt::Key_A, Qt::ControlModifier);
+    for (TKelvoDeskImage* item : {first, second}) {
+        EXPECT_TRUE(item->Selected());
+        EXPECT_EQ(item->SelectedStyle(), 1);
+    }
+    EXPECT_EQ(QApplication::focusWidget(), Form().DesktopPage->test);
+    EXPECT_TRUE(Form().DesktopPage->AlignShapes->isEnabled());
+    EXPECT_TRUE(Form().DesktopPage->DistributeShapes->isEnabled());
+    EXPECT_TRUE(Form().DesktopPage->ResetSize->isEnabled());
+
+    // "Select All" of the desktop menu does the same.
+    Form().ClearDeskSelection();
+    EXPECT_FALSE(first->Selected());
+    Find("FileSelectAll1")->trigger();
+    EXPECT_TRUE(first->Selected());
+    EXPECT_TRUE(second->Selected());
+}
+
+TEST_F(FrameTest, F5ClearsTheSelectionOfDeskAndBenchItemsOnlyOnTheDesktopPage)
+{
+    ASSERT_TRUE(Activate(Form()));
+    auto* desk = new TKelvoDeskImage(Form().DesktopPage->PanelGrid);
+    desk->show();
+    ASSERT_NE(Form().BenchView, nullptr);
+    TKelvoDeskImage* bench = SelectedBenchItem(*Form().BenchView);
+    ASSERT_NE(bench, nullptr);
+    ASSERT_TRUE(bench->Selected());
+    Form().DesktopPage->SelectAllDeskItems();
+    ASSERT_TRUE(desk->Selected());
+
+    Form().SwitchView(9);
+    Form().CabTree->setFocus();
+    QTest::keyClick(Form().CabTree, Qt::Key_F5);
+    EXPECT_TRUE(desk->Selected());
+    EXPECT_TRUE(bench->Selected());
+
+    Form().SwitchView(1);
+    Form().DesktopPage->test->setFocus();
+    QTest::keyClick(Form().DesktopPage->test, Qt::Key_F5);
+    EXPECT_FALSE(desk->Selected());
+    EXPECT_FALSE(bench->Selected());
+    EXPECT_FALSE(Form().DesktopPage->ResetSize->isEnabled());
+
+    // "Refresh" of the bench menu is the same command.
+    bench->SetSelected(true);
+    Find("Refresh2")->trigger();
+    EXPECT_FALSE(bench->Selected());
 }

@@ -37,7 +37,9 @@ protected:
     {
         previousFolder_ = std::filesystem::current_path();
         std::filesystem::current_path(dir_.path());
+        // A product key of its own: nothing an earlier test wrote (install root, window position) stays.
         platform::registry::TRegistry reg;
+        reg.DeleteKey(startup::kProductKey);
         ASSERT_TRUE(reg.OpenKey(startup::kProductKey, true));
         reg.WriteString("FirstRun", "false");
 

@@ -6,7 +6,9 @@
 #include <QMenu>
 #include <QStackedWidget>
 #include <QTabBar>
+#include <QTest>
 #include <QToolButton>
+#include <QWindow>
 
 #include <filesystem>
 #include <set>
@@ -291,6 +293,48 @@ TEST_F(FrameTest, TheTopStripDragsTheWindowAndTheGripSizesIt)
     EXPECT_EQ(Form().size(), QSize(700, 500));
 }
 
+TEST_F(FrameTest, APressThatBeganOnAFrameButtonBelongsToTheButton)
+{
+    // Real events through the window, as the window system delivers them:
+    // the pressed button keeps the mouse until it is released.
+    Form().setGeometry(0, 0, 1000, 700);
+    QWindow* window = Form().windowHandle();
+    ASSERT_NE(window, nullptr);
+    const auto at = [&](QWidget* button) { return button->mapTo(&Form(), button->rect().center()); };
+
+    // Pressing Close, Minimize or Maximize and sliding off does nothing at all.
+    for (QWidget* button : std::initializer_list<QWidget*>{Form().ButtonClose, Form().ButtonMinimize,
+                                                           Form().ButtonMaximize, Form().ButtonHelp}) {
+        SCOPED_TRACE(button->objectName().toStdString());
+        QTest::mousePress(window, Qt::LeftButton, {}, at(button));
+        QTest::mouseMove(window, at(button) + QPoint(-30, 2));
+        QTest::mouseMove(window, QPoint(420, 14));  // over the top strip
+        QTest::mouseRelease(window, Qt::LeftButton, {}, QPoint(420, 14));
+        QApplication::processEvents();
+        EXPECT_EQ(Form().pos(), QPoint(0, 0));
+        EXPECT_EQ(Form().size(), QSize(1000, 700));
+        EXPECT_TRUE(Form().isVisible());
+        EXPECT_FALSE(Form().isMinimized());
+        EXPECT_FALSE(Form().isMaximized());
+        EXPECT_EQ(Form()._Notebook->currentIndex(), 0);  // help not shown
+    }
+
+    // The resize button puts the lower right corner where the mouse is let go, and nothing moves.
+    QTest::mousePress(window, Qt::LeftButton, {}, at(Form().ButtonResizeApp));
+    QTest::mouseMove(window, QPoint(700, 300));
+    QTest::mouseMove(window, QPoint(900, 500));
+    QTest::mouseRelease(window, Qt::LeftButton, {}, QPoint(900, 500));
+    QApplication::processEvents();
+    EXPECT_EQ(Form().pos(), QPoint(0, 0));
+    EXPECT_EQ(Form().size(), QSize(900, 500));
+
+    // A click on a button still does what it shows.
+    QTest::mouseClick(window, Qt::LeftButton, {}, at(Form().ButtonMaximize));
+    EXPECT_TRUE(Form().isMaximized());
+    QTest::mouseClick(window, Qt::LeftButton, {}, at(Form().ButtonRestore));
+    EXPECT_FALSE(Form().isMaximized());
+}
+
 TEST_F(FrameTest, TabStylesFollowTheSettings)
 {
     const struct {
@@ -379,7 +423,9 @@ TEST(FrameStartUp, SavedConfigurationsAreListedInTheirMenusAtStartUp)
     const auto previous = std::filesystem::current_path();
     std::filesystem::current_path(dir.path());
     {
+        // A product key of its own: an install root an earlier start in this process wrote would lead to another store.
         platform::registry::TRegistry reg;
+        reg.DeleteKey(startup::kProductKey);
         ASSERT_TRUE(reg.OpenKey(startup::kProductKey, true));
         reg.WriteString("FirstRun", "false");
         platform::vcl::RecordingDialogs dialogs;

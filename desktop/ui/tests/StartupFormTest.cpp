@@ -44,6 +44,24 @@ using kelvo::test::WriteFile;
 
 namespace {
 
+// Notes, at each message, which of the given windows were visible behind it.
+class WindowsBehindMessages : public platform::vcl::RecordingDialogs {
+public:
+    explicit WindowsBehindMessages(std::vector<QWidget*> windows) : windows_(std::move(windows)) {}
+    platform::vcl::Answer Message(const platform::vcl::MessageRequest& request) override
+    {
+        int shown = 0;
+        for (QWidget* window : windows_)
+            shown += window->isVisible();
+        visibleBehind.push_back(shown);
+        return RecordingDialogs::Message(request);
+    }
+    std::vector<int> visibleBehind;
+
+private:
+    std::vector<QWidget*> windows_;
+};
+
 // The main window and the forms it needs, made as the program makes them, in
 // a temp start folder with FirstRun "false"; shown when the test says so.
 class StartupForm : public ::testing::Test {
@@ -52,7 +70,9 @@ protected:
     {
         previousFolder_ = fs::current_path();
         fs::current_path(dir_.path());
+        // A product key of its own: nothing an earlier test wrote (install root, window position) stays.
         platform::registry::TRegistry reg;
+        reg.DeleteKey(startup::kProductKey);
         ASSERT_TRUE(reg.OpenKey(startup::kProductKey, true));
         reg.WriteString("FirstRun", "false");
         form_ = std::make_unique<TMainForm>(session_);
@@ -129,11 +149,14 @@ TEST_F(StartupForm, AStartUpThatFailsHalfWayEndsWithoutSaving)
     TSplashForm splash;
     Form().SplashForm = &splash;
     splash.show();
+    WindowsBehindMessages dialogs({&splash, &Form()});
     Form().show();
     ASSERT_TRUE(kelvo::test::WaitUntil([&] { return Form().StartupFailed(); }));
     Form().SplashForm = nullptr;
-    EXPECT_EQ(dialogs_.texts(), std::vector<std::string>{"The disk is full\rTerminating the Kelvo Desktop"});
-    EXPECT_FALSE(splash.isVisible());  // the message is not hidden behind it
+    EXPECT_EQ(dialogs.texts(), std::vector<std::string>{"The disk is full\rTerminating the Kelvo Desktop"});
+    // Neither the splash nor the half-built main window stands behind the message.
+    EXPECT_EQ(dialogs.visibleBehind, std::vector<int>{0});
+    EXPECT_FALSE(splash.isVisible());
     Form().close();
     EXPECT_TRUE(Form().isHidden());
     EXPECT_EQ(ReadFile(ini), good);

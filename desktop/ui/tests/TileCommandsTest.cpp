@@ -121,7 +121,7 @@ TEST_F(TileCommands, CreatingTilesFromTheOpenDialogSkipsFolders)
     ASSERT_EQ(dialogs.files().size(), 2u);
     EXPECT_EQ(dialogs.files()[1].caption, "Create new Tile(s)");
     EXPECT_EQ(dialogs.texts(), std::vector<std::string>{"Folders cannot be imported as Tiles"});
-    FillTileGrid(ne, 0);
+    // The grid shows the new tiles at once.
     EXPECT_EQ(Names(host.cab), (std::vector<std::string>{"Notes", "Plan"}));
     EXPECT_EQ(host.cab.Cells(3, 1).toInt(), ftText);
     EXPECT_EQ(host.cab.Cells(3, 2).toInt(), ftWordLink);

@@ -7,6 +7,7 @@
 #include <QTabBar>
 #include <QToolButton>
 
+#include "desktop/components/KelvoDeskImage.h"
 #include "desktop/components/pictures/Pictures.h"
 #include "desktop/ui/frame/FrameControls.h"
 #include "desktop/ui/frame/ShellDropTarget.h"
@@ -15,6 +16,7 @@
 namespace views {
 
 namespace pictures = desktop::pictures;
+using desktop::components::TKelvoDeskImage;
 using frame::ToolButton;
 
 TDesktopBackground::TDesktopBackground(QWidget* parent) : QWidget(parent)
@@ -67,6 +69,47 @@ TDesktopPage::TDesktopPage(QWidget* parent) : QWidget(parent)
 }
 
 void TDesktopPage::SetTabStyle(int location, int style) { PlaceTabs(*TabControlKelvo, *layout_, location, style); }
+
+QList<TKelvoDeskImage*> TDesktopPage::DeskItems() const
+{
+    return PanelGrid->findChildren<TKelvoDeskImage*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+int TDesktopPage::SelectAllDeskItems()
+{
+    const QList<TKelvoDeskImage*> items = DeskItems();
+    for (TKelvoDeskImage* item : items) {
+        item->SetSelected(true);
+        item->SetSelectedStyle(1);
+        item->update();
+    }
+    test->setFocus();
+    const int count = static_cast<int>(items.size());
+    EnableArrangeButtons(count >= 1, count >= 2);
+    EnableSizeButtons(count >= 1);
+    return count;
+}
+
+void TDesktopPage::ClearDeskSelection()
+{
+    for (TKelvoDeskImage* item : DeskItems()) {
+        item->SetSelected(false);
+        item->update();
+    }
+    EnableSizeButtons(false);
+}
+
+void TDesktopPage::EnableArrangeButtons(bool align, bool distribute)
+{
+    AlignShapes->setEnabled(align);
+    DistributeShapes->setEnabled(distribute);
+}
+
+void TDesktopPage::EnableSizeButtons(bool enabled)
+{
+    for (QToolButton* button : {ResetSize, MakeLarger, MakeSmaller})
+        button->setEnabled(enabled);
+}
 
 QWidget* TDesktopPage::BuildCommandArea(QWidget* parent)
 {

@@ -6,6 +6,7 @@
 // procedures. Its command area `MenuDesktop` holds the page and arrangement
 // tools, the line style and the drop mode.
 
+#include <QList>
 #include <QWidget>
 
 #include "desktop/ui/views/View.h"
@@ -17,6 +18,10 @@ class QToolButton;
 
 namespace frame {
 class TShellDropTarget;
+}
+
+namespace desktop::components {
+class TKelvoDeskImage;
 }
 
 namespace views {
@@ -48,6 +53,17 @@ public:
     QWidget* BuildCommandArea(QWidget* parent);
     // Places the tabs: location 0 top, 1 left, 2 bottom, 3 right; style 1 buttons.
     void SetTabStyle(int location, int style);
+
+    // The desk items lying on the page (the controls of GridData's rows).
+    QList<desktop::components::TKelvoDeskImage*> DeskItems() const;
+    // Every desk item Selected with style 1, the keyboard focus on `test`,
+    // the arrangement buttons for one item or more and for two or more, the
+    // size buttons for one or more. Returns how many were selected.
+    int SelectAllDeskItems();
+    // Every desk item deselected; the size buttons off.
+    void ClearDeskSelection();
+    void EnableArrangeButtons(bool align, bool distribute);
+    void EnableSizeButtons(bool enabled);
 
     QTabBar* TabControlKelvo = nullptr;
     QWidget* PanelGrid = nullptr;

@@ -128,3 +128,31 @@ TEST(Clipboard, RestorePutsBackExactlyWhatWasSaved)
         }
     }
 }
+
+TEST(Clipboard, EveryFormatBesideAPictureComesBack)
+{
+    // As another program leaves it: a picture, its drawing as SVG, and the same picture as HTML.
+    const QByteArray svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"5\" height=\"3\">"
+                           "<rect width=\"5\" height=\"3\" fill=\"#00ff00\"/></svg>";
+    const QByteArray html = "<img src=\"drawing.svg\" alt=\"drawing\">";
+    const QByteArray gif("GIF89a\x05\x00\x03\x00", 10);
+    auto* data = new QMimeData;
+    data->setImageData(Picture(0xFF00FF00));
+    data->setData("image/svg+xml", svg);
+    data->setData("image/gif", gif);
+    data->setData("text/html", html);
+    QGuiApplication::clipboard()->setMimeData(data);
+
+    QtClipboard board;
+    const ClipboardContents saved = board.Save();
+    board.SetImage(Picture(0xFF0000FF));  // what the add-in puts there meanwhile
+    board.Restore(saved);
+
+    const QMimeData* after = QGuiApplication::clipboard()->mimeData();
+    ASSERT_NE(after, nullptr);
+    EXPECT_EQ(after->data("image/svg+xml"), svg);
+    EXPECT_EQ(after->data("image/gif"), gif);
+    EXPECT_EQ(after->data("text/html"), html);
+    ASSERT_TRUE(after->hasImage());
+    EXPECT_EQ(qvariant_cast<QImage>(after->imageData()).convertToFormat(QImage::Format_RGB32), Picture(0xFF00FF00));
+}

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include "platform/paths/Paths.h"
@@ -174,6 +175,34 @@ TEST_F(Programs, RunProgramWaitsForTheExitCode)
     EXPECT_EQ(record->args, (std::vector<std::string>{"exit7", "x y"}));
 }
 
+TEST_F(Programs, AWatchedProgramReportsHowItEndedWithoutBeingWaitedFor)
+{
+    setenv("KELVO_RECORD_HOLD", (dir / "hold").c_str(), 1);
+    const int stray = ::open("/dev/null", O_RDONLY);  // inheritable: neither the program nor its watcher keeps it
+    ASSERT_GE(stray, 0);
+    WatchedStart start = StartWatched(Recorder().string(), {"exit7", "a b"}, dir.str());
+    ::close(stray);
+    ASSERT_TRUE(start.result.ok) << start.result.message;
+    ASSERT_GE(start.exitFd, 0);
+    // Started and returned while the program still waits: nothing to read yet.
+    pollfd p{start.exitFd, POLLIN, 0};
+    EXPECT_EQ(::poll(&p, 1, 0), 0);
+
+    WriteFile(dir / "hold", "");
+    const auto record = WaitForRecord(dir / "record");
+    ASSERT_TRUE(record.has_value());
+    EXPECT_EQ(record->args, (std::vector<std::string>{"exit7", "a b"}));
+    EXPECT_NE(record->parent, getpid());
+    EXPECT_EQ(record->inherited, 0);
+    EXPECT_EQ(ReadExitStatus(start.exitFd), 7);
+    ::close(start.exitFd);
+
+    // A program that cannot start gives no descriptor.
+    const WatchedStart missing = StartWatched((dir / "missing").string(), {}, "");
+    EXPECT_FALSE(missing.result.ok);
+    EXPECT_EQ(missing.exitFd, -1);
+}
+
 TEST_F(Programs, RunProgramWithinReadsTheOutputAndKillsAProgramThatDoesNotEnd)
 {
     const auto start = std::chrono::steady_clock::now();
@@ -219,6 +248,17 @@ TEST(Starter, RecordingDoubleRecordsInsteadOfStarting)
         EXPECT_EQ(recording.programs()[0].args, std::vector<std::string>{"/d/Flow.vsd|none"});
         EXPECT_EQ(recording.programs()[0].workingFolder, "/opt/Kelvo/Programs");
         EXPECT_EQ(recording.documents(), (std::vector<std::string>{"https://example.com:8443/a?b=c", "/d/Plan.doc"}));
+
+        // Openings report at once how they went on.
+        std::vector<std::string> reports;
+        const OpenReports record{[&](const std::string& why) { reports.push_back("failed " + why); },
+                                 [&](bool atPage) { reports.push_back(atPage ? "at page" : "at start"); }};
+        EXPECT_TRUE(OpenDocumentAtPage("/d/Manual.pdf", 12, record).ok);
+        recording.SetViewerTakesPages(false);
+        recording.QueueLateFailure("no viewer");
+        EXPECT_TRUE(OpenDocumentAtPage("/d/Manual.pdf", 3, record).ok);
+        EXPECT_EQ(reports, (std::vector<std::string>{"at page", "at start", "failed no viewer"}));
+        EXPECT_EQ(recording.pages(), (std::vector<int>{0, 0, 12, 3}));
     }
     EXPECT_EQ(&CurrentStarter(), before);
 }
