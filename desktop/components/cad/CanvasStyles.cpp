@@ -96,21 +96,30 @@ void TextOutRotated(TCanvas& canvas, double x, double y, double zoom, double ang
     painter.restore();
 }
 
-QSize TextExtent(const QString& text, const TFont& font, double zoom, int pixelsPerInch)
+QFont ExtentFont(const TFont& font, double zoom, int pixelsPerInch)
 {
     TFont plain(font);
     plain.SetStyle(0);
     QFont f = MakeQtFont(plain, zoom, pixelsPerInch, false);
     f.setWeight(QFont::Thin);
-    const QFontMetrics metrics(f);
+    return f;
+}
+
+QFont ExtentFont(TCanvas& canvas, const TFont& font, double zoom)
+{
+    return ExtentFont(font, canvas.IsPrinter() ? 1.0 : zoom, canvas.PixelsPerInch());
+}
+
+QSize TextExtent(const QString& text, const TFont& font, double zoom, int pixelsPerInch)
+{
+    const QFontMetrics metrics(ExtentFont(font, zoom, pixelsPerInch));
     return {metrics.horizontalAdvance(text), metrics.height()};
 }
 
 QSize TextExtentRotated(TCanvas& canvas, const QString& text, const TFont& font, double zoom, double)
 {
-    if (canvas.IsPrinter())
-        return TextExtent(text, font, 1.0, canvas.PixelsPerInch());
-    return TextExtent(text, font, zoom, canvas.PixelsPerInch());
+    const QFontMetrics metrics(ExtentFont(canvas, font, zoom));
+    return {metrics.horizontalAdvance(text), metrics.height()};
 }
 
 }  // namespace desktop::components::cad

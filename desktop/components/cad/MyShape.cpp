@@ -198,6 +198,31 @@ TMyPoint TMyShape::GetScreenCenter() const { return ToScreen(GetCenter()); }
 
 void TMyShape::UpdateInfo(QString&) {}
 
+void TMyShape::SaveToStream(TStreamWriter&) const {}
+
+void TMyShape::LoadFromStream(TStreamReader&) {}
+
+int TMyShape::NodeHandleAt(QPoint p)
+{
+    const int s = cad_.HotSize();
+    hotHandle_ = -1;
+    for (int i = 0; i < NodeCount(); ++i) {
+        const QPoint c = PointOf(ScreenNode(i));
+        if (PtInRect({c.x() - s, c.y() - s, c.x() + s, c.y() + s}, p))
+            hotHandle_ = i;
+    }
+    return hotHandle_;
+}
+
+QPolygonF TMyShape::ScreenPolygon() const
+{
+    QPolygonF points;
+    points.reserve(NodeCount());
+    for (int i = 0; i < NodeCount(); ++i)
+        points << QPointF(PointOf(ScreenNode(i)));
+    return points;
+}
+
 QRectF TMyShape::ScreenExtent() const
 {
     TMyRect b = NodeBounds();

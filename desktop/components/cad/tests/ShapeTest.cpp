@@ -205,7 +205,7 @@ TEST_F(ShapeTest, MovingByNothingChangesNothing)
 
 TEST_F(ShapeTest, NodesInDrawingUnitsAndOnTheScreen)
 {
-    TMyRectangle shape(cad);
+    TMyShape shape(cad);
     cad.SetZoom(4);
     shape.AddNode({40, 80});
     shape.AddPoint(QPoint(8, 4));
@@ -315,7 +315,7 @@ TEST_F(ShapeTest, RotationDragSnapsToTheConstraint)
 
 TEST_F(ShapeTest, MeasureTextInTheSurfaceUnit)
 {
-    TMyRectangle shape(cad);
+    TMyShape shape(cad);
     // 100 pixels at zoom 1, ratio 1, 96 pixels per inch, in mm.
     EXPECT_EQ(shape.GetMeasureText({0, 0}, {100, 0}), QStringLiteral("    26.46 mm"));
     const struct {
