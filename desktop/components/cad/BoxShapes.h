@@ -157,6 +157,9 @@ public:
     void Draw(TCanvas& canvas) override;
     void SaveToStream(TStreamWriter& writer) const override;
     void LoadFromStream(TStreamReader& reader) override;
+    // The picture's own fields of a record of the version (FileVersionOrder):
+    // the picture and Transparent, Border from "XP.7", the filters from "XP.9".
+    void LoadImageFields(TStreamReader& reader, int version);
 
     const TBitmap& Bitmap() const { return bitmap_; }
     // The picture becomes a 24-bit copy of the value and the box takes its

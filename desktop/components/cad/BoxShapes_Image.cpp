@@ -137,9 +137,13 @@ void TMyImage::SaveToStream(TStreamWriter& writer) const
 void TMyImage::LoadFromStream(TStreamReader& reader)
 {
     TMyRectangle::LoadFromStream(reader);
+    LoadImageFields(reader, FileVersionOrder(SurfaceOf().FileVersion()));
+}
+
+void TMyImage::LoadImageFields(TStreamReader& reader, int version)
+{
     bitmap_.Image = To24Bit(reader.ReadBitmap());
     bitmap_.Transparent = reader.ReadBoolean();
-    const int version = FileVersionOrder(SurfaceOf().FileVersion());
     if (version >= kVersionXP7)
         border_ = reader.ReadBoolean();
     if (version >= kVersionXP9) {
