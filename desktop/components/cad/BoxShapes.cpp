@@ -194,17 +194,38 @@ void TMyRectangle::UpdateInfo(QString& text)
 
 // ---- TMyEllipse
 
+namespace {
+
+// sin and cos of every 5 degrees, 0 to 360.
+struct UnitCircle {
+    UnitCircle()
+    {
+        for (int i = 0; i <= 72; ++i) {
+            Sin[i] = std::sin(i * kPi / 36);
+            Cos[i] = std::cos(i * kPi / 36);
+        }
+    }
+    std::array<double, 73> Sin{};
+    std::array<double, 73> Cos{};
+};
+
+}  // namespace
+
 QPolygonF TMyEllipse::ScreenEllipse(TMyPoint centre) const
 {
+    static const UnitCircle unit;
     const double z = Zoom();
     const double a = z * UnrotatedWidth() / 2;
     const double b = z * UnrotatedHeight() / 2;
+    const double c = std::cos(Angle());
+    const double s = std::sin(Angle());
     QPolygonF points;
     points.reserve(73);
     for (int i = 0; i <= 72; ++i) {
-        const double theta = i * kPi / 36;
-        const TMyPoint p = RotatePoint(MyPoint(a * std::sin(theta), b * std::cos(theta)), {}, Angle());
-        points << QPointF(PointOf(MyPoint(p.X + centre.X, p.Y + centre.Y)));
+        // (a sin, b cos) turned by Angle about the centre.
+        const double x = a * unit.Sin[i];
+        const double y = b * unit.Cos[i];
+        points << QPointF(PointOf(MyPoint(centre.X + c * x - s * y, centre.Y + s * x + c * y)));
     }
     return points;
 }

@@ -1,6 +1,4 @@
 // The text box: wrapping, placing and drawing its lines.
-#include <QFontMetrics>
-
 #include <algorithm>
 
 #include "desktop/components/cad/BoxShapes.h"
@@ -142,10 +140,9 @@ void TMyText::Draw(TCanvas& canvas)
     if (isBorder_)
         DrawBox(canvas);
     const double z = Zoom();
-    const QFontMetrics metrics(ExtentFont(canvas, Font(), z));
     TMyPoint q;
     const std::vector<PlacedLine> lines =
-        Layout([&](const QString& t) { return QSize(metrics.horizontalAdvance(t), metrics.height()); }, &q);
+        Layout([&](const QString& t) { return TextExtentRotated(canvas, t, Font(), z, Angle()); }, &q);
     // Hollow letters: their outlines are recorded and stroked with the pen.
     if (!isSolid_)
         canvas.BeginPath();
@@ -183,10 +180,9 @@ QRectF TMyText::ScreenExtent() const
 {
     QRectF extent = TMyRectangle::ScreenExtent();
     const double z = Zoom();
-    const QFontMetrics metrics(ExtentFont(Font(), z, SurfaceOf().PixelsPerInch()));
+    const int ppi = SurfaceOf().PixelsPerInch();
     TMyPoint q;
-    const std::vector<PlacedLine> lines =
-        Layout([&](const QString& t) { return QSize(metrics.horizontalAdvance(t), metrics.height()); }, &q);
+    const std::vector<PlacedLine> lines = Layout([&](const QString& t) { return TextExtent(t, Font(), z, ppi); }, &q);
     TArrMyPoint corners;
     for (const PlacedLine& line : lines) {
         // Generous: the letters are drawn heavier than they are measured.

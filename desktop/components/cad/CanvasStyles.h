@@ -37,9 +37,7 @@ void TextOutRotated(TCanvas& canvas, double x, double y, double zoom, double ang
 QSize TextExtentRotated(TCanvas& canvas, const QString& text, const TFont& font, double zoom, double angle);
 // The same without a canvas, for a screen of the given resolution.
 QSize TextExtent(const QString& text, const TFont& font, double zoom, int pixelsPerInch);
-// The font texts are measured in (weight 1, plain), for measuring many texts;
-// a printer canvas measures at zoom 1.
+// The font texts are measured in: weight 1, plain.
 QFont ExtentFont(const TFont& font, double zoom, int pixelsPerInch);
-QFont ExtentFont(TCanvas& canvas, const TFont& font, double zoom);
 
 }  // namespace desktop::components::cad
