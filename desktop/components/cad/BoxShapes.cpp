@@ -27,13 +27,24 @@ void TMyRectangle::AddPoint(QPoint p)
 
 bool TMyRectangle::IsCreateComplete(Qt::MouseButton, QPoint) { return NodeCount() == 4; }
 
+namespace {
+
+QPolygonF Closed(QPolygonF points)
+{
+    if (!points.isEmpty())
+        points << points.first();
+    return points;
+}
+
+}  // namespace
+
 QPolygonF TMyRectangle::ScreenOutline() const
 {
+    // A box without its four corners has them at the origin.
     QPolygonF points;
     for (int i = 0; i < 4; ++i)
         points << QPointF(PointOf(ScreenNode(i)));
-    points << points.first();
-    return points;
+    return Closed(points);
 }
 
 void TMyRectangle::DrawBox(TCanvas& canvas)
@@ -64,16 +75,12 @@ void TMyRectangle::DrawCreateOutline(TCanvas& canvas, QPoint fromPoint, QPoint t
 
 void TMyRectangle::DrawMoveOutline(TCanvas& canvas, QPoint fromPoint, QPoint toPoint)
 {
-    canvas.Polyline(ScreenOutline().translated(toPoint - fromPoint));
+    canvas.Polyline(Closed(MovedScreenPolygon(fromPoint, toPoint, 4)));
 }
 
 void TMyRectangle::DrawRotateOutline(TCanvas& canvas, TMyPoint centre, double angle)
 {
-    QPolygonF points;
-    for (int i = 0; i < 4; ++i)
-        points << QPointF(PointOf(RotatePoint(ScreenNode(i), centre, angle)));
-    points << points.first();
-    canvas.Polyline(points);
+    canvas.Polyline(Closed(TurnedScreenPolygon(centre, angle, 4)));
 }
 
 TMyPoint TMyRectangle::GetCenter() const
@@ -179,8 +186,7 @@ void TMyRectangle::DrawHandleMoveOutline(TCanvas& canvas, QPoint, QPoint toPoint
     QPolygonF points;
     for (const TMyPoint& p : *moved)
         points << QPointF(PointOf(p));
-    points << points.first();
-    canvas.Polyline(points);
+    canvas.Polyline(Closed(points));
 }
 
 double TMyRectangle::Area() const { return static_cast<double>(UnrotatedWidth()) * UnrotatedHeight(); }

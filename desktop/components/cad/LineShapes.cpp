@@ -182,10 +182,7 @@ void TMyLine::UpdateInfo(QString& text)
 
 void TMyLine::DrawMoveOutline(TCanvas& canvas, QPoint fromPoint, QPoint toPoint)
 {
-    QPolygonF points;
-    for (int i = 0; i < NodeCount(); ++i)
-        points << QPointF(PointOf(Moved(ScreenNode(i), fromPoint, toPoint)));
-    canvas.Polyline(points);
+    canvas.Polyline(MovedScreenPolygon(fromPoint, toPoint));
 }
 
 void TMyLine::DrawCreateOutline(TCanvas& canvas, QPoint fromPoint, QPoint toPoint)
@@ -196,10 +193,7 @@ void TMyLine::DrawCreateOutline(TCanvas& canvas, QPoint fromPoint, QPoint toPoin
 
 void TMyLine::DrawRotateOutline(TCanvas& canvas, TMyPoint centre, double angle)
 {
-    QPolygonF points;
-    for (int i = 0; i < NodeCount(); ++i)
-        points << QPointF(PointOf(RotatePoint(ScreenNode(i), centre, angle)));
-    canvas.Polyline(points);
+    canvas.Polyline(TurnedScreenPolygon(centre, angle));
 }
 
 void TMyLine::MoveHandle(QPoint fromPoint, QPoint toPoint)

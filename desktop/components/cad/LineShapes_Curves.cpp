@@ -45,11 +45,6 @@ bool NearPolyline(const QPolygonF& points, QPointF p, double distance)
     return false;
 }
 
-QPointF Shifted(TMyPoint p, QPoint from, QPoint to)
-{
-    return QPointF(PointOf(MyPoint(p.X + to.x() - from.x(), p.Y + to.y() - from.y())));
-}
-
 QPolygonF Rounded(const TArrMyPoint& points)
 {
     QPolygonF out;
@@ -154,18 +149,12 @@ bool TMyPolyBezier::ContainsPoint(TCanvas& canvas, QPoint p)
 
 void TMyPolyBezier::DrawMoveOutline(TCanvas& canvas, QPoint fromPoint, QPoint toPoint)
 {
-    QPolygonF points;
-    for (int i = 0; i < NodeCount(); ++i)
-        points << Shifted(ScreenNode(i), fromPoint, toPoint);
-    canvas.PolyBezier(points);
+    canvas.PolyBezier(MovedScreenPolygon(fromPoint, toPoint));
 }
 
 void TMyPolyBezier::DrawRotateOutline(TCanvas& canvas, TMyPoint centre, double angle)
 {
-    QPolygonF points;
-    for (int i = 0; i < NodeCount(); ++i)
-        points << QPointF(PointOf(RotatePoint(ScreenNode(i), centre, angle)));
-    canvas.PolyBezier(points);
+    canvas.PolyBezier(TurnedScreenPolygon(centre, angle));
 }
 
 TArrMyPoint TMyPolyBezier::DraggedScreenNodes(int h, QPoint fromPoint, QPoint toPoint) const

@@ -214,13 +214,37 @@ int TMyShape::NodeHandleAt(QPoint p)
     return hotHandle_;
 }
 
-QPolygonF TMyShape::ScreenPolygon() const
+namespace {
+
+// The first count screen points (all for -1) through fn, rounded.
+template <class Fn>
+QPolygonF RoundedScreenPoints(const TMyShape& shape, int count, Fn fn)
 {
+    const int n = count < 0 ? shape.NodeCount() : std::min(count, shape.NodeCount());
     QPolygonF points;
-    points.reserve(NodeCount());
-    for (int i = 0; i < NodeCount(); ++i)
-        points << QPointF(PointOf(ScreenNode(i)));
+    points.reserve(n);
+    for (int i = 0; i < n; ++i)
+        points << QPointF(PointOf(fn(shape.ScreenNode(i))));
     return points;
+}
+
+}  // namespace
+
+QPolygonF TMyShape::ScreenPolygon(int count) const
+{
+    return RoundedScreenPoints(*this, count, [](TMyPoint p) { return p; });
+}
+
+QPolygonF TMyShape::MovedScreenPolygon(QPoint fromPoint, QPoint toPoint, int count) const
+{
+    const double dx = toPoint.x() - fromPoint.x();
+    const double dy = toPoint.y() - fromPoint.y();
+    return RoundedScreenPoints(*this, count, [&](TMyPoint p) { return MyPoint(p.X + dx, p.Y + dy); });
+}
+
+QPolygonF TMyShape::TurnedScreenPolygon(TMyPoint centre, double angle, int count) const
+{
+    return RoundedScreenPoints(*this, count, [&](TMyPoint p) { return RotatePoint(p, centre, angle); });
 }
 
 QRectF TMyShape::ScreenExtent() const

@@ -280,8 +280,12 @@ protected:
     // Stores the angle without turning anything (figures that measure their
     // own direction).
     void StoreAngle(float angle) { angle_ = angle; }
-    // The nodes on the screen, rounded to whole pixels, for canvas calls.
-    QPolygonF ScreenPolygon() const;
+    // The nodes on the screen, rounded to whole pixels, for canvas calls; the
+    // first count of them (all for -1), moved by a drag or turned about a
+    // screen point.
+    QPolygonF ScreenPolygon(int count = -1) const;
+    QPolygonF MovedScreenPolygon(QPoint fromPoint, QPoint toPoint, int count = -1) const;
+    QPolygonF TurnedScreenPolygon(TMyPoint centre, double angle, int count = -1) const;
     // The nodes moved: forget the cached bounds and extent.
     void GeometryChanged();
     // Something the extent depends on changed.

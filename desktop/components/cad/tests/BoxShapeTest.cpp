@@ -13,22 +13,18 @@
 #include "desktop/components/cad/Geometry.h"
 #include "desktop/components/cad/MyCAD.h"
 #include "desktop/components/cad/tests/ProbeShapes.h"
+#include "desktop/components/cad/tests/ShapeChecks.h"
 
 namespace desktop::components::cad {
 namespace {
 
 using test::AddFigure;
+using test::ExpectPoint;
 using test::BoxNodes;
 using test::IsWhite;
 using test::Rendered;
 
 constexpr double kDeg = kPi / 180;
-
-void ExpectPoint(TMyPoint actual, TMyPoint expected, double tolerance = 1e-3)
-{
-    EXPECT_NEAR(actual.X, expected.X, tolerance);
-    EXPECT_NEAR(actual.Y, expected.Y, tolerance);
-}
 
 class BoxShapeTest : public ::testing::Test {
 protected:
@@ -260,6 +256,17 @@ TEST_F(BoxShapeTest, LinesArePlacedByTheirAlignments)
         EXPECT_EQ(lines[0].Origin, c.first);
         EXPECT_EQ(lines[1].Origin, c.second);
     }
+    // A box drawn from its bottom-right corner keeps its lines inside it.
+    TMyText drawnBack(cad);
+    drawnBack.AddPoint({110, 80});
+    drawnBack.AddPoint({10, 20});
+    drawnBack.SetCenter(drawnBack.ComputeCenter());
+    drawnBack.SetLines({QStringLiteral("a")});
+    drawnBack.SetHAlignment(TAlignment::taLeftJustify);
+    drawnBack.SetVAlignment(TVAlignment::vaTop);
+    EXPECT_EQ(drawnBack.Node(0), (TMyPoint{110, 80}));
+    EXPECT_EQ(drawnBack.Layout(measure).at(0).Origin, QPointF(10, 20));
+
     // A new box centres its lines; with no lines it shows Info in its middle.
     TMyText* empty = AddBoxOf<TMyText>(10, 20, 100, 60);
     EXPECT_EQ(empty->HAlignment(), TAlignment::taCenter);

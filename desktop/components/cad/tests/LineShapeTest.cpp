@@ -9,20 +9,16 @@
 #include "desktop/components/cad/LineShapes.h"
 #include "desktop/components/cad/MyCAD.h"
 #include "desktop/components/cad/tests/ProbeShapes.h"
+#include "desktop/components/cad/tests/ShapeChecks.h"
 #include "platform/vcl/Dialogs.h"
 
 namespace desktop::components::cad {
 namespace {
 
 using test::AddFigure;
+using test::ExpectPoint;
 using test::IsWhite;
 using test::Rendered;
-
-void ExpectPoint(TMyPoint actual, TMyPoint expected, double tolerance = 1e-3)
-{
-    EXPECT_NEAR(actual.X, expected.X, tolerance);
-    EXPECT_NEAR(actual.Y, expected.Y, tolerance);
-}
 
 bool IsReddish(QRgb c) { return qRed(c) > 150 && qGreen(c) < 140 && qBlue(c) < 140; }
 

@@ -9,23 +9,19 @@
 #include "desktop/components/cad/LinkShapes.h"
 #include "desktop/components/cad/MyCAD.h"
 #include "desktop/components/cad/tests/ProbeShapes.h"
+#include "desktop/components/cad/tests/ShapeChecks.h"
 #include "platform/vcl/Dialogs.h"
 
 namespace desktop::components::cad {
 namespace {
 
 using test::AddBox;
+using test::ExpectPoint;
 using test::AddToSurface;
 using test::BoxNodes;
 using test::TProbeBox;
 
 constexpr double kDeg = kPi / 180;
-
-void ExpectPoint(TMyPoint actual, TMyPoint expected, double tolerance = 1e-3)
-{
-    EXPECT_NEAR(actual.X, expected.X, tolerance);
-    EXPECT_NEAR(actual.Y, expected.Y, tolerance);
-}
 
 class ShapeTest : public ::testing::Test {
 protected:
