@@ -13,8 +13,10 @@
 // `pexoFileType` 0 to 6 selects the Type line (3 writes the DDE_Link form,
 // whose DocumentName is `documentFolder` + ".PEXO"); other values write none.
 // 0 when the tile name cannot be a file name (empty, ".", "..", holding "/" or
-// a control character, longer than 252 bytes), the link folder is empty, or
-// the file cannot be written; nothing is left behind then.
+// a control character, longer than 252 bytes), the link folder is empty, the
+// document folder or the document's name holds a control character (a CR or
+// LF would add lines of its own to the file), or the file cannot be written;
+// nothing is left behind then.
 PEXO_EXPORT std::int32_t CreateTheDotPexo(const char* documentFolder, const char* linkFolder,
                                           const char* documentPath, const char* tileName, std::int32_t isSelection,
                                           std::int32_t pexoFileType, std::int32_t isImport);

@@ -1,5 +1,6 @@
 #include "pexolib/PexoFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <random>
@@ -125,12 +126,25 @@ bool IsValidTileName(std::string_view tileName)
     return tileName.size() <= kMaxTileNameLength && platform::paths::IsSafeName(tileName);
 }
 
+bool HasControlCharacter(std::string_view text)
+{
+    return std::any_of(text.begin(), text.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte < 0x20 || byte == 0x7f;
+    });
+}
+
 bool WritePexoFile(const PexoRecord& record, std::string* error)
 {
     if (!IsValidTileName(record.tileName))
         return Fail(error, "the tile name \"" + record.tileName + "\" cannot name a link file");
     if (record.linkFolder.empty())
         return Fail(error, "no link folder was given");
+    // Every value the file holds stays on its own line.
+    if (HasControlCharacter(record.documentFolder))
+        return Fail(error, "the document folder holds a control character");
+    if (record.pexoFileType != kDdeLink && HasControlCharacter(record.documentName))
+        return Fail(error, "the document name holds a control character");
     const std::string target = PexoFilePath(record.linkFolder, record.tileName);
     const std::string text = PexoFileText(record);
 

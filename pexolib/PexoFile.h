@@ -55,10 +55,15 @@ std::string PexoFilePath(std::string_view linkFolder, std::string_view tileName)
 // empty, ".", "..", no "/" or control character, at most kMaxTileNameLength bytes.
 bool IsValidTileName(std::string_view tileName);
 
-// Writes the file: refuses an invalid tile name or an empty link folder;
-// writes a temp file in the link folder and renames it over the link file,
-// so that a reader never sees half a file and a failed write leaves nothing.
-// False with `error` set when nothing was written.
+// True when the text holds a control character (a byte below 32, or 127):
+// a CR or LF in a value would start a line of its own, a key the reader obeys.
+bool HasControlCharacter(std::string_view text);
+
+// Writes the file: refuses an invalid tile name, an empty link folder, and a
+// document folder or name holding a control character; writes a temp file in
+// the link folder and renames it over the link file, so that a reader never
+// sees half a file and a failed write leaves nothing. False with `error` set
+// when nothing was written.
 bool WritePexoFile(const PexoRecord& record, std::string* error = nullptr);
 
 }  // namespace pexo

@@ -9,6 +9,8 @@ packages=(
   libsqlite3-dev libjpeg-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core
+  libxcb1-dev xvfb
+  dbus-daemon libglib2.0-bin gsettings-desktop-schemas dconf-gsettings-backend dconf-service
 )
 [ "${KELVO_EXTRA_PACKAGES:-}" ] && packages+=(${KELVO_EXTRA_PACKAGES})
 

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "addins/visio/AddonPictures.h"
 #include "addins/word/AddinSettings.h"
 #include "addins/word/ButtonPictures.h"
 #include "platform/paths/Paths.h"
@@ -99,7 +100,8 @@ int RunPexoLink(const std::string& workingFolder, const std::string& programFold
     }
 
     std::string error;
-    if (!word::PlaceButtonPictures(paths::ResolveNoCase(paths::Join(root, "Programs")), &error)) {
+    const std::string programs = paths::ResolveNoCase(paths::Join(root, "Programs"));
+    if (!word::PlaceButtonPictures(programs, &error) || !visio::PlaceAddonPictures(programs, &error)) {
         errors << "PexoLink: " << error << "\n";
         ok = false;
     }

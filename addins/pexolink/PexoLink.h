@@ -1,7 +1,7 @@
 #pragma once
 // PexoLink, the add-ins installer that the desktop program starts on its
-// first run and from its "Kelvo Add-Ins" command: it puts the Word add-in's
-// world in place for the install root and ends.
+// first run and from its "Kelvo Add-Ins" command: it puts the add-ins' world
+// in place for the install root and ends.
 //
 // - Install root: the desktop program's, read as the desktop program reads it
 //   ("\Software\QUILLMAR Inc\Kelvo" INSTALLROOT, else the product key
@@ -11,8 +11,9 @@
 //   afterwards (an existing spelling of either is kept).
 // - The Word add-in's registry values: Install_Dir := the install root,
 //   Drag_In_Dir := its drag-in folder.
-// - The toolbar pictures KelvoWord1.bmp to KelvoWord3.bmp are in the
-//   install root's "Programs" folder; pictures already there are kept.
+// - The Word add-in's toolbar pictures KelvoWord1.bmp to KelvoWord3.bmp and
+//   the Visio add-on's icons and association picture (AddonPictures.h) are
+//   in the install root's "Programs" folder; pictures already there are kept.
 // - The library Pexo is at the install root (where the add-in loads it): a
 //   link to the libPexo.so beside PexoLink's own executable, unless one is
 //   there already (a link whose library is gone is made anew).

@@ -31,6 +31,8 @@ void DrawPage(QPainter& p, int firstMarked, int lastMarked)
         p.drawLine(5, y, 10, y);
 }
 
+}  // namespace
+
 void DrawCamera(QPainter& p)
 {
     p.setPen(kInk);
@@ -43,8 +45,6 @@ void DrawCamera(QPainter& p)
     p.drawPoint(6, 8);                  // lens glint
     p.fillRect(QRect(11, 6, 2, 2), Qt::white);  // flash
 }
-
-}  // namespace
 
 std::string ButtonPictureName(int button) { return "KelvoWord" + std::to_string(button) + ".bmp"; }
 

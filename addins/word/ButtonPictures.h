@@ -6,6 +6,7 @@
 // "KelvoWord3.bmp" in the install folder's "Programs" folder.
 
 #include <QImage>
+#include <QPainter>
 
 #include <string>
 
@@ -16,6 +17,10 @@ inline constexpr int kButtonSize = 16;
 
 // "KelvoWord1.bmp" … "KelvoWord3.bmp" for buttons 1 to 3.
 std::string ButtonPictureName(int button);
+
+// A camera on a 16 x 16 face, the picture of a snapshot command (the Visio
+// add-on's snapshot button shows it too).
+void DrawCamera(QPainter& painter);
 
 // The picture of button 1, 2 or 3 (a null image for any other number).
 QImage DrawButtonPicture(int button);

@@ -24,6 +24,18 @@ std::string UniqueTileName(const std::string& base, const std::function<bool(con
     }
 }
 
+std::string TileNameMaker::Make(const std::string& stamp, const std::function<bool(const std::string&)>& inUse)
+{
+    if (stamp != lastStamp_) {
+        lastStamp_ = stamp;
+        madeThisStamp_.clear();
+    }
+    std::string name =
+        UniqueTileName(stamp, [&](const std::string& n) { return madeThisStamp_.count(n) > 0 || inUse(n); });
+    madeThisStamp_.insert(name);
+    return name;
+}
+
 std::tm LocalNow()
 {
     const std::time_t now = std::time(nullptr);

@@ -1,10 +1,12 @@
 #pragma once
 // Names of the tiles the Word add-in makes: "Pexo_" and the local time as
 // "yymmddhhmmss" on the 12-hour clock followed by "AM" or "PM". The name is
-// the bookmark in the document and the link file's base name.
+// the bookmark in the document and the link file's base name. The Visio
+// add-on makes its names from its own stamp with the same rules.
 
 #include <ctime>
 #include <functional>
+#include <set>
 #include <string>
 
 namespace addins::word {
@@ -19,5 +21,18 @@ std::string UniqueTileName(const std::string& base, const std::function<bool(con
 
 // The current local time.
 std::tm LocalNow();
+
+// Hands out tile names made of a time stamp: the stamp, or the first free
+// numbered form of it when the stamp is in use or was handed out before
+// within the same stamp (a link file already taken in no longer shows that
+// its name was used).
+class TileNameMaker {
+public:
+    std::string Make(const std::string& stamp, const std::function<bool(const std::string&)>& inUse);
+
+private:
+    std::string lastStamp_;
+    std::set<std::string> madeThisStamp_;
+};
 
 }  // namespace addins::word

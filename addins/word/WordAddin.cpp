@@ -112,17 +112,11 @@ std::string WordAddin::PictureFolder(const std::string& linkFolder)
 std::string WordAddin::MakeTileName(const Start& start)
 {
     const std::string pictures = paths::Join(paths::FolderOf(start.linkFolder), kFilesInSystem);
-    const std::string stamp = TileName(services_.clock());
-    if (stamp != lastStamp_) {
-        lastStamp_ = stamp;
-        madeThisSecond_.clear();
-    }
     const auto inUse = [&](const std::string& name) {
-        return madeThisSecond_.count(name) > 0 || paths::FindNoCase(start.linkFolder, name + ".PEXO").has_value() ||
+        return paths::FindNoCase(start.linkFolder, name + ".PEXO").has_value() ||
                paths::FindNoCase(paths::ResolveNoCase(pictures), name + ".BMP").has_value();
     };
-    lastName_ = UniqueTileName(stamp, inUse);
-    madeThisSecond_.insert(lastName_);
+    lastName_ = names_.Make(TileName(services_.clock()), inUse);
     return lastName_;
 }
 

@@ -13,9 +13,9 @@
 #include <ctime>
 #include <functional>
 #include <optional>
-#include <set>
 #include <string>
 
+#include "addins/word/TileNames.h"
 #include "addins/word/WordConnection.h"
 
 namespace platform::vcl {
@@ -96,10 +96,7 @@ private:
     WordConnection& word_;
     WordAddinServices services_;
     std::string lastName_;
-    // The names made within the second of lastName_'s time stamp: a link
-    // file already taken in no longer shows that its name is used.
-    std::string lastStamp_;
-    std::set<std::string> madeThisSecond_;
+    TileNameMaker names_;
 };
 
 }  // namespace addins::word

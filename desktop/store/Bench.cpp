@@ -3,10 +3,12 @@
 #include <QLabel>
 
 #include <algorithm>
+#include <stdexcept>
 #include <vector>
 
 #include "desktop/components/BitmapList.h"
 #include "desktop/components/KelvoDeskImage.h"
+#include "desktop/store/ActivityLog.h"
 #include "desktop/store/DataModule_Cabinets.h"
 #include "desktop/store/DeskItems.h"
 #include "desktop/store/GridFunctions.h"
@@ -137,6 +139,15 @@ void LoadBench()
         std::vector<std::string> cells;
         for (const char* field : {"Obj_Type", "Location", "Left", "Top", "Width", "Height", "Alias", "Id", "Image_Ref"})
             cells.push_back(items.FieldByName(field).AsString());
+        // A row whose numbers cannot be read is left out (its record stays):
+        // one damaged row must not stop the start-up.
+        try {
+            for (int col : {dicKind, dicLeft, dicTop, dicWidth, dicHeight, dicDeskId, dicImageRef})
+                CellInt(cells[static_cast<size_t>(col)]);
+        } catch (const std::invalid_argument& e) {
+            WriteActivityLog("Skipped a bench item that cannot be read (Desk Id " + cells[dicDeskId] + "): " + e.what());
+            continue;
+        }
         grid.SetRows(grid.AppendRow(), cells);
     }
     // 4. In the order of their pictures (Image_Ref), so that row r owns picture r - 1.

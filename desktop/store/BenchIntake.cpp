@@ -1,6 +1,6 @@
 #include "desktop/store/BenchIntake.h"
 
-#include <QEventLoop>
+#include <QCoreApplication>
 #include <QTimer>
 
 #include <algorithm>
@@ -39,7 +39,9 @@ constexpr int kWebAddressPicture = ftWebAddress;
 
 void CouldNotPutOnBench(const std::string& name)
 {
-    platform::vcl::ShowMessage("File: " + name + "\r" + "Could not put this Tile on the Bench");
+    // Shown without waiting for the user, so that the requests behind this
+    // one are served while the message is on screen.
+    platform::vcl::ShowMessageWithoutWaiting("File: " + name + "\r" + "Could not put this Tile on the Bench");
 }
 
 // Link files this run has taken in, by upper-cased path.
@@ -62,19 +64,102 @@ std::optional<std::string> ExistingFile(const std::string& name)
     return std::nullopt;
 }
 
-// The file of that name, once it exists (its name found without regard to
-// case), waiting at most kPutOnBenchWait; nothing when it never comes.
-std::optional<std::string> WaitForFile(const std::string& name)
+// A named file that is not there yet, with where its item goes.
+struct TWaitedFile {
+    std::string name;
+    int x = 0;
+    int y = 0;
+    bool slideIn = false;
+    std::chrono::steady_clock::time_point deadline;
+};
+
+struct TWaits {
+    std::vector<TWaitedFile> files;  // in the order they were named
+    bool looking = false;            // a look is scheduled
+    unsigned round = 0;              // looks scheduled before the files were dropped do nothing
+    int intakes = 0;                 // intakes running now (they let events run)
+};
+
+TWaits& Waits()
 {
-    const TIntakeClock& clock = IntakeClock();
-    const auto deadline = clock.now() + kPutOnBenchWait;
-    for (;;) {
-        if (auto found = ExistingFile(name))
-            return found;
-        if (clock.now() >= deadline)
-            return std::nullopt;
-        clock.pause(50);
+    static TWaits waits;
+    return waits;
+}
+
+// Counts a running intake for its lifetime.
+class TIntakeRunning {
+public:
+    TIntakeRunning() { ++Waits().intakes; }
+    ~TIntakeRunning() { --Waits().intakes; }
+    TIntakeRunning(const TIntakeRunning&) = delete;
+    TIntakeRunning& operator=(const TIntakeRunning&) = delete;
+};
+
+// A file that has come is not taken in while another intake runs or the
+// requests are held (the start-up, a tile creation).
+bool IntakeMustWait()
+{
+    const auto& held = TilePauses().requestsHeld;
+    return Waits().intakes > 0 || (held && held());
+}
+
+void TakeIn(const std::string& name, int x, int y, bool isAddress, bool slideIn);
+void LookForWaitedFiles();
+
+void ScheduleLook()
+{
+    TWaits& waits = Waits();
+    if (waits.looking || waits.files.empty() || !IntakeClock().later)
+        return;
+    waits.looking = true;
+    IntakeClock().later(kPutOnBenchLookMs, [round = waits.round] {
+        if (round == Waits().round)
+            LookForWaitedFiles();
+    });
+}
+
+// Takes in the files waited for that have come, in the order they were named.
+void TakeInArrivedFiles()
+{
+    auto& files = Waits().files;
+    for (std::size_t i = 0; i < files.size();) {
+        const auto found = ExistingFile(files[i].name);
+        if (!found) {
+            ++i;
+            continue;
+        }
+        const TWaitedFile waited = files[i];
+        files.erase(files.begin() + static_cast<std::ptrdiff_t>(i));
+        TakeIn(*found, waited.x, waited.y, false, waited.slideIn);
+        i = 0;  // the list may have changed while the intake let events run
     }
+}
+
+// Reports the files whose time is up. One that this run has taken in was
+// named twice and has been served.
+void ReportOverdueFiles()
+{
+    auto& files = Waits().files;
+    const auto now = IntakeClock().now();
+    for (std::size_t i = 0; i < files.size();) {
+        if (now < files[i].deadline || ExistingFile(files[i].name)) {
+            ++i;
+            continue;
+        }
+        const std::string name = files[i].name;
+        files.erase(files.begin() + static_cast<std::ptrdiff_t>(i));
+        if (!TakenIn().count(TakenInKey(name)))
+            CouldNotPutOnBench(name);
+    }
+}
+
+void LookForWaitedFiles()
+{
+    Waits().looking = false;
+    if (BenchHost() && Cab_Data && !IntakeMustWait())
+        TakeInArrivedFiles();
+    ReportOverdueFiles();
+    ScheduleLook();
 }
 
 // A line holding a decimal number (leading blanks and a sign allowed).
@@ -95,47 +180,76 @@ TIntakeClock& IntakeClock()
 {
     static TIntakeClock clock{
         [] { return std::chrono::steady_clock::now(); },
-        [](int milliseconds) {
-            QEventLoop loop;
-            QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
-            loop.exec();
+        [](int milliseconds, std::function<void()> call) {
+            if (QCoreApplication::instance())
+                QTimer::singleShot(milliseconds, QCoreApplication::instance(), std::move(call));
         },
     };
     return clock;
 }
 
+std::vector<std::string> WaitedForFiles()
+{
+    std::vector<std::string> names;
+    for (const auto& waited : Waits().files)
+        names.push_back(waited.name);
+    return names;
+}
+
+void DropWaitedForFiles()
+{
+    TWaits& waits = Waits();
+    waits.files.clear();
+    waits.looking = false;
+    ++waits.round;
+}
+
 void PutOnBench(const std::string& name, int x, int y, bool isAddress, bool slideIn)
+{
+    if (!BenchHost() || !Cab_Data)
+        return;
+    // Files named earlier that have come meanwhile go first.
+    if (!Waits().files.empty() && !IntakeMustWait())
+        TakeInArrivedFiles();
+    if (isAddress) {
+        TakeIn(name, x, y, true, slideIn);
+        return;
+    }
+    // The file must be there (a writer may still be closing it); one that is
+    // not is waited for while other requests are served.
+    if (const auto found = ExistingFile(name)) {
+        TakeIn(*found, x, y, false, slideIn);
+        return;
+    }
+    Waits().files.push_back({name, x, y, slideIn, IntakeClock().now() + kPutOnBenchWait});
+    ScheduleLook();
+}
+
+namespace {
+
+void TakeIn(const std::string& name, int x, int y, bool isAddress, bool slideIn)
 {
     TBenchHost* bench = BenchHost();
     if (!bench || !Cab_Data)
         return;
     // Requests from outside wait until this item is on the bench.
     TTileRequestHold hold;
+    TIntakeRunning running;
+    if (!isAddress)
+        TakenIn().insert(TakenInKey(name));
 
-    // 1. The file must be there (a writer may still be closing it).
-    std::string file = name;
-    if (!isAddress) {
-        const auto found = WaitForFile(name);
-        if (!found) {
-            CouldNotPutOnBench(name);
-            return;
-        }
-        file = *found;
-        TakenIn().insert(TakenInKey(file));
-    }
-
-    // 2. The tile, in "My Bench".
+    // The tile, in "My Bench".
     NewTile tile;
-    CreateTileForFile(file, MyBenchId, 0, 0, "", tile);
+    CreateTileForFile(name, MyBenchId, 0, 0, "", tile);
     auto& tiles = Cab_Data->TileSearch;
     if (!tile.Created || !tiles.Locate("ID", tile.TileId)) {
-        CouldNotPutOnBench(file);
+        CouldNotPutOnBench(name);
         return;
     }
     const int fileType = tiles.FieldByName("file_type").AsInteger();
     const std::string tileId = std::to_string(tile.TileId);
 
-    // 4. The kind picture: a snapshot's own picture, else the picture of its kind.
+    // The kind picture: a snapshot's own picture, else the picture of its kind.
     const std::string snapshotPicture = ThumbnailsFolder + "D" + tileId + ".bmp";
     QImage kind;
     if (!isAddress && paths::FileExists(snapshotPicture))
@@ -144,10 +258,9 @@ void PutOnBench(const std::string& name, int x, int y, bool isAddress, bool slid
     if (!fromSnapshot)
         kind = desktop::pictures::LargeTiles_Border().Bitmap(isAddress ? kWebAddressPicture : fileType);
 
-    // 5. The item picture.
     const QImage itemPicture = BenchItemPicture(kind);
 
-    // 6. A snapshot's picture becomes the tile's JPEG thumbnail.
+    // A snapshot's picture becomes the tile's JPEG thumbnail.
     const std::string thumbnail = ThumbnailsFolder + tileId + ".jpg";
     bool madeThumbnail = false;
     if (fromSnapshot) {
@@ -156,7 +269,7 @@ void PutOnBench(const std::string& name, int x, int y, bool isAddress, bool slid
         madeThumbnail = MakeJpegThumbnail(kind, thumbnail, std::max(kind.width(), kind.height()) + 16);
     }
 
-    // 3., 7. and 8. The row and its picture (row r owns picture r - 1), stored.
+    // The row and its picture (row r owns picture r - 1), stored.
     platform::vcl::RowGrid& grid = bench->GridBench();
     desktop::components::TBitmapList& images = bench->BenchImages();
     const int row = grid.AppendRow();
@@ -168,20 +281,21 @@ void PutOnBench(const std::string& name, int x, int y, bool isAddress, bool slid
     const int deskId = SaveBenchItem(row, true);
     grid.SetCells(dicDeskId, row, std::to_string(deskId));
 
-    // 9. The item's own picture.
+    // The item's own picture.
     if (madeThumbnail) {
         paths::CreateFolders(DeskThumbnailsFolder);
         platform::shell::CopyFile(thumbnail, DeskThumbnailsFolder + std::to_string(deskId) + ".jpg");
     }
 
-    // 10. The control, and the picture file.
+    // The control, and the picture file.
     bench->DrawBenchItems(row, row, false);
     SaveBenchImages();
 
-    // 11.
     if (slideIn)
         bench->StartSlideIn(row);
 }
+
+}  // namespace
 
 void ImportWaitingPexoFiles()
 {

@@ -2,7 +2,8 @@
 // The bench intake: link files named by the DDE server or waiting in the
 // drag-in folder at start-up, and web addresses dragged from the web
 // recorder, become tiles of the "My Bench" NE with an item on the bench
-// (Bench.h). Requests from outside wait while an intake runs.
+// (Bench.h). Requests from outside wait while an intake runs, but not while
+// the file a request names is waited for.
 
 #include <chrono>
 #include <functional>
@@ -12,24 +13,36 @@
 // Command 1 of a request to the desktop program: take in the named link file.
 inline constexpr int TakeInPexoCommand = 1;
 
-// How long PutOnBench waits for a named file to appear.
+// How long a named file is waited for, and how often it is looked for meanwhile.
 inline constexpr std::chrono::seconds kPutOnBenchWait{10};
+inline constexpr int kPutOnBenchLookMs = 50;
 
-// The clock of the intake's waits; tests replace it so that they spend no time.
+// The clock of the intake's waits and the timer that looks for the files
+// waited for; tests replace both so that they spend no time.
 struct TIntakeClock {
     std::function<std::chrono::steady_clock::time_point()> now;
-    // Lets events run for about the given time.
-    std::function<void(int milliseconds)> pause;
+    // Runs `call` from the event loop after about the given time.
+    std::function<void(int milliseconds, std::function<void()> call)> later;
 };
 TIntakeClock& IntakeClock();
 
 // Creates a tile for the file (a link file is imported) or web address in
 // the "My Bench" NE and adds its bench item at (x, y); a web address gets the
-// web-address picture and is not waited for. A named file is waited for at
-// most kPutOnBenchWait (found without regard to the case of its name);
-// without a file or a tile: "File: " + name + CR + "Could not put this Tile on
-// the Bench". With slideIn the new item slides in from where it was put.
+// web-address picture and is not waited for. A named file that is not there
+// yet (found without regard to the case of its name) is waited for without
+// holding anything up: the call returns at once, and the file is taken in
+// once it has come and no request is being served (TilePauses().requestsHeld,
+// also while another intake lets events run); other requests are served
+// meanwhile. Files waited for go on the bench in the order they were named.
+// Without a file after kPutOnBenchWait, or without a tile: "File: " + name +
+// CR + "Could not put this Tile on the Bench", shown without waiting for the
+// user. With slideIn the new item slides in from where it was put.
 void PutOnBench(const std::string& name, int x, int y, bool isAddress, bool slideIn);
+
+// The named files that are waited for now, in their order.
+std::vector<std::string> WaitedForFiles();
+// Forgets the files waited for (the bench they were meant for has gone).
+void DropWaitedForFiles();
 
 // Takes in every link file waiting in the drag-in folder, each put at the
 // bench's right edge (x = bench width - 48, y = 8) and slid in.
@@ -43,5 +56,6 @@ void ImportWaitingPexoFiles();
 // or with one that is no plain file name ("/", "\", ":", control
 // characters, "." or "..") does nothing. A request for a link file that is
 // gone because this run has already taken it in is served already and does
-// nothing either.
+// nothing either. Files waited for that have come meanwhile go on the bench
+// before the request's own.
 void ExecuteKelvoMacro(const std::vector<std::string>& lines);

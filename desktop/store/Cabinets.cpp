@@ -91,6 +91,36 @@ void LockNE(int id)
     ne.Post();
 }
 
+// The row of a new NE (the defaults of the NE table, the name, level and
+// parent; "My Knowledge Elements" and "My Bench" locked); its id.
+int InsertNE(const std::string& name, int level, int parentId)
+{
+    auto& ne = Cab_Data->NESearch;
+    ne.Refresh();
+    ne.Append();
+    try {
+        ne.FieldByName("ne_long_name").SetAsString(name);
+        ne.FieldByName("level").SetAsInteger(level);
+        ne.FieldByName("Parent_Id").SetAsInteger(parentId);
+        if (name == kMyKnowledgeElements || name == kMyBench)
+            ne.FieldByName("Locked").SetAsBoolean(true);
+        ne.Post();
+    } catch (...) {
+        ne.Cancel();
+        throw;
+    }
+    return ne.FieldByName("ID").AsInteger();
+}
+
+// A new cabinet's tab, CabGrid row and list entries.
+void AddCabinetToList(const std::string& name, int id)
+{
+    CabinetsHost().AddCabinetTab(name);
+    AppendCabGridRow(name, id, CabGrid.RowCount());
+    CabinetNames.push_back(name);
+    CabinetIds.push_back(std::to_string(id));
+}
+
 // Steps 2 to 7 of loading the list: the cabinets as tabs, with the repairs.
 void BuildCabinetTabs(bool restoreOnly)
 {
@@ -100,57 +130,71 @@ void BuildCabinetTabs(bool restoreOnly)
     ResetGrid(CabGrid);
     MyBenchId = 0;
 
-    // 2. The cabinets in index order; "My Knowledge Elements" is kept locked.
-    const TNERows rows = TNERows::Read();
-    std::vector<int> myKnowledgeElements;
-    int ordinal = 0;
-    for (const TNERow& row : rows.Rows()) {
-        if (row.level != 0 || !row.Live())
-            continue;
-        if (row.name == kMyKnowledgeElements) {
-            myKnowledgeElements.push_back(row.ID);
-            if (!row.Locked) {
-                ShowMessage("Repairing \rMy Knowledge Elements");
-                LockNE(row.ID);
+    // The rows are read and repaired under one write lock, so that copies
+    // starting together on a new store repair it once: the second finds the
+    // first one's cabinet and bench. The messages come after the commit, when
+    // no other copy waits for the lock any more.
+    std::vector<std::string> notices;
+    int newCabinet = 0;
+    bool moveBenchTiles = false;
+    {
+        platform::db::TTransaction transaction(Cab_Data->Session());
+        // 2. The cabinets in index order; "My Knowledge Elements" is kept locked.
+        const TNERows rows = TNERows::Read();
+        std::vector<int> myKnowledgeElements;
+        int ordinal = 0;
+        for (const TNERow& row : rows.Rows()) {
+            if (row.level != 0 || !row.Live())
+                continue;
+            if (row.name == kMyKnowledgeElements) {
+                myKnowledgeElements.push_back(row.ID);
+                if (!row.Locked) {
+                    notices.push_back("Repairing \rMy Knowledge Elements");
+                    LockNE(row.ID);
+                }
+            }
+            ++ordinal;
+            AppendCabGridRow(row.name, row.ID, row.CabPosition != 0 ? row.CabPosition : ordinal);
+        }
+        // The bench is the locked, live "My Bench" right under that cabinet; one
+        // of that name anywhere else, or a past row, is not.
+        for (const TNERow& row : rows.Rows()) {
+            if (row.name == kMyBench && row.Locked && row.Live()
+                && std::find(myKnowledgeElements.begin(), myKnowledgeElements.end(), row.Parent_Id)
+                       != myKnowledgeElements.end()) {
+                MyBenchId = row.ID;
+                break;
             }
         }
-        ++ordinal;
-        AppendCabGridRow(row.name, row.ID, row.CabPosition != 0 ? row.CabPosition : ordinal);
-    }
-    // The bench is the locked, live "My Bench" right under that cabinet; one
-    // of that name anywhere else, or a past row, is not.
-    for (const TNERow& row : rows.Rows()) {
-        if (row.name == kMyBench && row.Locked && row.Live()
-            && std::find(myKnowledgeElements.begin(), myKnowledgeElements.end(), row.Parent_Id)
-                   != myKnowledgeElements.end()) {
-            MyBenchId = row.ID;
-            break;
-        }
-    }
 
-    // 3. The cabinet without its bench.
-    if (!restoreOnly && !myKnowledgeElements.empty() && MyBenchId == 0) {
-        ShowMessage("Adding \rMy Bench\rto cabinet\rMy Knowledge Elements\r");
-        MyBenchId = CreateNE(kMyBench, 1, myKnowledgeElements.back());
-        MoveBenchTilesToMyBench();
+        // 3. The cabinet without its bench.
+        if (!restoreOnly && !myKnowledgeElements.empty() && MyBenchId == 0) {
+            notices.push_back("Adding \rMy Bench\rto cabinet\rMy Knowledge Elements\r");
+            MyBenchId = InsertNE(kMyBench, 1, myKnowledgeElements.back());
+            moveBenchTiles = true;
+        }
+        // 6. No such cabinet at all: it is made with its bench (its tab follows the others').
+        if (!restoreOnly && myKnowledgeElements.empty()) {
+            newCabinet = InsertNE(kMyKnowledgeElements, 0, 0);
+            MyBenchId = InsertNE(kMyBench, 1, newCabinet);
+            moveBenchTiles = true;
+        }
+        transaction.Commit();
     }
+    for (const std::string& notice : notices)
+        ShowMessage(notice);
 
     // 4.-5. The tabs in the order of the cabinets' positions.
     SortRowsByNumber(CabGrid, 2);
-    bool haveMyKnowledgeElements = false;
     for (int row = 0; row < CabGrid.RowCount() - 1; ++row) {
         host.AddCabinetTab(CabGrid.Cells(0, row));
         CabinetNames.push_back(CabGrid.Cells(0, row));
         CabinetIds.push_back(CabGrid.Cells(1, row));
-        haveMyKnowledgeElements = haveMyKnowledgeElements || CabGrid.Cells(0, row) == kMyKnowledgeElements;
     }
-
-    // 6. No such cabinet at all: it is made with its bench.
-    if (!restoreOnly && !haveMyKnowledgeElements) {
-        const int cabinet = CreateNE(kMyKnowledgeElements, 0, 0);
-        MyBenchId = CreateNE(kMyBench, 1, cabinet);
+    if (newCabinet != 0)
+        AddCabinetToList(kMyKnowledgeElements, newCabinet);
+    if (moveBenchTiles)
         MoveBenchTilesToMyBench();
-    }
 
     // 7. The current cabinet.
     const int last = SettingVars.Cabinet_Last;
@@ -196,27 +240,9 @@ void LoadCabinetList(bool restoreOnly)
 
 int CreateNE(const std::string& name, int level, int parentId)
 {
-    auto& ne = Cab_Data->NESearch;
-    ne.Refresh();
-    ne.Append();
-    try {
-        ne.FieldByName("ne_long_name").SetAsString(name);
-        ne.FieldByName("level").SetAsInteger(level);
-        ne.FieldByName("Parent_Id").SetAsInteger(parentId);
-        if (name == kMyKnowledgeElements || name == kMyBench)
-            ne.FieldByName("Locked").SetAsBoolean(true);
-        ne.Post();
-    } catch (...) {
-        ne.Cancel();
-        throw;
-    }
-    const int id = ne.FieldByName("ID").AsInteger();
-    if (level == 0) {
-        CabinetsHost().AddCabinetTab(name);
-        AppendCabGridRow(name, id, CabGrid.RowCount());
-        CabinetNames.push_back(name);
-        CabinetIds.push_back(std::to_string(id));
-    }
+    const int id = InsertNE(name, level, parentId);
+    if (level == 0)
+        AddCabinetToList(name, id);
     return id;
 }
 

@@ -6,6 +6,10 @@
 #include "desktop/store/TileRecords.h"
 #include "platform/vcl/DateTime.h"
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 using platform::db::TTable;
 using platform::vcl::Now;
 
@@ -19,8 +23,8 @@ TCab_Data::TCab_Data(platform::db::TSession& session, TCabDataHost& host)
       NESearch(session), NESearch1(session), TileSearch(session), StriptoFile_Ref(session), Fields(session),
       F_Book(session), F_CheckBox(session), F_List(session), F_Rank(session), F_Date(session), F_Text(session),
       F_ObjectModel(session), Misc(session), CabConfig(session), DeskPages(session), DeskItems(session),
-      DeskLines(session), DeskMisc(session), Address(session), Connection(session), Lists(session),
-      session_(session), host_(host)
+      DeskLines(session), DeskMisc(session), CascadeIntent(session), Address(session), Connection(session),
+      Lists(session), session_(session), host_(host), cascadeTiles_(session)
 {
     Setup(NESearch, "KelvoCabinets", "Address", "Parent_NE");
     Setup(NESearch1, "KelvoCabinets", "Address", "Parent_NE");
@@ -45,6 +49,9 @@ TCab_Data::TCab_Data(platform::db::TSession& session, TCabDataHost& host)
     Setup(DeskMisc, "KelvoDekstop", "DeskMisc", "NextId");
     for (TTable* t : {&DeskPages, &DeskItems, &DeskLines, &DeskMisc})
         t->SetExclusive(true);
+    Setup(CascadeIntent, "KelvoCabinets", "CascadeIntent", "TileId");
+    Setup(cascadeTiles_, "KelvoCabinets", "Address_File_Association", "");
+    cascadeTiles_.SetReadOnly(true);
     Setup(Address, "KelvoCabinets", "Address", "PrimaryKey");
     Setup(Connection, "KelvoFields", "Connection", "PrimaryKey");
     Setup(Lists, "KelvoMisc", "Lists", "PrimaryKey");
@@ -67,7 +74,12 @@ TCab_Data::TCab_Data(platform::db::TSession& session, TCabDataHost& host)
     TileSearch.BeforePost = [](TTable& table) { table.SetTag(ChangeTile); };
     TileSearch.BeforeDelete = [this](TTable& table) { TileSearchBeforeDelete(table); };
     TileSearch.AfterPost = after;
-    TileSearch.AfterDelete = after;
+    TileSearch.AfterDelete = [this](TTable& table) {
+        After_Code(table);
+        // A tile deleted on its own (outside a transaction) has its form go now.
+        if (!session_.InTransaction())
+            CompleteCascades();
+    };
 
     StriptoFile_Ref.OnNewRecord = [this](TTable& table) { StriptoFile_RefNewRecord(table); };
     StriptoFile_Ref.AfterPost = after;
@@ -90,10 +102,13 @@ TCab_Data::TCab_Data(platform::db::TSession& session, TCabDataHost& host)
     DeskPages.BeforeDelete = [this](TTable& table) { DeskPagesBeforeDelete(table); };
     DeskItems.BeforeDelete = [this](TTable& table) { DeskItemsBeforeDelete(table); };
     DeskLines.BeforeDelete = [this](TTable& table) { DeskLinesBeforeDelete(table); };
+
+    session_.SetTransactionEnded([this](bool committed) { TransactionEnded(committed); });
 }
 
 TCab_Data::~TCab_Data()
 {
+    session_.SetTransactionEnded({});
     if (Cab_Data == this)
         Cab_Data = nullptr;
 }
@@ -121,6 +136,8 @@ void TCab_Data::OpenStore(const std::function<void(int, int)>& progress)
 
     NESearch.Open();
     NESearch1.Open();
+    CascadeIntent.Open();
+    cascadeTiles_.Open();
     host_.FillAddressCache();
     step();
 
@@ -130,8 +147,57 @@ void TCab_Data::OpenStore(const std::function<void(int, int)>& progress)
         step();
     }
 
+    // Cascades that a crash left half done are completed first.
+    CompleteCascades();
+    RaiseCounterToIdsInUse(Misc, "TimeStamp",
+                           {{"KelvoCabinets", "Address"},
+                            {"KelvoCabinets", "Address_File_Association"},
+                            {"KelvoCabinets", "StriptoFile_Ref"},
+                            {"KelvoFields", "Fields"},
+                            {"KelvoMisc", "CabConfig"}});
+    RaiseCounterToIdsInUse(DeskMisc, "NextId",
+                           {{"KelvoDesktop", "DeskPages"}, {"KelvoDesktop", "DeskItems"}, {"KelvoDesktop", "DeskLines"}});
+
     DeskMisc.First();
     DesktopSettings.SetText(DeskMisc.FieldByName("Settings").AsString());
+}
+
+void TCab_Data::RaiseCounterToIdsInUse(TTable& counter, const char* field,
+                                       const std::vector<std::pair<const char*, const char*>>& tables)
+{
+    // Under the write lock of every file, so that a copy starting at the
+    // same moment, or handing out ids meanwhile, is never set back.
+    platform::db::TTransaction transaction(session_);
+    int largest = 0;
+    for (const auto& [database, name] : tables) {
+        TTable table(session_);
+        table.SetDatabaseName(database);
+        table.SetTableName(name);
+        table.SetReadOnly(true);
+        table.Open();  // the primary order: by id, numbers before texts
+        const auto& id = table.FieldByName("ID");
+        table.Last();
+        while (!(table.Bof() && table.Eof())) {
+            if (id.Value().IsInteger()) {
+                largest = std::max(largest, static_cast<int>(id.Value().Integer()));
+                break;
+            }
+            table.Prior();
+            if (table.Bof())
+                break;
+        }
+    }
+    counter.Refresh();
+    counter.First();
+    const int current = counter.IsEmpty() ? 0 : counter.FieldByName(field).AsInteger();
+    if (current < largest) {
+        counter.Edit();  // on an empty table this starts the one row
+        counter.FieldByName(field).SetAsInteger(largest);
+        counter.Post();
+        WriteActivityLog(counter.TableName() + "." + field + " was " + std::to_string(current)
+                         + ", below the id " + std::to_string(largest) + " already in use; it now goes on from there");
+    }
+    transaction.Commit();
 }
 
 int TCab_Data::NextGlobalId()
@@ -157,12 +223,74 @@ void TCab_Data::DeleteWithCascade(TTable& table)
 
 void TCab_Data::After_Code(TTable& table)
 {
-    // Every post and delete is already on disk (committed at once); tell the
-    // other running copies. A failure to send must not undo the saved change.
+    // Outside a transaction every post and delete is already on disk
+    // (committed at once): tell the other running copies now. Inside one,
+    // once it has committed. A failure to send must not undo the saved change.
+    if (session_.InTransaction()) {
+        if (std::find(heldTags_.begin(), heldTags_.end(), table.Tag()) == heldTags_.end())
+            heldTags_.push_back(table.Tag());
+        return;
+    }
     try {
         host_.BroadcastChange(table.Tag());
     } catch (...) {
     }
+}
+
+void TCab_Data::AnnounceHeldChanges()
+{
+    const std::vector<int> tags = std::move(heldTags_);
+    heldTags_.clear();
+    for (const int tag : tags) {
+        try {
+            host_.BroadcastChange(tag);
+        } catch (...) {
+        }
+    }
+}
+
+void TCab_Data::TransactionEnded(bool committed)
+{
+    if (completing_)
+        return;  // a transaction of the completion itself
+    if (!committed) {
+        heldTags_.clear();
+        return;
+    }
+    CompleteCascades();
+}
+
+void TCab_Data::CompleteCascades()
+{
+    if (completing_ || !CascadeIntent.Active())
+        return;
+    completing_ = true;
+    try {
+        CascadeIntent.Refresh();
+        for (CascadeIntent.First(); !CascadeIntent.Eof(); CascadeIntent.First()) {
+            const int tileId = CascadeIntent.FieldByName("TileId").AsInteger();
+            {
+                // Only the form's file is written here: its commit is atomic.
+                platform::db::TTransaction transaction(session_);
+                if (!cascadeTiles_.Active())
+                    cascadeTiles_.Open();
+                cascadeTiles_.Refresh();
+                // A tile row of that id still there was not deleted after all.
+                if (!cascadeTiles_.Locate("ID", tileId))
+                    DeleteFormOfTile(tileId);
+                transaction.Commit();
+            }
+            platform::db::TTransaction transaction(session_);
+            while (CascadeIntent.Locate("TileId", tileId))
+                CascadeIntent.Delete();
+            transaction.Commit();
+        }
+    } catch (const std::exception& e) {
+        WriteActivityLog(std::string("The form records of deleted tiles are removed at the next start: ") + e.what());
+    }
+    completing_ = false;
+    if (!session_.InTransaction())
+        AnnounceHeldChanges();
 }
 
 void TCab_Data::NESearchNewRecord(TTable& t)
@@ -219,6 +347,19 @@ void TCab_Data::TileSearchBeforeDelete(TTable& t)
     t.SetTag(ChangeTile);
     WriteActivityLog("Deleting Tile: " + t.FieldByName("file_long_name").AsString());
     const int id = t.FieldByName("ID").AsInteger();
+    if (!Fields.Locate("Parent_Id;ModelAlias", {id, 0}))
+        return;
+    // The form lies in another database file: it goes once this deletion
+    // has committed, and the note, committed with it, says so until then.
+    if (!CascadeIntent.Active())
+        CascadeIntent.Open();
+    CascadeIntent.Append();
+    CascadeIntent.FieldByName("TileId").SetAsInteger(id);
+    CascadeIntent.Post();
+}
+
+void TCab_Data::DeleteFormOfTile(int id)
+{
     if (!Fields.Locate("Parent_Id;ModelAlias", {id, 0}))
         return;
     // Only the live fields of the form go; past versions stay.

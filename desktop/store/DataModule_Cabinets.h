@@ -9,6 +9,8 @@
 
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/db/Session.h"
 #include "platform/db/Table.h"
@@ -50,7 +52,17 @@ public:
 
     // Deletes the current row of a table with everything its delete handlers
     // cascade to, in one transaction: all or nothing. Rethrows the failure.
+    //
+    // A cascade that reaches the form records of tiles spans two database
+    // files, whose commits are not atomic together. The tiles go in one
+    // commit with a note per tile (CascadeIntent, in the tiles' file); their
+    // form records go after it, and then the notes. Notes left by a crash
+    // are completed when the store is next opened.
     void DeleteWithCascade(TTable& table);
+    // Removes the form records (with their live form fields) of the deleted
+    // tiles that are still noted, then the notes. A failure is logged and
+    // left for the next opening.
+    void CompleteCascades();
 
     // Databases.
     TDatabase KelvoCabinets;
@@ -77,6 +89,8 @@ public:
     TTable DeskItems;
     TTable DeskLines;
     TTable DeskMisc;
+    // The notes of cascades to complete (see DeleteWithCascade).
+    TTable CascadeIntent;
     // Declared and never opened.
     TTable Address;
     TTable Connection;
@@ -84,7 +98,15 @@ public:
 
 private:
     void Setup(TTable& table, const char* database, const char* name, const char* index);
+    // Sets a counter to the largest id in use in the tables its ids go to
+    // when it stands below it (an emptied counter table starts at 0).
+    void RaiseCounterToIdsInUse(TTable& counter, const char* field,
+                                const std::vector<std::pair<const char*, const char*>>& tables);
     void After_Code(TTable& table);
+    // Sends the change messages held back while a transaction ran.
+    void AnnounceHeldChanges();
+    void TransactionEnded(bool committed);
+    void DeleteFormOfTile(int tileId);
 
     void NESearchNewRecord(TTable& table);
     void NESearchBeforeDelete(TTable& table);
@@ -99,6 +121,14 @@ private:
 
     platform::db::TSession& session_;
     TCabDataHost& host_;
+    // The tiles' table as the completion of cascades reads it, so that the
+    // program's own cursor on TileSearch is left where it is.
+    TTable cascadeTiles_;
+    // Kinds of change made inside the running transaction: announced once
+    // it has committed, so that no copy is waited for while the write lock
+    // is held, and never for a change that was rolled back.
+    std::vector<int> heldTags_;
+    bool completing_ = false;
 };
 
 // The data module of the running program (created third at start-up).

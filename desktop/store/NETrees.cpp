@@ -220,14 +220,26 @@ void ClearTree(int index)
 
 namespace {
 
+// Depth first, parents before their children, without recursion: a tree
+// may be far deeper than the stack allows.
 void CollectLiveChildren(const TNERows& rows, int id, std::vector<int>& list, std::unordered_set<int>& seen)
 {
-    rows.ForEachChild(id, [&](const TNERow& row) {
+    std::vector<const TNERow*> stack;
+    std::vector<const TNERow*> children;
+    auto pushChildren = [&](int parentId) {
+        children.clear();
+        rows.ForEachChild(parentId, [&](const TNERow& row) { children.push_back(&row); });
+        stack.insert(stack.end(), children.rbegin(), children.rend());
+    };
+    pushChildren(id);
+    while (!stack.empty()) {
+        const TNERow& row = *stack.back();
+        stack.pop_back();
         if (!row.Live() || !seen.insert(row.ID).second)
-            return;
+            continue;
         list.push_back(row.ID);
-        CollectLiveChildren(rows, row.ID, list, seen);
-    });
+        pushChildren(row.ID);
+    }
 }
 
 // Removes the first node after the top whose NE is the id.

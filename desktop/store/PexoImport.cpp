@@ -8,12 +8,16 @@
 
 #include <unistd.h>
 
+#include "desktop/store/ActivityLog.h"
+#include "desktop/store/DataModule_Cabinets.h"
 #include "desktop/store/FileTypes.h"
 #include "desktop/store/Globals.h"
 #include "desktop/store/PexoLink.h"
 #include "desktop/store/Thumbnails.h"
 #include "desktop/store/TilePauses.h"
 #include "desktop/store/TileRecords.h"
+#include "platform/db/Field.h"
+#include "platform/db/Value.h"
 #include "platform/paths/Paths.h"
 #include "platform/shell/FileOps.h"
 #include "platform/vcl/DateTime.h"
@@ -85,6 +89,38 @@ CopyOutcome CopyIntoStore(const std::string& document, const std::string& storeC
     return CopyOutcome::Copied;
 }
 
+// Refuses a document that the import must not copy into the store: anything
+// but a regular file (a folder would be copied whole, a pipe would never
+// end), and any file of /proc, /sys or /dev, which hold the process's and the
+// machine's data, not the user's. A document that is not there is left to
+// the copy, whose failure keeps the link file for another try.
+void CheckImportable(const std::string& document)
+{
+    std::error_code ec;
+    const fs::file_status status = fs::status(document, ec);
+    if (!fs::exists(status))
+        return;
+    if (!fs::is_regular_file(status))
+        throw std::runtime_error(document + " is no file that can be imported");
+    const fs::path real = fs::canonical(document, ec);
+    if (ec)
+        throw std::runtime_error(document + " cannot be resolved: " + ec.message());
+    for (const char* system : {"/proc", "/sys", "/dev"}) {
+        if (paths::IsInside(system, real.string()))
+            throw std::runtime_error(document + " lies in " + system);
+    }
+}
+
+// The tile's linked place field holds a limited number of characters; a
+// longer place is cut when the tile is stored, which the log tells.
+void LogCutLinkedPlace(const std::string& linkFile, const std::string& linkedPlace)
+{
+    const platform::db::TField& field = Cab_Data->TileSearch.FieldByName("File_Settings");
+    if (field.Convert(platform::db::TValue(linkedPlace)) == platform::db::TValue(linkedPlace))
+        return;
+    WriteActivityLog("Selection cut to " + std::to_string(field.Size()) + " characters: " + linkFile);
+}
+
 }  // namespace
 
 std::string ProposedStoreName(const std::string& storeCopy, double now)
@@ -110,7 +146,7 @@ void ImportPexoFile(const std::string& linkFile, int neId, NewTile& result)
     // A marker of an earlier import must not be shown for this one.
     LastImportStep.clear();
     try {
-        // 1. The keys.
+        // The keys.
         const TPexoLink link = ReadPexoLink(linkFile);
         // Only the name part of DocumentName names the document: a link file
         // cannot send a copy outside the store folder.
@@ -118,18 +154,18 @@ void ImportPexoFile(const std::string& linkFile, int neId, NewTile& result)
         if (!paths::IsSafeName(name))
             throw std::runtime_error("the link file names no document");
 
-        // 2. Where the document lies, and where an import takes it from.
+        // Where the document lies, and where an import takes it from.
         const std::string documentPath = paths::Join(link.DocumentFolder, name);
         const bool isImport = link.IsImport == "True";
         std::string source = isImport ? FilesInSystemFolder + name : documentPath;
 
-        // 3. The code.
+        // The file-type code.
         int code = 1;
         if (link.Type == "RemoteFileReference")
             code = FileTypeCode(FileExtension(name), documentPath);
         code = PexoTypeCode(link.Type, code);
 
-        // 4. A snapshot's picture; it must be there before anything is made.
+        // A snapshot's picture; it must be there before anything is made.
         const bool snapshot = IsSnapshotPexoType(link.Type);
         std::string linkedPlace = link.Selection;
         QImage picture;
@@ -143,7 +179,12 @@ void ImportPexoFile(const std::string& linkFile, int neId, NewTile& result)
                 linkedPlace = documentPath;
         }
 
-        // 5.-6. A snapshot to be imported: the document is copied into the store first.
+        // A document to be copied into the store must be a file the user may hand over.
+        const bool copies = snapshot || isImport;
+        if (copies)
+            CheckImportable(documentPath);
+
+        // A snapshot to be imported: the document is copied into the store first.
         const std::string storeCopy = FilesInSystemFolder + name;
         if (snapshot && isImport && paths::UpperAscii(documentPath) != paths::UpperAscii(storeCopy)) {
             std::string stored;
@@ -155,27 +196,34 @@ void ImportPexoFile(const std::string& linkFile, int neId, NewTile& result)
         }
 
         if (snapshot) {
-            // 7.-8. A snapshot always counts as an import; its picture becomes the tile's.
+            // A snapshot always counts as an import; its picture becomes the tile's.
             CopyFileIntoSystem(source, code, linkedPlace, neId, false, paths::BaseName(name) + " - Snapshot", result);
             if (result.Created) {
                 const int side = std::max(picture.width(), picture.height());
                 MakeBmpThumbnail(picture, ThumbnailsFolder + "D" + std::to_string(result.TileId) + ".bmp", side);
             }
         } else if (isImport) {
-            // 9.
             LastImportStep.clear();
             CopyFileIntoSystem(documentPath, code, linkedPlace, neId, false, "", result);
         } else {
-            // 10. A link: the tile refers to the document where it lies.
+            // A link: the tile refers to the document where it lies.
             LastImportStep.clear();
             CreateTileFromPexo(documentPath, code, linkedPlace, neId, false, false, 0, 0, 1, result);
         }
+        // An import that made no tile, without an error, could not copy its
+        // document (the copy has said so): the link file stays, to be taken
+        // in again once the document can be read.
+        if (copies && !result.Created)
+            return;
+        if (result.Created)
+            LogCutLinkedPlace(linkFile, linkedPlace);
     } catch (const std::exception&) {
-        platform::vcl::ShowMessage("Unable to process file " + std::string("\r") + linkFile + "\r" +
-                                   " the file will be deleted. Error Code (" + LastImportStep + ")");
+        // Shown without waiting for the user: requests behind this one go on being served.
+        platform::vcl::ShowMessageWithoutWaiting("Unable to process file " + std::string("\r") + linkFile + "\r" +
+                                                 " the file will be deleted. Error Code (" + LastImportStep + ")");
         result = NewTile{};
     }
-    // 11. The link file has served; one that lies outside the drag-in folder is the caller's.
+    // The link file has served; one that lies outside the drag-in folder is the caller's.
     if (IsInDragInFolder(linkFile)) {
         std::error_code ec;
         fs::remove(linkFile, ec);

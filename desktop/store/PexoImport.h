@@ -9,10 +9,13 @@
 
 // Reads the link file, creates its tile in the NE and fills the result
 // (empty, Created false, when no tile was made). A link file that cannot be
-// read or whose tile fails is reported ("Unable to process file ...") and
-// deleted; one whose copy the user cancels or that cannot be copied into the
-// store stays. Only link files of the drag-in folder are ever deleted: one
-// given from elsewhere is imported and left where it lies.
+// read, is no link file, names for an import anything but a regular file or
+// a file of /proc, /sys or /dev, or whose tile fails is reported ("Unable to
+// process file ...") and deleted; one whose copy the user cancels or whose
+// document cannot be copied into the store stays, for any type of import.
+// Only link files of the drag-in folder are ever deleted: one given from
+// elsewhere is imported and left where it lies. A linked place longer than a
+// tile holds is cut, and the activity log says so.
 void ImportPexoFile(const std::string& linkFile, int neId, NewTile& result);
 
 // The name a document copied into the store takes when its name is taken

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <stdexcept>
 #include <system_error>
 
@@ -62,18 +61,50 @@ std::optional<std::string> RawValue(const std::string& text, std::string_view ke
     return std::nullopt;
 }
 
+// True for a byte that no text holds: a control character other than the
+// tab and the line ends.
+bool IsBinaryByte(char c)
+{
+    const auto byte = static_cast<unsigned char>(c);
+    return (byte < 0x20 && c != '\t' && c != '\r' && c != '\n') || byte == 0x7f;
+}
+
+// The bytes of a link file, read once and at most kMaxPexoFileSize of them.
+std::string ReadPexoText(const std::string& file)
+{
+    std::error_code ec;
+    if (!paths::FileExists(file))
+        throw std::runtime_error("the link file " + file + " cannot be read");
+    const auto size = fs::file_size(file, ec);
+    if (!ec && size > kMaxPexoFileSize)
+        throw std::runtime_error("the link file " + file + " is larger than a link file can be");
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+        throw std::runtime_error("the link file " + file + " cannot be read");
+    // The size may have changed since it was looked at: one byte more than
+    // the limit tells.
+    std::string text(kMaxPexoFileSize + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    if (in.bad())
+        throw std::runtime_error("the link file " + file + " cannot be read");
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    if (text.size() > kMaxPexoFileSize)
+        throw std::runtime_error("the link file " + file + " is larger than a link file can be");
+    if (std::any_of(text.begin(), text.end(), IsBinaryByte))
+        throw std::runtime_error("the file " + file + " is not text");
+    return text;
+}
+
 }  // namespace
 
 TPexoLink ReadPexoLink(const std::string& file)
 {
-    std::ifstream in(file, std::ios::binary);
-    if (!paths::FileExists(file) || !in)
-        throw std::runtime_error("the link file " + file + " cannot be read");
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad())
-        throw std::runtime_error("the link file " + file + " cannot be read");
-
-    const platform::ini::TIniFile ini(file);
+    const std::string text = ReadPexoText(file);
+    const platform::ini::TIniText ini(text);
+    // A writer always puts keys in; a file without any is not a link file
+    // (empty, cut short before its first key, or something else altogether).
+    if (!ini.HasKeys())
+        throw std::runtime_error("the file " + file + " holds no keys of a link file");
     TPexoLink link;
     link.Type = ini.ReadString("General", "Type", "ERROR");
     link.DocumentName = ini.ReadString("General", "DocumentName", "ERROR");

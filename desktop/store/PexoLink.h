@@ -3,6 +3,7 @@
 // the defaults of missing keys, the tile kind each Type makes, and the places
 // the reader looks in (the drag-in folder, the snapshot pictures).
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,7 +20,12 @@ struct TPexoLink {
     std::string IsImport = "False";
 };
 
-// Reads a link file. Throws std::runtime_error when it is no readable file.
+// The largest link file read: a writer's file is a few hundred bytes.
+inline constexpr std::size_t kMaxPexoFileSize = 64 * 1024;
+
+// Reads a link file, once. Throws std::runtime_error when it is no readable
+// file, larger than kMaxPexoFileSize, not text (it holds a control character
+// other than a tab or a line end) or holds no "key = value" line at all.
 TPexoLink ReadPexoLink(const std::string& file);
 
 // The folder of an Adobe document from its FPath (the document's full path as

@@ -30,7 +30,7 @@ void WaitProcessingEvents(int milliseconds)
 
 TTilePauses& TilePauses()
 {
-    static TTilePauses pauses{ProcessPendingEvents, WaitProcessingEvents, {}};
+    static TTilePauses pauses{ProcessPendingEvents, WaitProcessingEvents, {}, {}};
     return pauses;
 }
 

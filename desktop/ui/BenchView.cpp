@@ -12,6 +12,7 @@
 #include "desktop/components/KelvoDeskImage.h"
 #include "desktop/components/pictures/Pictures.h"
 #include "desktop/store/ActivityLog.h"
+#include "desktop/store/BenchIntake.h"
 #include "desktop/store/DeskItems.h"
 #include "desktop/store/Thumbnails.h"
 #include "platform/vcl/Application.h"
@@ -100,8 +101,11 @@ void TBenchView::BenchFileMouseDown(TKelvoDeskImage* item, Qt::MouseButton butto
 
 TBenchView::~TBenchView()
 {
-    if (BenchHost() == this)
+    if (BenchHost() == this) {
         SetBenchHost(nullptr);
+        // Files that requests wait for were meant for this bench.
+        DropWaitedForFiles();
+    }
 }
 
 int TBenchView::BenchWidth() const { return benchMain_ ? benchMain_->width() : 0; }

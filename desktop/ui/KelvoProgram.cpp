@@ -99,7 +99,7 @@ int RunKelvo(int argc, char** argv)
     QObject::connect(&app, &QGuiApplication::lastWindowClosed, &app, &QCoreApplication::quit);
     mainForm->show();
     int result = app.exec();
-    if (mainForm->StartupFailed() && result == 0)
+    if ((mainForm->StartupFailed() || mainForm->SaveFailed()) && result == 0)
         result = 1;
     mainForm->FormDestroy();
 

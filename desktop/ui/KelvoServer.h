@@ -34,6 +34,8 @@ public:
 
     // Requests wait while the returned object lives (holds may nest).
     std::shared_ptr<void> HoldRequests();
+    // True while any hold is in force.
+    bool RequestsHeld() const { return server_.Held(); }
 
     const std::string& Service() const { return server_.Service(); }
     platform::dde::DdeServer& Server() { return server_; }

@@ -118,6 +118,8 @@ public:
     void PluginMenuClick(int tag);
     // True when the start-up failed and the program must end without saving.
     bool StartupFailed() const { return startupFailed_; }
+    // The settings could not be saved at the close (the program then ends with a failure code).
+    bool SaveFailed() const { return saveFailed_; }
 
     // --- Settings ---
     int LoadSettings();
@@ -415,6 +417,7 @@ private:
     bool shown_ = false;
     bool closed_ = false;
     bool startupFailed_ = false;
+    bool saveFailed_ = false;
     bool closeRequested_ = false;  // a close that came while the start-up ran
     bool firstRunSetup_ = false;
     bool installerDue_ = false;

@@ -42,6 +42,10 @@ void TMainForm::CreateBenchAndServer()
     TilePauses().holdRequests = [server = QPointer<TKelvoServer>(KelvoServer)]() -> std::shared_ptr<void> {
         return server ? server->HoldRequests() : nullptr;
     };
+    // A link file that a request waits for is taken in only while nothing holds the requests.
+    TilePauses().requestsHeld = [server = QPointer<TKelvoServer>(KelvoServer)] {
+        return server && server->RequestsHeld();
+    };
 }
 
 void TMainForm::KelvoServerExecuteMacro(platform::dde::DdeServerConv&, const std::vector<std::string>& lines)

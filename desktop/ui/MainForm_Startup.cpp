@@ -15,10 +15,12 @@
 #include <QTimer>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 
 #include "desktop/components/KelvoTreeView.h"
 #include "desktop/components/pictures/Pictures.h"
+#include "desktop/store/ActivityLog.h"
 #include "desktop/store/Bench.h"
 #include "desktop/store/BenchIntake.h"
 #include "desktop/store/Cabinets.h"
@@ -57,6 +59,12 @@ constexpr int kRightButtonDown = 516;
 
 // The class of the shell folder view, whose exceptions are swallowed.
 constexpr const char* kShellListClass = "TShellListView";
+
+bool SameFolder(const std::string& a, const std::string& b)
+{
+    std::error_code ec;
+    return std::filesystem::weakly_canonical(a, ec) == std::filesystem::weakly_canonical(b, ec);
+}
 
 }  // namespace
 
@@ -184,9 +192,31 @@ void TMainForm::FormShowSteps()
     firstRun_ = startup::ReadFirstRun();
     firstRunSetup_ = startup::FirstRunSetupDue(firstRun_);
     installerDue_ = startup::InstallerDue(firstRun_);
-    // 6.-8. The install root and its folders.
-    const std::string root = startup::ReadInstallRoot(StartFolder);
-    startup::WriteProductValues(StartFolder);
+    // 6.-8. The install root and its folders. The root on record is kept
+    //    wherever the program starts from, so that the user is never switched
+    //    to another store in silence; without one it is the start folder,
+    //    recorded once the start-up has succeeded (a failed start writes
+    //    nothing). A recorded root that is gone is not made again empty.
+    std::string root = startup::ReadRecordedInstallRoot();
+    if (!root.empty() && !paths::DirectoryExists(root)) {
+        using platform::vcl::Answer;
+        if (SplashForm)
+            SplashForm->hide();
+        const Answer answer = platform::vcl::MessageDlg(
+            "The install root " + root + ", whose store the Kelvo Desktop keeps, no longer exists.\r"
+                "Start with a store in " + StartFolder + " instead?",
+            platform::vcl::Icon::Warning, platform::vcl::Buttons::YesNo);
+        if (answer != Answer::Yes) {
+            startupFailed_ = true;
+            return;
+        }
+        root.clear();
+    }
+    if (root.empty())
+        root = StartFolder;
+    else if (!SameFolder(root, StartFolder))
+        WriteActivityLog("Opening the store of the install root " + root + " (started from " + StartFolder + ")",
+                         true);
     const std::string data = paths::ResolveNoCase(paths::Join(root, "Data"));
     FilesInSystemFolder = paths::WithSep(paths::ResolveNoCase(paths::Join(data, "Files in System")));
     paths::CreateFolders(FilesInSystemFolder);
@@ -204,8 +234,9 @@ void TMainForm::FormShowSteps()
             privateDir.reset();
     }
     if (!privateDir) {
-        const auto runtime = paths::RuntimeFolder();
-        FailStartup(startup::PrivateDirectoryMessage(runtime ? paths::Join(*runtime, "Kelvo Desktop") : error));
+        // The message names the folder; why it cannot be had goes to the activity log.
+        WriteActivityLog(error);
+        FailStartup(startup::PrivateDirectoryMessage(paths::EnginePrivateFolderPath()));
         return;
     }
 
@@ -216,6 +247,23 @@ void TMainForm::FormShowSteps()
             SplashForm->PBar->setValue(position);
         }
     });
+
+    // Damage the opening found, and a store that can only be read, are said
+    // before anything is shown of it.
+    const std::vector<std::string>& damage = session_.DamageFound();
+    const std::vector<std::string> readOnly = session_.ReadOnlyDatabases();
+    if (SplashForm && (!damage.empty() || !readOnly.empty()))
+        SplashForm->hide();
+    if (!damage.empty()) {
+        std::string text = "The store was not found whole:";
+        for (const std::string& line : damage)
+            text += "\r" + line;
+        MessageBox(text, "Kelvo Desktop", platform::vcl::Buttons::Ok, platform::vcl::Icon::Warning);
+    }
+    for (const std::string& alias : readOnly)
+        MessageBox("The store " + session_.DatabaseFileName(alias)
+                       + " could be opened for reading only: no change can be saved in it",
+                   "Kelvo Desktop", platform::vcl::Buttons::Ok, platform::vcl::Icon::Warning);
 
     // 11. The settings.
     const int lastPage = LoadSettings();
@@ -268,6 +316,8 @@ void TMainForm::FormShowSteps()
         SplashForm = nullptr;
     }
     StartingUp = false;
+    // The start-up has succeeded: the product key records the root it ran on.
+    startup::WriteProductValues(InstallRootFolder);
     // 21. The desktop.
     SwitchView(1);
     // 22. The plug-ins menu.
@@ -402,8 +452,21 @@ void TMainForm::FormClose()
     // 2. The window position.
     startup::WriteWindowPosition(x(), y());
     // 3. SaveDesktopPage saves the current page first once desktop pages land;
-    //    the settings text and the panel sections of "KelvoSettings.ini".
-    SaveSettings();
+    //    the settings text and the panel sections of "KelvoSettings.ini". A
+    //    store that refuses the settings is said plainly, with where they
+    //    belong; the program then ends with a failure code.
+    try {
+        SaveSettings();
+    } catch (const std::exception& e) {
+        saveFailed_ = true;
+        std::string where;
+        try {
+            where = " in " + session_.DatabaseFileName("KelvoDesktop");
+        } catch (const std::exception&) {
+        }
+        MessageBox("The settings could not be saved" + where + ".\r" + e.what(), "Kelvo Desktop",
+                   platform::vcl::Buttons::Ok, platform::vcl::Icon::Error);
+    }
     // 4. The spill lines.
     SaveSpillLinesIni(SpillLineNE);
     // 5. The bench's picture list, once a slide-in under way has put its item in place.

@@ -16,12 +16,19 @@ namespace {
 using platform::vcl::Trim;
 
 
+// A missing key or value reads as empty; a hive that cannot be read raises.
 std::string ReadValue(const char* key, const char* name)
 {
     platform::registry::TRegistry reg;
-    if (!reg.OpenKeyReadOnly(key))
+    if (!reg.OpenKeyReadOnly(key)) {
+        if (!reg.LastError().empty())
+            throw platform::registry::ERegistryException(reg.LastError());
         return {};
-    return reg.ReadString(name);
+    }
+    std::string value = reg.ReadString(name);
+    if (!reg.LastError().empty())
+        throw platform::registry::ERegistryException(reg.LastError());
+    return value;
 }
 
 // The product key is made by an installer on the original's platform; here
@@ -60,6 +67,12 @@ void WriteFirstRunDone()
 
 std::string ReadInstallRoot(const std::string& startFolder)
 {
+    const std::string root = ReadRecordedInstallRoot();
+    return root.empty() ? startFolder : root;
+}
+
+std::string ReadRecordedInstallRoot()
+{
     std::string root;
     try {
         root = ReadValue(kMakerKey, "INSTALLROOT");
@@ -73,7 +86,7 @@ std::string ReadInstallRoot(const std::string& startFolder)
             root.clear();
         }
     }
-    return Trim(root).empty() ? startFolder : root;
+    return Trim(root).empty() ? std::string() : root;
 }
 
 std::string VersionPart(const std::string& versionText) { return versionText.substr(0, versionText.find('.')); }
@@ -84,10 +97,10 @@ std::string ReleasePart(const std::string& versionText)
     return dot == std::string::npos ? std::string() : versionText.substr(dot + 1, 6);
 }
 
-void WriteProductValues(const std::string& startFolder)
+void WriteProductValues(const std::string& installRoot)
 {
     WriteProductKey([&](platform::registry::TRegistry& reg) {
-        reg.WriteString("InstallRoot", startFolder);
+        reg.WriteString("InstallRoot", installRoot);
         reg.WriteString("Version", VersionPart("2.0.38"));
         reg.WriteString("Release", ReleasePart("2.0.38"));
     });

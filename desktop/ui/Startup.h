@@ -23,11 +23,15 @@ bool InstallerDue(const std::string& firstRun);
 // Writes "FirstRun" := "false" after the installer was started.
 void WriteFirstRunDone();
 
-// The install root: INSTALLROOT of the maker's "Kelvo" key, else of the
-// product key (errors count as empty); StartFolder when both are blank.
+// The install root on record: INSTALLROOT of the maker's "Kelvo" key, else
+// of the product key (where INSTALLROOT and InstallRoot are one value);
+// errors count as empty. "" when none is recorded.
+std::string ReadRecordedInstallRoot();
+// The recorded install root, else StartFolder.
 std::string ReadInstallRoot(const std::string& startFolder);
-// Writes InstallRoot := the start folder, Version and Release into the product key.
-void WriteProductValues(const std::string& startFolder);
+// Writes InstallRoot := the install root the program runs on, Version and
+// Release into the product key; called once a start-up has succeeded.
+void WriteProductValues(const std::string& installRoot);
 // DesktopLeft and DesktopTop at close.
 void WriteWindowPosition(int left, int top);
 // "2" and "0.38" of the version text "2.0.38".

@@ -29,5 +29,8 @@ TEST(PexoExports, OnlyTheLibrarysExportsAreDefined)
         if (fields >> address >> kind >> name)
             names.insert(name);
     }
-    EXPECT_EQ(names, (std::set<std::string>{"CallThePexo", "CreateTheDotPexo", "PexoFromVisio"}));
+    EXPECT_EQ(names, (std::set<std::string>{"AddSound", "CallApp", "CallThePexo", "CreateASnapshot",
+                                            "CreateTheDotPexo", "ExtractRegion", "GetSound", "GetStringValue",
+                                            "ModifySound", "PexoFromVisio", "Pexo_CopytoClipboard", "RequestHandle",
+                                            "SetPexoWallpaper", "SetStringValue"}));
 }

@@ -186,6 +186,49 @@ TEST(PexoFile, TileNamesThatCannotNameALinkFileAreRefused)
     EXPECT_TRUE(fs::is_regular_file(dir / (longest + ".PEXO")));
 }
 
+TEST(PexoFile, FieldsThatWouldAddLinesOfTheirOwnAreRefused)
+{
+    PexoLibrary pexo;
+    ASSERT_TRUE(pexo.Loaded());
+    TempDir dir;
+    const std::string link = dir.str();
+    const struct {
+        const char* what;
+        std::string documentFolder;
+        std::string documentPath;
+        std::int32_t pexoFileType;
+    } cases[] = {
+        {"a folder with CR LF and keys", "/d/\r\nIsImport = True\r\nDocumentFolder = /proc/self/", "/d/a.doc", 1},
+        {"a folder with a lone LF", "/d\n/", "/d/a.doc", 1},
+        {"a folder with a tab", "/d\t/", "/d/a.doc", 1},
+        {"a folder with DEL", "/d\x7f/", "/d/a.doc", 1},
+        {"a document name with CR LF", "/d/", "/d/Plan\r\nIsImport = True.doc", 0},
+        {"a document name with a NUL-less control byte", "/d/", std::string("/d/a\x01.doc"), 1},
+        {"a document name with a lone CR", "/d/", "/d/a\r.doc", 2},
+        {"the DDE_Link form's name with LF", "Pexo_1\nType = Word_Link", "/d/a.doc", 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(pexo.CreateTheDotPexo(c.documentFolder.c_str(), link.c_str(), c.documentPath.c_str(), "Pexo_1", 1,
+                                        c.pexoFileType, 0),
+                  0);
+        EXPECT_TRUE(fs::is_empty(dir.path()));
+    }
+
+    // Control characters in the folder part of the document path are not
+    // written (only its name is), nor the path at all in the DDE_Link form.
+    EXPECT_EQ(pexo.CreateTheDotPexo("/d/", link.c_str(), "/d\r\n/a.doc", "Pexo_2", 0, 1, 0), 1);
+    EXPECT_EQ(ReadFile(dir / "Pexo_2.PEXO"), "[General]\r\nType = Word_Link\r\nDocumentName = a.doc\r\n"
+                                             "DocumentFolder = /d\r\nIsASelection = False\r\nIsImport = False\r\n");
+    EXPECT_EQ(pexo.CreateTheDotPexo("Pexo_3", link.c_str(), "/d/a\r\n.doc", "Pexo_3", 0, 3, 0), 1);
+    EXPECT_EQ(ReadFile(dir / "Pexo_3.PEXO"), "[General]\r\nType = DDE_Link\r\nDocumentName = Pexo_3.PEXO\r\n");
+    // Text beyond ASCII is no control character.
+    EXPECT_EQ(pexo.CreateTheDotPexo("/Bücher/Ölplan/", link.c_str(), "/Bücher/Ölplan/Übersicht €.doc", "Pexo_4", 0, 1, 0),
+              1);
+    EXPECT_EQ(ReadFile(dir / "Pexo_4.PEXO"), "[General]\r\nType = Word_Link\r\nDocumentName = Übersicht €.doc\r\n"
+                                             "DocumentFolder = /Bücher/Ölplan\r\nIsASelection = False\r\nIsImport = False\r\n");
+}
+
 TEST(PexoFile, AFileThatCannotBeWrittenLeavesNothingBehind)
 {
     PexoLibrary pexo;

@@ -27,6 +27,7 @@
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using kelvo::test::Hex;
+using kelvo::test::OffThread;
 using kelvo::test::PexoLibrary;
 using kelvo::test::ReadFile;
 using kelvo::test::TempDir;
@@ -40,21 +41,6 @@ namespace {
 
 const char* kMachineKey = "SOFTWARE\\Quillmar Inc\\Kelvo";
 const char* kUserKey = "SOFTWARE\\Quillmar Inc\\Kelvo Desktop";
-
-// Runs the call on a thread of its own while this thread's event loop runs
-// (and serves the test's DDE server); the call's result.
-int OffThread(const std::function<int()>& call)
-{
-    std::atomic<bool> done{false};
-    int result = -1;
-    std::thread worker([&] {
-        result = call();
-        done = true;
-    });
-    EXPECT_TRUE(WaitUntil([&] { return done.load(); }, 5min));
-    worker.join();
-    return result;
-}
 
 // The desktop program's DDE server, recording the execute texts it receives.
 struct DesktopServer {

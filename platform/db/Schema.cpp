@@ -66,6 +66,12 @@ std::vector<TTableDef> BuildSchema()
                  {{"Parent_Id", {"Parent_Id"}}},
                  {}});
 
+    // Tiles deleted whose form records (in KelvoFields) are still to go:
+    // written in the same commit as the tiles' deletion, so that a crash
+    // between the two files' commits leaves a note that the next opening
+    // completes.
+    s.push_back({"KelvoCabinets", "CascadeIntent", {Int("TileId")}, {{"TileId", {"TileId"}}}, {}, false});
+
     // --- KelvoFields: the form record of each tile and its form fields ---
     s.push_back({"KelvoFields",
                  "Fields",

@@ -34,6 +34,9 @@ struct TTableDef {
     std::vector<TIndexDef> indexes;
     // Rows a new table starts with (field name, value).
     std::vector<std::vector<std::pair<std::string, TValue>>> seedRows;
+    // A table missing from an existing file is damage to report; false for a
+    // table a later version added, which older files lack by right.
+    bool reportMissing = true;
 
     // Index of a field by name without regard to case, or -1.
     int FieldIndex(std::string_view fieldName) const;

@@ -111,6 +111,8 @@ void TSession::OpenDatabase(std::string_view alias)
         throw EDatabaseError("Cannot create the folder " + folder + " of database " + canonical);
     const std::string file = platform::paths::Join(folder, canonical + ".db");
     const std::string context = "Cannot open database " + canonical + " (" + file + ")";
+    std::error_code sizeError;
+    const bool existed = std::filesystem::file_size(file, sizeError) > 0 && !sizeError;
     {
         sql::Statement attach(db_, "ATTACH ?1 AS " + Quote(canonical), context);
         attach.Bind(1, TValue(file));
@@ -121,7 +123,7 @@ void TSession::OpenDatabase(std::string_view alias)
         const std::string q = Quote(canonical);
         sql::Exec(db_, "PRAGMA " + q + ".journal_mode=WAL", context);
         sql::Exec(db_, "PRAGMA " + q + ".synchronous=NORMAL", context);
-        CreateSchema(canonical, context);
+        CreateSchema(canonical, file, existed, context);
     } catch (...) {
         sqlite3_exec(db_, ("DETACH " + Quote(canonical)).c_str(), nullptr, nullptr, nullptr);
         throw;
@@ -129,7 +131,17 @@ void TSession::OpenDatabase(std::string_view alias)
     attached_.insert(canonical);
 }
 
-void TSession::CreateSchema(const std::string& alias, const std::string& context)
+std::vector<std::string> TSession::ReadOnlyDatabases() const
+{
+    std::vector<std::string> aliases;
+    for (const auto& alias : attached_)
+        if (sqlite3_db_readonly(db_, alias.c_str()) == 1)
+            aliases.push_back(alias);
+    return aliases;
+}
+
+void TSession::CreateSchema(const std::string& alias, const std::string& file, bool existed,
+                            const std::string& context)
 {
     const std::string q = Quote(alias);
     sql::Exec(db_, "BEGIN IMMEDIATE", context);
@@ -147,6 +159,8 @@ void TSession::CreateSchema(const std::string& alias, const std::string& context
                         reinterpret_cast<const char*>(sqlite3_column_text(info.Handle(), 1))));
             }
             if (existing.empty()) {
+                if (existed && def.reportMissing)
+                    damage_.push_back("Table " + def.name + " was missing from " + file + " and was made anew, empty");
                 std::string create = "CREATE TABLE " + q + "." + table + " (";
                 for (size_t i = 0; i < def.fields.size(); ++i)
                     create += (i ? ", " : "") + Quote(def.fields[i].name) + " " + SqlType(def.fields[i].type);
@@ -180,6 +194,17 @@ void TSession::CreateSchema(const std::string& alias, const std::string& context
                           "CREATE INDEX IF NOT EXISTS " + q + "." + Quote(def.name + ".ID") + " ON " + table + " ("
                               + Quote(def.fields[static_cast<size_t>(id)].name) + ")",
                           context);
+            if (id >= 0 && existed) {
+                // Texts sort after every number in the id's index: a short range.
+                const std::string idName = def.fields[static_cast<size_t>(id)].name;
+                sql::Statement bad(db_, "SELECT count(*) FROM " + q + "." + table + " WHERE " + Quote(idName) + " >= ''",
+                                   context);
+                sql::ResetOnExit reset(bad);
+                bad.Step(context);
+                if (const auto n = sqlite3_column_int64(bad.Handle(), 0); n > 0)
+                    damage_.push_back("Table " + def.name + " of " + file + " holds " + std::to_string(n)
+                                      + (n == 1 ? " row whose " : " rows whose ") + idName + " is not a number");
+            }
             if (def.seedRows.empty())
                 continue;
             bool empty;
@@ -267,6 +292,7 @@ void TSession::Commit()
         // The engine gave the transaction up after an error; nothing of it stands.
         depth_ = 0;
         ++epoch_;
+        TransactionEnded(false);
         throw EDatabaseError("The transaction was rolled back after an error");
     }
     if (depth_ == 1) {
@@ -276,12 +302,15 @@ void TSession::Commit()
             if (sqlite3_get_autocommit(db_)) {
                 depth_ = 0;
                 ++epoch_;
+                TransactionEnded(false);
             }
             throw;
         }
-    } else {
-        sql::Exec(db_, "RELEASE kelvo_" + std::to_string(depth_ - 1), "Cannot commit the nested transaction");
+        depth_ = 0;
+        TransactionEnded(true);
+        return;
     }
+    sql::Exec(db_, "RELEASE kelvo_" + std::to_string(depth_ - 1), "Cannot commit the nested transaction");
     --depth_;
 }
 
@@ -294,6 +323,7 @@ void TSession::Rollback()
         depth_ = 0;
         if (!sqlite3_get_autocommit(db_))
             sql::Exec(db_, "ROLLBACK", "Cannot roll back the transaction");
+        TransactionEnded(false);
         return;
     }
     --depth_;

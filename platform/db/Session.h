@@ -17,6 +17,7 @@
 // TTransaction: a scope that rolls back unless committed.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -62,6 +63,12 @@ public:
     // Not allowed inside a transaction.
     void OpenDatabase(std::string_view alias);
     bool DatabaseOpen(std::string_view alias) const;
+    // What opening the files found damaged, one line each: a table missing
+    // from an existing file (made anew, empty) and rows whose key is not a
+    // number. A new file is made in silence.
+    const std::vector<std::string>& DamageFound() const { return damage_; }
+    // Aliases whose file could be opened for reading only.
+    std::vector<std::string> ReadOnlyDatabases() const;
     // The alias a table's DatabaseName stands for: a TDatabase of that
     // database name, else an alias of that name. Throws EDatabaseError.
     std::string ResolveDatabaseName(std::string_view databaseName) const;
@@ -84,6 +91,10 @@ public:
     void Rollback();
     bool InTransaction() const { return depth_ > 0; }
     int TransactionDepth() const { return depth_; }
+    // Called once the outermost transaction has ended: committed (true) or
+    // rolled back (false). It may start transactions of its own, and must
+    // not throw.
+    void SetTransactionEnded(std::function<void(bool committed)> handler) { transactionEnded_ = std::move(handler); }
 
     // --- For the layer's tables ---
 
@@ -116,13 +127,14 @@ private:
         std::string path;
     };
 
-    void CreateSchema(const std::string& alias, const std::string& context);
+    void CreateSchema(const std::string& alias, const std::string& file, bool existed, const std::string& context);
     std::string LockFileName(const std::string& alias, const std::string& table) const;
 
     sqlite3* db_ = nullptr;
     std::string installRoot_;
     std::string privateDir_;
     std::set<std::string> attached_;
+    std::vector<std::string> damage_;
     int depth_ = 0;
     uint64_t epoch_ = 0;
     std::unordered_map<std::string, uint64_t> counters_;
@@ -130,6 +142,13 @@ private:
     std::map<std::string, HeldLock> locks_;
     std::set<TTable*> tables_;
     std::vector<TDatabase*> databases_;
+    std::function<void(bool)> transactionEnded_;
+
+    void TransactionEnded(bool committed)
+    {
+        if (transactionEnded_)
+            transactionEnded_(committed);
+    }
 };
 
 class TDatabase {

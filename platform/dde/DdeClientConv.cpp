@@ -26,23 +26,45 @@ void DdeClientConv::Close()
     reader_ = FrameReader();
 }
 
-bool DdeClientConv::Connect(std::string_view service, std::string_view topic)
+// Common start of a connect: the socket folder to look in, or nothing.
+std::optional<std::string> DdeClientConv::Begin(std::string_view service, std::string_view topic)
 {
     Close();
     service_ = service;
     topic_ = topic;
     error_.clear();
-    if (service.empty() || topic.empty())
-        return Fail("a conversation needs a service and a topic");
+    if (service.empty() || topic.empty()) {
+        Fail("a conversation needs a service and a topic");
+        return std::nullopt;
+    }
     std::string folderError;
-    const auto folder = SocketFolder(&folderError);
+    auto folder = SocketFolder(&folderError);
     if (!folder)
-        return Fail(folderError);
+        Fail(folderError);
+    return folder;
+}
+
+bool DdeClientConv::Connect(std::string_view service, std::string_view topic)
+{
+    const auto folder = Begin(service, topic);
+    if (!folder)
+        return false;
     if (TryServers(*folder))
         return true;
     if (serviceApplication_.empty())
         return false;
     return StartServiceAndConnect(*folder);
+}
+
+bool DdeClientConv::AwaitConnect(std::string_view service, std::string_view topic, std::chrono::milliseconds wait)
+{
+    const auto folder = Begin(service, topic);
+    if (!folder)
+        return false;
+    Fd watch(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC));
+    if (watch && ::inotify_add_watch(watch.Get(), folder->c_str(), IN_MOVED_TO | IN_CREATE) < 0)
+        watch.Reset();
+    return WaitForServer(*folder, watch, Clock::now() + wait);
 }
 
 bool DdeClientConv::TryServers(const std::string& folder)
@@ -91,14 +113,23 @@ bool DdeClientConv::StartServiceAndConnect(const std::string& folder)
     std::string startError;
     if (!StartDetached(serviceApplication_, &startError, serviceFolder_))
         return Fail(startError);
-    const Deadline deadline = NextDeadline();
+    if (WaitForServer(folder, watch, NextDeadline()))
+        return true;
+    return Fail("the service application did not offer " + service_ + "|" + topic_);
+}
+
+// Tries the servers each time the socket folder changes, until one answers
+// or the deadline passes (without a watch: every 50 ms).
+bool DdeClientConv::WaitForServer(const std::string& folder, Fd& watch, Deadline deadline)
+{
     for (;;) {
         if (TryServers(folder))
             return true;
-        if (!watch || Clock::now() >= deadline)
-            return Fail("the service application did not offer " + service_ + "|" + topic_);
-        pollfd p{watch.Get(), POLLIN, 0};
-        if (::poll(&p, 1, MillisecondsLeft(deadline)) > 0) {
+        if (Clock::now() >= deadline)
+            return Fail("no server of " + service_ + "|" + topic_ + " appeared in time");
+        const int wait = watch ? MillisecondsLeft(deadline) : std::min(MillisecondsLeft(deadline), 50);
+        pollfd p{watch ? watch.Get() : -1, POLLIN, 0};
+        if (::poll(&p, 1, wait) > 0) {
             char events[4096];
             while (::read(watch.Get(), events, sizeof(events)) > 0) {
             }

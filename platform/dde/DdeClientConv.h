@@ -49,6 +49,10 @@ public:
     // first. Without a server it fails at once (unless a service application
     // is set); socket files of servers that are gone are removed on the way.
     bool Connect(std::string_view service, std::string_view topic);
+    // As Connect without starting anything, but when no server answers it
+    // waits up to `wait` for one to appear: for a program that was just
+    // started and does not offer its service yet.
+    bool AwaitConnect(std::string_view service, std::string_view topic, std::chrono::milliseconds wait);
     bool Connected() const { return static_cast<bool>(fd_); }
 
     // Sends an execute transaction. Without waiting, true once the text has
@@ -72,6 +76,8 @@ private:
     bool TryServers(const std::string& folder);
     bool TryServer(const std::string& folder, const std::string& name);
     bool StartServiceAndConnect(const std::string& folder);
+    bool WaitForServer(const std::string& folder, Fd& watch, Deadline deadline);
+    std::optional<std::string> Begin(std::string_view service, std::string_view topic);
     bool Fail(std::string message);
     bool Send(const Frame& frame);
     std::optional<Frame> AwaitReply(std::uint32_t seq);

@@ -6,7 +6,8 @@
 // name, service, topic); the server answers Accept or Refuse. Then, in any
 // order: Execute (text), answered by Ack as soon as the server has queued it;
 // Request (item), answered by Data or Nack once handled; Poke (item, text),
-// answered by Ack or Nack once handled. Replies carry the sequence number of
+// answered by Ack or Nack once handled. A server whose queue is full answers
+// any of the three with Nack at once. Replies carry the sequence number of
 // their transaction. A frame body is at most 64 KiB (kMaxFrameBody), so an
 // execute text holds at most kMaxExecuteText bytes; a larger or malformed
 // frame closes the connection.

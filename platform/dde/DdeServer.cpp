@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 
 #include <unistd.h>
 
@@ -23,6 +24,16 @@ struct NotifierDeleter {
     }
 };
 using NotifierPtr = std::unique_ptr<QSocketNotifier, NotifierDeleter>;
+
+// Deletes a timer safely even from within its own signal.
+struct TimerDeleter {
+    void operator()(QTimer* timer) const
+    {
+        timer->stop();
+        timer->deleteLater();
+    }
+};
+using TimerPtr = std::unique_ptr<QTimer, TimerDeleter>;
 
 }  // namespace
 
@@ -46,6 +57,8 @@ struct DdeServer::Connection {
     std::string out;
     DdeServerConv* conv = nullptr;  // the topic the connection came to
     bool open = false;              // Hello accepted
+    TimerPtr idle;                  // closes the connection when it stays silent
+    int owed = 0;                   // requests and pokes not answered yet
 };
 
 DdeServer::DdeServer(std::string service, QObject* parent) : DdeServer(std::move(service), ::geteuid(), parent) {}
@@ -56,6 +69,8 @@ DdeServer::DdeServer(std::string service, uid_t trustedUid, QObject* parent)
       trustedUid_(trustedUid),
       queue_([this] { QMetaObject::invokeMethod(this, [this] { queue_.Run(); }, Qt::QueuedConnection); })
 {
+    acceptPauseTimer_.setSingleShot(true);
+    connect(&acceptPauseTimer_, &QTimer::timeout, this, [this] { UpdateAccepting(); });
     RegisterInProcessServer(this);
 }
 
@@ -93,6 +108,7 @@ bool DdeServer::Register(DdeServerConv& conv, std::string* error)
     registration->notifier.reset(new QSocketNotifier(registration->listener.fd.Get(), QSocketNotifier::Read));
     Registration* raw = registration.get();
     connect(raw->notifier.get(), &QSocketNotifier::activated, this, [this, raw] { AcceptPending(raw); });
+    raw->notifier->setEnabled(Accepting());
     registrations_.push_back(std::move(registration));
     conv.server_ = this;
     return true;
@@ -119,12 +135,42 @@ void DdeServer::DropConnectionsOf(const DdeServerConv* conv)
         Drop(id);
 }
 
+bool DdeServer::Accepting() const
+{
+    return connections_.size() < limits_.maxConnections && !acceptPauseTimer_.isActive();
+}
+
+void DdeServer::UpdateAccepting()
+{
+    const bool accepting = Accepting();
+    for (const auto& registration : registrations_)
+        registration->notifier->setEnabled(accepting);
+}
+
+void DdeServer::PauseAccepting()
+{
+    const auto pause = nextAcceptPause_.count() > 0 ? nextAcceptPause_ : limits_.acceptPause;
+    nextAcceptPause_ = std::min(pause * 2, limits_.maxAcceptPause);
+    acceptPauseTimer_.start(pause);
+    UpdateAccepting();
+}
+
 void DdeServer::AcceptPending(Registration* registration)
 {
-    for (;;) {
-        Fd fd = AcceptOne(registration->listener.fd.Get());
-        if (!fd)
+    while (Accepting()) {
+        int error = 0;
+        Fd fd = AcceptOne(registration->listener.fd.Get(), &error);
+        if (!fd) {
+            if (error == ECONNABORTED)
+                continue;  // a client that gave up while waiting
+            // Anything but "none pending" (no file handle left, no memory):
+            // the connection stays pending and the listener stays readable,
+            // so accepting pauses rather than trying again at once.
+            if (error != EAGAIN && error != EWOULDBLOCK)
+                PauseAccepting();
             return;
+        }
+        nextAcceptPause_ = std::chrono::milliseconds{0};
         const auto uid = PeerUid(fd.Get());
         if (!uid || *uid != trustedUid_)
             continue;  // another user's client: closed unanswered
@@ -135,9 +181,38 @@ void DdeServer::AcceptPending(Registration* registration)
         connection->reader.reset(new QSocketNotifier(connection->fd.Get(), QSocketNotifier::Read));
         connect(connection->reader.get(), &QSocketNotifier::activated, this, [this, id] { ReadFrom(id); });
         connections_.emplace(id, std::move(connection));
+        RestartIdleTimer(id);
         // Data may have arrived before the notifier existed.
         ReadFrom(id);
     }
+    // At the connection limit: the listeners rest until a connection closes.
+    UpdateAccepting();
+}
+
+void DdeServer::RestartIdleTimer(std::uint64_t id)
+{
+    auto it = connections_.find(id);
+    if (it == connections_.end())
+        return;
+    Connection& connection = *it->second;
+    if (!connection.idle) {
+        connection.idle.reset(new QTimer);
+        connection.idle->setSingleShot(true);
+        connect(connection.idle.get(), &QTimer::timeout, this, [this, id] { IdleTimeout(id); });
+    }
+    connection.idle->start(limits_.idleTimeout);
+}
+
+void DdeServer::IdleTimeout(std::uint64_t id)
+{
+    auto it = connections_.find(id);
+    if (it == connections_.end())
+        return;
+    // A client waiting for the answer to its request is not idle.
+    if (it->second->owed > 0)
+        RestartIdleTimer(id);
+    else
+        Drop(id);
 }
 
 void DdeServer::ReadFrom(std::uint64_t id)
@@ -155,6 +230,7 @@ void DdeServer::ReadFrom(std::uint64_t id)
             Drop(id);
             return;
         }
+        RestartIdleTimer(id);
         connection.frames.Feed(chunk);
         Frame frame;
         for (;;) {
@@ -189,9 +265,26 @@ void DdeServer::HandleFrame(std::uint64_t id, Connection& connection, Frame& fra
             Drop(id);
         return;
     }
+    if (frame.kind != kExecute && frame.kind != kRequest && frame.kind != kPoke) {
+        Drop(id);  // a second Hello
+        return;
+    }
+    const std::uint32_t seq = frame.seq;
+    // A full queue takes nothing more: the client is told at once.
+    if (queue_.Pending() >= limits_.maxPending) {
+        Send(id, {kNack, seq, {}});
+        return;
+    }
     DdeTransaction t;
     t.conv = connection.conv;
-    const std::uint32_t seq = frame.seq;
+    // The answer of a request or poke, once handled; until then the client is owed one.
+    const auto answer = [this, id](const Frame& reply) {
+        if (auto it = connections_.find(id); it != connections_.end()) {
+            --it->second->owed;
+            RestartIdleTimer(id);
+        }
+        Send(id, reply);
+    };
     switch (frame.kind) {
     case kExecute:
         t.kind = DdeTransaction::Kind::Execute;
@@ -201,19 +294,18 @@ void DdeServer::HandleFrame(std::uint64_t id, Connection& connection, Frame& fra
     case kRequest:
         t.kind = DdeTransaction::Kind::Request;
         t.item = std::move(frame.fields[0]);
-        t.done = [this, id, seq](bool ok, const std::string& data) {
-            Send(id, ok ? Frame{kData, seq, {data}} : Frame{kNack, seq, {}});
+        ++connection.owed;
+        t.done = [answer, seq](bool ok, const std::string& data) {
+            answer(ok ? Frame{kData, seq, {data}} : Frame{kNack, seq, {}});
         };
         break;
-    case kPoke:
+    default:
         t.kind = DdeTransaction::Kind::Poke;
         t.item = std::move(frame.fields[0]);
         t.text = std::move(frame.fields[1]);
-        t.done = [this, id, seq](bool ok, const std::string&) { Send(id, {ok ? kAck : kNack, seq, {}}); };
+        ++connection.owed;
+        t.done = [answer, seq](bool ok, const std::string&) { answer({ok ? kAck : kNack, seq, {}}); };
         break;
-    default:  // a second Hello
-        Drop(id);
-        return;
     }
     queue_.Submit(std::move(t));
 }
@@ -259,13 +351,16 @@ void DdeServer::Flush(std::uint64_t id)
 
 void DdeServer::Drop(std::uint64_t id)
 {
-    connections_.erase(id);
+    if (connections_.erase(id) > 0)
+        UpdateAccepting();  // below the connection limit again
 }
 
 void DdeServer::CollectFds(std::vector<pollfd>& fds)
 {
-    for (const auto& registration : registrations_)
-        fds.push_back({registration->listener.fd.Get(), POLLIN, 0});
+    if (Accepting()) {
+        for (const auto& registration : registrations_)
+            fds.push_back({registration->listener.fd.Get(), POLLIN, 0});
+    }
     for (const auto& [id, connection] : connections_) {
         const short events = static_cast<short>(connection->out.empty() ? POLLIN : POLLIN | POLLOUT);
         fds.push_back({connection->fd.Get(), events, 0});

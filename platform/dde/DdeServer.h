@@ -8,12 +8,17 @@
 // Peers that run as another user are refused. A frame over the size limit or
 // malformed closes its connection; the server goes on serving the others. An
 // execute is acknowledged as soon as it is queued and is handled even when its
-// client has already closed the conversation. A client on the server's own
+// client has already closed the conversation. Misbehaving clients cannot use
+// the server up (DdeServerLimits): the waiting transactions are bounded, the
+// connections open at once are bounded, an idle connection is closed, and
+// accepting pauses when it fails (no file handle left) instead of spinning. A client on the server's own
 // thread is served while it waits (InProcessServers.h), so a program can talk
 // to a service it offers itself, such as a test's fake of an outside program.
 
 #include <QObject>
+#include <QTimer>
 
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -29,6 +34,23 @@
 
 namespace platform::dde {
 
+// What one server takes from its clients at most.
+struct DdeServerLimits {
+    // Transactions waiting for their turn; one more is refused (Nack).
+    std::size_t maxPending = 256;
+    // Connections open at once; further clients wait unaccepted (in the
+    // socket's backlog) until one closes.
+    std::size_t maxConnections = 64;
+    // A connection that sends nothing for this long, with no answer owed to
+    // it, is closed.
+    std::chrono::milliseconds idleTimeout{10000};
+    // When accepting fails (as when the process has no file handle left),
+    // accepting pauses this long, twice as long after each failure in a row
+    // up to the maximum, so that the server never spins on its listener.
+    std::chrono::milliseconds acceptPause{100};
+    std::chrono::milliseconds maxAcceptPause{2000};
+};
+
 class DdeServer : public QObject, private InProcessServer {
     Q_OBJECT
 public:
@@ -39,6 +61,12 @@ public:
     ~DdeServer() override;
 
     const std::string& Service() const { return service_; }
+
+    // The limits in force; set before clients connect.
+    const DdeServerLimits& Limits() const { return limits_; }
+    void SetLimits(const DdeServerLimits& limits) { limits_ = limits; }
+    // Connections open now.
+    std::size_t OpenConnections() const { return connections_.size(); }
 
     // Offers the conversation under this service; its name is the topic.
     // False, with `error` set, when its socket cannot be made. A conversation
@@ -51,6 +79,8 @@ public:
     // Transactions waiting for their turn, and whether a handler runs now.
     std::size_t PendingTransactions() const { return queue_.Pending(); }
     bool HandlerRunning() const { return queue_.HandlerRunning(); }
+    // True while a Hold lives.
+    bool Held() const { return queue_.Held(); }
 
     // While a Hold lives, arriving transactions wait in the queue: for
     // operations that let events run but must not be interleaved with a
@@ -71,6 +101,13 @@ private:
     struct Connection;
 
     void AcceptPending(Registration* registration);
+    // Whether new connections are accepted now: below the connection limit
+    // and not pausing after a failed accept.
+    bool Accepting() const;
+    void UpdateAccepting();
+    void PauseAccepting();
+    void RestartIdleTimer(std::uint64_t id);
+    void IdleTimeout(std::uint64_t id);
     void ReadFrom(std::uint64_t id);
     void HandleFrame(std::uint64_t id, Connection& connection, Frame& frame);
     void Send(std::uint64_t id, const Frame& frame);
@@ -86,6 +123,10 @@ private:
     std::vector<std::unique_ptr<Registration>> registrations_;
     std::map<std::uint64_t, std::unique_ptr<Connection>> connections_;
     std::uint64_t nextConnection_ = 1;
+    DdeServerLimits limits_;
+    // The pause after failed accepts: running while the timer is active.
+    QTimer acceptPauseTimer_;
+    std::chrono::milliseconds nextAcceptPause_{0};
 };
 
 }  // namespace platform::dde

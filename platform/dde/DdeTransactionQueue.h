@@ -39,6 +39,7 @@ public:
 
     std::size_t Pending() const { return waiting_.size(); }
     bool HandlerRunning() const { return running_; }
+    bool Held() const { return holds_ > 0; }
     // Drops the waiting transactions of a conversation that goes away.
     void Forget(const DdeServerConv* conv);
 

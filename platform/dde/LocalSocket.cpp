@@ -201,12 +201,14 @@ std::optional<pid_t> PeerPid(int fd)
     return cred.pid;
 }
 
-Fd AcceptOne(int listenFd)
+Fd AcceptOne(int listenFd, int* error)
 {
     int fd;
     do
         fd = ::accept4(listenFd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
     while (fd < 0 && errno == EINTR);
+    if (error)
+        *error = fd < 0 ? errno : 0;
     return Fd(fd);
 }
 

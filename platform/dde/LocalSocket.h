@@ -94,8 +94,9 @@ std::optional<uid_t> PeerUid(int fd);
 std::optional<pid_t> PeerPid(int fd);
 
 // Accepts one pending connection (non-blocking, close-on-exec); an invalid Fd
-// when none is pending.
-Fd AcceptOne(int listenFd);
+// when none is pending (`error` EAGAIN) or accepting failed (`error` says
+// why, as EMFILE when the process has no file handle left).
+Fd AcceptOne(int listenFd, int* error = nullptr);
 
 // Writes every byte before the deadline. With `serveInProcess`, the calling
 // thread's in-process servers are served while it waits (InProcessServers.h).

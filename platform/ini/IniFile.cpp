@@ -82,22 +82,11 @@ Parsed Parse(std::string_view text)
     return p;
 }
 
-// Reads the file into lines; nothing (not an error) when it does not exist.
-std::optional<Document> Load(const std::string& fileName)
+// Splits a text into lines, its byte-order mark apart.
+Document ParseText(std::string_view rest)
 {
     Document doc;
-    std::ifstream in(fileName, std::ios::binary);
-    if (!in) {
-        std::error_code ec;
-        if (!std::filesystem::exists(fileName, ec) && !ec)
-            return doc;
-        return std::nullopt;
-    }
-    std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad())
-        return std::nullopt;
     doc.exists = true;
-    std::string_view rest(bytes);
     if (rest.substr(0, 3) == "\xEF\xBB\xBF") {
         doc.bom = rest.substr(0, 3);
         rest.remove_prefix(3);
@@ -119,6 +108,22 @@ std::optional<Document> Load(const std::string& fileName)
         doc.lines.push_back(Line{std::string(text), std::string(eol)});
     }
     return doc;
+}
+
+// Reads the file into lines; nothing (not an error) when it does not exist.
+std::optional<Document> Load(const std::string& fileName)
+{
+    std::ifstream in(fileName, std::ios::binary);
+    if (!in) {
+        std::error_code ec;
+        if (!std::filesystem::exists(fileName, ec) && !ec)
+            return Document{};
+        return std::nullopt;
+    }
+    std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (in.bad())
+        return std::nullopt;
+    return ParseText(bytes);
 }
 
 // The line range [begin, end) of the body of the first matching section
@@ -153,21 +158,26 @@ std::optional<size_t> FindKey(const Document& doc, const SectionRange& range, st
     return std::nullopt;
 }
 
+std::optional<std::string> Lookup(const Document& doc, std::string_view section, std::string_view ident)
+{
+    const auto range = FindSection(doc, section);
+    if (!range)
+        return std::nullopt;
+    const auto key = FindKey(doc, *range, ident);
+    if (!key)
+        return std::nullopt;
+    std::string_view value = Trim(Parse(doc.lines[*key].text).value);
+    if (value.size() >= 2 && value.front() == value.back() && (value.front() == '"' || value.front() == '\''))
+        value = value.substr(1, value.size() - 2);
+    return std::string(value);
+}
+
 std::optional<std::string> Lookup(const std::string& fileName, std::string_view section, std::string_view ident)
 {
     const auto doc = Load(fileName);
     if (!doc)
         return std::nullopt;
-    const auto range = FindSection(*doc, section);
-    if (!range)
-        return std::nullopt;
-    const auto key = FindKey(*doc, *range, ident);
-    if (!key)
-        return std::nullopt;
-    std::string_view value = Trim(Parse(doc->lines[*key].text).value);
-    if (value.size() >= 2 && value.front() == value.back() && (value.front() == '"' || value.front() == '\''))
-        value = value.substr(1, value.size() - 2);
-    return std::string(value);
+    return Lookup(*doc, section, ident);
 }
 
 std::optional<long long> ParseInteger(std::string_view text)
@@ -308,6 +318,28 @@ void EnsureEol(Document& doc, size_t index, const std::string& eol)
 }  // namespace
 
 TIniFile::TIniFile(std::string fileName) : fileName_(std::move(fileName)) {}
+
+struct TIniText::Lines {
+    Document doc;
+};
+
+TIniText::TIniText(std::string_view text) : lines_(std::make_shared<Lines>(Lines{ParseText(text)})) {}
+
+std::string TIniText::ReadString(std::string_view section, std::string_view ident,
+                                 std::string_view defaultValue) const
+{
+    if (auto value = Lookup(lines_->doc, section, ident))
+        return *value;
+    return std::string(defaultValue);
+}
+
+bool TIniText::HasKeys() const
+{
+    for (const Line& line : lines_->doc.lines)
+        if (Parse(line.text).kind == Kind::Key)
+            return true;
+    return false;
+}
 
 std::string TIniFile::ReadString(std::string_view section, std::string_view ident,
                                  std::string_view defaultValue) const

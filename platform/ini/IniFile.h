@@ -14,6 +14,7 @@
 // rename). Writes never throw: they return false when the file cannot be
 // written or when a name or value would break the file's line structure.
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -57,6 +58,21 @@ public:
 
 private:
     std::string fileName_;
+};
+
+// The reading side of TIniFile over a text in memory, parsed once, with the
+// same rules: for a file that its reader has read (and checked) itself.
+class TIniText {
+public:
+    explicit TIniText(std::string_view text);
+
+    std::string ReadString(std::string_view section, std::string_view ident, std::string_view defaultValue) const;
+    // True when any line, in whatever section, is a "key=value" line.
+    bool HasKeys() const;
+
+private:
+    struct Lines;
+    std::shared_ptr<const Lines> lines_;
 };
 
 }  // namespace platform::ini

@@ -278,12 +278,17 @@ std::string AppDataFolder() { return ConfigHome(); }
 
 std::string MakerConfigFolder() { return Join(ConfigHome(), "Quillmar Inc"); }
 
-std::optional<std::string> RuntimeFolder(std::string* error)
+std::string RuntimeFolderPath()
 {
     const char* xdg = std::getenv("XDG_RUNTIME_DIR");
-    const std::string folder = xdg && *xdg && xdg[0] == '/'
-                                   ? Join(xdg, "kelvo")
-                                   : "/tmp/kelvo-" + std::to_string(getuid());
+    return xdg && *xdg && xdg[0] == '/' ? Join(xdg, "kelvo") : "/tmp/kelvo-" + std::to_string(getuid());
+}
+
+std::string EnginePrivateFolderPath() { return Join(RuntimeFolderPath(), "Kelvo Desktop"); }
+
+std::optional<std::string> RuntimeFolder(std::string* error)
+{
+    const std::string folder = RuntimeFolderPath();
     if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
         if (error)
             *error = "cannot create the private folder " + folder;
@@ -304,7 +309,7 @@ std::optional<std::string> EnginePrivateFolder(std::string* error)
     auto runtime = RuntimeFolder(error);
     if (!runtime)
         return std::nullopt;
-    const std::string folder = Join(*runtime, "Kelvo Desktop");
+    const std::string folder = EnginePrivateFolderPath();
     if (!CreateFolder(folder)) {
         if (error)
             *error = "cannot create the private folder " + folder;

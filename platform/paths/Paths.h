@@ -83,7 +83,11 @@ std::string MakerConfigFolder();
 // missing; refused (nothing, with `error` set) when it is not a real folder
 // owned by this user with mode 0700.
 std::optional<std::string> RuntimeFolder(std::string* error = nullptr);
+// The path RuntimeFolder uses, whether or not it can be had.
+std::string RuntimeFolderPath();
 // "<runtime folder>/Kelvo Desktop", the database engine's private folder.
 std::optional<std::string> EnginePrivateFolder(std::string* error = nullptr);
+// The path EnginePrivateFolder uses, whether or not it can be had.
+std::string EnginePrivateFolderPath();
 
 }  // namespace platform::paths

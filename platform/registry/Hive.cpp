@@ -366,6 +366,9 @@ void WriteKey(const HiveKey& key, const std::string& path, bool isRoot, std::str
             }
             out += '\n';
         }
+        if (!isRoot)
+            for (const auto& line : key.keptLines())
+                out += line + '\n';
         out += '\n';
     }
     for (const auto& sub : key.subKeys())
@@ -374,13 +377,9 @@ void WriteKey(const HiveKey& key, const std::string& path, bool isRoot, std::str
 
 }  // namespace
 
-std::optional<Hive> Hive::Parse(std::string_view text, const std::string& rootName, std::string* error)
+std::optional<Hive> Hive::Parse(std::string_view text, const std::string& rootName, std::string* error,
+                                std::vector<std::string>* skipped)
 {
-    auto fail = [&](size_t line, const std::string& fault) -> std::optional<Hive> {
-        if (error)
-            *error = "line " + std::to_string(line) + ": " + fault;
-        return std::nullopt;
-    };
     if (text.substr(0, 3) == "\xEF\xBB\xBF")
         text.remove_prefix(3);
 
@@ -402,30 +401,53 @@ std::optional<Hive> Hive::Parse(std::string_view text, const std::string& rootNa
         ++i;
     if (i == lines.size())
         return hive;  // an empty file is an empty hive
-    if (Trim(lines[i]) != kRegistryHeader)
-        return fail(i + 1, "the first line is not \"" + std::string(kRegistryHeader) + "\"");
+    if (Trim(lines[i]) != kRegistryHeader) {
+        if (error)
+            *error = "line " + std::to_string(i + 1) + ": the first line is not \"" + std::string(kRegistryHeader)
+                     + "\"";
+        return std::nullopt;
+    }
 
+    // Where the lines go: the current key, or, after a key line that could
+    // not be read, the key before it keeps them (values of an unknown key).
     HiveKey* current = nullptr;
+    HiveKey* keeper = &hive.root();
+    bool inBadKey = false;
+    auto skip = [&](size_t first, size_t last, const std::string& fault) {
+        if (skipped)
+            skipped->push_back("line " + std::to_string(first + 1) + ": " + fault);
+        for (size_t k = first; k <= last; ++k)
+            keeper->KeepLine(std::string(lines[k]));
+    };
     for (++i; i < lines.size(); ++i) {
-        const size_t lineNo = i + 1;
+        const size_t first = i;
         const std::string_view line = Trim(lines[i]);
         if (line.empty() || line.front() == ';')
             continue;
         if (line.front() == '[') {
-            if (line.back() != ']')
-                return fail(lineNo, "a key line must end with ]");
-            const std::string_view inner = line.substr(1, line.size() - 2);
-            if (!inner.empty() && inner.front() == '-')
-                return fail(lineNo, "key deletion lines are not supported");
-            std::vector<std::string> parts = SplitKeyPath(inner);
-            if (parts.empty() || !EqualNoCase(parts.front(), rootName))
-                return fail(lineNo, "the key does not belong to " + rootName);
+            std::string fault;
+            std::vector<std::string> parts;
+            const std::string_view inner = line.back() == ']' ? line.substr(1, line.size() - 2) : std::string_view();
+            if (line.back() != ']') {
+                fault = "a key line must end with ]";
+            } else if (!inner.empty() && inner.front() == '-') {
+                fault = "key deletion lines are not supported";
+            } else {
+                parts = SplitKeyPath(inner);
+                if (parts.empty() || !EqualNoCase(parts.front(), rootName))
+                    fault = "the key does not belong to " + rootName;
+            }
+            if (!fault.empty()) {
+                skip(first, first, fault);
+                current = nullptr;
+                inBadKey = true;
+                continue;
+            }
             parts.erase(parts.begin());
-            current = &hive.Create(parts);
+            current = keeper = &hive.Create(parts);
+            inBadKey = false;
             continue;
         }
-        if (!current)
-            return fail(lineNo, "a value before the first key");
 
         HiveValue value;
         size_t pos = 0;
@@ -433,14 +455,19 @@ std::optional<Hive> Hive::Parse(std::string_view text, const std::string& rootNa
         if (line.front() == '@') {
             pos = 1;
         } else if (line.front() != '"' || !ParseQuoted(line, pos, value.name, fault)) {
-            return fail(lineNo, fault.empty() ? "a value name must be quoted or @" : fault);
+            if (fault.empty())
+                fault = "a value name must be quoted or @";
         }
-        const std::string_view rest = Trim(line.substr(pos));
-        if (rest.empty() || rest.front() != '=')
-            return fail(lineNo, "= expected after the value name");
-        std::string data(Trim(rest.substr(1)));
+        std::string data;
+        if (fault.empty()) {
+            const std::string_view rest = Trim(line.substr(pos));
+            if (rest.empty() || rest.front() != '=')
+                fault = "= expected after the value name";
+            else
+                data = std::string(Trim(rest.substr(1)));
+        }
         // Hexadecimal data may go on over lines that end in a backslash.
-        if (StartsWithNoCase(data, "hex")) {
+        if (fault.empty() && StartsWithNoCase(data, "hex")) {
             while (!data.empty() && data.back() == '\\' && i + 1 < lines.size()) {
                 ++i;
                 data += '\n';
@@ -449,8 +476,20 @@ std::optional<Hive> Hive::Parse(std::string_view text, const std::string& rootNa
                     data.pop_back();
             }
         }
-        if (!ParseData(data, value, fault))
-            return fail(lineNo, fault);
+        if (fault.empty() && !ParseData(data, value, fault) && fault.empty())
+            fault = "malformed value";
+        if (inBadKey) {
+            // A value of a key line that could not be read: kept with that line.
+            for (size_t k = first; k <= i; ++k)
+                keeper->KeepLine(std::string(lines[k]));
+            continue;
+        }
+        if (fault.empty() && !current)
+            fault = "a value before the first key";
+        if (!fault.empty()) {
+            skip(first, i, fault);
+            continue;
+        }
         current->SetValue(std::move(value));
     }
     return hive;
@@ -460,6 +499,12 @@ std::string Hive::Serialize() const
 {
     std::string out(kRegistryHeader);
     out += "\n\n";
+    // Lines kept from before the first key stay before it.
+    if (!root_->keptLines().empty()) {
+        for (const auto& line : root_->keptLines())
+            out += line + '\n';
+        out += '\n';
+    }
     WriteKey(*root_, root_->name(), true, out);
     return out;
 }

@@ -41,6 +41,11 @@ public:
     HiveKey& AddSubKey(std::string_view name);
     bool RemoveSubKey(std::string_view name);
 
+    // Lines of this key's part of the file that could not be read: kept as
+    // they stood, so that writing the hive back loses nothing.
+    const std::vector<std::string>& keptLines() const { return keptLines_; }
+    void KeepLine(std::string line) { keptLines_.push_back(std::move(line)); }
+
     const HiveValue* FindValue(std::string_view name) const;
     // Replaces the data of the value of that name (keeping its first
     // spelling) or appends a new value.
@@ -50,6 +55,7 @@ public:
 private:
     std::string name_;
     std::vector<HiveValue> values_;
+    std::vector<std::string> keptLines_;
     std::vector<std::unique_ptr<HiveKey>> subKeys_;
 };
 
@@ -62,9 +68,13 @@ public:
     // `rootName` is the root key's name as it heads every key line ("HKEY_CURRENT_USER").
     explicit Hive(std::string rootName);
 
-    // Reads the text form. An empty file is an empty hive. Anything the format
-    // does not allow gives nothing, with `error` naming the line and the fault.
-    static std::optional<Hive> Parse(std::string_view text, const std::string& rootName, std::string* error);
+    // Reads the text form. An empty file is an empty hive. A file that does
+    // not begin with the header line is no hive: nothing, with `error` naming
+    // the fault. A line the format does not allow is skipped (a key line
+    // together with its values) and kept as it stood for writing back;
+    // `skipped` gets "line N: fault" for each.
+    static std::optional<Hive> Parse(std::string_view text, const std::string& rootName, std::string* error,
+                                     std::vector<std::string>* skipped = nullptr);
     std::string Serialize() const;
 
     HiveKey& root() { return *root_; }

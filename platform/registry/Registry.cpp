@@ -29,15 +29,15 @@ std::string SystemError(const std::string& what, const std::string& file)
     return what + " " + file + ": " + std::strerror(errno);
 }
 
-// Tells once per process and file that a hive is left alone, so that a user
-// whose settings seem lost finds out why.
-void WarnOnce(const std::string& file, const std::string& error)
+// Tells once per process and fault that a hive or some of its lines are
+// left alone, so that a user whose settings seem lost finds out why.
+void WarnOnce(const std::string& file, const std::string& error, const char* consequence)
 {
     static std::mutex mutex;
     static std::set<std::string> warned;
     std::lock_guard lock(mutex);
-    if (warned.insert(file).second)
-        std::fprintf(stderr, "registry: %s; it reads as empty and is not written\n", error.c_str());
+    if (warned.insert(file + '\n' + error).second)
+        std::fprintf(stderr, "registry: %s; %s\n", error.c_str(), consequence);
 }
 
 bool ReadAll(int fd, std::string& out)
@@ -79,11 +79,14 @@ Loaded LoadHive(const std::string& file, const std::string& rootName)
     if (!ok)
         return result;
     std::string fault;
-    result.hive = Hive::Parse(text, rootName, &fault);
+    std::vector<std::string> skipped;
+    result.hive = Hive::Parse(text, rootName, &fault, &skipped);
     if (!result.hive) {
         result.error = file + ": " + fault;
-        WarnOnce(file, result.error);
+        WarnOnce(file, result.error, "it reads as empty and is not written");
     }
+    for (const auto& line : skipped)
+        WarnOnce(file, file + ": " + line, "the line is skipped and kept as it stands");
     return result;
 }
 

@@ -11,7 +11,10 @@
 // renames it over the hive: readers never see half a file and two copies
 // writing at the same moment both keep their values.
 //
-// A hive file that cannot be read or parsed reads as empty (no keys), and
+// A line of a hive file that cannot be parsed is skipped (and told on
+// stderr) and kept as it stands when the hive is written back; the other
+// values read as usual. A hive file that cannot be read at all, or is no
+// hive (its first line is not the header), reads as empty (no keys), and
 // every write to it is refused, so a file this layer does not understand is
 // never replaced; LastError() tells why. Plain C++ (no Qt).
 

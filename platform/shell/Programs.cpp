@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -175,17 +176,23 @@ ShellResult StartDetached(std::string_view program, const std::vector<std::strin
     return ShellResult::Done(path);
 }
 
-RunResult RunProgram(std::string_view program, const std::vector<std::string>& args, std::string_view workingFolder)
+namespace {
+
+// Starts the program as a child of this process; with `outputFd` >= 0 its
+// standard output goes there, its standard input comes from /dev/null and it
+// leads a process group of its own (so that it can be ended with whatever it
+// started). 0 with `message` set when it cannot be started.
+pid_t SpawnChild(std::string_view program, const std::vector<std::string>& args, std::string_view workingFolder,
+                 int outputFd, std::string& message)
 {
-    RunResult result;
     if (!workingFolder.empty() && !paths::DirectoryExists(workingFolder)) {
-        result.message = "the working folder " + std::string(workingFolder) + " does not exist";
-        return result;
+        message = "the working folder " + std::string(workingFolder) + " does not exist";
+        return 0;
     }
     const ShellResult found = FindProgram(program, workingFolder);
     if (!found) {
-        result.message = found.message;
-        return result;
+        message = found.message;
+        return 0;
     }
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(found.path.c_str()));
@@ -198,18 +205,105 @@ RunResult RunProgram(std::string_view program, const std::vector<std::string>& a
     const std::string folder(workingFolder);
     if (!folder.empty())
         posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
-    pid_t pid = 0;
-    const int error = posix_spawn(&pid, found.path.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (error != 0) {
-        result.message = "cannot start " + found.path + ": " + ErrorText(error);
-        return result;
+    if (outputFd >= 0) {
+        posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_adddup2(&actions, outputFd, STDOUT_FILENO);
     }
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    if (outputFd >= 0) {
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+        posix_spawnattr_setpgroup(&attributes, 0);
+    }
+    pid_t pid = 0;
+    const int error = posix_spawn(&pid, found.path.c_str(), &actions, &attributes, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
+    if (error != 0) {
+        message = "cannot start " + found.path + ": " + ErrorText(error);
+        return 0;
+    }
+    return pid;
+}
+
+int ExitCodeOf(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status); }
+
+}  // namespace
+
+RunResult RunProgram(std::string_view program, const std::vector<std::string>& args, std::string_view workingFolder)
+{
+    RunResult result;
+    const pid_t pid = SpawnChild(program, args, workingFolder, -1, result.message);
+    if (pid == 0)
+        return result;
     result.started = true;
     int status = 0;
     while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    result.exitCode = ExitCodeOf(status);
+    return result;
+}
+
+BoundedRunResult RunProgramWithin(std::string_view program, const std::vector<std::string>& args,
+                                  std::string_view workingFolder, std::chrono::milliseconds limit)
+{
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + limit;
+    BoundedRunResult result;
+    int pipeFds[2];
+    if (::pipe2(pipeFds, O_CLOEXEC) != 0) {
+        result.message = "cannot start " + std::string(program) + ": " + ErrorText(errno);
+        return result;
+    }
+    const pid_t pid = SpawnChild(program, args, workingFolder, pipeFds[1], result.message);
+    ::close(pipeFds[1]);
+    if (pid == 0) {
+        ::close(pipeFds[0]);
+        return result;
+    }
+    result.started = true;
+
+    // Read until the program closes its output (normally by ending) or time is up.
+    bool open = true;
+    while (open) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (left <= 0)
+            break;
+        pollfd p{pipeFds[0], POLLIN, 0};
+        const int ready = ::poll(&p, 1, static_cast<int>(left));
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready <= 0)
+            break;
+        char buffer[4096];
+        const ssize_t n = ::read(pipeFds[0], buffer, sizeof buffer);
+        if (n > 0)
+            result.output.append(buffer, static_cast<std::size_t>(n));
+        else if (n == 0 || errno != EINTR)
+            open = false;
+    }
+    ::close(pipeFds[0]);
+
+    // A program may also end after closing its output, or leave a child
+    // holding it; wait for its own end within the same time.
+    int status = 0;
+    for (;;) {
+        const pid_t done = ::waitpid(pid, &status, WNOHANG);
+        if (done == pid)
+            break;
+        if (done < 0 && errno != EINTR)
+            break;
+        if (Clock::now() >= deadline) {
+            ::kill(-pid, SIGKILL);
+            while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+            }
+            result.timedOut = true;
+            result.message = std::string(program) + " did not end within " + std::to_string(limit.count()) + " ms";
+            break;
+        }
+        ::usleep(2000);
+    }
+    result.exitCode = ExitCodeOf(status);
     return result;
 }
 

@@ -4,6 +4,7 @@
 // mapped to the Linux names `X` and `libX.so`. Plain C++ (the library starts
 // programs too).
 
+#include <chrono>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,5 +42,16 @@ struct RunResult {
 // Runs the program to its end (for tools and tests; the program itself never
 // waits for the programs it starts).
 RunResult RunProgram(std::string_view program, const std::vector<std::string>& args, std::string_view workingFolder);
+
+struct BoundedRunResult : RunResult {
+    bool timedOut = false;  // ended by this call when its time was up
+    std::string output;     // what the program wrote to its standard output
+};
+// Runs the program with its standard output read into `output` (standard
+// input from /dev/null, standard error inherited) and waits at most `limit`
+// for it to end; a program still running then is killed. For the library,
+// which must never hang its host on a program that does not answer.
+BoundedRunResult RunProgramWithin(std::string_view program, const std::vector<std::string>& args,
+                                  std::string_view workingFolder, std::chrono::milliseconds limit);
 
 }  // namespace platform::shell

@@ -53,6 +53,11 @@ void ShowMessage(const std::string& text)
     Dialogs().Message({text, {}, Buttons::Ok, Icon::None, false});
 }
 
+void ShowMessageWithoutWaiting(const std::string& text)
+{
+    Dialogs().Notify({text, {}, Buttons::Ok, Icon::None, false});
+}
+
 Answer MessageDlg(const std::string& text, Icon icon, Buttons buttons)
 {
     return Dialogs().Message({text, {}, buttons, icon, false});
@@ -84,6 +89,13 @@ std::optional<std::vector<std::string>> DialogService::ChooseFiles(const FileReq
     if (!one)
         return std::nullopt;
     return std::vector<std::string>{*one};
+}
+
+void DialogService::Notify(const MessageRequest& request)
+{
+    MessageRequest shown = request;
+    shown.buttons = Buttons::Ok;
+    Message(shown);
 }
 
 std::optional<std::string> ConsoleDialogs::Input(const InputRequest&) { return std::nullopt; }
@@ -134,6 +146,13 @@ std::optional<std::vector<std::string>> RecordingDialogs::ChooseFiles(const File
     return value;
 }
 
+void RecordingDialogs::Notify(const MessageRequest& request)
+{
+    messages_.push_back(request);
+    messages_.back().buttons = Buttons::Ok;
+    notices_.push_back(request.text);
+}
+
 std::vector<std::string> RecordingDialogs::texts() const
 {
     std::vector<std::string> out;
@@ -151,6 +170,7 @@ void RecordingDialogs::clear()
     files_.clear();
     fileLists_.clear();
     messages_.clear();
+    notices_.clear();
     inputRequests_.clear();
     fileRequests_.clear();
 }

@@ -53,6 +53,12 @@ public:
     // Several existing files chosen at once (an Open request), or nothing when
     // cancelled. The default asks for one file.
     virtual std::optional<std::vector<std::string>> ChooseFiles(const FileRequest& request);
+    // Shows a message that asks nothing and returns at once, leaving it on
+    // screen until the user closes it: for reports that must not hold up the
+    // work that made them (the program goes on serving requests meanwhile).
+    // The request's buttons are not used: the message has one OK button. The
+    // default shows it as Message does.
+    virtual void Notify(const MessageRequest& request);
 };
 
 // The installed service (the console fallback when none is installed).
@@ -62,6 +68,8 @@ DialogService* SetDialogs(DialogService* service);
 
 // Convenience forms of the original's calls.
 void ShowMessage(const std::string& text);
+// ShowMessage through Notify: returns at once.
+void ShowMessageWithoutWaiting(const std::string& text);
 Answer MessageDlg(const std::string& text, Icon icon, Buttons buttons);
 Answer MessageBox(const std::string& text, const std::string& caption, Buttons buttons = Buttons::Ok,
                   Icon icon = Icon::None);
@@ -78,7 +86,8 @@ public:
 
 // Test double: records every request and answers from queues. With an empty
 // queue a message gets the answer of its first button, an input or file
-// request is cancelled. Installs itself for its lifetime.
+// request is cancelled; a message shown without waiting takes no answer.
+// Installs itself for its lifetime.
 class RecordingDialogs : public DialogService {
 public:
     RecordingDialogs();
@@ -91,6 +100,7 @@ public:
     std::optional<std::string> ChooseFile(const FileRequest& request) override;
     // Takes a queued list of files when there is one, else one queued file.
     std::optional<std::vector<std::string>> ChooseFiles(const FileRequest& request) override;
+    void Notify(const MessageRequest& request) override;
 
     void QueueAnswer(Answer answer) { answers_.push_back(answer); }
     void QueueInput(std::optional<std::string> text) { inputs_.push_back(std::move(text)); }
@@ -104,6 +114,8 @@ public:
     std::vector<std::string> texts() const;
     // The text of the last message, "" when none was shown.
     std::string last() const;
+    // Texts of the messages shown without waiting (also among texts()), in order.
+    const std::vector<std::string>& notices() const { return notices_; }
     void clear();
 
 private:
@@ -113,6 +125,7 @@ private:
     std::vector<std::optional<std::string>> files_;
     std::vector<std::optional<std::vector<std::string>>> fileLists_;
     std::vector<MessageRequest> messages_;
+    std::vector<std::string> notices_;
     std::vector<InputRequest> inputRequests_;
     std::vector<FileRequest> fileRequests_;
 };

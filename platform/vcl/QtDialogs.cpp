@@ -87,9 +87,11 @@ QString DialogText(const std::string& text)
     return out;
 }
 
-Answer QtDialogs::Message(const MessageRequest& request)
+namespace {
+
+// Fills a box with the request's caption, text, icon and buttons.
+void SetUpBox(QMessageBox& box, const MessageRequest& request)
 {
-    QMessageBox box(QApplication::activeWindow());
     box.setTextFormat(Qt::PlainText);  // the system's texts are never markup
     box.setWindowTitle(Title(request.caption));
     box.setText(DialogText(request.text));
@@ -101,9 +103,30 @@ Answer QtDialogs::Message(const MessageRequest& request)
     box.setEscapeButton(set.escape);
     if (request.topmost)
         box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+}
+
+}  // namespace
+
+Answer QtDialogs::Message(const MessageRequest& request)
+{
+    QMessageBox box(QApplication::activeWindow());
+    SetUpBox(box, request);
+    const ButtonSet set = ButtonsOf(request.buttons);
     box.exec();
     QAbstractButton* clicked = box.clickedButton();
     return AnswerOf(clicked ? box.standardButton(clicked) : set.escape);
+}
+
+void QtDialogs::Notify(const MessageRequest& request)
+{
+    MessageRequest shown = request;
+    shown.buttons = Buttons::Ok;
+    auto* box = new QMessageBox(QApplication::activeWindow());
+    box->setWindowModality(Qt::NonModal);  // first: it resets the window flags
+    SetUpBox(*box, shown);
+    box->setObjectName("NoticeBox");
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->show();
 }
 
 std::optional<std::string> QtDialogs::Input(const InputRequest& request)

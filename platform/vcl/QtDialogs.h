@@ -17,6 +17,8 @@ public:
     // A box with the request's buttons and icon, titled with the caption or,
     // without one, the application title; modal, the first button the default.
     Answer Message(const MessageRequest& request) override;
+    // The same box with an OK button, not modal: shown, and left to the user.
+    void Notify(const MessageRequest& request) override;
     std::optional<std::string> Input(const InputRequest& request) override;
     std::optional<std::string> ChooseFile(const FileRequest& request) override;
     std::optional<std::vector<std::string>> ChooseFiles(const FileRequest& request) override;

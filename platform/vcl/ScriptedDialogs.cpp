@@ -47,6 +47,11 @@ Answer ScriptedDialogs::Message(const MessageRequest& request)
     return next_ < answers_.size() ? answers_[next_++] : FirstButton(request.buttons);
 }
 
+void ScriptedDialogs::Notify(const MessageRequest& request)
+{
+    Log(OneLine(request.text));
+}
+
 std::optional<std::string> ScriptedDialogs::Input(const InputRequest& request)
 {
     Log("input: " + OneLine(request.caption) + ": " + OneLine(request.prompt));

@@ -22,6 +22,8 @@ public:
     Answer Message(const MessageRequest& request) override;
     std::optional<std::string> Input(const InputRequest& request) override;
     std::optional<std::string> ChooseFile(const FileRequest& request) override;
+    // Logged as a message; it takes no answer from the list.
+    void Notify(const MessageRequest& request) override;
 
     // The service the environment asks for, or nothing.
     static std::unique_ptr<ScriptedDialogs> FromEnvironment();

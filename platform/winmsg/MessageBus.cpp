@@ -109,6 +109,11 @@ struct MessageBus::Window {
     }
 };
 
+struct MessageBus::Late {
+    Fd fd;
+    FrameReader frames{kMaxMessageFrame};
+};
+
 struct MessageBus::Incoming {
     Fd fd;
     FrameReader frames{kMaxMessageFrame};
@@ -128,6 +133,32 @@ MessageBus::~MessageBus()
     std::erase(Buses(), this);
     incoming_.clear();
     windows_.clear();
+    late_.clear();
+}
+
+void MessageBus::CheckLateListeners()
+{
+    for (auto it = late_.begin(); it != late_.end();) {
+        Late& late = *it->second;
+        bool answered = false;
+        for (;;) {
+            std::string chunk;
+            const dde::ReadStatus status = dde::ReadSome(late.fd.Get(), chunk);
+            if (status == dde::ReadStatus::WouldBlock)
+                break;
+            if (status != dde::ReadStatus::Data) {
+                answered = true;  // gone: nothing to wait for
+                break;
+            }
+            late.frames.Feed(chunk);
+            Frame frame;
+            if (late.frames.Next(frame) != FrameReader::Status::NeedMore) {
+                answered = true;
+                break;
+            }
+        }
+        it = answered ? late_.erase(it) : std::next(it);
+    }
 }
 
 WindowHandle MessageBus::Listen(MessageHandler handler, std::string* error)
@@ -254,6 +285,7 @@ BroadcastResult MessageBus::Broadcast(MessageId msg, WParam wParam, LParam lPara
     };
     std::vector<Outgoing> out;
     std::string folderError;
+    CheckLateListeners();
     if (const auto folder = dde::SocketFolder(&folderError)) {
         for (const auto& [socket, handle] : ListenerSockets(*folder)) {
             const bool ownWindow = PidOf(handle) == ::getpid()
@@ -281,6 +313,13 @@ BroadcastResult MessageBus::Broadcast(MessageId msg, WParam wParam, LParam lPara
                     break;
                 }
                 o.pending.erase(0, static_cast<std::size_t>(n));
+                if (late_.contains(socket)) {
+                    // Still owes the answer to an earlier message: it gets this
+                    // one to handle when it runs again, without a wait.
+                    ++result.failed;
+                    note(socket + " has not answered an earlier message; not waited for");
+                    break;
+                }
                 out.push_back(std::move(o));
                 break;
             }
@@ -408,6 +447,11 @@ BroadcastResult MessageBus::Broadcast(MessageId msg, WParam wParam, LParam lPara
         if (!o.done) {
             ++result.failed;
             note(o.socket + " did not answer in time");
+            if (o.pending.empty() && o.fd) {
+                auto late = std::make_unique<Late>();
+                late->fd = std::move(o.fd);
+                late_[o.socket] = std::move(late);
+            }
         }
     }
     return result;

@@ -6,7 +6,10 @@
 // lParam) to every listening window of every running copy and waits until
 // each has handled it, as a sent (not posted) message; a copy that does not
 // answer within the receiver time-out is given up, so a hung copy never hangs
-// the sender, and sockets of copies that are gone are removed. The sender's
+// the sender, and sockets of copies that are gone are removed. A copy that
+// missed its time-out is not waited for again until it has answered that
+// message: later broadcasts still send to it, without waiting, so a stopped
+// copy slows at most one broadcast. The sender's
 // own windows receive the message by a direct call. While a broadcast waits,
 // messages that arrive for this process's windows are handled, so two copies
 // broadcasting at the same moment never wait for each other.
@@ -66,15 +69,21 @@ public:
 private:
     struct Window;
     struct Incoming;
+    struct Late;
 
     void AcceptPending(WindowHandle window);
     void ReadIncoming(std::uint64_t id);
     void Deliver(WindowHandle window, MessageId msg, WParam wParam, LParam lParam);
+    // Forgets the late listeners that have answered (or are gone) since.
+    void CheckLateListeners();
 
     uid_t trustedUid_;
     std::chrono::milliseconds receiverTimeout_{2000};
     std::map<WindowHandle, std::unique_ptr<Window>> windows_;
     std::map<std::uint64_t, std::unique_ptr<Incoming>> incoming_;
+    // Listeners (by socket name) that missed a time-out, with the connection
+    // of the message they have not answered yet.
+    std::map<std::string, std::unique_ptr<Late>> late_;
     std::uint64_t nextIncoming_ = 1;
 };
 

@@ -6,5 +6,6 @@ int main(int argc, char** argv)
 {
     kelvo::test::SetUpProcessEnvironment();
     testing::InitGoogleTest(&argc, argv);
+    kelvo::test::IsolateEachTest();
     return RUN_ALL_TESTS();
 }

@@ -11,6 +11,7 @@ int main(int argc, char** argv)
     kelvo::test::SetUpProcessEnvironment();
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     testing::InitGoogleTest(&argc, argv);
+    kelvo::test::IsolateEachTest();
     QApplication app(argc, argv);
     return RUN_ALL_TESTS();
 }

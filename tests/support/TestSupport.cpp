@@ -1,5 +1,7 @@
 #include "tests/support/TestSupport.h"
 
+#include <gtest/gtest.h>
+
 #include <atomic>
 #include <cstdlib>
 #include <fstream>
@@ -28,6 +30,49 @@ void RemoveRoot()
         fs::remove_all(Root(), ec);
 }
 
+// Points the XDG variables and HOME into folders under `base`.
+void PointEnvironmentInto(const fs::path& base)
+{
+    const struct {
+        const char* name;
+        const char* sub;
+    } vars[] = {{"XDG_CONFIG_HOME", "config"}, {"XDG_DATA_HOME", "data"},
+                {"XDG_CACHE_HOME", "cache"},   {"XDG_CONFIG_DIRS", "etc-xdg"},
+                {"XDG_RUNTIME_DIR", "run"},    {"HOME", "home"}};
+    for (const auto& v : vars) {
+        fs::path p = base / v.sub;
+        fs::create_directories(p);
+        fs::permissions(p, fs::perms::owner_all, fs::perm_options::replace);
+        setenv(v.name, p.c_str(), 1);
+    }
+}
+
+class TestIsolation : public testing::EmptyTestEventListener {
+    void OnTestStart(const testing::TestInfo&) override
+    {
+        std::error_code ec;
+        folder_ = fs::current_path(ec);
+        if (ec)
+            folder_.clear();
+        static int serial = 0;
+        own_ = Root() / ("test-" + std::to_string(++serial));
+        PointEnvironmentInto(own_);
+    }
+
+    void OnTestEnd(const testing::TestInfo&) override
+    {
+        std::error_code ec;
+        if (!folder_.empty())
+            fs::current_path(folder_, ec);
+        PointEnvironmentInto(Root());
+        if (!std::getenv("KELVO_KEEP_TEST_FILES"))
+            fs::remove_all(own_, ec);
+    }
+
+    fs::path folder_;
+    fs::path own_;
+};
+
 }  // namespace
 
 void SetUpProcessEnvironment()
@@ -38,19 +83,14 @@ void SetUpProcessEnvironment()
     if (!mkdtemp(tmpl.data()))
         throw std::runtime_error("cannot create the test folder " + tmpl);
     Root() = tmpl;
-    const struct {
-        const char* name;
-        const char* sub;
-    } vars[] = {{"XDG_CONFIG_HOME", "config"}, {"XDG_DATA_HOME", "data"},
-                {"XDG_CACHE_HOME", "cache"},   {"XDG_CONFIG_DIRS", "etc-xdg"},
-                {"XDG_RUNTIME_DIR", "run"},    {"HOME", "home"}};
-    for (const auto& v : vars) {
-        fs::path p = Root() / v.sub;
-        fs::create_directories(p);
-        fs::permissions(p, fs::perms::owner_all, fs::perm_options::replace);
-        setenv(v.name, p.c_str(), 1);
-    }
+    PointEnvironmentInto(Root());
     std::atexit(RemoveRoot);
+}
+
+void IsolateEachTest()
+{
+    SetUpProcessEnvironment();
+    testing::UnitTest::GetInstance()->listeners().Append(new TestIsolation);
 }
 
 fs::path ProcessRoot()
@@ -93,6 +133,18 @@ void WriteFile(const fs::path& file, const std::string& bytes)
     if (!out)
         throw std::runtime_error("cannot write " + file.string());
     out << bytes;
+}
+
+std::tm LocalTime(int year, int month, int day, int hour, int minute, int second)
+{
+    std::tm t{};
+    t.tm_year = year - 1900;
+    t.tm_mon = month - 1;
+    t.tm_mday = day;
+    t.tm_hour = hour;
+    t.tm_min = minute;
+    t.tm_sec = second;
+    return t;
 }
 
 fs::path BinDir()

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "addins/pexolink/PexoLink.h"
+#include "addins/visio/AddonPictures.h"
 #include "addins/word/AddinSettings.h"
 #include "addins/word/ButtonPictures.h"
 #include "platform/registry/Registry.h"
@@ -97,6 +98,8 @@ TEST(PexoLink, RecordsTheDesktopProgramsInstallRoot)
             EXPECT_EQ(image.convertToFormat(QImage::Format_RGB32), addins::word::DrawButtonPicture(n)) << c.name;
             EXPECT_EQ(image.width(), addins::word::kButtonSize) << c.name;
         }
+        for (const auto& name : addins::visio::AddonPictureNames())
+            EXPECT_TRUE(fs::is_regular_file(expected + "/Programs/" + name)) << c.name << ": " << name;
     }
 }
 

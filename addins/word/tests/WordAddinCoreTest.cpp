@@ -21,17 +21,7 @@ using Lines = std::vector<std::string>;
 
 namespace {
 
-std::tm Time(int year, int month, int day, int hour, int minute, int second)
-{
-    std::tm t{};
-    t.tm_year = year - 1900;
-    t.tm_mon = month - 1;
-    t.tm_mday = day;
-    t.tm_hour = hour;
-    t.tm_min = minute;
-    t.tm_sec = second;
-    return t;
-}
+using kelvo::test::LocalTime;
 
 // The add-in's commands run in this process against the scene's host, at a
 // fixed time.
@@ -55,12 +45,12 @@ TEST(TileName, TwelveHourClockWithAmAndPm)
         std::tm time;
         const char* name;
     } cases[] = {
-        {Time(2002, 2, 3, 14, 5, 9), "Pexo_020203020509PM"},
-        {Time(2002, 2, 3, 0, 10, 0), "Pexo_020203121000AM"},
-        {Time(2002, 2, 3, 12, 0, 0), "Pexo_020203120000PM"},
-        {Time(2002, 2, 3, 11, 59, 59), "Pexo_020203115959AM"},
-        {Time(2000, 12, 31, 23, 1, 2), "Pexo_001231110102PM"},
-        {Time(2019, 1, 9, 1, 0, 0), "Pexo_190109010000AM"},
+        {LocalTime(2002, 2, 3, 14, 5, 9), "Pexo_020203020509PM"},
+        {LocalTime(2002, 2, 3, 0, 10, 0), "Pexo_020203121000AM"},
+        {LocalTime(2002, 2, 3, 12, 0, 0), "Pexo_020203120000PM"},
+        {LocalTime(2002, 2, 3, 11, 59, 59), "Pexo_020203115959AM"},
+        {LocalTime(2000, 12, 31, 23, 1, 2), "Pexo_001231110102PM"},
+        {LocalTime(2019, 1, 9, 1, 0, 0), "Pexo_190109010000AM"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(TileName(c.time), c.name);
@@ -88,7 +78,7 @@ TEST(TileName, NamesMadeWithinOneSecondDiffer)
             kelvo::test::WriteFile(scene.dragIn + "/" + file, "[General]\r\n");
         for (const auto& file : c.pictures)
             kelvo::test::WriteFile(scene.install + "/Data/Files in System/" + file, "BM");
-        DirectAddin direct(scene, Time(2002, 2, 3, 14, 5, 9));
+        DirectAddin direct(scene, LocalTime(2002, 2, 3, 14, 5, 9));
 
         for (size_t i = 0; i < c.made.size(); ++i) {
             scene.host.dialogs.QueueAnswer(Answer::No);
@@ -117,7 +107,7 @@ TEST(WordAddinSnapshot, NoPictureOfTheScreenStillHandsTheTileOver)
             picture = QImage(40, 30, QImage::Format_RGB32);
             picture.fill(0xFF10E020);
         }
-        DirectAddin direct(scene, Time(2002, 2, 3, 0, 10, 0), picture);
+        DirectAddin direct(scene, LocalTime(2002, 2, 3, 0, 10, 0), picture);
         scene.host.dialogs.QueueAnswer(Answer::No);
 
         direct.addin.CreateKelvoTileSnapshot();

@@ -35,17 +35,33 @@ Lines ReadLines(QProcess& process, size_t count, Lines& lines, QByteArray& pendi
     return lines;
 }
 
+// The desktop program's DDE side, running while the test does; the lines
+// it prints begin with its "ready".
+class WordAddinWithPexo : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        desktop_.start(KELVO_WORD_TEST_DESKTOP, {});
+        ASSERT_TRUE(desktop_.waitForStarted(60000)) << desktop_.errorString().toStdString();
+        ASSERT_EQ(Received(1), Lines{"ready"});
+    }
+    void TearDown() override
+    {
+        desktop_.closeWriteChannel();
+        EXPECT_TRUE(desktop_.waitForFinished(60000));
+    }
+    // The lines received once there are `count` (or after a generous time).
+    Lines Received(size_t count) { return ReadLines(desktop_, count, received_, pending_); }
+
+    QProcess desktop_;
+    Lines received_;
+    QByteArray pending_;
+};
+
 }  // namespace
 
-TEST(WordAddinWithPexo, EveryKindOfTileReachesTheDesktopProgram)
+TEST_F(WordAddinWithPexo, EveryKindOfTileReachesTheDesktopProgram)
 {
-    QProcess desktop;
-    desktop.start(KELVO_WORD_TEST_DESKTOP, {});
-    ASSERT_TRUE(desktop.waitForStarted(60000)) << desktop.errorString().toStdString();
-    Lines received;
-    QByteArray pending;
-    ASSERT_EQ(ReadLines(desktop, 1, received, pending), Lines{"ready"});
-
     WordAddinScene scene(true, KELVO_PEXO_LIBRARY);
     ScreenPicture screen(ScreenPattern());
     ASSERT_TRUE(screen.ShowAndWait());
@@ -77,10 +93,30 @@ TEST(WordAddinWithPexo, EveryKindOfTileReachesTheDesktopProgram)
         EXPECT_EQ(lines.back(), "IsImport = False") << kind.command;
         expected.push_back("1\\r" + name);
     }
-    EXPECT_EQ(ReadLines(desktop, expected.size(), received, pending), expected);
+    EXPECT_EQ(Received(expected.size()), expected);
     const std::string snapshot = expected.back().substr(3);
     EXPECT_TRUE(fs::exists(scene.install + "/Data/Files in System/" + snapshot + ".BMP"));
+}
 
-    desktop.closeWriteChannel();
-    EXPECT_TRUE(desktop.waitForFinished(60000));
+TEST_F(WordAddinWithPexo, ADocumentNameWithALineBreakWritesNoLinkFileAndAsksNothing)
+{
+    WordAddinScene scene(true, KELVO_PEXO_LIBRARY);
+    // A name that would otherwise add an "IsImport = True" line of its own.
+    scene.host.document.path = scene.docs + "/Plan\r\nIsImport = True\r\n.doc";
+    scene.host.WriteDocumentFile();
+    for (const char* command : {"CreateKelvoTile", "CreateKelvoTileSelection"}) {
+        SCOPED_TRACE(command);
+        scene.host.dialogs.QueueAnswer(platform::vcl::Answer::No);
+        ASSERT_TRUE(scene.host.Run(command));
+        EXPECT_EQ(scene.LinkFiles(), Lines{});
+    }
+
+    // The next document's request is the first the desktop program receives.
+    scene.host.document.path = scene.docs + "/Plan.doc";
+    scene.host.WriteDocumentFile();
+    scene.host.dialogs.QueueAnswer(platform::vcl::Answer::No);
+    ASSERT_TRUE(scene.host.Run("CreateKelvoTile"));
+    ASSERT_EQ(scene.LinkFiles().size(), 1u);
+    const std::string name = fs::path(scene.LinkFiles()[0]).stem().string();
+    EXPECT_EQ(Received(2), (Lines{"ready", "1\\r" + name}));
 }

@@ -1,6 +1,7 @@
 // The cabinet list with its repairs, cabinet deletion, saved configurations
 // and the changes of another running copy, on a real store.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include "desktop/store/ActivityLog.h"
 #include "desktop/store/Globals.h"
@@ -295,4 +296,35 @@ TEST(Cabinets, ChangesOfAnotherCopyReachTheTabs)
     f.host.ClearCabinetTabs();
     ApplyRemoteCabinetChanges();
     EXPECT_TRUE(f.host.tabs.empty());
+}
+
+TEST(Cabinets, ACabinetOverAVeryDeepChainIsDeletedWhole)
+{
+    TreesFixture f;
+    const int keep = f.AddNE("Keep", 0, 0);
+    const int cabinet = f.AddNE("Deep", 0, 0);
+    // A chain of 300,000 NEs, each the only child of the one before, put in
+    // with one statement: far deeper than a recursive walk's stack allows.
+    constexpr int kDepth = 300000;
+    const int first = cabinet + 1000;
+    sqlite3* db = f.Data().Session().Handle();
+    const std::string insert =
+        "WITH RECURSIVE chain(n) AS (SELECT 0 UNION ALL SELECT n + 1 FROM chain WHERE n + 1 < "
+        + std::to_string(kDepth)
+        + ") INSERT INTO \"KelvoCabinets\".\"Address\" (\"ID\",\"start_time\",\"stop_time\",\"ne_long_name\","
+          "\"Published\",\"level\",\"Locked\",\"Parent_Id\",\"CabPosition\") SELECT "
+        + std::to_string(first) + " + n, 45000, 0, 'Link ' || n, 1, n + 1, 0, CASE n WHEN 0 THEN "
+        + std::to_string(cabinet) + " ELSE " + std::to_string(first) + " + n - 1 END, 0 FROM chain";
+    ASSERT_EQ(sqlite3_exec(db, insert.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    const int deepTile = f.store.AddTile(first + kDepth - 1, "deepest.txt");
+    LoadCabinetList(true);
+
+    f.dialogs.QueueAnswer(Answer::Ok);
+    DeleteCabinet(cabinet);
+    EXPECT_EQ(f.NERow(cabinet), "");
+    EXPECT_EQ(f.NERow(first + kDepth / 2), "");
+    EXPECT_EQ(f.NERow(first + kDepth - 1), "");
+    EXPECT_EQ(f.CountRows(f.Data().TileSearch, "ID", deepTile), 0);
+    EXPECT_EQ(f.NERow(keep), "Keep|0|0|open");
+    EXPECT_EQ(f.host.tabs, std::vector<std::string>{"Keep"});
 }

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QStringList>
 
 #include <algorithm>
+#include <cstdio>
 #include <set>
 
 #include "desktop/store/ActivityLog.h"
@@ -119,8 +121,9 @@ TEST(DataModule, PostsAndDeletesAnnounceTheirKind)
     store.Host().tags.clear();
     ASSERT_TRUE(store.Data().TileSearch.Locate("ID", tile));
     store.Data().DeleteWithCascade(store.Data().TileSearch);
-    // The form record goes first (1), then the tile (2).
-    EXPECT_EQ(store.Host().tags, (std::vector<int>{1, 2}));
+    // The tile (2) commits first with its cascade note, then its form record
+    // (1) in the other file; each kind is announced once, after the commits.
+    EXPECT_EQ(store.Host().tags, (std::vector<int>{2, 1}));
 }
 
 TEST(DataModule, DeletingAnNERemovesItsTilesAndTheirLiveFormFields)
@@ -235,4 +238,130 @@ TEST(DataModule, TwoProcessesCreatingNEsGetDistinctIds)
     store.Data().Misc.Refresh();
     store.Data().Misc.First();
     EXPECT_EQ(store.Data().Misc.FieldByName("TimeStamp").AsInteger(), 300);
+}
+
+TEST(DataModule, AnEmptiedCounterTableGoesOnAboveTheIdsInUse)
+{
+    const struct {
+        const char* what;
+        bool global;  // else the desktop counter
+    } cases[] = {{"Misc", true}, {"DeskMisc", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        kelvo::test::TempDir dir;
+        int cabinet = 0, tile = 0, form = 0, item = 0;
+        {
+            StoreFixture store(dir.str());
+            cabinet = store.AddNE("Cabinet", 0, 0);
+            tile = store.AddTile(cabinet, "a.doc");
+            form = store.Data().NextGlobalId() - 1;  // the tile's form record came right after it
+            item = store.Data().NextDesktopId();
+            auto& items = store.Data().DeskItems;
+            items.Append();
+            items.FieldByName("Id").SetAsInteger(item);
+            items.FieldByName("Parent_Page").SetAsInteger(-1);
+            items.Post();
+            // The counter row goes, as a damaged or hand-edited store loses it.
+            TTable& counter = c.global ? store.Data().Misc : store.Data().DeskMisc;
+            counter.First();
+            counter.Delete();
+            ASSERT_TRUE(counter.IsEmpty());
+        }
+        StoreFixture again(dir.str());
+        if (c.global) {
+            const int ne = again.AddNE("Next", 1, cabinet);
+            EXPECT_GT(ne, std::max({cabinet, tile, form}));
+            EXPECT_EQ(CountRows(again.Data().NESearch, "ID", cabinet), 1);  // no duplicate id, no cycle
+        } else {
+            EXPECT_GT(again.Data().NextDesktopId(), item);
+        }
+        EXPECT_TRUE(LogHas("already in use"));
+    }
+}
+
+namespace {
+
+struct ChildRun {
+    bool killed = false;  // ended by SIGKILL
+    int exitCode = -1;
+    std::string output;
+};
+
+ChildRun RunChild(const std::string& root, const QStringList& arguments, long crashAtWrite)
+{
+    QProcess child;
+    auto env = QProcessEnvironment::systemEnvironment();
+    env.insert("KELVO_CRASH_AT_WRITE", QString::number(crashAtWrite));
+    child.setProcessEnvironment(env);
+    child.start(QString::fromStdString((kelvo::test::BinDir().parent_path() / "tests" / "store_test_child").string()),
+                QStringList{QString::fromStdString(root)} + arguments);
+    ChildRun run;
+    if (!child.waitForFinished(120000)) {
+        child.kill();
+        child.waitForFinished();
+        return run;
+    }
+    run.killed = child.exitStatus() == QProcess::CrashExit;
+    run.exitCode = child.exitCode();
+    run.output = child.readAllStandardOutput().toStdString() + child.readAllStandardError().toStdString();
+    return run;
+}
+
+}  // namespace
+
+TEST(DataModule, ACascadeKilledAtAnyWriteLeavesAWholeStoreAfterTheRestart)
+{
+    // How many writes to the database files one cascade (an NE, two tiles,
+    // their form records and form fields) makes.
+    long writes = 0;
+    {
+        kelvo::test::TempDir dir;
+        const ChildRun dry = RunChild(dir.str(), {"cascades", "1"}, 0);
+        ASSERT_EQ(dry.exitCode, 0) << dry.output;
+        const auto at = dry.output.find("writes ");
+        ASSERT_NE(at, std::string::npos) << dry.output;
+        ASSERT_EQ(std::sscanf(dry.output.c_str() + at, "writes %ld", &writes), 1) << dry.output;
+        ASSERT_GT(writes, 2);
+    }
+    // The process dies before each of them in turn (at most 40 points, spread
+    // over all): after the restart the NE, its tiles and their forms are all
+    // there or all gone, and every file passes its integrity check.
+    const long step = std::max(1L, writes / 40);
+    for (long at = 1; at <= writes; at += step) {
+        SCOPED_TRACE("killed before write " + std::to_string(at) + " of " + std::to_string(writes));
+        kelvo::test::TempDir dir;
+        const ChildRun run = RunChild(dir.str(), {"cascades", "1"}, at);
+        ASSERT_TRUE(run.killed) << run.output;
+        { StoreFixture restart(dir.str()); }
+        EXPECT_EQ(StoreFaults(dir.str()), std::vector<std::string>{});
+    }
+}
+
+TEST(DataModule, ACascadeAnnouncesItsChangesAfterItsCommitAndNeverARolledBackOne)
+{
+    StoreFixture store;
+    const int ne = store.AddNE("Projects", 0, 0);
+    store.AddTile(ne, "a.doc");
+    store.AddTile(ne, "b.doc");
+    bool sentInsideATransaction = false;
+    store.Host().onBroadcast = [&] { sentInsideATransaction |= store.Data().Session().InTransaction(); };
+
+    // A cascade that fails sends nothing.
+    auto& nes = store.Data().NESearch;
+    auto original = nes.BeforeDelete;
+    nes.BeforeDelete = [&](TTable& t) {
+        original(t);
+        throw platform::db::EDatabaseError("disk full");
+    };
+    store.Host().tags.clear();
+    ASSERT_TRUE(nes.Locate("ID", ne));
+    EXPECT_THROW(store.Data().DeleteWithCascade(nes), platform::db::EDatabaseError);
+    nes.BeforeDelete = original;
+    EXPECT_EQ(store.Host().tags, std::vector<int>{});
+
+    // One that commits sends each kind of change once, with no write lock held.
+    ASSERT_TRUE(nes.Locate("ID", ne));
+    store.Data().DeleteWithCascade(nes);
+    EXPECT_FALSE(sentInsideATransaction);
+    EXPECT_EQ(store.Host().tags, (std::vector<int>{2, 3, 1}));
 }

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QPainter>
 
+#include <algorithm>
 #include <filesystem>
 #include <stdexcept>
 
@@ -83,7 +84,11 @@ TEST(PexoLinkReader, MissingKeysReadAsTheirDefaultsAndTheLinkedPlaceStaysAsItSta
     } cases[] = {
         {"[General]\r\nType = DDE_Link\r\nDocumentName = Pexo_0412.PEXO\r\n",
          {"DDE_Link", "Pexo_0412.PEXO", "ERROR", "False", "", "False"}},
-        {"", {"ERROR", "ERROR", "ERROR", "False", "", "False"}},
+        {"[General]\r\nIsImport = True\r\n", {"ERROR", "ERROR", "ERROR", "False", "", "True"}},
+        // A key of another section is still a key line: a link file with its keys missing.
+        {"[Other]\r\nType = Word_Link\r\n", {"ERROR", "ERROR", "ERROR", "False", "", "False"}},
+        // Text beyond ASCII, tabs and a byte-order mark are text.
+        {"\xEF\xBB\xBF[General]\r\nDocumentName =\tÜbersicht.doc\r\n", {"ERROR", "Übersicht.doc", "ERROR", "False", "", "False"}},
         // Quotes, inner and trailing blanks of the place are kept; other values are trimmed.
         {"[General]\nType=Excel_Selection\nDocumentName =  Book.xls \nDocumentFolder = /data\n"
          "Selection = 'My Sheet'!A1 \nIsImport = True\n",
@@ -111,6 +116,44 @@ TEST(PexoLinkReader, MissingKeysReadAsTheirDefaultsAndTheLinkedPlaceStaysAsItSta
     EXPECT_THROW(ReadPexoLink((dir / "missing.pexo").string()), std::runtime_error);
     fs::create_directory(dir / "folder.pexo");
     EXPECT_THROW(ReadPexoLink((dir / "folder.pexo").string()), std::runtime_error);
+}
+
+TEST(PexoLinkReader, FilesThatAreNoLinkFilesAreRefusedUnread)
+{
+    TempDir dir;
+    const std::string keys = "[General]\r\nType = Word_Link\r\nDocumentName = Plan.doc\r\n";
+    // Padding of comment lines up to a given size.
+    const auto sized = [&](std::size_t size) {
+        std::string text = keys;
+        while (text.size() < size)
+            text += std::string(std::min<std::size_t>(size - text.size(), 80) - 1, ';') + "\n";
+        return text;
+    };
+    const struct {
+        const char* what;
+        std::string text;
+        bool refused;
+    } cases[] = {
+        {"empty", "", true},
+        {"only the section", "[General]\r\n", true},
+        {"cut short in its first key", "[General]\r\nTy", true},
+        {"a NUL byte", keys + std::string("IsImport = True\0\r\n", 18), true},
+        {"binary", std::string("\x7f" "ELF\x02\x01\x01\0\0\0", 10) + keys, true},
+        {"a form feed", keys + "\f", true},
+        {"one byte over 64 KiB", sized(64 * 1024 + 1), true},
+        {"exactly 64 KiB", sized(64 * 1024), false},
+        {"cut short after its first key", "[General]\r\nType = Wo", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteFile(dir / "link.pexo", c.text);
+        if (c.refused) {
+            EXPECT_THROW(ReadPexoLink((dir / "link.pexo").string()), std::runtime_error);
+        } else {
+            EXPECT_NO_THROW(ReadPexoLink((dir / "link.pexo").string()));
+        }
+    }
+    EXPECT_EQ(ReadPexoLink((dir / "link.pexo").string()).Type, "Wo");
 }
 
 TEST(PexoLinkReader, EachTypeMakesItsCode)

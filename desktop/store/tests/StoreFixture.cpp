@@ -1,5 +1,13 @@
 #include "desktop/store/tests/StoreFixture.h"
 
+#include <sqlite3.h>
+
+#include <map>
+#include <memory>
+#include <set>
+
+#include "platform/db/Table.h"
+
 #include "desktop/store/Globals.h"
 #include "platform/paths/Paths.h"
 
@@ -61,4 +69,78 @@ void StoreFixture::AddBookField(int formId, double stopTime, const std::string& 
     t.FieldByName("Published").SetAsBoolean(true);
     t.FieldByName("F_Content").SetAsString(content);
     t.Post();
+}
+
+std::vector<std::string> StoreFaults(const std::string& root)
+{
+    std::vector<std::string> faults;
+    platform::db::TSession session;
+    session.SetInstallRoot(root);
+    session.SetPrivateDir(platform::paths::Join(root, "private-check"));
+    for (const char* alias : {"KelvoCabinets", "KelvoFields", "KelvoMisc", "KelvoDesktop"}) {
+        const std::string file = session.DatabaseFileName(alias);
+        sqlite3* db = nullptr;
+        std::string result;
+        if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+            sqlite3_busy_timeout(db, 30000);
+            sqlite3_exec(
+                db, "PRAGMA integrity_check",
+                [](void* out, int, char** values, char**) {
+                    *static_cast<std::string*>(out) += values[0] ? values[0] : "";
+                    return 0;
+                },
+                &result, nullptr);
+        } else {
+            result = sqlite3_errmsg(db);
+        }
+        sqlite3_close(db);
+        if (result != "ok")
+            faults.push_back("integrity " + std::string(alias) + ": " + result);
+    }
+    auto open = [&](const char* database, const char* name) {
+        auto table = std::make_unique<platform::db::TTable>(session);
+        table->SetDatabaseName(database);
+        table->SetTableName(name);
+        table->SetReadOnly(true);
+        table->Open();
+        return table;
+    };
+    std::set<int> nes, tiles, forms;
+    std::map<int, int> tileOfForm;
+    auto address = open("KelvoCabinets", "Address");
+    for (address->First(); !address->Eof(); address->Next())
+        nes.insert(address->FieldByName("ID").AsInteger());
+    auto fields = open("KelvoFields", "Fields");
+    for (fields->First(); !fields->Eof(); fields->Next()) {
+        forms.insert(fields->FieldByName("ID").AsInteger());
+        if (fields->FieldByName("ModelAlias").AsInteger() == 0)
+            tileOfForm[fields->FieldByName("ID").AsInteger()] = fields->FieldByName("Parent_Id").AsInteger();
+    }
+    std::set<int> tilesWithForm;
+    for (const auto& [form, tile] : tileOfForm)
+        tilesWithForm.insert(tile);
+    auto tileRows = open("KelvoCabinets", "Address_File_Association");
+    for (tileRows->First(); !tileRows->Eof(); tileRows->Next()) {
+        const int id = tileRows->FieldByName("ID").AsInteger();
+        tiles.insert(id);
+        if (!nes.count(tileRows->FieldByName("Parent_id").AsInteger()))
+            faults.push_back("tile " + std::to_string(id) + " without its NE");
+        if (!tilesWithForm.count(id))
+            faults.push_back("tile " + std::to_string(id) + " without its form record");
+    }
+    for (const auto& [form, tile] : tileOfForm)
+        if (!tiles.count(tile))
+            faults.push_back("form record " + std::to_string(form) + " without its tile " + std::to_string(tile));
+    for (const char* name : {"F_Book", "F_CheckBox", "F_List", "F_Rank", "F_Date", "F_Text"}) {
+        auto formFields = open("KelvoFields", name);
+        for (formFields->First(); !formFields->Eof(); formFields->Next())
+            if (formFields->FieldByName("stop_time").AsFloat() == 0
+                && !forms.count(formFields->FieldByName("Parent_Id").AsInteger()))
+                faults.push_back(std::string("live ") + name + " field "
+                                 + std::to_string(formFields->FieldByName("ID").AsInteger()) + " without its form");
+    }
+    auto notes = open("KelvoCabinets", "CascadeIntent");
+    if (!notes->IsEmpty())
+        faults.push_back("cascade notes left: " + std::to_string(notes->RecordCount()));
+    return faults;
 }

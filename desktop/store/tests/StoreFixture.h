@@ -2,6 +2,7 @@
 // A store in a temp folder: a session whose aliases live under the folder's
 // "Data/Tables", a data module with a recording host, and helpers to add rows.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,12 +13,18 @@
 
 class RecordingCabDataHost : public TCabDataHost {
 public:
-    void BroadcastChange(int tag) override { tags.push_back(tag); }
+    void BroadcastChange(int tag) override
+    {
+        tags.push_back(tag);
+        if (onBroadcast)
+            onBroadcast();
+    }
     void FillAddressCache() override { ++addressCacheFills; }
     void ProcessMessages() override {}
 
     std::vector<int> tags;
     int addressCacheFills = 0;
+    std::function<void()> onBroadcast;
 };
 
 class StoreFixture {
@@ -44,3 +51,12 @@ private:
     RecordingCabDataHost host_;
     std::unique_ptr<TCab_Data> data_;
 };
+
+// What is wrong with the store of an install root, read without repairing
+// anything: "integrity ..." for a file whose PRAGMA integrity_check fails,
+// and the broken links between NEs, tiles, form records and live form
+// fields (a tile without its form record or NE, a form record without its
+// tile, a live form field without its form record, a cascade note left).
+// Empty when the store is whole. The store must have no form record left by
+// a cancelled tile.
+std::vector<std::string> StoreFaults(const std::string& root);

@@ -84,6 +84,7 @@ public:
             ++holds;
             return std::shared_ptr<void>(nullptr, [this](void*) { --holds; });
         };
+        TilePauses().requestsHeld = [this] { return holds > 0 || heldFromOutside; };
     }
     ~CountingTilePauses() { TilePauses() = saved_; }
 
@@ -91,6 +92,7 @@ public:
     std::vector<int> waits;
     int holds = 0;  // holds alive now
     bool heldDuringWaits = true;
+    bool heldFromOutside = false;  // as by the start-up's hold
     std::function<void()> onWait;
 
 private:

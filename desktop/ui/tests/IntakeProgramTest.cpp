@@ -2,7 +2,10 @@
 // its own folders, a link file is written and announced through the real
 // libPexo.so (loaded with dlopen, as an add-in loads it), and the program
 // takes it in as a tile of "My Bench" with its item on the bench. A second
-// running copy that shares the tables is told of the change.
+// running copy that shares the tables is told of the change. The program's
+// DDE server holds out against clients that misbehave: requests for files
+// that never come, many connections, a flood behind a blocked request, and
+// accepting without file handles left.
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
@@ -10,7 +13,12 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <set>
+#include <sstream>
+
+#include <sys/resource.h>
 
 #include "desktop/components/BitmapList.h"
 #include "desktop/store/PageImageList.h"
@@ -21,6 +29,8 @@
 #include "platform/db/Session.h"
 #include "platform/db/Table.h"
 #include "platform/dde/DdeClientConv.h"
+#include "platform/dde/DdeProtocol.h"
+#include "platform/dde/LocalSocket.h"
 #include "tests/support/TestSupport.h"
 
 namespace fs = std::filesystem;
@@ -44,6 +54,73 @@ bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 60000)
 bool Has(const std::vector<std::string>& lines, const std::string& text)
 {
     return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(text) != std::string::npos; });
+}
+
+std::size_t Count(const std::vector<std::string>& lines, const std::string& text)
+{
+    return static_cast<std::size_t>(
+        std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(text) != std::string::npos; }));
+}
+
+// The file handles a process has open: how many, and the lowest number free.
+struct OpenFiles {
+    int count = 0;
+    int lowestFree = 0;
+};
+OpenFiles OpenFilesOf(qint64 pid)
+{
+    std::set<int> numbers;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", ec))
+        numbers.insert(std::stoi(entry.path().filename().string()));
+    OpenFiles files;
+    files.count = static_cast<int>(numbers.size());
+    while (numbers.count(files.lowestFree))
+        ++files.lowestFree;
+    return files;
+}
+
+// The processor time a process has used, in clock ticks (fields 14 and 15 of its stat).
+long CpuTicksOf(qint64 pid)
+{
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::istringstream fields(stat.substr(stat.rfind(')') + 2));  // after the command name
+    std::string field;
+    long utime = 0, stime = 0;
+    for (int i = 3; fields >> field; ++i) {
+        if (i == 14)
+            utime = std::stol(field);
+        if (i == 15) {
+            stime = std::stol(field);
+            break;
+        }
+    }
+    return utime + stime;
+}
+
+// Connections to the program's DDE socket that say nothing, not even hello.
+std::vector<platform::dde::Fd> SilentConnections(int count)
+{
+    using namespace platform::dde;
+    std::vector<Fd> connections;
+    const auto folder = SocketFolder();
+    const auto sockets = FindServerSockets(*folder, "Kelvo", "KelvoServer");
+    for (int i = 0; i < count && !sockets.empty(); ++i) {
+        ConnectOutcome outcome = ConnectTo(*folder, sockets.front(), false);
+        if (outcome.status == ConnectStatus::Connected)
+            connections.push_back(std::move(outcome.fd));
+    }
+    return connections;
+}
+
+// Writes a Word link file for a document through the library and asks the program to take it in.
+void HandOver(kelvo::test::PexoLibrary& pexo, const fs::path& dragIn, const fs::path& document, const char* tileName)
+{
+    ASSERT_EQ(pexo.CreateTheDotPexo((document.parent_path().string() + "/").c_str(), dragIn.c_str(), document.c_str(),
+                                    tileName, 1, 0, 0),
+              1);
+    ASSERT_EQ(pexo.CallThePexo(tileName), 1);
 }
 
 // A store under the start folder with the cabinet "My Knowledge Elements" and
@@ -184,4 +261,155 @@ TEST(IntakeProgram, ALinkFileWaitingAtStartIsTakenInAndASecondCopyIsToldOfTheCha
     StoreTable firstItems(first.StartFolder(), "KelvoDesktop", "DeskItems");
     EXPECT_TRUE(firstItems->Locate("Parent_Page", -1));
     EXPECT_TRUE(fs::exists(secondDesk / "KelvoDesktop.db"));
+}
+
+// A running program in its own folders with "My Bench" in its store, for
+// requests from outside.
+class ProgramServer : public testing::Test {
+protected:
+    // Starts the program; false (with the test failed) when it did not start.
+    bool Start()
+    {
+        myBench_ = PrepareStore(kelvo_.StartFolder());
+        StartWithoutFirstRun(kelvo_);
+        WriteFile(dir_ / "docs" / "Plan.doc", "plan");
+        return !HasFatalFailure();
+    }
+    fs::path DragIn() const { return kelvo_.StartFolder() / "Data" / "Files To Drag In"; }
+    // Hands a link file over through the library, as the Word add-in does.
+    void HandOver(const char* tileName) { ::HandOver(pexo_, DragIn(), dir_ / "docs" / "Plan.doc", tileName); }
+    // The program still serves: a link file handed over lands on the bench.
+    void ExpectServed(const char* tileName)
+    {
+        const std::size_t before = Count(kelvo_.ActivityLog(), "Draw Desk Id: ");
+        HandOver(tileName);
+        ASSERT_TRUE(WaitFor([&] { return Count(kelvo_.ActivityLog(), "Draw Desk Id: ") > before; })) << kelvo_.Output();
+    }
+
+    TempDir dir_;
+    KelvoProcess kelvo_{dir_.path()};
+    kelvo::test::PexoLibrary pexo_;
+    int myBench_ = 0;
+};
+
+TEST_F(ProgramServer, RequestsForLinkFilesNotThereYetHoldUpNoOther)
+{
+    ASSERT_TRUE(pexo_.Loaded());
+    if (!Start())
+        return;
+    // Three requests whose link files are not written yet, each waited for
+    // ten seconds at most, then one whose file is there: it is served at
+    // once, while the others are still waited for.
+    for (const char* name : {"Pexo_w1", "Pexo_w2", "Pexo_w3"})
+        ASSERT_EQ(pexo_.CallThePexo(name), 1);
+    ExpectServed("Pexo_ok");
+    EXPECT_EQ(kelvo_.Dialogs(), std::vector<std::string>{});  // none of the three has been given up
+
+    // The first one's file comes: it is taken in as well.
+    ASSERT_EQ(pexo_.CreateTheDotPexo((dir_ / "docs").c_str(), DragIn().c_str(), (dir_ / "docs" / "Plan.doc").c_str(),
+                                     "Pexo_w1", 1, 0, 0),
+              1);
+    ASSERT_TRUE(WaitFor([&] { return Count(kelvo_.ActivityLog(), "Draw Desk Id: ") == 2; })) << kelvo_.Output();
+
+    EXPECT_EQ(kelvo_.Terminate(), 0) << kelvo_.Output();
+    StoreTable tiles(kelvo_.StartFolder(), "KelvoCabinets", "Address_File_Association");
+    std::vector<std::string> places;
+    for (tiles->First(); !tiles->Eof(); tiles->Next()) {
+        if (tiles->FieldByName("Parent_id").AsInteger() == myBench_)
+            places.push_back(tiles->FieldByName("File_Settings").AsString());
+    }
+    std::sort(places.begin(), places.end());
+    EXPECT_EQ(places, (std::vector<std::string>{"Pexo_ok", "Pexo_w1"}));
+}
+
+TEST_F(ProgramServer, ManyConnectionsAtOnceTakeOnlySoManyFileHandles)
+{
+    ASSERT_TRUE(pexo_.Loaded());
+    if (!Start())
+        return;
+    const qint64 pid = kelvo_.Pid();
+    const int before = OpenFilesOf(pid).count;
+
+    // Connections that say nothing, far more than the program serves at once.
+    auto connections = SilentConnections(200);
+    ASSERT_GE(connections.size(), 100u);
+    ASSERT_TRUE(WaitFor([&] { return OpenFilesOf(pid).count >= before + 64; }, 30000));
+    int most = 0;
+    for (int look = 0; look < 10; ++look) {
+        most = std::max(most, OpenFilesOf(pid).count);
+        QThread::msleep(50);
+    }
+    EXPECT_LE(most, before + 64 + 4);
+
+    // As they close, the program is free for a real request again.
+    connections.clear();
+    ASSERT_TRUE(WaitFor([&] { return OpenFilesOf(pid).count <= before + 4; }, 30000));
+    ExpectServed("Pexo_after");
+    EXPECT_EQ(kelvo_.Terminate(), 0) << kelvo_.Output();
+    EXPECT_TRUE(kelvo_.Dialogs().empty());
+}
+
+TEST_F(ProgramServer, WithoutFileHandlesLeftTheServerPausesInsteadOfSpinning)
+{
+    ASSERT_TRUE(pexo_.Loaded());
+    if (!Start())
+        return;
+    const qint64 pid = kelvo_.Pid();
+
+    // A limit at the program's lowest free handle number leaves it no handle
+    // to open: the connections cannot be accepted.
+    const OpenFiles open = OpenFilesOf(pid);
+    rlimit saved{};
+    ASSERT_EQ(::prlimit(static_cast<pid_t>(pid), RLIMIT_NOFILE, nullptr, &saved), 0);
+    rlimit lowered = saved;
+    lowered.rlim_cur = static_cast<rlim_t>(open.lowestFree);
+    ASSERT_EQ(::prlimit(static_cast<pid_t>(pid), RLIMIT_NOFILE, &lowered, nullptr), 0);
+    auto connections = SilentConnections(10);
+    ASSERT_EQ(connections.size(), 10u);
+
+    const long ticksBefore = CpuTicksOf(pid);
+    QElapsedTimer wall;
+    wall.start();
+    QThread::msleep(1000);
+    const double cpuSeconds = double(CpuTicksOf(pid) - ticksBefore) / double(::sysconf(_SC_CLK_TCK));
+    const double wallSeconds = double(wall.elapsed()) / 1000.0;
+    ASSERT_EQ(::prlimit(static_cast<pid_t>(pid), RLIMIT_NOFILE, &saved, nullptr), 0);
+    // A server that tried again at once would have kept a processor busy.
+    EXPECT_LT(cpuSeconds * 4, wallSeconds) << cpuSeconds << " s of processor time";
+
+    // With handles again, the waiting connections are accepted and the program serves.
+    ASSERT_TRUE(WaitFor([&] { return OpenFilesOf(pid).count >= open.count + 10; }, 30000));
+    connections.clear();
+    ExpectServed("Pexo_after");
+    EXPECT_EQ(kelvo_.Terminate(), 0) << kelvo_.Output();
+}
+
+TEST_F(ProgramServer, RequestsBeyondAFullQueueAreRefused)
+{
+    // The message of a bad request is shown and nobody answers it: that
+    // request's handler stays blocked, and what comes behind it waits.
+    kelvo_.ShowMessageBoxes();
+    if (!Start())
+        return;
+    platform::dde::DdeClientConv conv;
+    ASSERT_TRUE(conv.Connect("Kelvo", "KelvoServer")) << conv.LastError();
+    ASSERT_TRUE(conv.ExecuteMacro("x\rPexo_1", true)) << conv.LastError();
+
+    // Requests of the largest size, more than the queue takes.
+    const std::string large = "2\r" + std::string(platform::dde::kMaxExecuteText - 2, 'k');
+    std::size_t taken = 0;
+    for (int i = 0; i < 300; ++i) {
+        if (conv.ExecuteMacro(large, true))
+            ++taken;
+        ASSERT_TRUE(conv.Connected()) << conv.LastError();
+    }
+    // 256 wait, behind the blocked one (which may itself still have been waiting).
+    EXPECT_LE(taken, 256u);
+    EXPECT_GE(taken, 255u);
+
+    // The program goes on answering.
+    platform::dde::DdeClientConv other;
+    EXPECT_TRUE(other.Connect("Kelvo", "KelvoServer")) << other.LastError();
+    EXPECT_FALSE(other.ExecuteMacro("2\r17", true));  // still full
+    EXPECT_TRUE(kelvo_.Running());
 }

@@ -1,14 +1,19 @@
 // The bench intake in one process: link files taken in through the DDE
-// server's execute handler, at start-up and from the tile creator, into a
-// real store with the real bench; the dialog service records the texts and
-// gives the answers, and the waits of tile creation and of the intake pass at once.
+// server's execute handler (called directly, or reached over the DDE layer's
+// real socket), at start-up and from the tile creator, into a real store with
+// the real bench; the dialog service records the texts and gives the answers,
+// the waits of tile creation pass at once, and the intake's clock and the
+// timer that looks for files waited for are the test's.
 #include <gtest/gtest.h>
 
 #include <QImage>
 #include <QWidget>
 
+#include <algorithm>
 #include <filesystem>
 #include <regex>
+
+#include <sys/stat.h>
 
 #include "desktop/components/KelvoDeskImage.h"
 #include "desktop/components/pictures/Pictures.h"
@@ -24,8 +29,12 @@
 #include "desktop/store/TileRecords.h"
 #include "desktop/store/tests/StoreFixture.h"
 #include "desktop/store/tests/TileTestSupport.h"
+#include "desktop/store/ActivityLog.h"
 #include "desktop/ui/BenchView.h"
+#include "desktop/ui/KelvoServer.h"
 #include "pexolib/PexoFile.h"
+#include "platform/dde/DdeClientConv.h"
+#include "platform/dde/tests/PeerProcess.h"
 #include "platform/vcl/Dialogs.h"
 
 namespace fs = std::filesystem;
@@ -64,18 +73,70 @@ protected:
         MyBenchId = myBench_;  // as the cabinet list leaves it
         savedClock_ = IntakeClock();
         IntakeClock().now = [this] { return now_; };
-        IntakeClock().pause = [this](int ms) {
-            now_ += std::chrono::milliseconds(ms);
-            if (onPause_)
-                onPause_();
+        IntakeClock().later = [this](int ms, std::function<void()> call) {
+            EXPECT_EQ(ms, kPutOnBenchLookMs);
+            looks_.push_back(std::move(call));
         };
         WriteFile(docs_ / "Plan.doc", "plan");
         WriteFile(docs_ / "Book.xls", "book");
+        server_.KelvoServer.OnExecuteMacro = [](platform::dde::DdeServerConv&, const std::vector<std::string>& lines,
+                                                const std::string&) { ExecuteKelvoMacro(lines); };
+        std::string error;
+        ASSERT_TRUE(server_.Start(&error)) << error;
     }
     void TearDown() override
     {
+        DropWaitedForFiles();
         IntakeClock() = savedClock_;
         SetBenchHost(nullptr);
+    }
+
+    // Sends a request over the DDE layer, as a client program does, and
+    // lets the server handle it.
+    void Request(const std::string& macro)
+    {
+        platform::dde::DdeClientConv client;
+        ASSERT_TRUE(client.Connect(server_.Service(), "KelvoServer")) << client.LastError();
+        ASSERT_TRUE(client.ExecuteMacro(macro, true)) << client.LastError();
+        client.Close();
+        ASSERT_TRUE(kelvo::test::WaitUntil([this] {
+            return server_.Server().PendingTransactions() == 0 && !server_.Server().HandlerRunning();
+        }));
+    }
+
+    // Runs the looks for files waited for that are due.
+    void Look()
+    {
+        auto due = std::move(looks_);
+        looks_.clear();
+        for (auto& look : due)
+            look();
+    }
+    // Lets time pass, the timer looking for files waited for as it goes.
+    void Pass(std::chrono::milliseconds time)
+    {
+        for (std::chrono::milliseconds passed{0}; passed < time; passed += std::chrono::milliseconds(kPutOnBenchLookMs)) {
+            now_ += std::chrono::milliseconds(kPutOnBenchLookMs);
+            Look();
+        }
+    }
+
+    std::string CouldNotPut(const std::string& file) const
+    {
+        return "File: " + file + "\rCould not put this Tile on the Bench";
+    }
+    std::string UnableToProcess(const std::string& file, const std::string& step = "") const
+    {
+        return "Unable to process file \r" + file + "\r the file will be deleted. Error Code (" + step + ")";
+    }
+    // The names of the files in a folder.
+    static std::vector<std::string> Entries(const std::string& folder)
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(folder))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
     }
 
     std::string Docs() const { return docs_.str(); }
@@ -125,7 +186,8 @@ protected:
     int myBench_ = 0;
     TIntakeClock savedClock_;
     std::chrono::steady_clock::time_point now_{};
-    std::function<void()> onPause_;
+    std::vector<std::function<void()>> looks_;
+    TKelvoServer server_{nullptr, "KelvoIntakeTest"};
 };
 
 }  // namespace
@@ -353,24 +415,229 @@ TEST_F(Intake, AFailedTileIsReportedWithTheStepItReached)
 TEST_F(Intake, ANamedLinkFileIsWaitedForTenSecondsAtMost)
 {
     // It arrives after three seconds, in another case than requested.
-    onPause_ = [this] {
-        if (now_ >= std::chrono::steady_clock::time_point{} + std::chrono::seconds(3) && !fs::exists(dragIn_ + "PEXO_3.Pexo"))
-            WriteFile(dragIn_ + "PEXO_3.Pexo", "[General]\r\nType = Word_Link\r\nDocumentName = Plan.doc\r\nDocumentFolder = " +
-                                                   Docs() + "\r\n");
-    };
-    ExecuteKelvoMacro({"1", "Pexo_3"});
+    Request("1\rPexo_3");
+    EXPECT_EQ(Rows(), 0);
+    EXPECT_EQ(WaitedForFiles(), std::vector<std::string>{dragIn_ + "Pexo_3.pexo"});
+    Pass(std::chrono::seconds(3));
+    EXPECT_EQ(Rows(), 0);
+    WriteFile(dragIn_ + "PEXO_3.Pexo",
+              "[General]\r\nType = Word_Link\r\nDocumentName = Plan.doc\r\nDocumentFolder = " + Docs() + "\r\n");
+    Look();
     EXPECT_EQ(Rows(), 1);
     EXPECT_TRUE(dialogs_.texts().empty());
     EXPECT_FALSE(fs::exists(dragIn_ + "PEXO_3.Pexo"));
+    EXPECT_TRUE(WaitedForFiles().empty());
+    EXPECT_TRUE(looks_.empty());  // nothing is looked for any more
 
-    onPause_ = nullptr;
-    const auto start = now_;
-    ExecuteKelvoMacro({"1", "Never"});
-    EXPECT_EQ(dialogs_.texts(),
-              std::vector<std::string>{"File: " + dragIn_ + "Never.pexo\rCould not put this Tile on the Bench"});
-    EXPECT_GE(now_ - start, std::chrono::seconds(10));
-    EXPECT_LT(now_ - start, std::chrono::seconds(11));
+    Request("1\rNever");
+    Pass(std::chrono::milliseconds(9950));
+    EXPECT_TRUE(dialogs_.texts().empty());
+    Pass(std::chrono::milliseconds(50));
+    EXPECT_EQ(dialogs_.notices(), std::vector<std::string>{CouldNotPut(dragIn_ + "Never.pexo")});
+    EXPECT_EQ(dialogs_.texts(), dialogs_.notices());
+    EXPECT_TRUE(WaitedForFiles().empty());
     EXPECT_EQ(Rows(), 1);
+}
+
+TEST_F(Intake, ARequestWaitingForItsFileHoldsUpNoOther)
+{
+    // Three requests for files that are not there yet, then one whose file is:
+    // the last is served at once.
+    for (const char* name : {"Pexo_w1", "Pexo_w2", "Pexo_w3"})
+        Request(std::string("1\r") + name);
+    WriteLink("Pexo_ok", L("Word_Selection", "Plan.doc", "ok"));
+    Request("1\rPexo_ok");
+    ASSERT_EQ(Rows(), 1);
+    EXPECT_EQ(TileField(TileOfRow(1), "File_Settings"), "ok");
+    EXPECT_EQ(now_, std::chrono::steady_clock::time_point{});  // no time has passed
+    EXPECT_EQ(WaitedForFiles().size(), 3u);
+
+    // Files that come go on the bench in the order they were named.
+    WriteLink("Pexo_w3", L("Word_Selection", "Plan.doc", "w3"));
+    WriteLink("Pexo_w1", L("Word_Selection", "Plan.doc", "w1"));
+    Pass(std::chrono::seconds(2));
+    ASSERT_EQ(Rows(), 3);
+    EXPECT_EQ(TileField(TileOfRow(2), "File_Settings"), "w1");
+    EXPECT_EQ(TileField(TileOfRow(3), "File_Settings"), "w3");
+
+    // A file that has come goes before a later request, even before the timer looks.
+    WriteLink("Pexo_w2", L("Word_Selection", "Plan.doc", "w2"));
+    WriteLink("Pexo_next", L("Word_Selection", "Plan.doc", "next"));
+    Request("1\rPexo_next");
+    ASSERT_EQ(Rows(), 5);
+    EXPECT_EQ(TileField(TileOfRow(4), "File_Settings"), "w2");
+    EXPECT_EQ(TileField(TileOfRow(5), "File_Settings"), "next");
+    EXPECT_TRUE(WaitedForFiles().empty());
+
+    // While the requests are held (the start-up, a tile creation), a file
+    // that has come waits too; when the hold ends it is taken in.
+    Request("1\rPexo_held");
+    WriteLink("Pexo_held", L("Word_Selection", "Plan.doc", "held"));
+    pauses_.heldFromOutside = true;
+    Pass(std::chrono::seconds(1));
+    EXPECT_EQ(Rows(), 5);
+    pauses_.heldFromOutside = false;
+    Look();
+    ASSERT_EQ(Rows(), 6);
+    EXPECT_EQ(TileField(TileOfRow(6), "File_Settings"), "held");
+    EXPECT_TRUE(dialogs_.texts().empty());
+}
+
+TEST_F(Intake, AFileThatNeverComesIsReportedWithoutHoldingUpTheRequestsBehindIt)
+{
+    Request("1\rPexo_gone");
+    Pass(std::chrono::seconds(10));
+    // Shown without waiting for the user: the request behind it is served
+    // while the message is still on screen.
+    EXPECT_EQ(dialogs_.notices(), std::vector<std::string>{CouldNotPut(dragIn_ + "Pexo_gone.pexo")});
+    WriteLink("Pexo_after", L("Word_Link"));
+    Request("1\rPexo_after");
+    EXPECT_EQ(Rows(), 1);
+
+    // A tile that cannot be made is reported without waiting as well.
+    WriteLink("Pexo_8", L("Word_Snapshot", "Plan.doc", "Pexo_8", true));
+    dialogs_.clear();
+    Request("1\rPexo_8");
+    EXPECT_EQ(dialogs_.notices(), (std::vector<std::string>{UnableToProcess(dragIn_ + "Pexo_8.PEXO"),
+                                                            CouldNotPut(dragIn_ + "Pexo_8.PEXO")}));
+}
+
+TEST_F(Intake, FilesWaitedForAreForgottenWhenTheirBenchGoes)
+{
+    {
+        QWidget otherMain;
+        TBenchView other(&otherMain, nullptr);
+        SetBenchHost(&other);
+        Request("1\rPexo_gone");
+        EXPECT_EQ(WaitedForFiles().size(), 1u);
+    }
+    EXPECT_TRUE(WaitedForFiles().empty());
+    SetBenchHost(&view_);
+    // The look that was due does nothing, and nothing is reported.
+    Pass(std::chrono::seconds(11));
+    EXPECT_TRUE(dialogs_.texts().empty());
+
+    // A request afterwards is waited for as ever.
+    Request("1\rPexo_later");
+    WriteLink("Pexo_later", L("Word_Link"));
+    Pass(std::chrono::milliseconds(100));
+    EXPECT_EQ(Rows(), 1);
+}
+
+TEST_F(Intake, WhatIsNoLinkFileOrNamesNoFileToImportIsReportedAndDeleted)
+{
+    fs::create_directories(docs_ / "Folder.doc");
+    WriteFile(docs_ / "Folder.doc" / "inside.txt", "a whole tree");
+    ASSERT_EQ(::mkfifo((docs_ / "Pipe.doc").c_str(), 0600), 0);
+    fs::create_symlink("/proc/self/environ", docs_ / "Environment.doc");
+    WriteSnapshotPicture(FilesInSystemFolder + "Pexo_bad.bmp", Qt::red);
+    const auto importing = [](const std::string& type, const std::string& folder, const std::string& name) {
+        return "[General]\r\nType = " + type + "\r\nDocumentName = " + name + "\r\nDocumentFolder = " + folder +
+               "\r\nIsASelection = False\r\nIsImport = True\r\n";
+    };
+    struct Case {
+        const char* what;
+        std::string text;
+    };
+    std::vector<Case> cases = {
+        {"an empty file", ""},
+        {"a file cut short before its first key", "[General]\r\nTy"},
+        {"a binary file", std::string("\x7f" "ELF\x02\x01\x01\0\0\0", 10) + "[General]\r\nType = Word_Link\r\n"},
+        {"a file over 64 KiB", "[General]\r\nType = Word_Link\r\nDocumentName = Plan.doc\r\nDocumentFolder = " + Docs() +
+                                   "\r\nIsASelection = True\r\nSelection = " + std::string(70000, 'x') + "\r\n"},
+        {"a folder to import", importing("Word_Link", Docs(), "Folder.doc")},
+        {"the process's environment to import", importing("Word_Link", "/proc/self", "environ")},
+        {"a link to it", importing("Word_Selection", Docs(), "Environment.doc")},
+        {"a device to import", importing("Excel_Link", "/dev", "zero")},
+        {"a pipe to import", importing("Word_Link", Docs(), "Pipe.doc")},
+        {"a snapshot of the environment", importing("Visio_Snapshot", "/proc/self", "environ")},
+        {"a snapshot of a folder, not imported", "[General]\r\nType = Word_Snapshot\r\nDocumentName = Folder.doc\r\n"
+                                                 "DocumentFolder = " + Docs() + "\r\n"},
+    };
+    if (fs::is_regular_file("/sys/devices/system/cpu/online"))
+        cases.push_back({"a file of /sys to import", importing("Word_Link", "/sys/devices/system/cpu", "online")});
+    const std::vector<std::string> stored = Entries(FilesInSystemFolder);
+    const std::string link = dragIn_ + "Pexo_bad.PEXO";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        dialogs_.clear();
+        WriteFile(link, c.text);
+        Request("1\rPexo_bad");
+        EXPECT_EQ(dialogs_.texts(), (std::vector<std::string>{UnableToProcess(link), CouldNotPut(link)}));
+        EXPECT_FALSE(fs::exists(link));
+        EXPECT_EQ(Rows(), 0);
+        EXPECT_EQ(Entries(FilesInSystemFolder), stored);  // nothing was copied into the store
+    }
+    store_.Data().TileSearch.Refresh();
+    EXPECT_FALSE(store_.Data().TileSearch.Locate("Parent_id", myBench_));
+}
+
+TEST_F(Intake, AnImportWhoseDocumentCannotBeCopiedKeepsItsLinkFileForAnotherTry)
+{
+    WriteSnapshotPicture(FilesInSystemFolder + "Pexo_c.bmp", Qt::green);
+    const struct {
+        Link link;
+        int code;
+    } cases[] = {
+        {L("Word_Link", "Draft.doc", "", true), 7},
+        {L("Word_Selection", "Draft.doc", "Mark", true), 8},
+        {L("Excel_Selection", "Draft.doc", "A1", true), 11},
+        {L("RemoteFileReference", "Draft.doc", "", true), 7},
+        {L("Word_Snapshot", "Draft.doc", "Pexo_c", false), 9},
+    };
+    const std::string document = (docs_ / "Draft.doc").string();
+    int rows = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.link.type);
+        dialogs_.clear();
+        fs::remove(document);
+        const std::string link = WriteLink("Pexo_c", c.link);
+        Request("1\rPexo_c");
+        EXPECT_EQ(dialogs_.texts(), (std::vector<std::string>{"File: " + document +
+                                                                  "\rCould not be copied\rThe Tile will not be created.\r"
+                                                                  "If the file is in use, close it and try again",
+                                                              CouldNotPut(link)}));
+        EXPECT_TRUE(fs::exists(link));
+        EXPECT_EQ(Rows(), rows);
+
+        // Once the document can be read, the link file is taken in.
+        WriteFile(document, "draft");
+        dialogs_.clear();
+        Request("1\rPexo_c");
+        ASSERT_EQ(Rows(), ++rows);
+        EXPECT_EQ(TileField(TileOfRow(rows), "file_type"), std::to_string(c.code));
+        EXPECT_EQ(ReadFile(TileField(TileOfRow(rows), "file_path") + TileField(TileOfRow(rows), "file_long_name")), "draft");
+        EXPECT_FALSE(fs::exists(link));
+        EXPECT_TRUE(dialogs_.texts().empty());
+    }
+}
+
+TEST_F(Intake, ALinkedPlaceLongerThanATileHoldsIsCutAndLogged)
+{
+    const std::string place255 = std::string(250, 'a') + "ééééé";
+    const struct {
+        std::string selection;
+        std::string stored;
+        bool logged;
+    } cases[] = {
+        {place255, place255, false},
+        {place255 + "é" + std::string(99, 'b'), place255, true},
+    };
+    int row = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.selection.size());
+        ClearActivityLog();
+        const std::string link = WriteLink("Pexo_long", L("Excel_Selection", "Book.xls", c.selection));
+        Request("1\rPexo_long");
+        ASSERT_EQ(Rows(), ++row);
+        EXPECT_EQ(TileField(TileOfRow(row), "File_Settings"), c.stored);
+        const auto& lines = ActivityLogLines();
+        const bool logged = std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
+            return line.find("Selection cut to 255 characters: " + link) != std::string::npos;
+        });
+        EXPECT_EQ(logged, c.logged);
+    }
+    EXPECT_TRUE(dialogs_.texts().empty());
 }
 
 TEST_F(Intake, RequestsThatNameNoLinkFileTakeNothingIn)

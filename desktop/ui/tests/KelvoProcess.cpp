@@ -38,7 +38,10 @@ bool KelvoProcess::Start(int timeoutMs)
     const fs::path ready = root_ / (configName_ + "-ready");
     fs::remove(ready);
     env_.insert("KELVO_READY_FILE", QString::fromStdString(ready.string()));
-    env_.insert("KELVO_DIALOG_LOG", QString::fromStdString(DialogLog().string()));
+    if (logDialogs_)
+        env_.insert("KELVO_DIALOG_LOG", QString::fromStdString(DialogLog().string()));
+    else
+        env_.remove("KELVO_DIALOG_LOG");
     env_.insert("KELVO_DIALOG_ANSWERS", QString::fromStdString(answers_));
     env_.insert("KELVO_ACTIVITY_LOG", QString::fromStdString(ActivityLogFile().string()));
     process_ = std::make_unique<QProcess>();

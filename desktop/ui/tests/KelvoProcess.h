@@ -27,6 +27,9 @@ public:
     std::vector<std::string> ActivityLog() const;
     // The answers given to message boxes in turn ("yes,no,ok").
     void SetAnswers(const std::string& answers) { answers_ = answers; }
+    // Message boxes are shown as the program shows them, on the offscreen
+    // platform where nobody answers them, instead of being logged and answered.
+    void ShowMessageBoxes() { logDialogs_ = false; }
     QProcessEnvironment& Environment() { return env_; }
 
     // Starts the program and waits until its start-up is complete (true) or
@@ -37,6 +40,7 @@ public:
     // Waits for the program to end by itself; returns the exit code (-1: still running).
     int WaitForExit(int timeoutMs = 30000);
     bool Running() const;
+    qint64 Pid() const { return process_ ? process_->processId() : 0; }
     std::vector<std::string> Dialogs() const;
     std::string Output();
 
@@ -44,6 +48,7 @@ private:
     std::filesystem::path root_;
     std::string configName_;
     std::string answers_;
+    bool logDialogs_ = true;
     QProcessEnvironment env_;
     std::unique_ptr<QProcess> process_;
     std::string output_;

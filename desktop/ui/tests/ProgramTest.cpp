@@ -2,12 +2,21 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QProcess>
 #include <QThread>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
+#include <memory>
+#include <thread>
+
+#include <signal.h>
+#include <unistd.h>
+#include <sqlite3.h>
 
 #include "desktop/store/SettingsText.h"
+#include "desktop/store/tests/StoreFixture.h"
 #include "desktop/ui/Startup.h"
 #include "desktop/ui/tests/KelvoProcess.h"
 #include "platform/db/Session.h"
@@ -177,13 +186,16 @@ TEST(Program, SecondCopyOnTheSameDeskTablesEndsWithAMessage)
     EXPECT_EQ(GetSettingStr(TSettingsText(SettingsTextOf(first)), "First_Use", ""), "False");
 }
 
-TEST(Program, AFailedStartUpEndsWithItsMessageAndLeavesTheSettingsAlone)
+TEST(Program, AFailedStartUpEndsWithItsMessageAndWritesNothing)
 {
     const std::string goodIni = "[Cabinet_Section_1]\r\nParentNE=39\r\n[Spills]\r\nLine_1=301\r\n";
+    enum class Fault { Store, PrivateFolderIsAFile, RuntimeFolderOfWrongMode };
     const struct {
         const char* what;
-        bool brokenStore;  // else the engine's private folder cannot be made
-    } cases[] = {{"store", true}, {"private folder", false}};
+        Fault fault;
+    } cases[] = {{"store", Fault::Store},
+                 {"a file where the private folder belongs", Fault::PrivateFolderIsAFile},
+                 {"a runtime folder others may enter", Fault::RuntimeFolderOfWrongMode}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         TempDir dir;
@@ -191,15 +203,20 @@ TEST(Program, AFailedStartUpEndsWithItsMessageAndLeavesTheSettingsAlone)
         WriteUserRegistryString(kelvo.ConfigHome(), startup::kProductKey, "FirstRun", "false");
         WriteFile(kelvo.StartFolder() / "KelvoSettings.ini", goodIni);
         std::string expected;
-        if (c.brokenStore) {
+        if (c.fault == Fault::Store) {
             WriteFile(kelvo.StartFolder() / "Data" / "Tables" / "KelvoDesktop.db", std::string(4096, 'x'));
         } else {
-            // A file where the private folder belongs.
             const fs::path runtime = dir.path() / "run";
             fs::create_directories(runtime / "kelvo");
-            fs::permissions(runtime / "kelvo", fs::perms::owner_all, fs::perm_options::replace);
-            WriteFile(runtime / "kelvo" / "Kelvo Desktop", "not a folder");
+            if (c.fault == Fault::PrivateFolderIsAFile) {
+                fs::permissions(runtime / "kelvo", fs::perms::owner_all, fs::perm_options::replace);
+                WriteFile(runtime / "kelvo" / "Kelvo Desktop", "not a folder");
+            } else {
+                fs::permissions(runtime / "kelvo", fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec,
+                                fs::perm_options::replace);
+            }
             kelvo.Environment().insert("XDG_RUNTIME_DIR", QString::fromStdString(runtime.string()));
+            // The message names the folder, never the reason in its place.
             expected = "unable to create private directory " + (runtime / "kelvo" / "Kelvo Desktop").string() +
                        ".\\rTerminating the Kelvo Desktop";
         }
@@ -212,8 +229,337 @@ TEST(Program, AFailedStartUpEndsWithItsMessageAndLeavesTheSettingsAlone)
         if (!expected.empty()) {
             EXPECT_EQ(dialogs[0], expected);
         }
-        // Nothing of the close handler ran: the settings file and the window position are untouched.
+        // Nothing was written: the settings file, the window position and the install root are untouched.
         EXPECT_EQ(ReadFile(kelvo.StartFolder() / "KelvoSettings.ini"), goodIni);
         EXPECT_EQ(ProductValue(kelvo, "DesktopLeft"), "<missing>");
+        EXPECT_EQ(ProductValue(kelvo, "InstallRoot"), "<missing>");
+        EXPECT_EQ(ProductValue(kelvo, "Version"), "<missing>");
     }
+}
+
+TEST(Program, ADamagedUserHiveIsNoFirstRun)
+{
+    const std::string header = "Windows Registry Editor Version 5.00\n\n";
+    const std::string key = "[HKEY_CURRENT_USER\\Software\\QUILLMAR Inc\\Kelvo Desktop]\n";
+    const struct {
+        const char* what;
+        std::string hive;
+    } cases[] = {
+        {"a malformed line beside FirstRun", header + key + "\"FirstRun\"=\"false\"\n\"Broken\"=\"no closing quote\n"},
+        {"a hive that cannot be read at all", "not a registry file\n" + key + "\"FirstRun\"=\"false\"\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        KelvoProcess kelvo(dir.path());
+        PlaceInstaller(kelvo);
+        WriteFile(kelvo.StartFolder() / "Tutorials" / "desktopintro_controller.swf", "swf");
+        WriteFile(kelvo.ConfigHome() / "Quillmar Inc" / "registry" / "HKEY_CURRENT_USER.reg", c.hive);
+        WriteFile(kelvo.StartFolder() / "KelvoSettings.ini", "[Spills]\r\nLine_1=2\r\n");
+        ASSERT_TRUE(kelvo.Start()) << kelvo.Output();
+        EXPECT_EQ(kelvo.Terminate(), 0) << kelvo.Output();
+
+        EXPECT_FALSE(fs::exists(kelvo.StartFolder() / "Tutorials" / "intro.html"));
+        EXPECT_FALSE(fs::exists(kelvo.StartFolder() / "Programs" / "installer-ran"));
+        EXPECT_TRUE(kelvo.Dialogs().empty());
+        // The spill lines of the settings file are this user's, not the first-run defaults.
+        platform::ini::TIniFile ini((kelvo.StartFolder() / "KelvoSettings.ini").string());
+        EXPECT_EQ(ini.ReadInteger("Spills", "Line_1", -1), 2);
+        EXPECT_EQ(ini.ReadInteger("Cabinet_Section_1", "ParentNE", -1), 0);
+    }
+}
+
+namespace {
+
+// The ne_long_name of every NE in the store of an install root.
+std::vector<std::string> NENamesIn(const fs::path& root)
+{
+    platform::db::TSession session;
+    session.SetInstallRoot(root.string());
+    session.SetPrivateDir((root.parent_path() / "reader-private").string());
+    platform::db::TTable nes(session);
+    nes.SetDatabaseName("KelvoCabinets");
+    nes.SetTableName("Address");
+    nes.Open();
+    std::vector<std::string> names;
+    for (nes.First(); !nes.Eof(); nes.Next())
+        names.push_back(nes.FieldByName("ne_long_name").AsString());
+    return names;
+}
+
+}  // namespace
+
+TEST(Program, TheRecordedInstallRootIsKeptWhereverTheProgramStarts)
+{
+    TempDir dir;
+    KelvoProcess first(dir.path() / "a");
+    WriteUserRegistryString(first.ConfigHome(), startup::kProductKey, "FirstRun", "false");
+    ASSERT_TRUE(first.Start()) << first.Output();
+    EXPECT_EQ(first.Terminate(), 0);
+    EXPECT_EQ(ProductValue(first, "InstallRoot"), first.StartFolder().string());
+    const auto firstStore = NENamesIn(first.StartFolder());
+    ASSERT_FALSE(firstStore.empty());  // "My Knowledge Elements" and "My Bench"
+
+    // Started from another folder with the same registry: the recorded store
+    // opens (and says so), twice in a row; no store is made in the new folder.
+    KelvoProcess elsewhere(dir.path() / "b");
+    elsewhere.Environment().insert("XDG_CONFIG_HOME", QString::fromStdString(first.ConfigHome().string()));
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        ASSERT_TRUE(elsewhere.Start()) << elsewhere.Output();
+        EXPECT_EQ(elsewhere.Terminate(), 0);
+        EXPECT_TRUE(Contains(elsewhere.ActivityLog(), "Opening the store of the install root "
+                                                          + first.StartFolder().string()));
+        EXPECT_FALSE(fs::exists(elsewhere.StartFolder() / "Data" / "Tables"));
+        EXPECT_EQ(ProductValue(first, "InstallRoot"), first.StartFolder().string());
+    }
+
+    // A second copy that cannot start (the desk tables are the first's) writes nothing.
+    ASSERT_TRUE(first.Start()) << first.Output();
+    KelvoProcess second(dir.path() / "c");
+    second.Environment().insert("XDG_CONFIG_HOME", QString::fromStdString(first.ConfigHome().string()));
+    EXPECT_FALSE(second.Start());
+    EXPECT_EQ(second.WaitForExit(), 1);
+    EXPECT_TRUE(Contains(second.Dialogs(), "another running copy"));
+    EXPECT_EQ(ProductValue(first, "InstallRoot"), first.StartFolder().string());
+    EXPECT_EQ(first.Terminate(), 0);
+
+    // The recorded root is gone: the user is asked, and "No" ends the start
+    // without making it again or recording anything.
+    fs::remove_all(first.StartFolder());
+    elsewhere.SetAnswers("no");
+    EXPECT_FALSE(elsewhere.Start());
+    EXPECT_EQ(elsewhere.WaitForExit(), 1);
+    ASSERT_FALSE(elsewhere.Dialogs().empty());
+    EXPECT_NE(elsewhere.Dialogs().back().find(first.StartFolder().string() + ", whose store"), std::string::npos)
+        << elsewhere.Dialogs().back();
+    EXPECT_FALSE(fs::exists(first.StartFolder()));
+    EXPECT_EQ(ProductValue(first, "InstallRoot"), first.StartFolder().string());
+    // "Yes" starts on a new store in the start folder, which is recorded from then on.
+    elsewhere.SetAnswers("yes");
+    ASSERT_TRUE(elsewhere.Start()) << elsewhere.Output();
+    EXPECT_EQ(elsewhere.Terminate(), 0);
+    EXPECT_FALSE(fs::exists(first.StartFolder()));
+    EXPECT_TRUE(fs::exists(elsewhere.StartFolder() / "Data" / "Tables" / "KelvoCabinets.db"));
+    EXPECT_EQ(ProductValue(first, "InstallRoot"), elsewhere.StartFolder().string());
+}
+
+TEST(Program, KilledDuringCascadesTheStoreIsWholeAfterEachRestart)
+{
+    TempDir dir;
+    KelvoProcess kelvo(dir.path());
+    WriteUserRegistryString(kelvo.ConfigHome(), startup::kProductKey, "FirstRun", "false");
+    ASSERT_TRUE(kelvo.Start()) << kelvo.Output();
+    EXPECT_EQ(kelvo.Terminate(), 0);
+
+    // A running copy deletes NEs with their tiles and forms, over and over,
+    // and is killed (kill -9) at a moment that differs from round to round;
+    // the program then starts on that store and ends again.
+    const QString child = QString::fromStdString((kelvo::test::BinDir().parent_path() / "tests" / "store_test_child").string());
+    for (int round = 0; round < 4; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        QProcess cascades;
+        cascades.start(child, {QString::fromStdString(kelvo.StartFolder().string()), "cascades", "0"});
+        ASSERT_TRUE(cascades.waitForStarted());
+        std::string out;
+        QElapsedTimer timer;
+        timer.start();
+        while (out.find("cascade " + std::to_string(2 + round) + "\n") == std::string::npos && timer.elapsed() < 60000
+               && cascades.state() == QProcess::Running) {
+            cascades.waitForReadyRead(50);
+            out += cascades.readAllStandardOutput().toStdString();
+        }
+        ASSERT_NE(out.find("cascade "), std::string::npos) << out << cascades.readAllStandardError().toStdString();
+        QThread::msleep(static_cast<unsigned long>(7 * round));
+        ::kill(static_cast<pid_t>(cascades.processId()), SIGKILL);
+        cascades.waitForFinished();
+
+        ASSERT_TRUE(kelvo.Start()) << kelvo.Output();
+        EXPECT_EQ(kelvo.Terminate(), 0);
+        EXPECT_EQ(StoreFaults(kelvo.StartFolder().string()), std::vector<std::string>{});
+    }
+}
+
+namespace {
+
+// Runs SQL on one store file as another program would, beside a running copy.
+void RunSql(const fs::path& file, const std::string& sql)
+{
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    sqlite3_busy_timeout(db, 30000);
+    char* error = nullptr;
+    const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error);
+    EXPECT_EQ(rc, SQLITE_OK) << sql << ": " << (error ? error : "");
+    sqlite3_free(error);
+    sqlite3_close(db);
+}
+
+// The rows of a table of one store file that meet a condition.
+int CountOf(const fs::path& file, const std::string& table, const std::string& condition)
+{
+    sqlite3* db = nullptr;
+    int count = -1;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_busy_timeout(db, 30000);
+        sqlite3_exec(
+            db, ("SELECT count(*) FROM \"" + table + "\" WHERE " + condition).c_str(),
+            [](void* out, int, char** values, char**) {
+                *static_cast<int*>(out) = std::atoi(values[0]);
+                return 0;
+            },
+            &count, nullptr);
+    }
+    sqlite3_close(db);
+    return count;
+}
+
+fs::path TablesOf(const KelvoProcess& kelvo) { return kelvo.StartFolder() / "Data" / "Tables"; }
+
+// A store made by a first start and close of the program.
+void MakeStore(KelvoProcess& kelvo)
+{
+    WriteUserRegistryString(kelvo.ConfigHome(), startup::kProductKey, "FirstRun", "false");
+    ASSERT_TRUE(kelvo.Start()) << kelvo.Output();
+    ASSERT_EQ(kelvo.Terminate(), 0);
+}
+
+}  // namespace
+
+TEST(Program, ABenchItemThatCannotBeReadIsSkippedAndTheStartGoesOn)
+{
+    TempDir dir;
+    KelvoProcess kelvo(dir.path());
+    MakeStore(kelvo);
+    // A bench item with empty numbers between two good ones.
+    RunSql(TablesOf(kelvo) / "KelvoDesktop.db",
+           "INSERT INTO DeskItems (Id, Left, Top, Width, Height, Parent_Page, Obj_Type, Alias, Location, Image_Ref) "
+           "VALUES (901, 8, 8, 60, 60, -1, 1, 'good', '/tmp/a.txt', 0), "
+           "(902, NULL, NULL, NULL, NULL, -1, NULL, 'broken', NULL, NULL), "
+           "(903, 80, 8, 60, 60, -1, 2, 'also good', '/tmp', 1)");
+    ASSERT_TRUE(kelvo.Start()) << kelvo.Output();
+    EXPECT_EQ(kelvo.Terminate(), 0) << kelvo.Output();
+    EXPECT_TRUE(kelvo.Dialogs().empty()) << kelvo.Dialogs().front();
+    EXPECT_TRUE(Contains(kelvo.ActivityLog(), "Skipped a bench item that cannot be read (Desk Id 902)"));
+}
+
+TEST(Program, SettingsThatCannotBeSavedAtTheCloseAreSaidPlainly)
+{
+    TempDir dir;
+    KelvoProcess kelvo(dir.path());
+    MakeStore(kelvo);
+    ASSERT_TRUE(kelvo.Start()) << kelvo.Output();
+    // The desk database refuses the settings from now on.
+    RunSql(TablesOf(kelvo) / "KelvoDesktop.db",
+           "CREATE TRIGGER refuse BEFORE UPDATE ON DeskMisc BEGIN "
+           "SELECT RAISE(ABORT, 'attempt to write a readonly database'); END");
+    EXPECT_EQ(kelvo.Terminate(), 1) << kelvo.Output();
+    const auto dialogs = kelvo.Dialogs();
+    ASSERT_EQ(dialogs.size(), 1u);
+    EXPECT_EQ(dialogs[0].rfind("The settings could not be saved in " + (TablesOf(kelvo) / "KelvoDesktop.db").string()
+                                   + ".\\r",
+                               0),
+              0u)
+        << dialogs[0];
+    EXPECT_NE(dialogs[0].find("attempt to write a readonly database"), std::string::npos) << dialogs[0];
+    EXPECT_FALSE(Contains(dialogs, "Critical Error"));
+}
+
+TEST(Program, DamageFoundInAnExistingStoreIsSaidAtTheStart)
+{
+    TempDir dir;
+    KelvoProcess kelvo(dir.path());
+    MakeStore(kelvo);
+    RunSql(TablesOf(kelvo) / "KelvoCabinets.db",
+           "DROP TABLE Address_File_Association; UPDATE Address SET ID = 'b' || ID WHERE ne_long_name = 'My Bench'");
+    ASSERT_TRUE(kelvo.Start()) << kelvo.Output();
+    EXPECT_EQ(kelvo.Terminate(), 0) << kelvo.Output();
+    const auto dialogs = kelvo.Dialogs();
+    ASSERT_FALSE(dialogs.empty());
+    const std::string& text = dialogs.front();
+    EXPECT_EQ(text.rfind("The store was not found whole:", 0), 0u) << text;
+    EXPECT_NE(text.find("Table Address_File_Association was missing from "
+                        + (TablesOf(kelvo) / "KelvoCabinets.db").string() + " and was made anew, empty"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("Table Address of " + (TablesOf(kelvo) / "KelvoCabinets.db").string()
+                        + " holds 1 row whose ID is not a number"),
+              std::string::npos)
+        << text;
+
+    // A new store is made in silence.
+    TempDir fresh;
+    KelvoProcess other(fresh.path());
+    MakeStore(other);
+    EXPECT_TRUE(other.Dialogs().empty());
+}
+
+TEST(Program, CopiesStartingTogetherOnANewSharedStoreMakeItOnce)
+{
+    // Each copy has its own desk tables (they are exclusive) and shares the
+    // NE, tile, form and counter files with the others.
+    constexpr int kCopies = 5;
+    for (int trial = 0; trial < 3; ++trial) {
+        SCOPED_TRACE("trial " + std::to_string(trial));
+        TempDir dir;
+        const fs::path shared = dir.path() / "shared";
+        std::vector<std::unique_ptr<KelvoProcess>> copies;
+        for (int n = 0; n < kCopies; ++n) {
+            auto kelvo = std::make_unique<KelvoProcess>(dir.path() / ("copy" + std::to_string(n)));
+            WriteUserRegistryString(kelvo->ConfigHome(), startup::kProductKey, "FirstRun", "false");
+            WriteFile(kelvo->ConfigHome() / "Quillmar Inc" / "aliases.ini",
+                      "[KelvoCabinets]\nPath=" + shared.string() + "\n[KelvoFields]\nPath=" + shared.string()
+                          + "\n[KelvoMisc]\nPath=" + shared.string() + "\n");
+            copies.push_back(std::move(kelvo));
+        }
+        std::vector<std::thread> starts;
+        std::vector<char> started(kCopies, 0);
+        for (int n = 0; n < kCopies; ++n)
+            starts.emplace_back([&, n] {
+                // QProcess belongs to the thread that made it: each start runs in its own thread
+                // and is ended there.
+                started[static_cast<size_t>(n)] = copies[static_cast<size_t>(n)]->Start(120000);
+                copies[static_cast<size_t>(n)]->Terminate();
+            });
+        for (auto& t : starts)
+            t.join();
+        for (int n = 0; n < kCopies; ++n) {
+            EXPECT_TRUE(started[static_cast<size_t>(n)]) << n << ": " << copies[static_cast<size_t>(n)]->Output();
+            EXPECT_TRUE(copies[static_cast<size_t>(n)]->Dialogs().empty())
+                << n << ": " << copies[static_cast<size_t>(n)]->Dialogs().front();
+        }
+        EXPECT_EQ(CountOf(shared / "KelvoCabinets.db", "Address", "ne_long_name = 'My Knowledge Elements'"), 1);
+        EXPECT_EQ(CountOf(shared / "KelvoCabinets.db", "Address", "ne_long_name = 'My Bench'"), 1);
+        copies.clear();
+    }
+}
+
+TEST(Program, AStoreThatCanOnlyBeReadIsSaidAtTheStartAndItsSaveFailsPlainly)
+{
+    TempDir dir;
+    KelvoProcess kelvo(dir.path());
+    MakeStore(kelvo);
+    const fs::path desk = TablesOf(kelvo) / "KelvoDesktop.db";
+    // Made unwritable even for root (the immutable flag), else by its mode.
+    const bool immutable = std::system(("chattr +i '" + desk.string() + "' 2>/dev/null").c_str()) == 0;
+    struct Writable {
+        bool immutable;
+        std::string file;
+        ~Writable()
+        {
+            if (immutable && std::system(("chattr -i '" + file + "'").c_str()) != 0)
+                ADD_FAILURE() << "cannot clear the immutable flag of " << file;
+        }
+    } writableAgain{immutable, desk.string()};
+    if (!immutable)
+        fs::permissions(desk, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                        fs::perm_options::remove);
+    if (::access(desk.c_str(), W_OK) == 0)
+        GTEST_SKIP() << "the store file cannot be made read-only here";
+    ASSERT_TRUE(kelvo.Start()) << kelvo.Output();
+    EXPECT_EQ(kelvo.Terminate(), 1);
+    const auto dialogs = kelvo.Dialogs();
+    ASSERT_EQ(dialogs.size(), 2u);
+    EXPECT_EQ(dialogs[0], "The store " + desk.string() + " could be opened for reading only: no change can be saved in it");
+    EXPECT_EQ(dialogs[1].rfind("The settings could not be saved in " + desk.string() + ".\\r", 0), 0u) << dialogs[1];
 }

@@ -44,7 +44,8 @@ TEST(Schema, CreatesEveryTableWithItsFieldsAndIndexes)
         size_t fields;
     } tables[] = {
         {"KelvoCabinets", "Address", 11},  {"KelvoCabinets", "Address_File_Association", 23},
-        {"KelvoCabinets", "StriptoFile_Ref", 7}, {"KelvoFields", "Fields", 9},
+        {"KelvoCabinets", "StriptoFile_Ref", 7}, {"KelvoCabinets", "CascadeIntent", 1},
+        {"KelvoFields", "Fields", 9},
         {"KelvoFields", "F_Book", 13},     {"KelvoFields", "F_CheckBox", 13},
         {"KelvoFields", "F_List", 14},     {"KelvoFields", "F_Rank", 17},
         {"KelvoFields", "F_Date", 13},     {"KelvoFields", "F_Text", 12},

@@ -321,6 +321,29 @@ TEST(DdeConversation, ServiceApplicationIsStartedWhenNoServerAnswers)
     EXPECT_TRUE(WaitUntil([] { return FindServerSockets(Folder(), "winword", "System").empty(); }));
 }
 
+TEST(DdeConversation, AwaitConnectWaitsForAServerThatIsStillStarting)
+{
+    DdeClientConv client;
+    client.SetTimeout(60s);
+    // Nobody offers the service: the wait ends at its bound and starts nothing.
+    client.SetServiceApplication({DDE_TEST_PEER, "server", "excel", "System"});
+    const auto before = std::chrono::steady_clock::now();
+    EXPECT_FALSE(client.AwaitConnect("excel", "System", 300ms));
+    const auto waited = std::chrono::steady_clock::now() - before;
+    EXPECT_GE(waited, 300ms);
+    EXPECT_LT(waited, 30s);
+    EXPECT_FALSE(client.LastError().empty());
+    EXPECT_TRUE(FindServerSockets(Folder(), "excel", "System").empty());
+
+    // A server that registers while the client waits is taken.
+    PeerProcess peer(DDE_TEST_PEER);
+    ASSERT_TRUE(peer.Start({"server", "excel", "System", "--exit-after-execute"}));
+    ASSERT_TRUE(client.AwaitConnect("Excel", "System", 60s)) << client.LastError();
+    EXPECT_TRUE(client.ExecuteMacro("[App.Restore()]", true)) << client.LastError();
+    client.Close();
+    EXPECT_TRUE(peer.WaitForExit());
+}
+
 TEST(DdeConversation, SocketsInADeepRuntimeFolderStillWork)
 {
     // Socket addresses hold about 108 bytes; deeper folders are reached

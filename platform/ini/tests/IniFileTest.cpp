@@ -8,6 +8,7 @@
 
 namespace fs = std::filesystem;
 using platform::ini::TIniFile;
+using platform::ini::TIniText;
 using kelvo::test::ReadFile;
 using kelvo::test::TempDir;
 using kelvo::test::WriteFile;
@@ -83,11 +84,34 @@ TEST(IniFile, FollowsTheProfileRulesWhenReading)
         const TIniFile ini(file.string());
         EXPECT_EQ(ini.ReadString(c.section, c.key, "<def>"), c.expected ? c.expected : "<def>");
         EXPECT_EQ(ini.ValueExists(c.section, c.key), c.expected != nullptr);
+        // A text read once follows the same rules.
+        EXPECT_EQ(TIniText(c.content).ReadString(c.section, c.key, "<def>"), c.expected ? c.expected : "<def>");
     }
     const TIniFile missing((dir / "missing.ini").string());
     EXPECT_EQ(missing.ReadString("S", "Key", "<def>"), "<def>");
     EXPECT_FALSE(missing.SectionExists("S"));
     EXPECT_TRUE(missing.ReadSections().empty());
+}
+
+TEST(IniFile, ATextHasKeysWhenAnyLineIsAKeyLine)
+{
+    const struct {
+        const char* content;
+        bool keys;
+    } cases[] = {
+        {"", false},
+        {"[General]\r\n", false},
+        {"[General]\r\nTy", false},
+        {";Type=Word_Link\n[General]\n\n", false},
+        {"=no key\n", false},
+        {"[General]\r\nType = Wo", true},
+        {"[Other]\nKey=\n", true},
+        {"Key=before any section", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.content);
+        EXPECT_EQ(TIniText(c.content).HasKeys(), c.keys);
+    }
 }
 
 TEST(IniFile, ReadsNumbersAndFlagsOrTheDefault)

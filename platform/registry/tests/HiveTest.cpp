@@ -86,16 +86,31 @@ TEST(Hive, TextsWithLineBreaksAndForeignTypesSurviveARoundTrip)
     EXPECT_EQ(again.Serialize(), written);
 }
 
-TEST(Hive, MalformedTextIsRefusedWithItsLine)
+TEST(Hive, TextWithoutTheHeaderIsRefused)
+{
+    for (const std::string& text : {std::string("REGEDIT4\n[HKEY_CURRENT_USER\\A]\n"), std::string("\0\0\0", 3)}) {
+        std::string error;
+        EXPECT_FALSE(Hive::Parse(text, kRoot, &error).has_value()) << text;
+        EXPECT_EQ(error.rfind("line 1:", 0), 0u) << text << " -> " << error;
+    }
+    // An empty file is an empty hive, not a fault.
+    std::string error;
+    auto empty = Hive::Parse("\n \n", kRoot, &error);
+    ASSERT_TRUE(empty.has_value());
+    EXPECT_TRUE(empty->root().subKeys().empty());
+}
+
+TEST(Hive, AMalformedLineIsSkippedWithItsLineAndKeptForWritingBack)
 {
     const std::string head = "Windows Registry Editor Version 5.00\n";
+    // After each fault a good key follows, whose value must still be read.
+    const std::string tail = "[HKEY_CURRENT_USER\\Z]\n\"Keep\"=\"k\"\n";
     const struct {
         std::string text;
         std::string where;
     } cases[] = {
-        {"REGEDIT4\n[HKEY_CURRENT_USER\\A]\n", "line 1:"},
         {head + "\"Orphan\"=\"x\"\n", "line 2:"},
-        {head + "[HKEY_LOCAL_MACHINE\\Software]\n", "line 2:"},
+        {head + "[HKEY_LOCAL_MACHINE\\Software]\n\"In\"=\"x\"\n", "line 2:"},
         {head + "[HKEY_CURRENT_USER\\A\n", "line 2:"},
         {head + "[-HKEY_CURRENT_USER\\A]\n", "line 2:"},
         {head + "[HKEY_CURRENT_USER\\A]\n\"Name\"=\"open\n", "line 3:"},
@@ -107,18 +122,33 @@ TEST(Hive, MalformedTextIsRefusedWithItsLine)
         {head + "[HKEY_CURRENT_USER\\A]\n\"Name\"=qword:1\n", "line 3:"},
         {head + "[HKEY_CURRENT_USER\\A]\n\"Name\"=hex:1,zz\n", "line 3:"},
         {head + "[HKEY_CURRENT_USER\\A]\n\"Name\"=-\n", "line 3:"},
-        {std::string("\0\0\0", 3), "line 1:"},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
         std::string error;
-        EXPECT_FALSE(Hive::Parse(c.text, kRoot, &error).has_value()) << c.text;
-        EXPECT_EQ(error.rfind(c.where, 0), 0u) << c.text << " -> " << error;
+        std::vector<std::string> skipped;
+        const auto hive = Hive::Parse(c.text + tail, kRoot, &error, &skipped);
+        ASSERT_TRUE(hive.has_value()) << error;
+        ASSERT_EQ(skipped.size(), 1u);
+        EXPECT_EQ(skipped[0].rfind(c.where, 0), 0u) << skipped[0];
+        const HiveKey* z = hive->Find({"Z"});
+        ASSERT_NE(z, nullptr);
+        ASSERT_NE(z->FindValue("Keep"), nullptr);
+        EXPECT_EQ(z->FindValue("Keep")->text, "k");
+        EXPECT_EQ(hive->Find({"A"}) ? hive->Find({"A"})->FindValue("Name") : nullptr, nullptr);
+
+        // Written back, the skipped line stands as it stood and is skipped again.
+        const std::string written = hive->Serialize();
+        const std::string badLine = c.text.substr(head.size(), c.text.find('\n', head.size()) - head.size());
+        const std::string lastLine = c.text.substr(c.text.rfind('\n', c.text.size() - 2) + 1);
+        EXPECT_NE(written.find(lastLine), std::string::npos) << written;
+        EXPECT_NE(written.find(badLine), std::string::npos) << written;
+        std::vector<std::string> again;
+        const auto reread = Hive::Parse(written, kRoot, &error, &again);
+        ASSERT_TRUE(reread.has_value());
+        EXPECT_EQ(again.size(), 1u);
+        EXPECT_EQ(reread->Serialize(), written);
     }
-    // An empty file is an empty hive, not a fault.
-    std::string error;
-    auto empty = Hive::Parse("\n \n", kRoot, &error);
-    ASSERT_TRUE(empty.has_value());
-    EXPECT_TRUE(empty->root().subKeys().empty());
 }
 
 TEST(Hive, NamesMatchWithoutCaseAndKeepTheirFirstSpelling)

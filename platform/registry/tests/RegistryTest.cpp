@@ -194,31 +194,47 @@ TEST_F(Registry, DeletingValuesAndKeys)
     EXPECT_EQ(UserHive().find("Sub"), std::string::npos);
 }
 
-TEST_F(Registry, AMalformedHiveReadsAsEmptyAndIsNeverWritten)
+TEST_F(Registry, AFileThatIsNoHiveReadsAsEmptyAndIsNeverWritten)
 {
     const std::string hive = TRegistry::HiveFile(HKEY_CURRENT_USER);
-    const std::string bad[] = {
-        "Windows Registry Editor Version 5.00\n[HKEY_CURRENT_USER\\Software\\QUILLMAR Inc\\Kelvo Desktop]\n"
-        "\"FirstRun\"=\"false\n",
-        "not a registry file\n[HKEY_CURRENT_USER\\Software\\QUILLMAR Inc\\Kelvo Desktop]\n",
-    };
-    for (const auto& text : bad) {
-        WriteFile(hive, text);
-        TRegistry reg;
-        EXPECT_FALSE(reg.KeyExists(kProductKey));
-        EXPECT_FALSE(reg.OpenKey(kProductKey, false));
-        EXPECT_NE(reg.LastError().find("line "), std::string::npos) << reg.LastError();
-        EXPECT_FALSE(reg.OpenKey(kProductKey, true));
-        EXPECT_FALSE(reg.DeleteKey("Software"));
-        EXPECT_EQ(ReadFile(hive), text);
-    }
+    const std::string text = "not a registry file\n[HKEY_CURRENT_USER\\Software\\QUILLMAR Inc\\Kelvo Desktop]\n";
+    WriteFile(hive, text);
+    TRegistry reg;
+    EXPECT_FALSE(reg.KeyExists(kProductKey));
+    EXPECT_FALSE(reg.OpenKey(kProductKey, false));
+    EXPECT_NE(reg.LastError().find("line "), std::string::npos) << reg.LastError();
+    EXPECT_FALSE(reg.OpenKey(kProductKey, true));
+    EXPECT_FALSE(reg.DeleteKey("Software"));
+    EXPECT_EQ(ReadFile(hive), text);
+
     // A well-formed file written by hand is read; CRLF and LF alike.
     WriteFile(hive, "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Software\\QUILLMAR Inc\\"
                     "Kelvo Desktop]\r\n\"FirstRun\"=\"false\"\r\n");
+    TRegistry good;
+    ASSERT_TRUE(good.OpenKey(kProductKey, false));
+    EXPECT_EQ(good.ReadString("FirstRun"), "false");
+    EXPECT_EQ(good.LastError(), "");
+}
+
+TEST_F(Registry, AMalformedLineIsSkippedAndTheOtherValuesStay)
+{
+    const std::string hive = TRegistry::HiveFile(HKEY_CURRENT_USER);
+    const std::string bad = "\"Broken\"=\"no closing quote";
+    WriteFile(hive, "Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\Software\\QUILLMAR Inc\\Kelvo Desktop]\n"
+                    "\"FirstRun\"=\"false\"\n" + bad + "\n\"Version\"=\"2\"\n");
     TRegistry reg;
     ASSERT_TRUE(reg.OpenKey(kProductKey, false));
-    EXPECT_EQ(reg.ReadString("FirstRun"), "false");
     EXPECT_EQ(reg.LastError(), "");
+    EXPECT_EQ(reg.ReadString("FirstRun"), "false");
+    EXPECT_EQ(reg.ReadString("Version"), "2");
+    EXPECT_FALSE(reg.ValueExists("Broken"));
+    // Writing keeps the skipped line as it stood.
+    reg.WriteString("Release", "0.38");
+    EXPECT_NE(ReadFile(hive).find(bad + "\n"), std::string::npos) << ReadFile(hive);
+    TRegistry again;
+    ASSERT_TRUE(again.OpenKeyReadOnly(kProductKey));
+    EXPECT_EQ(again.ReadString("Release"), "0.38");
+    EXPECT_EQ(again.ReadString("FirstRun"), "false");
 }
 
 TEST_F(Registry, TwoProcessesWritingAtOnceKeepEveryValue)

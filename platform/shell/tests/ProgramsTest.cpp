@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -171,6 +172,31 @@ TEST_F(Programs, RunProgramWaitsForTheExitCode)
     const auto record = WaitForRecord(dir / "record");
     EXPECT_EQ(record->cwd, fs::canonical(dir.path()).string());
     EXPECT_EQ(record->args, (std::vector<std::string>{"exit7", "x y"}));
+}
+
+TEST_F(Programs, RunProgramWithinReadsTheOutputAndKillsAProgramThatDoesNotEnd)
+{
+    const auto start = std::chrono::steady_clock::now();
+    const BoundedRunResult echo = RunProgramWithin("/bin/sh", {"-c", "printf 'a b\\n'; exit 3"}, "", std::chrono::seconds(60));
+    ASSERT_TRUE(echo.started) << echo.message;
+    EXPECT_FALSE(echo.timedOut);
+    EXPECT_EQ(echo.exitCode, 3);
+    EXPECT_EQ(echo.output, "a b\n");
+
+    // A program that keeps its output open, one that closed it, and what they
+    // started are ended.
+    for (const char* script : {"sleep 60", "exec >&-; sleep 60", "sleep 60 & sleep 61"}) {
+        const BoundedRunResult slow = RunProgramWithin("/bin/sh", {"-c", script}, "", std::chrono::milliseconds(300));
+        ASSERT_TRUE(slow.started) << script;
+        EXPECT_TRUE(slow.timedOut) << script;
+        EXPECT_EQ(slow.exitCode, 128 + SIGKILL) << script;
+        EXPECT_FALSE(slow.message.empty());
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+
+    const BoundedRunResult missing = RunProgramWithin((dir / "none").string(), {}, "", std::chrono::seconds(5));
+    EXPECT_FALSE(missing.started);
+    EXPECT_FALSE(missing.message.empty());
 }
 
 TEST(Starter, RecordingDoubleRecordsInsteadOfStarting)

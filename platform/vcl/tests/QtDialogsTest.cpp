@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 
@@ -110,6 +111,29 @@ TEST(QtDialogs, MessageBoxesShowTheRequestAndReturnTheButtonPressed)
     }
     EXPECT_EQ(DialogText("File: a.doc\rCould not be copied\r\nThe Tile will not be created."),
               "File: a.doc\nCould not be copied\nThe Tile will not be created.");
+}
+
+TEST(QtDialogs, AMessageShownWithoutWaitingStaysOnScreenUntilClosed)
+{
+    QtDialogs dialogs;
+    dialogs.Notify({"File: a.doc\rCould not put this Tile on the Bench", "", Buttons::YesNo, Icon::Information, true});
+    // Returned at once, with the box shown and nothing modal.
+    QMessageBox* box = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->objectName() == "NoticeBox" && widget->isVisible())
+            box = qobject_cast<QMessageBox*>(widget);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(box->text(), "File: a.doc\nCould not put this Tile on the Bench");
+    EXPECT_EQ(box->standardButtons(), QMessageBox::Ok);
+    EXPECT_EQ(box->icon(), QMessageBox::Information);
+    EXPECT_TRUE(box->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+
+    // Its OK button closes and frees it.
+    QPointer<QMessageBox> watched(box);
+    box->button(QMessageBox::Ok)->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(watched.isNull());
 }
 
 TEST(QtDialogs, InputBoxesReturnTheTextOrNothingWhenCancelled)

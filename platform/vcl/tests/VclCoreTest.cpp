@@ -68,6 +68,19 @@ TEST(Dialogs, RecordingDoubleCapturesAndAnswers)
     EXPECT_EQ(dialogs.inputs()[0].value, "Old");
 }
 
+TEST(Dialogs, AMessageShownWithoutWaitingTakesNoAnswer)
+{
+    RecordingDialogs dialogs;
+    dialogs.QueueAnswer(Answer::No);
+    ShowMessageWithoutWaiting("File: a\rCould not put this Tile on the Bench");
+    EXPECT_EQ(MessageDlg("Copy?", Icon::Question, Buttons::YesNoCancel), Answer::No);
+    EXPECT_EQ(dialogs.texts(), (std::vector<std::string>{"File: a\rCould not put this Tile on the Bench", "Copy?"}));
+    EXPECT_EQ(dialogs.notices(), std::vector<std::string>{"File: a\rCould not put this Tile on the Bench"});
+    EXPECT_EQ(dialogs.messages()[0].buttons, Buttons::Ok);
+    dialogs.clear();
+    EXPECT_TRUE(dialogs.notices().empty());
+}
+
 TEST(Dialogs, SeveralFilesComeFromAQueuedListOrOneQueuedFile)
 {
     RecordingDialogs dialogs;
@@ -112,6 +125,15 @@ TEST(ScriptedDialogs, LogsEachMessageOnOneLineAndAnswersInTurn)
     EXPECT_FALSE(InputBox("Rename Tile", "Tile name", "x").has_value());
     SetDialogs(previous);
     EXPECT_EQ(kelvo::test::ReadFile(log), "Copy?\\rReally\nAgain?\nThird\ninput: Rename Tile: Tile name\n");
+
+    // A message shown without waiting is logged and takes no answer.
+    ScriptedDialogs later(log.string(), ScriptedDialogs::ParseAnswers("no"));
+    previous = SetDialogs(&later);
+    ShowMessageWithoutWaiting("Could not\rput");
+    EXPECT_EQ(MessageDlg("Copy?", Icon::Question, Buttons::YesNoCancel), Answer::No);
+    SetDialogs(previous);
+    EXPECT_EQ(kelvo::test::ReadFile(log),
+              "Copy?\\rReally\nAgain?\nThird\ninput: Rename Tile: Tile name\nCould not\\rput\nCopy?\n");
 }
 
 #include "platform/vcl/StrUtils.h"

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <set>
 #include <string>
@@ -155,6 +156,47 @@ TEST(MessageBus, DeadAndHungCopiesDoNotHoldUpTheSender)
     EXPECT_EQ(result.failed, 1);  // the hung copy, given up
     EXPECT_NE(result.error.find("win_" + std::to_string(hungWindow)), std::string::npos) << result.error;
     EXPECT_TRUE(platform::paths::PathExists(SocketOf(hungWindow)));
+}
+
+TEST(MessageBus, AStoppedCopyIsWaitedForOnceUntilItAnswers)
+{
+    const MessageId change = RegisterWindowMessage("Quillmar Kelvo");
+    TempDir dir;
+    const std::string log = (dir / "stopped.log").string();
+    PeerProcess stopped(WINMSG_TEST_PEER);
+    StartListener(stopped, log);
+    ASSERT_EQ(::kill(static_cast<pid_t>(stopped.Pid()), SIGSTOP), 0);
+
+    MessageBus bus;
+    const WindowHandle own = bus.Listen([](MessageId, WParam, LParam) {});
+    constexpr auto kTimeout = 1500ms;
+    bus.SetReceiverTimeout(kTimeout);
+    auto timed = [&](LParam tag) {
+        const auto start = std::chrono::steady_clock::now();
+        const BroadcastResult result = bus.Broadcast(change, own, tag);
+        return std::make_pair(result, std::chrono::steady_clock::now() - start);
+    };
+    // The first broadcast waits out the time-out; the next ones do not wait at all.
+    const auto [first, firstTook] = timed(1);
+    EXPECT_EQ(first.failed, 1);
+    EXPECT_GE(firstTook, kTimeout);
+    for (LParam tag : {2, 3}) {
+        const auto [later, took] = timed(tag);
+        EXPECT_EQ(later.handled, 1);  // this process's window
+        EXPECT_EQ(later.failed, 1);
+        EXPECT_LT(took, kTimeout / 2) << "broadcast " << tag << " waited for the stopped copy";
+    }
+
+    // Running again, the copy handles every message it was sent, in order,
+    // and is waited for again from then on.
+    ::kill(static_cast<pid_t>(stopped.Pid()), SIGCONT);
+    const std::string prefix = "Quillmar Kelvo " + HexId(change) + " " + std::to_string(own) + " ";
+    const std::string all = prefix + "1\n" + prefix + "2\n" + prefix + "3\n";
+    ASSERT_TRUE(WaitUntil([&] { return ReadFile(log) == all; }, 20s)) << ReadFile(log);
+    const auto [again, againTook] = timed(4);
+    EXPECT_TRUE(again.Ok()) << again.error;
+    EXPECT_EQ(again.handled, 2);
+    EXPECT_EQ(ReadFile(log), all + prefix + "4\n");
 }
 
 TEST(MessageBus, TwoCopiesBroadcastingAtOnceBothFinish)

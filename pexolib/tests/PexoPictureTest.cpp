@@ -1,0 +1,234 @@
+// The picture exports through libPexo.so and its helper program: cutting
+// regions out of bitmap files made by the test, and, on an X11 display of the
+// test's own (Xvfb), snapshots of the screen and pictures put on the
+// clipboard, read back by a second program as a paste would.
+
+#include <gtest/gtest.h>
+
+#include <xcb/xcb.h>
+
+#include <QColor>
+#include <QImage>
+#include <QImageReader>
+#include <QProcess>
+#include <QProcessEnvironment>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "pexolib/tests/PexoLibrary.h"
+#include "pexolib/tests/VirtualDisplay.h"
+#include "tests/support/TestSupport.h"
+
+namespace fs = std::filesystem;
+using namespace kelvo::test;
+
+namespace {
+
+// A picture whose pixel (x, y) has red x and green y, so that any shift shows.
+QImage Gradient(int width, int height)
+{
+    QImage picture(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            picture.setPixel(x, y, qRgb(x, y, 7));
+    return picture;
+}
+
+QImage LoadBitmap(const fs::path& file)
+{
+    QImageReader reader(QString::fromStdString(file.string()), "bmp");
+    reader.setAutoDetectImageFormat(false);
+    return reader.read();
+}
+
+class PexoPictures : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(pexo_.Loaded()); }
+
+    std::string SaveGradient(const std::string& name, int width, int height)
+    {
+        const fs::path path = dir_ / name;
+        EXPECT_TRUE(Gradient(width, height).save(QString::fromStdString(path.string()), "BMP"));
+        return path.string();
+    }
+
+    PexoLibrary pexo_;
+    TempDir dir_;
+};
+
+}  // namespace
+
+TEST_F(PexoPictures, ExtractRegionCutsTheRectangleFromItsTopLeftCorner)
+{
+    const std::string source = SaveGradient("source.bmp", 200, 100);
+    const std::string target = (dir_ / "cut.bmp").string();
+    ASSERT_EQ(pexo_.ExtractRegion(10, 20, 110, 70, source.c_str(), target.c_str()), 1);
+    const QImage cut = LoadBitmap(target);
+    ASSERT_EQ(cut.size(), QSize(100, 50));
+    EXPECT_EQ(cut.pixel(0, 0), qRgb(10, 20, 7));
+    EXPECT_EQ(cut.pixel(99, 49), qRgb(109, 69, 7));
+
+    // The whole picture, and a cut written over its own source.
+    ASSERT_EQ(pexo_.ExtractRegion(0, 0, 200, 100, source.c_str(), target.c_str()), 1);
+    EXPECT_EQ(LoadBitmap(target), Gradient(200, 100).convertToFormat(LoadBitmap(target).format()));
+    ASSERT_EQ(pexo_.ExtractRegion(190, 90, 200, 100, source.c_str(), source.c_str()), 1);
+    EXPECT_EQ(LoadBitmap(source).size(), QSize(10, 10));
+    EXPECT_EQ(LoadBitmap(source).pixel(0, 0), qRgb(190, 90, 7));
+}
+
+TEST_F(PexoPictures, ExtractRegionRefusesWhatItCannotCutAndWritesNothing)
+{
+    const std::string source = SaveGradient("source.bmp", 200, 100);
+    const std::string png = (dir_ / "picture.bmp").string();
+    ASSERT_TRUE(Gradient(20, 20).save(QString::fromStdString(png), "PNG"));  // not a bitmap, whatever its name
+    const std::string text = (dir_ / "text.bmp").string();
+    WriteFile(text, "BM but not a picture");
+    const std::string target = (dir_ / "cut.bmp").string();
+    const std::string noFolder = (dir_ / "no folder" / "cut.bmp").string();
+    const struct {
+        const char* what;
+        int x1, y1, x2, y2;
+        std::string source;
+        std::string target;
+    } cases[] = {
+        {"reversed", 110, 70, 10, 20, source, target},
+        {"empty", 10, 20, 10, 70, source, target},
+        {"negative", -5, 0, 10, 10, source, target},
+        {"past the right edge", 150, 10, 201, 20, source, target},
+        {"below the bottom", 0, 90, 10, 101, source, target},
+        {"missing source", 0, 0, 10, 10, (dir_ / "missing.bmp").string(), target},
+        {"PNG source", 0, 0, 10, 10, png, target},
+        {"damaged source", 0, 0, 10, 10, text, target},
+        {"target folder missing", 0, 0, 10, 10, source, noFolder},
+        {"no target", 0, 0, 10, 10, source, ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(pexo_.ExtractRegion(c.x1, c.y1, c.x2, c.y2, c.source.c_str(), c.target.c_str()), 0) << c.what;
+    EXPECT_FALSE(fs::exists(target));
+    EXPECT_FALSE(fs::exists(dir_ / "no folder"));
+    EXPECT_EQ(pexo_.ExtractRegion(0, 0, 10, 10, nullptr, nullptr), 0);
+}
+
+TEST_F(PexoPictures, WithoutADisplayNothingIsTakenOrCopied)
+{
+    // The test runs on Qt's offscreen platform: no screen to grab, no
+    // clipboard to share.
+    ScopedDisplay none("");
+    const fs::path target = dir_ / "snap.bmp";
+    EXPECT_EQ(pexo_.CreateASnapshot(1, 2, 3, 4, target.c_str()), 0);
+    EXPECT_FALSE(fs::exists(target));
+    const std::string source = SaveGradient("source.bmp", 20, 20);
+    EXPECT_EQ(pexo_.Pexo_CopytoClipboard(source.c_str()), 0);
+    EXPECT_EQ(pexo_.Pexo_CopytoClipboard((dir_ / "missing.bmp").c_str()), 0);
+    EXPECT_EQ(pexo_.Pexo_CopytoClipboard(nullptr), 0);
+    EXPECT_EQ(pexo_.CreateASnapshot(0, 0, 0, 0, nullptr), 0);
+}
+
+namespace {
+
+// The tests on a display (Xvfb of 640 x 480), the helper run on Qt's X11
+// platform there.
+class PexoPicturesOnADisplay : public PexoPictures {
+protected:
+    void SetUp() override
+    {
+        if (!display_->Started())
+            GTEST_SKIP() << "no X11 display for this test: " << display_->Error();
+        PexoPictures::SetUp();
+        scoped_ = std::make_unique<ScopedDisplay>(display_->Name());
+        ::setenv("QT_QPA_PLATFORM", "xcb", 1);
+    }
+    void TearDown() override
+    {
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        scoped_.reset();
+    }
+
+    // The picture a paste gets from the clipboard now (null when none).
+    QImage Paste()
+    {
+        const fs::path out = dir_ / "pasted.png";
+        fs::remove(out);
+        QProcess reader;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("DISPLAY", QString::fromStdString(display_->Name()));
+        env.insert("QT_QPA_PLATFORM", "xcb");
+        reader.setProcessEnvironment(env);
+        reader.start(PEXO_TEST_CLIPBOARD, {QString::fromStdString(out.string())});
+        EXPECT_TRUE(reader.waitForFinished(60000));
+        return reader.exitCode() == 0 ? QImage(QString::fromStdString(out.string())) : QImage();
+    }
+
+    VirtualDisplay* display_ = &SharedDisplay();
+    std::unique_ptr<ScopedDisplay> scoped_;
+};
+
+// A red window on the display, made by the test.
+class RedWindow {
+public:
+    RedWindow(const std::string& display, QRect where) : c_(xcb_connect(display.c_str(), nullptr))
+    {
+        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c_)).data;
+        // Xvfb's 24-bit screens are TrueColor with red in the top byte.
+        const std::uint32_t values[] = {0xFF0000, 1};
+        window_ = xcb_generate_id(c_);
+        xcb_create_window(c_, XCB_COPY_FROM_PARENT, window_, screen->root, static_cast<std::int16_t>(where.x()),
+                          static_cast<std::int16_t>(where.y()), static_cast<std::uint16_t>(where.width()),
+                          static_cast<std::uint16_t>(where.height()), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                          screen->root_visual, XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT, values);
+        xcb_map_window(c_, window_);
+        std::free(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr));
+    }
+    ~RedWindow() { xcb_disconnect(c_); }
+    RedWindow(const RedWindow&) = delete;
+    RedWindow& operator=(const RedWindow&) = delete;
+
+private:
+    xcb_connection_t* c_;
+    xcb_window_t window_ = 0;
+};
+
+}  // namespace
+
+TEST_F(PexoPicturesOnADisplay, ASnapshotIsSavedAndLeftOnTheClipboard)
+{
+    RedWindow red(display_->Name(), QRect(50, 40, 30, 20));
+    const fs::path target = dir_ / "Snap 1.bmp";
+    ASSERT_EQ(pexo_.CreateASnapshot(0, 0, 0, 0, target.c_str()), 1);
+    const QImage snap = LoadBitmap(target);
+    ASSERT_EQ(snap.size(), QSize(640, 480));
+    EXPECT_EQ(QColor(snap.pixel(60, 50)), QColor(Qt::red));
+    EXPECT_NE(QColor(snap.pixel(20, 20)), QColor(Qt::red));
+    const QImage pasted = Paste();
+    ASSERT_EQ(pasted.size(), QSize(640, 480));
+    EXPECT_EQ(QColor(pasted.pixel(60, 50)), QColor(Qt::red));
+
+    // A target that cannot be written: no file, 0.
+    const fs::path nowhere = dir_ / "no folder" / "snap.bmp";
+    EXPECT_EQ(pexo_.CreateASnapshot(0, 0, 0, 0, nowhere.c_str()), 0);
+    EXPECT_FALSE(fs::exists(dir_ / "no folder"));
+}
+
+TEST_F(PexoPicturesOnADisplay, ABitmapPutOnTheClipboardReplacesWhatItHeld)
+{
+    const std::string first = SaveGradient("first.bmp", 30, 20);
+    const std::string second = SaveGradient("second.bmp", 40, 10);
+    ASSERT_EQ(pexo_.Pexo_CopytoClipboard(first.c_str()), 1);
+    QImage pasted = Paste();
+    ASSERT_EQ(pasted.size(), QSize(30, 20));
+    EXPECT_EQ(pasted.pixel(29, 19), qRgb(29, 19, 7));
+    ASSERT_EQ(pexo_.Pexo_CopytoClipboard(second.c_str()), 1);
+    pasted = Paste();
+    ASSERT_EQ(pasted.size(), QSize(40, 10));
+    EXPECT_EQ(pasted.pixel(39, 9), qRgb(39, 9, 7));
+
+    // A file that is not a bitmap leaves the clipboard as it was.
+    const std::string png = (dir_ / "picture.bmp").string();
+    ASSERT_TRUE(Gradient(5, 5).save(QString::fromStdString(png), "PNG"));
+    EXPECT_EQ(pexo_.Pexo_CopytoClipboard(png.c_str()), 0);
+    EXPECT_EQ(pexo_.Pexo_CopytoClipboard((dir_ / "missing.bmp").c_str()), 0);
+    EXPECT_EQ(Paste().size(), QSize(40, 10));
+}

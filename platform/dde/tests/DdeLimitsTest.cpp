@@ -1,0 +1,264 @@
+// What a server takes from misbehaving clients at most, over real sockets:
+// silent connections are closed, a full queue refuses more, connections
+// beyond the limit wait unaccepted, and a failing accept pauses instead of
+// spinning. The test process is the server; its event loop runs while it waits.
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include "platform/dde/DdeClientConv.h"
+#include "platform/dde/DdeProtocol.h"
+#include "platform/dde/DdeServer.h"
+#include "platform/dde/DdeServerConv.h"
+#include "platform/dde/LocalSocket.h"
+#include "platform/dde/tests/PeerProcess.h"
+
+using namespace platform::dde;
+using namespace std::chrono_literals;
+using kelvo::test::Hex;
+using kelvo::test::PeerProcess;
+using kelvo::test::WaitUntil;
+using Lines = std::vector<std::string>;
+
+namespace {
+
+// A server of the test process with the limits given, recording the macros it handles.
+struct LimitedServer {
+    DdeServer server{"Kelvo"};
+    DdeServerConv conv{"KelvoServer"};
+    std::vector<Lines> macros;
+
+    explicit LimitedServer(const DdeServerLimits& limits)
+    {
+        server.SetLimits(limits);
+        conv.OnExecuteMacro = [this](DdeServerConv&, const Lines& lines, const std::string&) { macros.push_back(lines); };
+        conv.OnRequest = [](DdeServerConv&, const std::string& item) { return std::optional<std::string>(item + "!"); };
+        std::string error;
+        EXPECT_TRUE(server.Register(conv, &error)) << error;
+    }
+};
+
+DdeServerLimits WithIdleTimeout(std::chrono::milliseconds timeout)
+{
+    DdeServerLimits limits;
+    limits.idleTimeout = timeout;
+    return limits;
+}
+
+// A connection to the server's socket that says nothing: not even hello.
+Fd SilentConnection()
+{
+    const auto folder = SocketFolder();
+    for (const auto& name : FindServerSockets(*folder, "Kelvo", "KelvoServer")) {
+        ConnectOutcome outcome = ConnectTo(*folder, name, false);
+        if (outcome.status == ConnectStatus::Connected)
+            return std::move(outcome.fd);
+    }
+    return Fd();
+}
+
+bool ClosedByTheServer(const Fd& fd)
+{
+    std::string chunk;
+    const ReadStatus status = ReadSome(fd.Get(), chunk);
+    return status == ReadStatus::Closed || status == ReadStatus::Error;
+}
+
+// Lets the event loop run for the given time.
+void RunFor(std::chrono::milliseconds time)
+{
+    const auto until = std::chrono::steady_clock::now() + time;
+    WaitUntil([&] { return std::chrono::steady_clock::now() >= until; });
+}
+
+std::chrono::microseconds ProcessCpuTime()
+{
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    const auto time = [](const timeval& t) { return std::chrono::seconds(t.tv_sec) + std::chrono::microseconds(t.tv_usec); };
+    return time(usage.ru_utime) + time(usage.ru_stime);
+}
+
+// The highest file descriptor the process has open.
+int HighestOpenFd()
+{
+    int highest = -1;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd"))
+        highest = std::max(highest, std::stoi(entry.path().filename().string()));
+    return highest;
+}
+
+// Lowers the process's soft limit of file handles for its lifetime.
+class FileHandleLimit {
+public:
+    explicit FileHandleLimit(rlim_t limit)
+    {
+        ::getrlimit(RLIMIT_NOFILE, &saved_);
+        rlimit lowered = saved_;
+        lowered.rlim_cur = limit;
+        ok_ = ::setrlimit(RLIMIT_NOFILE, &lowered) == 0;
+    }
+    ~FileHandleLimit() { Restore(); }
+    FileHandleLimit(const FileHandleLimit&) = delete;
+    FileHandleLimit& operator=(const FileHandleLimit&) = delete;
+
+    bool Ok() const { return ok_; }
+    void Restore()
+    {
+        if (ok_)
+            ::setrlimit(RLIMIT_NOFILE, &saved_);
+        ok_ = false;
+    }
+
+private:
+    rlimit saved_{};
+    bool ok_ = false;
+};
+
+}  // namespace
+
+TEST(DdeLimits, TheProgramsLimitsAreTheDefaults)
+{
+    const DdeServerLimits limits;
+    EXPECT_EQ(limits.maxPending, 256u);
+    EXPECT_EQ(limits.maxConnections, 64u);
+    EXPECT_EQ(limits.idleTimeout, 10s);
+    EXPECT_EQ(DdeServer("Kelvo").Limits().idleTimeout, 10s);
+}
+
+TEST(DdeLimits, AConnectionThatSendsNothingIsClosedUnlessAnAnswerIsOwedToIt)
+{
+    LimitedServer local(WithIdleTimeout(100ms));
+    // A connection that never says hello, and a conversation that says no more.
+    Fd silent = SilentConnection();
+    ASSERT_TRUE(silent);
+    DdeClientConv quiet;
+    ASSERT_TRUE(quiet.Connect("Kelvo", "KelvoServer")) << quiet.LastError();
+    ASSERT_TRUE(WaitUntil([&] { return ClosedByTheServer(silent); }, 30s));
+    ASSERT_TRUE(WaitUntil([&] { return local.server.OpenConnections() == 0; }, 30s));
+    EXPECT_FALSE(quiet.ExecuteMacro("1\rlate", true));
+    EXPECT_TRUE(local.macros.empty());
+
+    // A client that waits for the answer to its request, held up far longer
+    // than the idle time, is owed that answer and keeps its connection.
+    auto hold = std::make_unique<DdeServer::Hold>(local.server);
+    PeerProcess peer(DDE_TEST_PEER);
+    ASSERT_TRUE(peer.Start({"client", "Kelvo", "KelvoServer", "r:item"}));
+    ASSERT_TRUE(WaitUntil([&] { return local.server.PendingTransactions() == 1; }));
+    RunFor(500ms);
+    EXPECT_EQ(local.server.OpenConnections(), 1u);
+    hold.reset();
+    ASSERT_TRUE(peer.WaitForExit());
+    EXPECT_EQ(peer.Lines(), (Lines{"connect ok", "r " + Hex("item!")}));
+}
+
+TEST(DdeLimits, AFullQueueRefusesWhatComesOnTopAndServesTheRest)
+{
+    DdeServerLimits limits;
+    limits.maxPending = 4;
+    LimitedServer local(limits);
+    DdeClientConv client;
+    client.SetTimeout(5s);
+    ASSERT_TRUE(client.Connect("Kelvo", "KelvoServer")) << client.LastError();
+    {
+        DdeServer::Hold hold(local.server);
+        std::vector<bool> taken;
+        for (int i = 0; i < 6; ++i)
+            taken.push_back(client.ExecuteMacro("1\rPexo_" + std::to_string(i), true));
+        EXPECT_EQ(taken, (std::vector<bool>{true, true, true, true, false, false}));
+        // A request on top is refused at once too, and the conversation stays open.
+        EXPECT_FALSE(client.Request("item").has_value());
+        EXPECT_TRUE(client.Connected());
+        EXPECT_EQ(local.server.PendingTransactions(), 4u);
+    }
+    ASSERT_TRUE(WaitUntil([&] { return local.macros.size() == 4; }));
+    EXPECT_EQ(local.macros, (std::vector<Lines>{{"1", "Pexo_0"}, {"1", "Pexo_1"}, {"1", "Pexo_2"}, {"1", "Pexo_3"}}));
+    // With room again, requests are taken.
+    EXPECT_TRUE(client.ExecuteMacro("1\rPexo_again", true));
+    EXPECT_EQ(client.Request("item"), std::optional<std::string>("item!"));
+}
+
+TEST(DdeLimits, ConnectionsBeyondTheLimitWaitUntilOneCloses)
+{
+    DdeServerLimits limits;
+    limits.maxConnections = 3;
+    LimitedServer local(limits);
+    std::vector<Fd> clients;
+    for (int i = 0; i < 5; ++i) {
+        clients.push_back(SilentConnection());
+        ASSERT_TRUE(clients.back());
+    }
+    ASSERT_TRUE(WaitUntil([&] { return local.server.OpenConnections() >= 3; }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(local.server.OpenConnections(), 3u);
+
+    // The two waiting say hello: no answer while the limit holds. When two of
+    // the accepted ones go, the waiting ones are accepted in their place.
+    const Frame hello{kHello, 1, {std::string(kProtocolName), "Kelvo", "KelvoServer"}};
+    FrameReader readers[5];
+    const auto answered = [&](int i) {
+        std::string chunk;
+        if (ReadSome(clients[i].Get(), chunk) == ReadStatus::Data)
+            readers[i].Feed(chunk);
+        Frame reply;
+        return readers[i].Next(reply) == FrameReader::Status::Frame && reply.kind == kAccept;
+    };
+    for (int i : {3, 4})
+        ASSERT_TRUE(WriteAll(clients[i].Get(), EncodeFrame(hello), Clock::now() + 10s));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(answered(3));
+    EXPECT_FALSE(answered(4));
+    clients[0].Reset();
+    clients[1].Reset();
+    ASSERT_TRUE(WaitUntil([&] { return answered(3); }));
+    ASSERT_TRUE(WaitUntil([&] { return answered(4); }));
+    EXPECT_EQ(local.server.OpenConnections(), 3u);
+
+    clients.clear();
+    ASSERT_TRUE(WaitUntil([&] { return local.server.OpenConnections() == 0; }));
+    DdeClientConv client;
+    ASSERT_TRUE(client.Connect("Kelvo", "KelvoServer")) << client.LastError();
+    EXPECT_TRUE(client.ExecuteMacro("1\rafter", true));
+    ASSERT_TRUE(WaitUntil([&] { return local.macros.size() == 1; }));
+}
+
+TEST(DdeLimits, AcceptingPausesWhenItFailsInsteadOfSpinning)
+{
+    LimitedServer local(DdeServerLimits{});
+    // Clients first, while file handles are there; then none is left for the server.
+    std::vector<Fd> clients;
+    for (int i = 0; i < 16; ++i) {
+        clients.push_back(SilentConnection());
+        ASSERT_TRUE(clients.back());
+    }
+    FileHandleLimit limit(static_cast<rlim_t>(HighestOpenFd() + 1));
+    ASSERT_TRUE(limit.Ok());
+    // Handles closed by earlier work leave gaps below the limit: taken too.
+    std::vector<Fd> fillers;
+    for (int fd; (fd = ::dup(STDIN_FILENO)) >= 0;)
+        fillers.emplace_back(fd);
+    const auto cpuBefore = ProcessCpuTime();
+    const auto wallBefore = std::chrono::steady_clock::now();
+    RunFor(1s);
+    const auto cpu = ProcessCpuTime() - cpuBefore;
+    const auto wall = std::chrono::steady_clock::now() - wallBefore;
+    limit.Restore();
+    fillers.clear();
+    // A server that tried again at once would have kept a processor busy.
+    EXPECT_LT(cpu * 4, wall) << "CPU time " << cpu.count() << " us";
+    EXPECT_LT(local.server.OpenConnections(), clients.size());
+
+    // With file handles again, the waiting clients are accepted.
+    ASSERT_TRUE(WaitUntil([&] { return local.server.OpenConnections() == clients.size(); }, 30s));
+}
