@@ -1,29 +1,31 @@
-// The drawing surface with 10,000 mixed shapes spread over 1600 x 900 pixels:
-// rendering the whole area (background, grid, every shape), and hit-testing
-// 1,000 points the way a press looks for the topmost shape of a visible layer,
-// over the drawing and where nothing is hit.
+// The drawing surface with 10,000 shapes of its figure classes spread over
+// 1600 x 900 pixels: rendering the whole area (background, grid, every
+// shape), and hit-testing 1,000 points the way a press looks for the topmost
+// shape of a visible layer, over the drawing and where nothing is hit.
 // Goals: under 100 ms a repaint, under 0.1 ms a hit test on average.
 //
-// The mix holds closed figures that fill, outline and hit-test through the
-// shared shape routines (some turned, some with a gradient, some captioned,
-// some grouped) and shapes of the figure classes made by class name.
+// The mix is what a map holds: filled boxes and ellipses (some turned, some
+// with a gradient, some captioned), lines with arrowheads, polylines,
+// polygons, text boxes, curve chains, arcs, rulers, pictures and groups.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <random>
 #include <vector>
 
+#include "desktop/components/cad/BoxShapes.h"
+#include "desktop/components/cad/LineShapes.h"
 #include "desktop/components/cad/MyCAD.h"
 #include "desktop/components/cad/tests/ProbeShapes.h"
 
 namespace {
 
 using namespace desktop::components::cad;
-using test::AddBox;
-using test::AddToSurface;
+using test::AddFigure;
 using test::BoxNodes;
 
 constexpr int kShapes = 10000;
@@ -32,46 +34,116 @@ constexpr int kHeight = 900;
 constexpr int kHitPoints = 1000;
 constexpr double kZoom = 2.1;  // an A4 page at 96 pixels per inch is then wider than 1600 pixels
 
-const char* const kClassNames[] = {"TMyRectangle", "TMyEllipse", "TMyLine", "TMyPolygon", "TMyText"};
+class Mix {
+public:
+    explicit Mix(TMyCAD& cad) : cad_(cad), picture_(24, 16, QImage::Format_RGB888)
+    {
+        picture_.fill(QColor(40, 120, 200));
+        for (int x = 0; x < 12; ++x)
+            picture_.setPixelColor(x, x % 16, QColor(250, 250, 0));
+    }
 
-void Fill(TMyCAD& cad)
-{
-    std::mt19937 random(2024);
-    std::uniform_real_distribution<float> x(0, kWidth / kZoom);
-    std::uniform_real_distribution<float> y(0, kHeight / kZoom);
-    std::uniform_real_distribution<float> size(4, 30);
-    cad.AddLayer(QStringLiteral("Second"), true);
-    for (int i = 0; i < kShapes; ++i) {
-        if (i % 5 == 4) {
-            auto shape = cad.CreateShapeByClassName(QString::fromLatin1(kClassNames[(i / 5) % 5]));
-            const float left = x(random);
-            const float top = y(random);
-            shape->SetNodes(BoxNodes(left, top, size(random), size(random)));
-            AddToSurface(cad, std::move(shape));
-            continue;
+    // Adds one shape of the kind at a random place; returns how many shapes it added.
+    int Add(int kind)
+    {
+        const float x = x_(random_);
+        const float y = y_(random_);
+        const float w = size_(random_);
+        const float h = size_(random_);
+        switch (kind) {
+        case 0: return Box<TMyRectangle>(x, y, w, h);
+        case 1: return Box<TMyEllipse>(x, y, w, h);
+        case 2: {
+            TMyLine* line = AddFigure<TMyLine>(cad_, {{x, y}, {x + w * 2, y + h - 15}});
+            line->SetArrowStyle(static_cast<TArrowStyle>(1 + random_() % 3));
+            line->SetArrowLength(10);
+            return 1;
         }
-        if (i % 50 == 3 && i + 1 < kShapes) {
+        case 3:
+            AddFigure<TMyPolyLine>(cad_, {{x, y}, {x + w, y + 5}, {x + w, y + h}, {x + 2 * w, y + h}});
+            return 1;
+        case 4: {
+            TMyPolygon* polygon = AddFigure<TMyPolygon>(cad_, {{x, y}, {x + w, y + 3}, {x + w / 2, y + h}, {x, y}});
+            Fill(*polygon);
+            return 1;
+        }
+        case 5: {
+            TMyText* text = AddFigure<TMyText>(cad_, BoxNodes(x, y, w + 20, h));
+            text->SetLines({QStringLiteral("Room %1").arg(random_() % 100), QStringLiteral("Level 2")});
+            text->SetIsBorder(random_() % 2 == 0);
+            return 1;
+        }
+        case 6:
+            AddFigure<TMyPolyBezier>(cad_, {{x, y}, {x + w, y - h}, {x + 2 * w, y + h}, {x + 3 * w, y}});
+            return 1;
+        case 7: {
+            TMyElliArc* arc = AddFigure<TMyElliArc>(cad_, {{x, y}, {x + w / 2, y + h / 2}, {x + w, y}});
+            arc->SetArcStyle(static_cast<TArcStyle>(random_() % 3));
+            return 1;
+        }
+        case 8:
+            AddFigure<TMyRuleLine>(cad_, {{x, y}, {x + 3 * w, y + h}});
+            return 1;
+        case 9: {
+            TMyImage* image = AddFigure<TMyImage>(cad_, BoxNodes(x, y, 1, 1));
+            image->SetBitmap(picture_);
+            image->SetTransparent(random_() % 2 == 0);
+            return 1;
+        }
+        default: {
             // A group of two: its box and one member inside it.
-            TMyShape* group = AddBox(cad, x(random), y(random), 30, 30);
-            TMyShape* member = AddBox(cad, group->Node(0).X + 5, group->Node(0).Y + 5, 10, 10);
+            TMyGroup* group = AddFigure<TMyGroup>(cad_, BoxNodes(x, y, 30, 30));
+            TMyRectangle* member = AddFigure<TMyRectangle>(cad_, BoxNodes(x + 5, y + 5, 12, 12));
+            Fill(*member);
             group->Members().push_back(member->ArrayIndex());
             member->SetParentIndex(group->ArrayIndex());
-            ++i;
-            continue;
+            return 2;
         }
-        TMyShape* box = AddBox(cad, x(random), y(random), size(random), size(random));
-        box->Brush().SetColor(static_cast<TColor>(random() & 0xFFFFFF));
-        if (i % 7 == 0)
+        }
+    }
+
+private:
+    template <class T>
+    int Box(float x, float y, float w, float h)
+    {
+        T* box = AddFigure<T>(cad_, BoxNodes(x, y, w, h));
+        Fill(*box);
+        const unsigned pick = random_() % 100;
+        if (pick < 14)
             box->SetAngle(0.4f);
-        if (i % 31 == 0) {
+        if (pick % 31 == 0) {
             box->SetGradientStyle(TGradientStyle::gsRadialC);
             box->Brush().SetStyle(TBrushStyle::bsClear);
         }
-        if (i % 97 == 0) {
+        if (pick % 10 == 3) {
             box->SetInfo(QStringLiteral("Area= 12.34mm2"));
             box->SetCaptionPos({box->Center().X, box->NodeBounds().Bottom + 10});
         }
+        return 1;
     }
+
+    void Fill(TMyShape& shape) { shape.Brush().SetColor(static_cast<TColor>(random_() & 0xFFFFFF)); }
+
+    TMyCAD& cad_;
+    QImage picture_;
+    std::mt19937 random_{2024};
+    std::uniform_real_distribution<float> x_{0, kWidth / kZoom};
+    std::uniform_real_distribution<float> y_{0, kHeight / kZoom};
+    std::uniform_real_distribution<float> size_{4, 30};
+};
+
+// Out of every 100 shapes: the kinds of Mix::Add and how many of each.
+constexpr int kKindShares[] = {26, 14, 14, 5, 9, 10, 5, 5, 2, 2, 8};
+
+void Fill(TMyCAD& cad)
+{
+    cad.AddLayer(QStringLiteral("Second"), true);
+    Mix mix(cad);
+    std::vector<int> kinds;
+    for (int kind = 0; kind < static_cast<int>(std::size(kKindShares)); ++kind)
+        kinds.insert(kinds.end(), kKindShares[kind], kind);
+    for (int i = 0; cad.ShapeCount() < kShapes; ++i)
+        mix.Add(kinds[static_cast<size_t>(i * 37 % static_cast<int>(kinds.size()))]);
 }
 
 std::unique_ptr<TMyCAD> MakeSurface()
@@ -79,6 +151,8 @@ std::unique_ptr<TMyCAD> MakeSurface()
     auto cad = std::make_unique<TMyCAD>(nullptr, 96);
     cad->SetZoom(kZoom);
     Fill(*cad);
+    // A first paint measures the rulers once, as the screen would have.
+    cad->RenderRect(QRect(0, 0, kWidth, kHeight));
     return cad;
 }
 
@@ -89,6 +163,7 @@ void BM_FullRepaint(benchmark::State& state)
         const QImage& image = cad->RenderRect(QRect(0, 0, kWidth, kHeight));
         benchmark::DoNotOptimize(image.constBits());
     }
+    state.counters["shapes"] = cad->ShapeCount();
     state.counters["drawn"] = static_cast<double>(cad->DrawList().size());
 }
 BENCHMARK(BM_FullRepaint)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);

@@ -128,11 +128,31 @@ void TCanvas::FillPath(const QPainterPath& path, const QBrush& brush)
     painter_->fillPath(path, brush);
 }
 
+void TCanvas::FillAndStroke(const QPolygonF& points, const QBrush& brush, Qt::FillRule rule)
+{
+    if (points.isEmpty())
+        return;
+    if (recording_) {
+        path_.addPolygon(points);
+        path_.closeSubpath();
+        return;
+    }
+    painter_->setCompositionMode(QPainter::CompositionMode_SourceOver);
+    painter_->setPen(StrokePen());
+    painter_->setBrush(brush);
+    painter_->drawPolygon(points, rule);
+}
+
+int FontPixelSize(const TFont& font, double zoom, int pixelsPerInch, bool printer)
+{
+    const int points = printer ? font.Size() : platform::vcl::Round(font.Size() * zoom);
+    return std::max(1, MulDiv(points, pixelsPerInch, 72));
+}
+
 QFont MakeQtFont(const TFont& font, double zoom, int pixelsPerInch, bool printer)
 {
     QFont f(font.Name());
-    const int points = printer ? font.Size() : platform::vcl::Round(font.Size() * zoom);
-    f.setPixelSize(std::max(1, MulDiv(points, pixelsPerInch, 72)));
+    f.setPixelSize(FontPixelSize(font, zoom, pixelsPerInch, printer));
     f.setWeight((font.Style() & fsBold) ? QFont::Bold : QFont::Normal);
     f.setItalic(font.Style() & fsItalic);
     f.setUnderline(font.Style() & fsUnderline);

@@ -23,6 +23,8 @@ namespace desktop::components::cad {
 // The Qt font of a font at a zoom for a target of the given resolution; a
 // printer takes the font's own size.
 QFont MakeQtFont(const TFont& font, double zoom, int pixelsPerInch, bool printer);
+// The pixel size of that Qt font.
+int FontPixelSize(const TFont& font, double zoom, int pixelsPerInch, bool printer);
 
 class TCanvas {
 public:
@@ -63,6 +65,8 @@ public:
     // The brush over the rectangle, no outline.
     void FillRect(const QRectF& r);
     void FillPath(const QPainterPath& path, const QBrush& brush);
+    // The polygon filled with the brush and outlined with the pen, in one pass.
+    void FillAndStroke(const QPolygonF& points, const QBrush& brush, Qt::FillRule rule);
     // Text in the canvas font with its top-left corner at P, on a transparent ground.
     void TextOut(QPointF p, const QString& text);
 

@@ -2,7 +2,10 @@
 
 #include <QFontMetrics>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QTransform>
+
+#include <algorithm>
 
 #include "desktop/components/cad/Geometry.h"
 #include "platform/vcl/Numbers.h"
@@ -66,6 +69,41 @@ namespace {
 // escapement counts it.
 double TextDegrees(double angle) { return Round(angle * 180 / kPi * 10) / 10.0; }
 
+// A font as text is drawn or measured in, by what tells one apart.
+struct FontKey {
+    QString Family;
+    int PixelSize = 0;
+    uint8_t Style = 0;
+    bool FixedPitch = false;
+    bool operator==(const FontKey&) const = default;
+};
+
+size_t qHash(const FontKey& key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.Family, key.PixelSize, key.Style, key.FixedPitch);
+}
+
+struct DrawFont {
+    QFont Font;
+    double Ascent = 0;
+};
+
+// Fonts are kept once made: a Qt font finds its glyphs the first time it is
+// used, which costs more than drawing a short text.
+const DrawFont& FontToDraw(TCanvas& canvas, const TFont& font, double zoom)
+{
+    static QHash<FontKey, DrawFont> kept;
+    const FontKey key{font.Name(), FontPixelSize(font, zoom, canvas.PixelsPerInch(), canvas.IsPrinter()),
+                      font.Style(), font.Pitch() == TFontPitch::fpFixed};
+    if (const auto found = kept.constFind(key); found != kept.constEnd())
+        return *found;
+    if (kept.size() >= 1000)
+        kept.clear();
+    QFont f = canvas.QtFont(font, zoom);
+    f.setStyleStrategy(QFont::PreferAntialias);
+    return *kept.insert(key, {f, QFontMetricsF(f).ascent()});
+}
+
 }  // namespace
 
 void TextOutRotated(TCanvas& canvas, double x, double y, double zoom, double angle, const TFont& font,
@@ -73,15 +111,13 @@ void TextOutRotated(TCanvas& canvas, double x, double y, double zoom, double ang
 {
     canvas.Font().SetColor(font.Color());
     canvas.Font().SetHeight(font.Height());
-    QFont f = canvas.QtFont(font, zoom);
-    f.setStyleStrategy(QFont::PreferAntialias);
-    const double ascent = QFontMetricsF(f).ascent();
+    const DrawFont& f = FontToDraw(canvas, font, zoom);
     QTransform turn;
     turn.translate(x, y);
     turn.rotate(TextDegrees(angle));
     if (canvas.Recording()) {
         QPainterPath letters;
-        letters.addText(QPointF(0, ascent), f, text);
+        letters.addText(QPointF(0, f.Ascent), f.Font, text);
         canvas.Path().addPath(turn.map(letters));
         return;
     }
@@ -90,27 +126,59 @@ void TextOutRotated(TCanvas& canvas, double x, double y, double zoom, double ang
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
     painter.setTransform(turn, true);
-    painter.setFont(f);
+    painter.setFont(f.Font);
     painter.setPen(ToColor(font.Color()));
-    painter.drawText(QPointF(0, ascent), text);
+    painter.drawText(QPointF(0, f.Ascent), text);
     painter.restore();
 }
 
-QSize TextExtent(const QString& text, const TFont& font, double zoom, int pixelsPerInch)
+QFont ExtentFont(const TFont& font, double zoom, int pixelsPerInch)
 {
     TFont plain(font);
     plain.SetStyle(0);
     QFont f = MakeQtFont(plain, zoom, pixelsPerInch, false);
     f.setWeight(QFont::Thin);
-    const QFontMetrics metrics(f);
-    return {metrics.horizontalAdvance(text), metrics.height()};
+    return f;
+}
+
+namespace {
+
+// What a text's extent depends on: the plain font at its pixel size, and the text.
+struct ExtentKey {
+    FontKey Font;
+    QString Text;
+    bool operator==(const ExtentKey&) const = default;
+};
+
+size_t qHash(const ExtentKey& key, size_t seed = 0) { return qHashMulti(seed, key.Font, key.Text); }
+
+// The most extents kept; the store starts afresh beyond it.
+constexpr qsizetype kMaxKeptExtents = 50000;
+
+}  // namespace
+
+QSize TextExtent(const QString& text, const TFont& font, double zoom, int pixelsPerInch)
+{
+    // Measuring shapes the text, which costs more than drawing most figures:
+    // each text is measured once per font and size.
+    static QHash<ExtentKey, QSize> kept;
+    const ExtentKey key{{font.Name(), FontPixelSize(font, zoom, pixelsPerInch, false), 0,
+                         font.Pitch() == TFontPitch::fpFixed},
+                        text};
+    if (const auto found = kept.constFind(key); found != kept.constEnd())
+        return *found;
+    const QFontMetrics metrics(ExtentFont(font, zoom, pixelsPerInch));
+    const QSize extent(metrics.horizontalAdvance(text), metrics.height());
+    if (kept.size() >= kMaxKeptExtents)
+        kept.clear();
+    kept.insert(key, extent);
+    return extent;
 }
 
 QSize TextExtentRotated(TCanvas& canvas, const QString& text, const TFont& font, double zoom, double)
 {
-    if (canvas.IsPrinter())
-        return TextExtent(text, font, 1.0, canvas.PixelsPerInch());
-    return TextExtent(text, font, zoom, canvas.PixelsPerInch());
+    // A printer measures the font's own size.
+    return TextExtent(text, font, canvas.IsPrinter() ? 1.0 : zoom, canvas.PixelsPerInch());
 }
 
 }  // namespace desktop::components::cad

@@ -4,6 +4,7 @@
 // cross, rotated text, and the fill colour of node handles that every surface
 // of the program shares.
 
+#include <QFont>
 #include <QPointF>
 #include <QSize>
 #include <QString>
@@ -36,5 +37,7 @@ void TextOutRotated(TCanvas& canvas, double x, double y, double zoom, double ang
 QSize TextExtentRotated(TCanvas& canvas, const QString& text, const TFont& font, double zoom, double angle);
 // The same without a canvas, for a screen of the given resolution.
 QSize TextExtent(const QString& text, const TFont& font, double zoom, int pixelsPerInch);
+// The font texts are measured in: weight 1, plain.
+QFont ExtentFont(const TFont& font, double zoom, int pixelsPerInch);
 
 }  // namespace desktop::components::cad

@@ -9,15 +9,20 @@
 //
 // The class's methods live in files named for what they hold:
 // MyCAD_Shapes.cpp (shape array, groups, layers, selection, hit tests),
-// MyCAD_Properties.cpp (construction and property setters, zoom and the size
-// rule) and MyCAD_Paint.cpp (painting, the surface canvas).
+// MyCAD_Properties.cpp (construction and property setters), MyCAD_Page.cpp
+// (page, zoom and the size rule, resizing, the coordinate and measurement
+// labels, the stream routines of the drawing file), MyCAD_Paint.cpp
+// (painting, the surface canvas) and MyCAD_Events.cpp (the control's events).
 
+#include <QIODevice>
 #include <QImage>
+#include <QLabel>
 #include <QPointer>
 #include <QRect>
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "desktop/components/GraphicControl.h"
@@ -265,20 +270,58 @@ public:
     void SetSnapShape(bool on) { snapShape_ = on; }
     TUnits TheUNIT() const { return theUnit_; }
     void SetTheUNIT(TUnits unit);
+    // How many steps the undo history keeps; 0 keeps none.
     uint8_t UndoRedoSize() const { return undoRedoSize_; }
+    void SetUndoRedoSize(uint8_t steps);
     TXYMode XYMode() const { return xyMode_; }
     void SetXYMode(TXYMode mode) { xyMode_ = mode; }
     double Zoom() const { return zoom_; }
     // Sizes the control to the page at the new zoom; shapes keep their
-    // coordinates. Zero, negative and non-finite values are ignored.
+    // coordinates and are painted at the new scale. The zoom is kept within
+    // kMinZoom and kMaxZoom; zero, negative and non-finite values are refused.
     void SetZoom(double zoom);
     double OldZoom() const { return oldZoom_; }
+    static constexpr double kMinZoom = 1.0 / 64;
+    static constexpr double kMaxZoom = 64;
 
-    // Page and print settings.
+    // ---- The page: a named paper size or any other (CustomerPage), in
+    // millimetres; the control is as large as the page at the zoom.
     TPageStyle PageStyle() const { return pageStyle_; }
+    // A named style takes its size, turned in landscape; CustomerPage keeps
+    // the current size and exchanges width and height when applied in
+    // landscape.
+    void SetPageStyle(TPageStyle style);
     TPrinterOrientation PageOrientation() const { return pageOrientation_; }
+    // On change the page style is applied again in the new orientation.
+    void SetPageOrientation(TPrinterOrientation orientation);
     unsigned PageWidth() const { return pageWidth_; }
     unsigned PageHeight() const { return pageHeight_; }
+    // Size the control and name the style of the new size.
+    void SetPageWidth(unsigned millimetres);
+    void SetPageHeight(unsigned millimetres);
+    // The named style of that size in the current orientation, CustomerPage
+    // when none has it.
+    TPageStyle PageStyleOfSize(unsigned width, unsigned height) const;
+    // The control's size in pixels for the page at the zoom and resolution.
+    QSize PageSizeInPixels() const;
+
+    // ---- The labels that show the mouse position and measurements.
+    QLabel* LabelXY() const { return labelXY_; }
+    // A label that is destroyed is forgotten.
+    void SetLabelXY(QLabel* label) { labelXY_ = label; }
+    QLabel* LabelValue() const { return labelValue_; }
+    void SetLabelValue(QLabel* label) { labelValue_ = label; }
+    // "(x,y)" of the control point as XYMode reports it, in LabelXY.
+    void ShowMousePosition(int x, int y);
+    // The text in LabelValue.
+    void ShowMeasureText(const QString& text);
+
+    // ---- Stream routines of the drawing file (see ShapeStream.h).
+    static bool ReadBitmapBlock(QIODevice& stream, std::optional<QImage>& bitmap);
+    static bool WriteBitmapBlock(QIODevice& stream, const QImage* bitmap);
+    static bool WriteTextBytes(QIODevice& stream, const QString& text, int count);
+
+    // Print settings: kept with the surface (nothing prints them).
     QString PageHead() const { return pageHead_; }
     void SetPageHead(const QString& text) { pageHead_ = text; }
     QString PageFoot() const { return pageFoot_; }
@@ -309,6 +352,8 @@ public:
     void SetPrintBackground(bool on) { printBackground_ = on; }
 
 signals:
+    // The control was resized from outside (before the page follows the new size).
+    void OnResize(desktop::components::cad::TMyCAD* sender);
     void OnActionToolToSelecting();
     void OnChildShapeSelected(desktop::components::cad::TMyShape* selectedChildShape, bool& acceptSelect);
     void OnClick(desktop::components::cad::TMyCAD* sender);
@@ -339,6 +384,8 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // A size given from outside becomes the page, in whole millimetres.
+    void resizeEvent(QResizeEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -445,6 +492,8 @@ private:
     double oldZoom_ = 1.0;
     // Set while the surface sizes itself to its page.
     bool resizeGuard_ = false;
+    QPointer<QLabel> labelXY_;
+    QPointer<QLabel> labelValue_;
 
     TPageStyle pageStyle_ = TPageStyle::A4;
     TPrinterOrientation pageOrientation_ = TPrinterOrientation::poPortrait;

@@ -1,9 +1,6 @@
-// TMyCAD: construction, destruction and the property setters; the zoom and
-// the rule that sizes the control to its page.
+// TMyCAD: construction, destruction and the property setters.
 #include <QGuiApplication>
 #include <QScreen>
-
-#include <cmath>
 
 #include "desktop/components/cad/CanvasStyles.h"
 #include "desktop/components/cad/MyCAD.h"
@@ -44,24 +41,6 @@ int TMyCAD::ScreenPixelsPerInch()
     const QScreen* screen = QGuiApplication::primaryScreen();
     const int ppi = screen ? Round(screen->logicalDotsPerInch()) : 0;
     return ppi > 0 ? ppi : 96;
-}
-
-void TMyCAD::ApplyPageSize()
-{
-    resizeGuard_ = true;
-    const double scale = zoom_ * pixelsPerInch_ / 25.4;
-    resize(Round(pageWidth_ * scale), Round(pageHeight_ * scale));
-    resizeGuard_ = false;
-}
-
-void TMyCAD::SetZoom(double zoom)
-{
-    if (!(zoom > 0) || !std::isfinite(zoom) || zoom == zoom_)
-        return;
-    oldZoom_ = zoom_;
-    zoom_ = zoom;
-    ApplyPageSize();
-    Repaint();
 }
 
 void TMyCAD::SetArrowAngle(int degrees)

@@ -198,6 +198,55 @@ TMyPoint TMyShape::GetScreenCenter() const { return ToScreen(GetCenter()); }
 
 void TMyShape::UpdateInfo(QString&) {}
 
+void TMyShape::SaveToStream(TStreamWriter&) const {}
+
+void TMyShape::LoadFromStream(TStreamReader&) {}
+
+int TMyShape::NodeHandleAt(QPoint p)
+{
+    const int s = cad_.HotSize();
+    hotHandle_ = -1;
+    for (int i = 0; i < NodeCount(); ++i) {
+        const QPoint c = PointOf(ScreenNode(i));
+        if (PtInRect({c.x() - s, c.y() - s, c.x() + s, c.y() + s}, p))
+            hotHandle_ = i;
+    }
+    return hotHandle_;
+}
+
+namespace {
+
+// The first count screen points (all for -1) through fn, rounded.
+template <class Fn>
+QPolygonF RoundedScreenPoints(const TMyShape& shape, int count, Fn fn)
+{
+    const int n = count < 0 ? shape.NodeCount() : std::min(count, shape.NodeCount());
+    QPolygonF points;
+    points.reserve(n);
+    for (int i = 0; i < n; ++i)
+        points << QPointF(PointOf(fn(shape.ScreenNode(i))));
+    return points;
+}
+
+}  // namespace
+
+QPolygonF TMyShape::ScreenPolygon(int count) const
+{
+    return RoundedScreenPoints(*this, count, [](TMyPoint p) { return p; });
+}
+
+QPolygonF TMyShape::MovedScreenPolygon(QPoint fromPoint, QPoint toPoint, int count) const
+{
+    const double dx = toPoint.x() - fromPoint.x();
+    const double dy = toPoint.y() - fromPoint.y();
+    return RoundedScreenPoints(*this, count, [&](TMyPoint p) { return MyPoint(p.X + dx, p.Y + dy); });
+}
+
+QPolygonF TMyShape::TurnedScreenPolygon(TMyPoint centre, double angle, int count) const
+{
+    return RoundedScreenPoints(*this, count, [&](TMyPoint p) { return RotatePoint(p, centre, angle); });
+}
+
 QRectF TMyShape::ScreenExtent() const
 {
     TMyRect b = NodeBounds();

@@ -25,6 +25,8 @@
 namespace desktop::components::cad {
 
 class TMyCAD;
+class TStreamReader;
+class TStreamWriter;
 
 class TMyShape {
 public:
@@ -75,6 +77,13 @@ public:
     virtual TMyPoint GetCenter() const;
     virtual TMyPoint GetScreenCenter() const;
     virtual void UpdateInfo(QString& text);
+    // The shape's record in a drawing file: the part common to every class
+    // (written and read here by the drawing-file code), then each class's own
+    // fields in their fixed order; a class override runs the inherited one
+    // first. Writers write the newest layout; readers take the layout of the
+    // surface's FileVersion, and a record that ends early fails the reader.
+    virtual void SaveToStream(TStreamWriter& writer) const;
+    virtual void LoadFromStream(TStreamReader& reader);
 
     // The screen rectangle the shape can paint in and be hit in: its nodes,
     // reference points and caption text, with room for pens, marks and the
@@ -262,6 +271,21 @@ public:
     void DrawInfoText(TCanvas& canvas);
 
 protected:
+    // The last node whose handle square (HotSize on each side of the rounded
+    // screen node, left and top edges inside) holds P, kept in HotHandle; -1
+    // for none.
+    int NodeHandleAt(QPoint p);
+    // Whether i names a node.
+    bool IsNode(int i) const { return i >= 0 && i < NodeCount(); }
+    // Stores the angle without turning anything (figures that measure their
+    // own direction).
+    void StoreAngle(float angle) { angle_ = angle; }
+    // The nodes on the screen, rounded to whole pixels, for canvas calls; the
+    // first count of them (all for -1), moved by a drag or turned about a
+    // screen point.
+    QPolygonF ScreenPolygon(int count = -1) const;
+    QPolygonF MovedScreenPolygon(QPoint fromPoint, QPoint toPoint, int count = -1) const;
+    QPolygonF TurnedScreenPolygon(TMyPoint centre, double angle, int count = -1) const;
     // The nodes moved: forget the cached bounds and extent.
     void GeometryChanged();
     // Something the extent depends on changed.

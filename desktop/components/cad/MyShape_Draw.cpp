@@ -102,23 +102,27 @@ void TMyShape::SelectGeometricPen(TCanvas& canvas, TPenStyle style, int width, T
 
 void TMyShape::FillAndStrokePolygon(TCanvas& canvas, const QPolygonF& points, bool fill)
 {
+    SelectGeometricPen(canvas, pen_.Style(), pen_.Width(), pen_.Color());
+    if (fill && gradientStyle_ == TGradientStyle::gsNone) {
+        // Filled and outlined in one pass.
+        canvas.FillAndStroke(points, brush_.ToQBrush(), Qt::WindingFill);
+        canvas.RestorePen();
+        return;
+    }
     if (fill) {
         QPainterPath region;
         region.setFillRule(Qt::WindingFill);
         region.addPolygon(points);
         region.closeSubpath();
-        if (gradientStyle_ != TGradientStyle::gsNone) {
-            const double z = Zoom();
-            const TBitmap turned =
-                StretchRotateBitmap(patternBitmap_, Round(z * UnrotatedWidth()), Round(z * UnrotatedHeight()), -angle_);
-            canvas.SetClipPath(region);
-            canvas.DrawImage(PointOf(ToScreen(TopLeft())), turned.Image);
-        }
+        const double z = Zoom();
+        const TBitmap turned =
+            StretchRotateBitmap(patternBitmap_, Round(z * UnrotatedWidth()), Round(z * UnrotatedHeight()), -angle_);
+        canvas.SetClipPath(region);
+        canvas.DrawImage(PointOf(ToScreen(TopLeft())), turned.Image);
         // A solid brush covers the gradient, a clear one leaves it visible.
         canvas.FillPath(region, brush_.ToQBrush());
         canvas.ClearClip();
     }
-    SelectGeometricPen(canvas, pen_.Style(), pen_.Width(), pen_.Color());
     canvas.BeginPath();
     canvas.Polygon(points);
     canvas.EndPath();

@@ -103,6 +103,10 @@ enum class TXYMode : uint8_t { Mode0, Mode1, Mode2, Mode3 };
 enum class TPageStyle : uint8_t { A0, A1, A2, A3, A4, A5, B3, B4, B5, CustomerPage };
 enum class TPrinterOrientation : uint8_t { poPortrait, poLandscape };
 enum class TAlignment : uint8_t { taLeftJustify, taRightJustify, taCenter };
+enum class TVAlignment : uint8_t { vaTop, vaMiddle, vaBottom };
+enum class TTickStyle : uint8_t { tsLine, tsNone };
+enum class TArcMode : uint8_t { amCircle, amEllipse };
+enum class TArcStyle : uint8_t { asArc, asChord, asSector };
 enum class TGridType : uint8_t { gPixel, gLine, gNone };
 
 // The mouse state of the surface: what a press does and what a drag is doing.

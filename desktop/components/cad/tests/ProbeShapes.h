@@ -56,6 +56,31 @@ T* AddToSurface(TMyCAD& cad, std::unique_ptr<T> shape)
     return cad.AddShape(std::move(shape)) ? raw : nullptr;
 }
 
+// A shape of the class with the nodes (drawing units), its centre the
+// centre of their bounds, added to the surface.
+template <class T>
+T* AddFigure(TMyCAD& cad, TArrMyPoint nodes)
+{
+    auto shape = std::make_unique<T>(cad);
+    shape->SetNodes(std::move(nodes));
+    shape->SetCenter(shape->ComputeCenter());
+    return AddToSurface(cad, std::move(shape));
+}
+
+// What the shape draws on a white image of the size, at its surface's resolution.
+inline QImage Rendered(TMyShape& shape, QSize size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        TCanvas canvas(image, shape.SurfaceOf().PixelsPerInch());
+        shape.Draw(canvas);
+    }
+    return image;
+}
+
+inline bool IsWhite(const QImage& image, int x, int y) { return image.pixel(x, y) == qRgb(255, 255, 255); }
+
 inline TProbeBox* AddBox(TMyCAD& cad, float x, float y, float w, float h)
 {
     auto box = std::make_unique<TProbeBox>(cad);

@@ -9,23 +9,19 @@
 #include "desktop/components/cad/LinkShapes.h"
 #include "desktop/components/cad/MyCAD.h"
 #include "desktop/components/cad/tests/ProbeShapes.h"
+#include "desktop/components/cad/tests/ShapeChecks.h"
 #include "platform/vcl/Dialogs.h"
 
 namespace desktop::components::cad {
 namespace {
 
 using test::AddBox;
+using test::ExpectPoint;
 using test::AddToSurface;
 using test::BoxNodes;
 using test::TProbeBox;
 
 constexpr double kDeg = kPi / 180;
-
-void ExpectPoint(TMyPoint actual, TMyPoint expected, double tolerance = 1e-3)
-{
-    EXPECT_NEAR(actual.X, expected.X, tolerance);
-    EXPECT_NEAR(actual.Y, expected.Y, tolerance);
-}
 
 class ShapeTest : public ::testing::Test {
 protected:
@@ -205,7 +201,7 @@ TEST_F(ShapeTest, MovingByNothingChangesNothing)
 
 TEST_F(ShapeTest, NodesInDrawingUnitsAndOnTheScreen)
 {
-    TMyRectangle shape(cad);
+    TMyShape shape(cad);
     cad.SetZoom(4);
     shape.AddNode({40, 80});
     shape.AddPoint(QPoint(8, 4));
@@ -315,7 +311,7 @@ TEST_F(ShapeTest, RotationDragSnapsToTheConstraint)
 
 TEST_F(ShapeTest, MeasureTextInTheSurfaceUnit)
 {
-    TMyRectangle shape(cad);
+    TMyShape shape(cad);
     // 100 pixels at zoom 1, ratio 1, 96 pixels per inch, in mm.
     EXPECT_EQ(shape.GetMeasureText({0, 0}, {100, 0}), QStringLiteral("    26.46 mm"));
     const struct {

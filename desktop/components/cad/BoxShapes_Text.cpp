@@ -1,0 +1,234 @@
+// The text box: wrapping, placing and drawing its lines.
+#include <algorithm>
+
+#include "desktop/components/cad/BoxShapes.h"
+#include "desktop/components/cad/CanvasStyles.h"
+#include "desktop/components/cad/Geometry.h"
+#include "desktop/components/cad/MyCAD.h"
+#include "desktop/components/cad/ShapeStream.h"
+#include "platform/vcl/Numbers.h"
+
+namespace desktop::components::cad {
+
+using platform::vcl::Round;
+
+QStringList& TMyText::Lines()
+{
+    ExtentChanged();
+    return lines_;
+}
+
+void TMyText::SetLines(const QStringList& lines)
+{
+    lines_ = lines;
+    ExtentChanged();
+}
+
+void TMyText::SetHAlignment(TAlignment alignment)
+{
+    hAlignment_ = alignment;
+    ExtentChanged();
+}
+
+void TMyText::SetVAlignment(TVAlignment alignment)
+{
+    vAlignment_ = alignment;
+    ExtentChanged();
+}
+
+void TMyText::SetWordWrap(bool on)
+{
+    wordWrap_ = on;
+    ExtentChanged();
+}
+
+void TMyText::Assign(const TMyShape& source)
+{
+    TMyRectangle::Assign(source);
+    const auto* text = dynamic_cast<const TMyText*>(&source);
+    if (!text || text == this)
+        return;
+    isBorder_ = text->isBorder_;
+    isSolid_ = text->isSolid_;
+    lines_ = text->lines_;
+    hAlignment_ = text->hAlignment_;
+    vAlignment_ = text->vAlignment_;
+    wordWrap_ = text->wordWrap_;
+    ExtentChanged();
+}
+
+QStringList TMyText::WrapLines(const QStringList& lines, int width, const std::function<int(const QString&)>& widthOf)
+{
+    QStringList out;
+    for (const QString& line : lines) {
+        if (widthOf(line) <= width) {
+            out << line;
+            continue;
+        }
+        // Ever longer beginnings of the rest, until one is too wide: the
+        // beginning before it is a line. A letter wider than the box is a
+        // line of its own, so every line takes at least one letter.
+        QString rest = line;
+        while (!rest.isEmpty()) {
+            qsizetype k = 1;
+            while (k <= rest.size() && widthOf(rest.left(k)) <= width)
+                ++k;
+            if (k > rest.size()) {
+                out << rest;
+                break;
+            }
+            const qsizetype take = std::max<qsizetype>(1, k - 1);
+            out << rest.left(take);
+            rest = rest.mid(take);
+        }
+    }
+    return out;
+}
+
+std::vector<TMyText::PlacedLine> TMyText::Layout(const std::function<QSize(const QString&)>& measure,
+                                                 TMyPoint* pivot) const
+{
+    // The box turns about the centre of its top group.
+    const TMyShape* top = SurfaceOf().TopGroupOf(const_cast<TMyText*>(this));
+    const TMyPoint q = (top ? top : this)->GetScreenCenter();
+    if (pivot)
+        *pivot = q;
+    // The top-left corner of the box in its unturned frame.
+    TArrMyPoint flat;
+    for (int i = 0; i < std::min(4, NodeCount()); ++i)
+        flat.push_back(RotatePoint(ScreenNode(i), q, -Angle()));
+    const TMyRect bounds = BoundsOfPoints(flat);
+    const double ox = bounds.Left;
+    const double oy = bounds.Top;
+    const double z = Zoom();
+    const int bw = Round(z * UnrotatedWidth());
+    const int bh = Round(z * UnrotatedHeight());
+
+    std::vector<PlacedLine> placed;
+    const QStringList shown =
+        wordWrap_ ? WrapLines(lines_, bw, [&](const QString& t) { return measure(t).width(); }) : lines_;
+    if (shown.isEmpty()) {
+        if (Info().isEmpty())
+            return placed;
+        const QSize e = measure(Info());
+        placed.push_back({Info(), QPointF(ox + (bw - e.width()) / 2.0, oy + (bh - e.height()) / 2.0), e});
+        return placed;
+    }
+    const auto n = static_cast<int>(shown.size());
+    for (int i = 0; i < n; ++i) {
+        const QSize e = measure(shown[i]);
+        const double w = e.width();
+        const double h = e.height();
+        double x = ox + (bw - w) / 2;
+        if (hAlignment_ == TAlignment::taLeftJustify)
+            x = ox;
+        else if (hAlignment_ == TAlignment::taRightJustify)
+            x = ox + bw - w;
+        double y = oy + (bh - n * h) / 2 + i * h;
+        if (vAlignment_ == TVAlignment::vaTop)
+            y = oy + i * h;
+        else if (vAlignment_ == TVAlignment::vaBottom)
+            y = oy + bh - (n - i) * h;
+        placed.push_back({shown[i], QPointF(x, y), e});
+    }
+    return placed;
+}
+
+void TMyText::Draw(TCanvas& canvas)
+{
+    ApplyStyle(canvas);
+    if (isBorder_)
+        DrawBox(canvas);
+    const double z = Zoom();
+    TMyPoint q;
+    const std::vector<PlacedLine> lines =
+        Layout([&](const QString& t) { return TextExtentRotated(canvas, t, Font(), z, Angle()); }, &q);
+    // Hollow letters: their outlines are recorded and stroked with the pen.
+    if (!isSolid_)
+        canvas.BeginPath();
+    for (const PlacedLine& line : lines) {
+        const TMyPoint p = RotatePoint(MyPoint(line.Origin.x(), line.Origin.y()), q, Angle());
+        TextOutRotated(canvas, p.X, p.Y, z, Angle(), Font(), line.Text);
+    }
+    if (!isSolid_) {
+        canvas.EndPath();
+        canvas.StrokePath();
+    }
+}
+
+void TMyText::FlipHorz()
+{
+    TMyRectangle::FlipHorz();
+    if (NodeCount() >= 4)
+        SetNodes({Node(1), Node(0), Node(3), Node(2)});
+    if (Angle() != 0)
+        StoreAngle(static_cast<float>(Angle() + kPi));
+}
+
+void TMyText::FlipVert()
+{
+    TMyRectangle::FlipVert();
+    if (NodeCount() >= 4)
+        SetNodes({Node(3), Node(2), Node(1), Node(0)});
+    if (Angle() != 0)
+        StoreAngle(static_cast<float>(Angle() + 2 * kPi));
+}
+
+void TMyText::UpdateInfo(QString& text) { text = Info(); }
+
+QRectF TMyText::ScreenExtent() const
+{
+    QRectF extent = TMyRectangle::ScreenExtent();
+    const double z = Zoom();
+    const int ppi = SurfaceOf().PixelsPerInch();
+    TMyPoint q;
+    const std::vector<PlacedLine> lines = Layout([&](const QString& t) { return TextExtent(t, Font(), z, ppi); }, &q);
+    TArrMyPoint corners;
+    for (const PlacedLine& line : lines) {
+        // Generous: the letters are drawn heavier than they are measured.
+        const double w = line.Extent.width();
+        const double left = line.Origin.x() - w / 4 - 2;
+        const double right = line.Origin.x() + w * 1.25 + 2;
+        const double top = line.Origin.y() - 2;
+        const double bottom = line.Origin.y() + line.Extent.height() + 2;
+        for (const TMyPoint p : {MyPoint(left, top), MyPoint(right, top), MyPoint(left, bottom), MyPoint(right, bottom)})
+            corners.push_back(RotatePoint(p, q, Angle()));
+    }
+    if (corners.empty())
+        return extent;
+    const TMyRect b = BoundsOfPoints(corners);
+    return extent.united(QRectF(QPointF(b.Left, b.Top), QPointF(b.Right, b.Bottom)));
+}
+
+void TMyText::SaveToStream(TStreamWriter& writer) const
+{
+    TMyRectangle::SaveToStream(writer);
+    writer.WriteBoolean(isBorder_);
+    writer.WriteBoolean(isSolid_);
+    writer.WriteInt32(static_cast<int32_t>(lines_.size()));
+    for (const QString& line : lines_)
+        writer.WriteCountedText(line);
+    writer.WriteByte(static_cast<uint8_t>(vAlignment_));
+    writer.WriteByte(static_cast<uint8_t>(hAlignment_));
+    writer.WriteBoolean(wordWrap_);
+}
+
+void TMyText::LoadFromStream(TStreamReader& reader)
+{
+    TMyRectangle::LoadFromStream(reader);
+    isBorder_ = reader.ReadBoolean();
+    isSolid_ = reader.ReadBoolean();
+    // Older files keep no lines: the box keeps its default alignments.
+    if (FileVersionOrder(SurfaceOf().FileVersion()) == kVersionXPa) {
+        const int count = reader.ReadCount(4);
+        lines_.clear();
+        for (int i = 0; i < count && reader.Ok(); ++i)
+            lines_ << reader.ReadCountedText();
+        vAlignment_ = static_cast<TVAlignment>(reader.ReadByte());
+        hAlignment_ = static_cast<TAlignment>(reader.ReadByte());
+        wordWrap_ = reader.ReadBoolean();
+    }
+    ExtentChanged();
+}
+
+}  // namespace desktop::components::cad
