@@ -101,7 +101,7 @@ void TMainForm::BuildFrame()
     // The views, in the notebook's page order.
     _Notebook = new QStackedWidget;
     _Notebook->setObjectName("_Notebook");
-    DesktopPage = new views::TDesktopPage;
+    DesktopPage = new views::TDesktopPage(nullptr, Drags);
     WindowsPage = new views::TShellPage;
     CabinetsPage = new views::TCabinetPage;
     HelpPage = new views::THelpPage;

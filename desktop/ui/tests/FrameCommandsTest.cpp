@@ -31,6 +31,8 @@
 #include "desktop/ui/frame/ShellDropTarget.h"
 #include "desktop/ui/tests/FrameFixture.h"
 #include "desktop/ui/views/CabinetPage.h"
+#include "desktop/store/DeskItemModel.h"
+#include "desktop/ui/views/DeskPageView.h"
 #include "desktop/ui/views/DesktopPage.h"
 #include "desktop/ui/views/HelpPage.h"
 #include "desktop/ui/views/ShellListView.h"
@@ -535,14 +537,27 @@ TEST_F(FrameTest, F1OpensTheHelpWhereverTheWindowHasTheFocus)
     }
 }
 
+namespace {
+
+// An item put on the desktop page shown; its control.
+TKelvoDeskImage* PutDeskItem(TMainForm& form)
+{
+    TDeskItem item;
+    item.Kind = dkNE;
+    item.Location = "1";
+    item.Bounds = QRect(10 + 60 * form.DesktopPage->GridData->Count(), 10, 48, 48);
+    const int row = form.DesktopPage->GridData->Append(item, QImage());
+    return form.DesktopPage->ItemsView->Control(row);
+}
+
+}  // namespace
+
 TEST_F(FrameTest, CtrlASelectsEveryDeskItemOnlyOnTheDesktopPage)
 {
     ASSERT_TRUE(Activate(Form()));
-    // Two desk items on the page, as the page's items lie on it.
-    auto* first = new TKelvoDeskImage(Form().DesktopPage->PanelGrid);
-    auto* second = new TKelvoDeskImage(Form().DesktopPage->PanelGrid);
-    for (TKelvoDeskImage* item : {first, second})
-        item->show();
+    // Two desk items on the page shown.
+    TKelvoDeskImage* first = PutDeskItem(Form());
+    TKelvoDeskImage* second = PutDeskItem(Form());
     QWidget* focus = Form().DesktopPage->ButtonLineSelector;
 
     Form().SwitchView(9);
@@ -574,8 +589,7 @@ TEST_F(FrameTest, CtrlASelectsEveryDeskItemOnlyOnTheDesktopPage)
 TEST_F(FrameTest, F5ClearsTheSelectionOfDeskAndBenchItemsOnlyOnTheDesktopPage)
 {
     ASSERT_TRUE(Activate(Form()));
-    auto* desk = new TKelvoDeskImage(Form().DesktopPage->PanelGrid);
-    desk->show();
+    TKelvoDeskImage* desk = PutDeskItem(Form());
     ASSERT_NE(Form().BenchView, nullptr);
     TKelvoDeskImage* bench = SelectedBenchItem(*Form().BenchView);
     ASSERT_NE(bench, nullptr);

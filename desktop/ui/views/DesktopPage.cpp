@@ -9,6 +9,8 @@
 
 #include "desktop/components/KelvoDeskImage.h"
 #include "desktop/components/pictures/Pictures.h"
+#include "desktop/store/DeskItemModel.h"
+#include "desktop/ui/views/DeskPageView.h"
 #include "desktop/ui/frame/FrameControls.h"
 #include "desktop/ui/frame/ShellDropTarget.h"
 #include "desktop/ui/views/TabStyle.h"
@@ -33,7 +35,7 @@ void TDesktopBackground::paintEvent(QPaintEvent*)
         painter.drawTiledPixmap(rect(), QPixmap::fromImage(tile));
 }
 
-TDesktopPage::TDesktopPage(QWidget* parent) : QWidget(parent)
+TDesktopPage::TDesktopPage(QWidget* parent, TDragService* drags) : QWidget(parent)
 {
     setObjectName("Desktop");
     layout_ = new QBoxLayout(QBoxLayout::TopToBottom, this);
@@ -66,13 +68,40 @@ TDesktopPage::TDesktopPage(QWidget* parent) : QWidget(parent)
 
     WindowsDragnDropDesktop = new frame::TShellDropTarget("WindowsDragnDropDesktop", 1, PanelGrid, this);
     SetTabStyle(0, 0);
+
+    GridData = new TDeskItemModel(0, this);
+    GridData->setObjectName("GridData");
+    ItemsView = new TDeskPageView(*GridData, PanelGrid, PanelGridBackground, drags, this);
+    ItemsView->MoreRight = MoreRight;
+    ItemsView->MoreBottom = MoreBottom;
+    connect(ItemsView, &TDeskPageView::SelectionChanged, this, [this](int count) {
+        EnableArrangeButtons(count >= 1, count >= 2);
+        EnableSizeButtons(count >= 1);
+    });
+    connect(ItemsView, &TDeskPageView::ItemPopupRequested, this, [this](int, QPoint global) {
+        MapFilePopup->setProperty("Tag", 1);
+        MapFilePopup->popup(global);
+    });
+    connect(TabControlKelvo, &QTabBar::currentChanged, this, [this] {
+        if (!showing_ || quietTabs_)
+            return;
+        TabControlKelvoChanging();
+        TabControlKelvoChange();
+    });
+    BuildItemPopup();
 }
+
+TDesktopPage::~TDesktopPage() = default;
 
 void TDesktopPage::SetTabStyle(int location, int style) { PlaceTabs(*TabControlKelvo, *layout_, location, style); }
 
 QList<TKelvoDeskImage*> TDesktopPage::DeskItems() const
 {
-    return PanelGrid->findChildren<TKelvoDeskImage*>(QString(), Qt::FindDirectChildrenOnly);
+    QList<TKelvoDeskImage*> items;
+    for (int row = 1; row <= GridData->Count(); ++row)
+        if (TKelvoDeskImage* item = ItemsView->Control(row))
+            items.push_back(item);
+    return items;
 }
 
 int TDesktopPage::SelectAllDeskItems()
@@ -92,10 +121,7 @@ int TDesktopPage::SelectAllDeskItems()
 
 void TDesktopPage::ClearDeskSelection()
 {
-    for (TKelvoDeskImage* item : DeskItems()) {
-        item->SetSelected(false);
-        item->update();
-    }
+    ItemsView->ClearSelection();
     EnableSizeButtons(false);
 }
 
@@ -122,6 +148,9 @@ QWidget* TDesktopPage::BuildCommandArea(QWidget* parent)
     NewDesktop = ToolButton(MenuDesktop, "NewDesktop", pictures::biDesktopPage, "New Desktop");
     RenameDesktop = ToolButton(MenuDesktop, "RenameDesktop", pictures::biRename, "Rename this Desktop");
     DeleteDesktop = ToolButton(MenuDesktop, "DeleteDesktop", pictures::biDelete, "Delete this Desktop");
+    connect(NewDesktop, &QToolButton::clicked, this, &TDesktopPage::actNewExecute);
+    connect(RenameDesktop, &QToolButton::clicked, this, &TDesktopPage::ActRenameExecute);
+    connect(DeleteDesktop, &QToolButton::clicked, this, &TDesktopPage::FileDeleteItemClick);
     for (QWidget* w : {NewDesktop, RenameDesktop, DeleteDesktop})
         row->addWidget(w);
     row->addSpacing(10);

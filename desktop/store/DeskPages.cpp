@@ -1,0 +1,231 @@
+#include "desktop/store/DeskPages.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+#include "desktop/store/ActivityLog.h"
+#include "desktop/store/DataModule_Cabinets.h"
+#include "desktop/store/DeskItems.h"
+#include "desktop/store/Globals.h"
+#include "desktop/store/PageImageList.h"
+#include "platform/db/Session.h"
+#include "platform/paths/Paths.h"
+#include "platform/shell/FileOps.h"
+#include "platform/vcl/Dialogs.h"
+
+namespace paths = platform::paths;
+
+namespace {
+
+// The nine characters a page name must not hold.
+constexpr const char* kForbidden = "\\/:*?\"<>|";
+
+TDeskPage ReadPageRow()
+{
+    auto& pages = Cab_Data->DeskPages;
+    TDeskPage page;
+    page.Id = pages.FieldByName("Id").AsInteger();
+    page.Name = pages.FieldByName("Page_Name").AsString();
+    page.Order = pages.FieldByName("Order").AsInteger();
+    page.FolderPage = pages.FieldByName("type").AsString() == "1";
+    page.FolderPath = pages.FieldByName("thepath").AsString();
+    return page;
+}
+
+}  // namespace
+
+std::optional<TDeskPage> FindDeskPage(const std::string& name)
+{
+    auto& pages = Cab_Data->DeskPages;
+    if (!pages.Locate("Page_Name", name) || pages.FieldByName("Id").AsInteger() == BenchPageId)
+        return std::nullopt;
+    return ReadPageRow();
+}
+
+std::optional<TDeskPage> FindDeskPageById(int id)
+{
+    if (id == BenchPageId || !Cab_Data->DeskPages.Locate("Id", id))
+        return std::nullopt;
+    return ReadPageRow();
+}
+
+std::string MyPagesFolder() { return paths::Join(StartFolder, "My Pages"); }
+
+std::string PageFolderOf(const std::string& name) { return paths::WithSep(paths::Join(MyPagesFolder(), name)); }
+
+std::string InvalidDesktopNameText()
+{
+    std::string text = "A desktop name cannot contain any of the following characters:\r" + std::string(34, ' ');
+    for (const char* c = kForbidden; *c; ++c)
+        text += std::string(1, *c) + " ";
+    return text;
+}
+
+bool DesktopNameAllowed(const std::string& name)
+{
+    if (name.find_first_of(kForbidden) != std::string::npos || !paths::IsSafeName(name))
+        return false;
+    return paths::IsInside(MyPagesFolder(), paths::Join(MyPagesFolder(), name));
+}
+
+bool IsValidDesktopName(const std::string& name)
+{
+    if (DesktopNameAllowed(name))
+        return true;
+    platform::vcl::ShowMessage(InvalidDesktopNameText());
+    return false;
+}
+
+bool IsReservedPageName(const std::string& name) { return paths::UpperAscii(name) == "BENCH"; }
+
+bool PageNameTaken(const std::string& name) { return Cab_Data->DeskPages.Locate("Page_Name", name); }
+
+bool AcceptNewPageName(const std::string& name)
+{
+    if (name.empty())
+        return false;
+    if (IsReservedPageName(name)) {
+        platform::vcl::ShowMessage("Sorry the Bench is reserved");
+        return false;
+    }
+    if (PageNameTaken(name)) {
+        platform::vcl::ShowMessage("Duplicates not permitted");
+        return false;
+    }
+    return IsValidDesktopName(name);
+}
+
+TDeskPage CreateDeskPageRow(const std::string& name, const std::string& folderImportPath)
+{
+    auto& pages = Cab_Data->DeskPages;
+    int largest = 0;
+    for (pages.First(); !pages.Eof(); pages.Next())
+        largest = std::max(largest, pages.FieldByName("Order").AsInteger());
+    pages.Append();
+    pages.FieldByName("Page_Name").SetAsString(name);
+    pages.FieldByName("Id").SetAsInteger(Cab_Data->NextDesktopId());
+    pages.FieldByName("Order").SetAsInteger(largest + 1);
+    if (!folderImportPath.empty()) {
+        pages.FieldByName("type").SetAsString("1");
+        pages.FieldByName("thepath").SetAsString(paths::WithSep(folderImportPath));
+    }
+    pages.Post();
+    return ReadPageRow();
+}
+
+bool CreatePageFolder(const std::string& name)
+{
+    const std::string folder = paths::Join(MyPagesFolder(), name);
+    if (!DesktopNameAllowed(name) || !paths::CreateFolders(folder)) {
+        platform::vcl::ShowMessage("Unable to create the folder of the Desktop:\r" + folder);
+        return false;
+    }
+    WriteActivityLog("Created Directory: " + folder, true);
+    return true;
+}
+
+namespace {
+
+// Renames a file or folder that exists; true when there is nothing to rename
+// or it was renamed.
+bool RenameIfPresent(const std::string& from, const std::string& to)
+{
+    if (!paths::PathExists(from))
+        return true;
+    const platform::shell::ShellResult result = platform::shell::MoveFile(from, to);
+    if (result.ok)
+        return true;
+    platform::vcl::ShowMessage("Unable to rename\r" + from + "\rto\r" + to);
+    return false;
+}
+
+// The location moved from the old page folder into the new one; any other location stays.
+std::string MovedLocation(const std::string& location, const std::string& oldFolder, const std::string& newFolder)
+{
+    if (!paths::IsInside(oldFolder, location))
+        return location;
+    return newFolder + location.substr(std::min(location.size(), oldFolder.size()));
+}
+
+}  // namespace
+
+bool RenameDeskPage(const std::string& oldName, const std::string& newName)
+{
+    const std::optional<TDeskPage> page = FindDeskPage(oldName);
+    if (!page || !DesktopNameAllowed(newName))
+        return false;
+    const std::string oldFolder = paths::Join(MyPagesFolder(), oldName);
+    const std::string newFolder = paths::Join(MyPagesFolder(), newName);
+    const std::string oldPictures = PageImageListFile(oldName);
+    const std::string newPictures = PageImageListFile(newName);
+    // The folder and the picture file first: when either cannot be renamed,
+    // nothing else changes (a renamed folder is put back).
+    if (!RenameIfPresent(oldFolder, newFolder))
+        return false;
+    if (!RenameIfPresent(oldPictures, newPictures)) {
+        if (paths::PathExists(newFolder))
+            platform::shell::MoveFile(newFolder, oldFolder);
+        return false;
+    }
+    WriteActivityLog("Renamed Directory " + newFolder, true);
+
+    platform::db::TTransaction transaction(Cab_Data->Session());
+    auto& pages = Cab_Data->DeskPages;
+    if (pages.Locate("Id", page->Id)) {
+        pages.Edit();
+        pages.FieldByName("Page_Name").SetAsString(newName);
+        pages.Post();
+    }
+    auto& items = Cab_Data->DeskItems;
+    items.SetFiltered(false);
+    items.SetRange({page->Id}, {page->Id});
+    for (items.First(); !items.Eof(); items.Next()) {
+        const int kind = items.FieldByName("Obj_Type").AsInteger();
+        if (kind != dkFile && kind != dkFolder)
+            continue;
+        const std::string location = items.FieldByName("Location").AsString();
+        const std::string moved = MovedLocation(location, paths::WithSep(oldFolder), paths::WithSep(newFolder));
+        if (moved == location)
+            continue;
+        items.Edit();
+        items.FieldByName("Location").SetAsString(moved);
+        items.Post();
+    }
+    items.CancelRange();
+    transaction.Commit();
+    return true;
+}
+
+void DeletePageRecords(int pageId, bool deleteTargets)
+{
+    auto& items = Cab_Data->DeskItems;
+    items.SetFiltered(false);
+    while (items.Locate("Parent_Page", pageId)) {
+        if (deleteTargets)
+            DeleteDeskItemTarget();
+        items.Locate("Parent_Page", pageId);
+        items.Delete();
+    }
+    auto& lines = Cab_Data->DeskLines;
+    while (lines.Locate("Parent_Page", pageId))
+        lines.Delete();
+}
+
+void DeleteDeskPage(const std::string& name)
+{
+    const std::optional<TDeskPage> page = FindDeskPage(name);
+    if (!page)
+        return;
+    DeletePageRecords(page->Id, !page->FolderPage);
+    if (Cab_Data->DeskPages.Locate("Id", page->Id))
+        Cab_Data->DeskPages.Delete();
+    if (page->FolderPage)
+        return;
+    std::error_code ec;
+    std::filesystem::remove(PageImageListFile(name), ec);
+    const std::string folder = paths::Join(MyPagesFolder(), name);
+    if (paths::DirectoryExists(folder))
+        DeleteFolderTree(folder);
+}

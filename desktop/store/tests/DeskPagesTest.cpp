@@ -1,0 +1,555 @@
+// Desktop pages on a real store in a temp start folder: saving and loading a
+// page's items with their pictures, moving, deleting and renaming items, the
+// page names, renaming and deleting pages, and folder pages.
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "desktop/store/ActivityLog.h"
+#include "desktop/store/Bench.h"
+#include "desktop/store/Cabinets.h"
+#include "desktop/store/DeskItemModel.h"
+#include "desktop/store/DeskItems.h"
+#include "desktop/store/DeskPageItems.h"
+#include "desktop/store/DeskPages.h"
+#include "desktop/store/FolderPages.h"
+#include "desktop/store/Globals.h"
+#include "desktop/store/PageImageList.h"
+#include "desktop/store/tests/StoreFixture.h"
+#include "platform/paths/Paths.h"
+#include "platform/vcl/Dialogs.h"
+
+namespace fs = std::filesystem;
+using desktop::components::TBitmapList;
+using kelvo::test::TempDir;
+using kelvo::test::WriteFile;
+
+namespace {
+
+QImage Picture(QColor color)
+{
+    QImage picture(48, 48, QImage::Format_RGB32);
+    picture.fill(color);
+    return picture;
+}
+
+bool Logged(const std::string& text)
+{
+    const auto& log = ActivityLogLines();
+    return std::any_of(log.begin(), log.end(), [&](const std::string& l) { return l.find(text) != std::string::npos; });
+}
+
+class DeskPages : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ClearActivityLog();
+        BenchFolder = platform::paths::Join(StartFolder, "My Bench/");
+        fs::create_directories(MyPagesFolder());
+        fs::create_directories(BenchFolder);
+        MyBenchId = 0;
+    }
+    void TearDown() override { MyBenchId = 0; }
+
+    // A page of that name with its row and folder, shown in `page_`.
+    void NewPage(const std::string& name)
+    {
+        ASSERT_TRUE(CreatePageFolder(name));
+        SaveDesktopPage(page_, name);
+    }
+
+    int AddItem(int kind, const std::string& location, QRect bounds, const std::string& caption, QColor picture)
+    {
+        TDeskItem item;
+        item.Kind = kind;
+        item.Location = location;
+        item.Bounds = bounds;
+        item.Caption = caption;
+        const int row = page_.Append(item, Picture(picture));
+        SaveDeskItem(page_, row, true);
+        return row;
+    }
+
+    int StoredInt(int deskId, const char* field)
+    {
+        auto& items = store_.Data().DeskItems;
+        EXPECT_TRUE(items.Locate("Id", deskId));
+        return items.FieldByName(field).AsInteger();
+    }
+    std::string StoredText(int deskId, const char* field)
+    {
+        auto& items = store_.Data().DeskItems;
+        EXPECT_TRUE(items.Locate("Id", deskId));
+        return items.FieldByName(field).AsString();
+    }
+    bool Stored(int deskId) { return store_.Data().DeskItems.Locate("Id", deskId); }
+
+    StoreFixture store_;
+    platform::vcl::RecordingDialogs dialogs_;
+    TDeskItemModel page_{0};
+};
+
+TEST_F(DeskPages, APageWithEveryKindOfItemComesBackAsSaved)
+{
+    NewPage("Work");
+    const std::string file = PageFolderOf("Work") + "plan.txt";
+    WriteFile(file, "plan");
+    const std::string folder = PageFolderOf("Work") + "Sub/";
+    fs::create_directories(folder);
+    const int ne = store_.AddNE("Projects", 1, 0);
+    const int tile = store_.AddTile(ne, "Report");
+    AddItem(dkFile, file, QRect(10, 20, 48, 48), "plan", Qt::red);
+    AddItem(dkFolder, folder, QRect(100, 20, 64, 64), "Sub", Qt::green);
+    AddItem(dkTile, std::to_string(tile), QRect(10, 120, 48, 48), "Report", Qt::blue);
+    AddItem(dkNE, std::to_string(ne), QRect(300, 200, 96, 96), "Projects", Qt::yellow);
+    page_.SetBounds(2, QRect(110, 30, 64, 64));  // an arrow-key move, written by the page's save
+    const int pageId = SaveDesktopPage(page_, "Work");
+    ASSERT_TRUE(fs::exists(PageImageListFile("Work")));
+
+    TDeskItemModel loaded(0);
+    const std::optional<TDeskPage> row = LoadDesktopPage(loaded, "Work");
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->Id, pageId);
+    EXPECT_EQ(loaded.PageId(), pageId);
+    EXPECT_FALSE(row->FolderPage);
+    ASSERT_EQ(loaded.Count(), 4);
+    const QColor colors[] = {Qt::red, Qt::green, Qt::blue, Qt::yellow};
+    for (int r = 1; r <= 4; ++r) {
+        SCOPED_TRACE(r);
+        TDeskItem expected = page_.Item(r);
+        expected.ImageRef = r - 1;
+        EXPECT_EQ(loaded.Item(r), expected);
+        EXPECT_EQ(loaded.Pictures().Bitmap(r - 1).pixelColor(24, 24), colors[r - 1]);
+    }
+    EXPECT_EQ(loaded.Item(2).Bounds, QRect(110, 30, 64, 64));
+}
+
+TEST_F(DeskPages, ANewPageRowComesAfterTheLastAndAnEmptyPageHasNoPictureFile)
+{
+    NewPage("First");
+    NewPage("Second");
+    const std::optional<TDeskPage> first = FindDeskPage("First");
+    const std::optional<TDeskPage> second = FindDeskPage("Second");
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(second->Order, first->Order + 1);
+    EXPECT_NE(first->Id, second->Id);
+
+    AddItem(dkNE, "5", QRect(0, 0, 48, 48), "an NE", Qt::red);
+    SaveDesktopPage(page_, "Second");
+    ASSERT_TRUE(fs::exists(PageImageListFile("Second")));
+    DeleteDeskItem(page_, 1, false);
+    EXPECT_FALSE(fs::exists(PageImageListFile("Second")));  // deleting the last item removes the file
+    SaveDesktopPage(page_, "Second");
+    EXPECT_FALSE(fs::exists(PageImageListFile("Second")));
+    TDeskItemModel loaded(0);
+    ASSERT_TRUE(LoadDesktopPage(loaded, "Second"));
+    EXPECT_EQ(loaded.Count(), 0);
+
+    // An unknown page shows nothing and is nobody's page.
+    EXPECT_FALSE(LoadDesktopPage(loaded, "Nowhere"));
+    EXPECT_EQ(loaded.PageId(), 0);
+}
+
+TEST_F(DeskPages, AMoveSnapsToTheGridAndMovesEverySelectedItemByTheSameOffset)
+{
+    const struct {
+        int snap;
+        QPoint drop, expected;
+    } cases[] = {{12, {37, 29}, {24, 24}}, {12, {40, 29}, {36, 24}}, {0, {37, 29}, {27, 19}}, {24, {5, 5}, {0, 0}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.snap);
+        EXPECT_EQ(DeskItemDropCorner(c.drop, QPoint(10, 10), c.snap), c.expected);
+    }
+
+    NewPage("Moves");
+    AddItem(dkNE, "1", QRect(100, 100, 48, 48), "a", Qt::red);
+    AddItem(dkNE, "2", QRect(200, 150, 48, 48), "b", Qt::green);
+    AddItem(dkNE, "3", QRect(300, 100, 48, 48), "c", Qt::blue);
+    AddItem(dkNE, "4", QRect(400, 100, 48, 48), "connected only", Qt::gray);
+    ClearActivityLog();
+    TDeskItemMove move;
+    move.Row = 2;
+    move.Drop = QPoint(37, 29);
+    move.HotSpot = QPoint(10, 10);
+    move.SnapStep = 12;
+    move.Selected = {1, 2, 3};
+    const std::vector<int> moved = MoveDeskItem(page_, move);
+    EXPECT_EQ(moved, (std::vector<int>{1, 2, 3}));
+    // The dragged item lands at (24, 24): an offset of (-176, -126) for each.
+    const QPoint places[] = {{-76, -26}, {24, 24}, {124, -26}, {400, 100}};
+    for (int r = 1; r <= 4; ++r) {
+        SCOPED_TRACE(r);
+        EXPECT_EQ(page_.Item(r).Bounds.topLeft(), places[r - 1]);
+        EXPECT_EQ(StoredInt(page_.Item(r).DeskId, "Left"), places[r - 1].x());
+        EXPECT_EQ(StoredInt(page_.Item(r).DeskId, "Top"), places[r - 1].y());
+    }
+    const std::string id = std::to_string(page_.Item(2).DeskId);
+    EXPECT_TRUE(Logged("Moved Desk Id: " + id + " from 200:150"));
+    EXPECT_TRUE(Logged("Moved Desk Id: " + id + " to 24:24"));
+    EXPECT_TRUE(Logged("Moved Desk Id: " + std::to_string(page_.Item(1).DeskId) + " to -76:-26"));
+    EXPECT_FALSE(Logged("Moved Desk Id: " + std::to_string(page_.Item(4).DeskId)));
+}
+
+TEST_F(DeskPages, ABenchItemDroppedLeftOfOrAboveTheBenchLandsAtItsEdge)
+{
+    TDeskItemModel bench(BenchPageId);
+    TDeskItem item;
+    item.Kind = dkNE;
+    item.Location = "4";
+    item.Bounds = QRect(50, 10, 48, 48);
+    const int row = bench.Append(item, Picture(Qt::red));
+    SaveBenchItem(bench, row, true);
+    MoveBenchItem(bench, row, QPoint(5, 30), QPoint(20, 10));
+    EXPECT_EQ(bench.Item(row).Bounds, QRect(0, 20, 48, 48));
+    EXPECT_EQ(StoredInt(bench.Item(row).DeskId, "Left"), 0);
+    const std::string id = std::to_string(bench.Item(row).DeskId);
+    EXPECT_TRUE(Logged("Moved Bench Id: " + id + " from 50:10"));
+    EXPECT_TRUE(Logged("Moved Bench Id: " + id + " to 0:20"));
+}
+
+TEST_F(DeskPages, DeletingRowOneOfThreeRenumbersTheRowsAndPictures)
+{
+    NewPage("Three");
+    AddItem(dkNE, "1", QRect(0, 0, 48, 48), "first", Qt::red);
+    AddItem(dkNE, "2", QRect(60, 0, 48, 48), "second", Qt::green);
+    AddItem(dkNE, "3", QRect(120, 0, 48, 48), "third", Qt::blue);
+    const int firstId = page_.Item(1).DeskId;
+    // A line of the deleted item goes with it; another stays.
+    auto& lines = store_.Data().DeskLines;
+    for (auto [from, to] : {std::pair{firstId, page_.Item(2).DeskId}, {page_.Item(2).DeskId, page_.Item(3).DeskId}}) {
+        lines.Append();
+        lines.FieldByName("Id").SetAsInteger(store_.Data().NextDesktopId());
+        lines.FieldByName("Parent_Page").SetAsInteger(page_.PageId());
+        lines.FieldByName("FromId").SetAsInteger(from);
+        lines.FieldByName("ToId").SetAsInteger(to);
+        lines.Post();
+    }
+
+    DeleteDeskItem(page_, 1, false);
+    ASSERT_EQ(page_.Count(), 2);
+    EXPECT_FALSE(Stored(firstId));
+    EXPECT_FALSE(lines.Locate("FromId", firstId));
+    EXPECT_EQ(lines.RecordCount(), 1);
+    const QColor colors[] = {Qt::green, Qt::blue};
+    TBitmapList saved;
+    ASSERT_TRUE(LoadPageImageList(saved, PageImageListFile("Three")));
+    ASSERT_EQ(saved.Count(), 2);
+    for (int r = 1; r <= 2; ++r) {
+        SCOPED_TRACE(r);
+        EXPECT_EQ(StoredInt(page_.Item(r).DeskId, "Image_Ref"), r - 1);
+        EXPECT_EQ(page_.Pictures().Bitmap(r - 1).pixelColor(0, 0), colors[r - 1]);
+        EXPECT_EQ(saved.Bitmap(r - 1).pixelColor(0, 0), colors[r - 1]);
+    }
+    // Loaded again, each row still has its own picture.
+    TDeskItemModel loaded(0);
+    LoadDesktopPage(loaded, "Three");
+    EXPECT_EQ(loaded.Item(1).Caption, "second");
+    EXPECT_EQ(loaded.Pictures().Bitmap(0).pixelColor(0, 0), QColor(Qt::green));
+}
+
+TEST_F(DeskPages, ATileGoesWithItsItemOnlyWhenItIsTheItemsOwnReplica)
+{
+    NewPage("Tiles");
+    MyBenchId = store_.AddNE("My Bench", 1, 0, true);
+    const int other = store_.AddNE("Projects", 1, 0);
+    const int original = store_.AddTile(other, "Original");
+    const int replica = store_.AddTile(MyBenchId, "Replica");
+    const int orphan = store_.AddTile(-1, "Of no NE");
+    AddItem(dkTile, std::to_string(original), QRect(0, 0, 48, 48), "points at an original", Qt::red);
+    AddItem(dkTile, std::to_string(replica), QRect(60, 0, 48, 48), "a replica", Qt::green);
+    AddItem(dkTile, std::to_string(orphan), QRect(120, 0, 48, 48), "of no NE", Qt::blue);
+    for (int r = 3; r >= 1; --r)
+        DeleteDeskItem(page_, r, true);
+    auto& tiles = store_.Data().TileSearch;
+    EXPECT_TRUE(tiles.Locate("ID", original));
+    EXPECT_FALSE(tiles.Locate("ID", replica));
+    EXPECT_FALSE(tiles.Locate("ID", orphan));
+    EXPECT_EQ(page_.Count(), 0);
+}
+
+TEST_F(DeskPages, RenamingATileItemRenamesItsTileAndTheSameCaptionWritesNothing)
+{
+    NewPage("Names");
+    const int ne = store_.AddNE("Projects", 1, 0);
+    const int tile = store_.AddTile(ne, "Report");
+    AddItem(dkTile, std::to_string(tile), QRect(0, 0, 48, 48), "Report", Qt::red);
+    const int id = page_.Item(1).DeskId;
+
+    EXPECT_FALSE(RenameDeskItem(page_, 1, "Report"));
+    EXPECT_FALSE(Logged("Renamed Tile Id"));
+
+    EXPECT_TRUE(RenameDeskItem(page_, 1, "Annual report"));
+    EXPECT_EQ(StoredText(id, "Alias"), "Annual report");
+    EXPECT_EQ(page_.Item(1).Caption, "Annual report");
+    auto& tiles = store_.Data().TileSearch;
+    ASSERT_TRUE(tiles.Locate("ID", tile));
+    EXPECT_EQ(tiles.FieldByName("Alias").AsString(), "Annual report");
+    EXPECT_TRUE(Logged("Renamed Tile Id: " + std::to_string(tile) + " to Annual report"));
+
+    EXPECT_TRUE(RenameDeskItem(page_, 1, ""));
+    EXPECT_EQ(StoredText(id, "Alias"), "");
+}
+
+TEST_F(DeskPages, AnItemWhoseRowIsGoneIsSavedNowhereAndNoOtherRowChanges)
+{
+    NewPage("Gone");
+    AddItem(dkNE, "1", QRect(0, 0, 48, 48), "kept", Qt::red);
+    AddItem(dkNE, "2", QRect(60, 0, 48, 48), "gone", Qt::green);
+    const int kept = page_.Item(1).DeskId;
+    const int gone = page_.Item(2).DeskId;
+    ASSERT_TRUE(store_.Data().DeskItems.Locate("Id", gone));
+    store_.Data().DeskItems.Delete();
+    ASSERT_TRUE(store_.Data().DeskItems.Locate("Id", kept));  // the table stands on another row
+    page_.SetCaption(2, "renamed");
+    EXPECT_EQ(SaveDeskItem(page_, 2, false), 0);
+    EXPECT_EQ(StoredText(kept, "Alias"), "kept");
+    EXPECT_EQ(StoredInt(kept, "Image_Ref"), 0);
+    EXPECT_TRUE(Logged("Desk Id " + std::to_string(gone) + " is not stored"));
+}
+
+TEST_F(DeskPages, PageNamesAreCheckedBeforeTheyBecomeFolders)
+{
+    NewPage("Work");
+    const struct {
+        const char* name;
+        bool accepted;
+        const char* message;
+    } cases[] = {
+        {"Plans", true, ""},
+        {"work", true, ""},  // differs only in case: a page of its own
+        {"Work", false, "Duplicates not permitted"},
+        {"bench", false, "Sorry the Bench is reserved"},
+        {"BENCH", false, "Sorry the Bench is reserved"},
+        {"a/b", false, "A desktop name cannot contain"},
+        {"a\\b", false, "A desktop name cannot contain"},
+        {"why?", false, "A desktop name cannot contain"},
+        {"a|b", false, "A desktop name cannot contain"},
+        {".", false, "A desktop name cannot contain"},
+        {"..", false, "A desktop name cannot contain"},
+        {"tab\there", false, "A desktop name cannot contain"},
+        {"", false, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        dialogs_.clear();
+        EXPECT_EQ(AcceptNewPageName(c.name), c.accepted);
+        EXPECT_EQ(dialogs_.last().rfind(c.message, 0), 0u) << dialogs_.last();
+        if (!*c.message) {
+            EXPECT_TRUE(dialogs_.texts().empty());
+        }
+    }
+    EXPECT_EQ(InvalidDesktopNameText(), "A desktop name cannot contain any of the following characters:\r"
+                                        + std::string(34, ' ') + "\\ / : * ? \" < > | ");
+
+    // The name differing in case has a folder and a picture file of its own.
+    ASSERT_TRUE(CreatePageFolder("work"));
+    TDeskItemModel other(0);
+    TDeskItem item;
+    item.Kind = dkNE;
+    item.Location = "7";
+    other.Append(item, Picture(Qt::red));
+    SaveDesktopPage(other, "work");
+    SaveDeskItem(other, 1, true);
+    SaveDesktopPage(other, "work");
+    EXPECT_NE(FindDeskPage("work")->Id, FindDeskPage("Work")->Id);
+    EXPECT_TRUE(fs::is_directory(PageFolderOf("work")));
+    EXPECT_TRUE(fs::exists(PageImageListFile("work")));
+    EXPECT_FALSE(fs::exists(PageImageListFile("Work")));
+}
+
+TEST_F(DeskPages, RenamingAPageMovesItsFolderPictureFileAndItemLocations)
+{
+    NewPage("Old");
+    const std::string file = PageFolderOf("Old") + "a.txt";
+    const std::string sub = PageFolderOf("Old") + "Sub/";
+    WriteFile(file, "a");
+    fs::create_directories(sub);
+    TempDir elsewhere;
+    const std::string outside = (elsewhere / "b.txt").string();
+    WriteFile(outside, "b");
+    AddItem(dkFile, file, QRect(0, 0, 48, 48), "a", Qt::red);
+    AddItem(dkFolder, sub, QRect(60, 0, 48, 48), "Sub", Qt::green);
+    AddItem(dkFile, outside, QRect(120, 0, 48, 48), "b", Qt::blue);
+    SaveDesktopPage(page_, "Old");
+
+    ASSERT_TRUE(RenameDeskPage("Old", "New"));
+    EXPECT_FALSE(FindDeskPage("Old"));
+    ASSERT_TRUE(FindDeskPage("New"));
+    EXPECT_EQ(FindDeskPage("New")->Id, page_.PageId());
+    EXPECT_TRUE(fs::exists(PageFolderOf("New") + "a.txt"));
+    EXPECT_FALSE(fs::exists(PageFolderOf("Old")));
+    EXPECT_TRUE(fs::exists(PageImageListFile("New")));
+    EXPECT_FALSE(fs::exists(PageImageListFile("Old")));
+    EXPECT_EQ(StoredText(page_.Item(1).DeskId, "Location"), PageFolderOf("New") + "a.txt");
+    EXPECT_EQ(StoredText(page_.Item(2).DeskId, "Location"), PageFolderOf("New") + "Sub/");
+    EXPECT_EQ(StoredText(page_.Item(3).DeskId, "Location"), outside);  // not in the page's folder: stays
+    EXPECT_TRUE(Logged("Renamed Directory " + platform::paths::Join(MyPagesFolder(), "New")));
+
+    // A folder of the new name in the way: said, and nothing changes.
+    fs::create_directories(PageFolderOf("Blocked"));
+    WriteFile(PageFolderOf("Blocked") + "x", "x");
+    dialogs_.clear();
+    EXPECT_FALSE(RenameDeskPage("New", "Blocked"));
+    EXPECT_EQ(dialogs_.last().rfind("Unable to rename", 0), 0u);
+    EXPECT_TRUE(FindDeskPage("New"));
+    EXPECT_TRUE(fs::exists(PageFolderOf("New") + "a.txt"));
+    EXPECT_TRUE(fs::exists(PageImageListFile("New")));
+    EXPECT_EQ(StoredText(page_.Item(1).DeskId, "Location"), PageFolderOf("New") + "a.txt");
+}
+
+TEST_F(DeskPages, DeletingAPageRecyclesOnlyWhatLiesInItsOwnFolders)
+{
+    NewPage("Gone");
+    const std::string own = PageFolderOf("Gone") + "mine.txt";
+    WriteFile(own, "mine");
+    TempDir elsewhere;
+    const std::string users = (elsewhere / "users.txt").string();
+    WriteFile(users, "the user's");
+    AddItem(dkFile, own, QRect(0, 0, 48, 48), "mine", Qt::red);
+    AddItem(dkFile, users, QRect(60, 0, 48, 48), "users", Qt::green);
+    SaveDesktopPage(page_, "Gone");
+    const int pageId = page_.PageId();
+
+    DeleteDeskPage("Gone");
+    EXPECT_FALSE(FindDeskPage("Gone"));
+    EXPECT_FALSE(store_.Data().DeskItems.Locate("Parent_Page", pageId));
+    EXPECT_FALSE(fs::exists(own));
+    EXPECT_TRUE(fs::exists(users));
+    EXPECT_FALSE(fs::exists(PageImageListFile("Gone")));
+    EXPECT_FALSE(fs::exists(PageFolderOf("Gone")));
+    EXPECT_TRUE(Logged("Directory Deleted: Gone"));
+}
+
+class FolderPages : public DeskPages {
+protected:
+    void SetUp() override
+    {
+        DeskPages::SetUp();
+        folder_ = (users_ / "Docs").string();
+        fs::create_directories(folder_ + "/Sub");
+        WriteFile(folder_ + "/a.txt", "a");
+        WriteFile(folder_ + "/b.doc", "b");
+        WriteFile(folder_ + "/.hidden", "h");
+        fs::create_directories(folder_ + "/.git");
+        // The new page's row (with its folder) and its imported items.
+        ASSERT_TRUE(CreatePageFolder("Docs"));
+        page_.SetPageId(SaveDesktopPage(page_, "Docs", folder_));
+        ASSERT_EQ(ImportFolderItems(*FindDeskPage("Docs"), folder_, 600), 3);
+        ASSERT_TRUE(LoadDesktopPage(page_, "Docs"));
+    }
+
+    std::vector<std::string> Captions()
+    {
+        std::vector<std::string> captions;
+        for (const TDeskItem& item : page_.Items())
+            captions.push_back(item.Caption);
+        return captions;
+    }
+
+    TempDir users_;
+    std::string folder_;
+};
+
+TEST_F(FolderPages, ImportingAFolderPlacesItsFilesThenItsSubFolders)
+{
+    const std::optional<TDeskPage> row = FindDeskPage("Docs");
+    ASSERT_TRUE(row);
+    EXPECT_TRUE(row->FolderPage);
+    EXPECT_EQ(row->FolderPath, folder_ + "/");
+    ASSERT_EQ(page_.Count(), 3);
+    const struct {
+        int kind;
+        const char* caption;
+        std::string location;
+        QPoint at;
+    } expected[] = {{dkFile, "a", folder_ + "/a.txt", {5, 5}},
+                    {dkFile, "b", folder_ + "/b.doc", {65, 5}},
+                    {dkFolder, "Sub", folder_ + "/Sub/", {125, 5}}};
+    for (int r = 1; r <= 3; ++r) {
+        SCOPED_TRACE(r);
+        EXPECT_EQ(page_.Item(r).Kind, expected[r - 1].kind);
+        EXPECT_EQ(page_.Item(r).Caption, expected[r - 1].caption);
+        EXPECT_EQ(page_.Item(r).Location, expected[r - 1].location);
+        EXPECT_EQ(page_.Item(r).Bounds, QRect(expected[r - 1].at, QSize(48, 48)));
+    }
+    EXPECT_EQ(page_.Pictures().Count(), 3);  // each item has its icon
+    EXPECT_TRUE(Logged("Importing Files into Kelvo Desktop:" + folder_ + "/a.txt"));
+    EXPECT_TRUE(Logged("Importing Folders into Kelvo Desktop:" + folder_ + "/Sub/"));
+
+    // A narrow background starts a new line 70 pixels lower.
+    TImportPlacement narrow(100);
+    EXPECT_EQ(narrow.Next(), QPoint(5, 5));
+    EXPECT_EQ(narrow.Next(), QPoint(65, 5));
+    EXPECT_EQ(narrow.Next(), QPoint(5, 75));
+}
+
+TEST_F(FolderPages, FilesAddedOutsideAppearAndFilesDeletedOutsideAreHiddenWithTheirRowsKept)
+{
+    SaveDesktopPage(page_, "Docs");
+    WriteFile(folder_ + "/report.doc", "r");
+    WriteFile(folder_ + "/report.doc.bak", "r");
+    fs::remove(folder_ + "/a.txt");
+    const int aId = page_.Item(1).DeskId;
+
+    EXPECT_EQ(AddNewFolderPageFiles(*FindDeskPage("Docs"), 600), 2);
+    EXPECT_EQ(AddNewFolderPageFiles(*FindDeskPage("Docs"), 600), 0);  // once only
+    LoadDesktopPage(page_, "Docs");
+    EXPECT_EQ(Captions(), (std::vector<std::string>{"b", "Sub", "report.doc", "report.doc.bak"}));
+    EXPECT_EQ(page_.Item(3).Bounds.topLeft(), QPoint(5, 5));
+    EXPECT_TRUE(Stored(aId));  // hidden, not deleted
+    EXPECT_EQ(page_.Pictures().Count(), 4);
+
+    // Saved and loaded while a.txt is away, then a.txt comes back: its item
+    // shows again with a picture of its own.
+    SaveDesktopPage(page_, "Docs");
+    WriteFile(folder_ + "/a.txt", "back");
+    LoadDesktopPage(page_, "Docs");
+    ASSERT_EQ(page_.Count(), 5);
+    EXPECT_EQ(page_.Pictures().Count(), 5);
+    EXPECT_EQ(page_.FindRow(dkFile, folder_ + "/a.txt"), 1);
+}
+
+TEST_F(FolderPages, ClearingOrDeletingAFolderPageNeverTouchesTheUsersFiles)
+{
+    ClearDesktopPage(page_, true);
+    EXPECT_EQ(page_.Count(), 0);
+    EXPECT_FALSE(store_.Data().DeskItems.Locate("Parent_Page", FindDeskPage("Docs")->Id));
+    EXPECT_TRUE(fs::exists(folder_ + "/a.txt"));
+    EXPECT_TRUE(fs::exists(folder_ + "/b.doc"));
+    EXPECT_TRUE(fs::is_directory(folder_ + "/Sub"));
+
+    ASSERT_EQ(ImportFolderItems(*FindDeskPage("Docs"), folder_, 600), 3);
+    LoadDesktopPage(page_, "Docs");
+    SaveDesktopPage(page_, "Docs");
+    DeleteDeskPage("Docs");
+    EXPECT_FALSE(FindDeskPage("Docs"));
+    EXPECT_TRUE(fs::exists(folder_ + "/a.txt"));
+    EXPECT_TRUE(fs::is_directory(folder_ + "/Sub"));
+    // Its own folder and picture file stay too, as the original left them.
+    EXPECT_TRUE(fs::is_directory(PageFolderOf("Docs")));
+    EXPECT_TRUE(fs::exists(PageImageListFile("Docs")));
+}
+
+TEST_F(DeskPages, ClearingAPageRecyclesTheFilesOfItsOwnFolderOnly)
+{
+    NewPage("Clear");
+    const std::string own = PageFolderOf("Clear") + "mine.txt";
+    WriteFile(own, "mine");
+    TempDir elsewhere;
+    const std::string users = (elsewhere / "users.txt").string();
+    WriteFile(users, "the user's");
+    AddItem(dkFile, own, QRect(0, 0, 48, 48), "mine", Qt::red);
+    AddItem(dkFile, users, QRect(60, 0, 48, 48), "users", Qt::green);
+    const int pageId = page_.PageId();
+    ClearDesktopPage(page_, true);
+    EXPECT_EQ(page_.Count(), 0);
+    EXPECT_EQ(page_.Pictures().Count(), 0);
+    EXPECT_FALSE(store_.Data().DeskItems.Locate("Parent_Page", pageId));
+    EXPECT_FALSE(fs::exists(own));
+    EXPECT_TRUE(fs::exists(users));
+}
+
+}  // namespace
