@@ -32,16 +32,28 @@ int CellInt(const std::string& cell)
     return static_cast<int>(value);
 }
 
-void RecycleFile(const std::string& file)
+bool RecycleFile(const std::string& file)
 {
-    platform::shell::MoveToTrash(file);
+    const platform::shell::ShellResult result = platform::shell::MoveToTrash(file);
+    if (!result) {
+        // A file that stays where it was is not reported as deleted.
+        WriteActivityLog("Unable to delete File: " + platform::paths::FileName(file) + " (" + result.message + ")", true);
+        return false;
+    }
     WriteActivityLog("File Deleted and Recycled: " + platform::paths::FileName(file), true);
+    return true;
 }
 
 void DeleteFolderTree(const std::string& folder)
 {
     namespace fs = std::filesystem;
     std::error_code ec;
+    const std::string last = platform::paths::FileName(platform::paths::WithoutSep(folder));
+    // A link to a folder is never walked: the files behind it are not the program's.
+    if (fs::is_symlink(platform::paths::WithoutSep(folder), ec)) {
+        WriteActivityLog("Unable to delete Directory: " + last, true);
+        return;
+    }
     std::vector<std::string> files;
     for (const auto& entry : fs::directory_iterator(folder, ec)) {
         const std::string name = entry.path().filename().string();
@@ -51,26 +63,57 @@ void DeleteFolderTree(const std::string& folder)
     }
     for (const std::string& file : files)
         RecycleFile(file);
-    const std::string last = platform::paths::FileName(platform::paths::WithoutSep(folder));
     if (fs::remove(platform::paths::WithoutSep(folder), ec) && !ec)
         WriteActivityLog("Directory Deleted: " + last, true);
     else
         WriteActivityLog("Unable to delete Directory: " + last, true);
 }
 
+namespace {
+
+// Where a path really lies: the links among its folders resolved, its last
+// part kept as it is (a shortcut is the link itself, not what it points at).
+std::filesystem::path RealPlace(const std::string& path)
+{
+    namespace fs = std::filesystem;
+    const fs::path place(platform::paths::WithoutSep(path));
+    std::error_code ec;
+    const fs::path folder = fs::weakly_canonical(place.parent_path(), ec);
+    return ec ? fs::path() : folder / place.filename();
+}
+
+// Whether a path lies inside the program's own bench, page or store folders.
+bool InProgramsFolders(const std::string& path)
+{
+    const std::filesystem::path place = RealPlace(path);
+    if (place.empty())
+        return false;
+    for (const std::string& folder :
+         {BenchFolder, platform::paths::Join(StartFolder, "My Pages"), FilesInSystemFolder}) {
+        std::error_code ec;
+        const std::filesystem::path own = std::filesystem::weakly_canonical(platform::paths::WithoutSep(folder), ec);
+        if (!folder.empty() && !ec && platform::paths::IsInside(own.string(), place.string()))
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 void DeleteDeskItemTarget()
 {
+    namespace fs = std::filesystem;
     auto& items = Cab_Data->DeskItems;
     const int kind = items.FieldByName("Obj_Type").AsInteger();
     const std::string location = items.FieldByName("Location").AsString();
-    if (kind != dkFile && kind != dkFolder)
+    if ((kind != dkFile && kind != dkFolder) || !InProgramsFolders(location))
         return;
-    const bool ours = platform::paths::IsInside(BenchFolder, location) ||
-                      platform::paths::IsInside(platform::paths::Join(StartFolder, "My Pages"), location) ||
-                      platform::paths::IsInside(FilesInSystemFolder, location);
-    if (!ours)
-        return;
-    if (kind == dkFile && platform::paths::FileExists(location))
+    const fs::path place(platform::paths::WithoutSep(location));
+    std::error_code ec;
+    // A shortcut in the program's folders goes as the link it is; its target stays.
+    if (fs::is_symlink(place, ec))
+        RecycleFile(place.string());
+    else if (kind == dkFile && platform::paths::FileExists(location))
         RecycleFile(location);
     else if (kind == dkFolder && platform::paths::DirectoryExists(location))
         DeleteFolderTree(location);

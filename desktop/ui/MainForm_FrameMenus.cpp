@@ -288,12 +288,12 @@ void TMainForm::RedrawAllDeskItems()
         return;
     // The pictures of the page's and the bench's items are built anew here
     // (SetDeskItemImage) once the desk items have their pictures.
-    ClearDeskSelection();
+    ClearDeskSelection(false);
 }
 
-void TMainForm::ClearDeskSelection()
+void TMainForm::ClearDeskSelection(bool keepLineMode)
 {
-    DesktopPage->ClearDeskSelection();
+    DesktopPage->ClearDeskSelection(keepLineMode);
     if (BenchView)
         BenchView->ClearSelection();
 }

@@ -107,7 +107,7 @@ void TMainForm::Settings1Click()
     if (!SettingsForm)
         return;
     TSettingsForm& dialog = *SettingsForm;
-    // ClearDeskSelection (desk items) deselects every desk item here.
+    ClearDeskSelection(false);
     // The page of the view shown.
     switch (_Notebook->currentIndex()) {
     case 0: dialog.SettingPages->setCurrentIndex(0); break;

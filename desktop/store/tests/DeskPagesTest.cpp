@@ -552,4 +552,54 @@ TEST_F(DeskPages, ClearingAPageRecyclesTheFilesOfItsOwnFolderOnly)
     EXPECT_TRUE(fs::exists(users));
 }
 
+TEST_F(DeskPages, LinksInThePagesFolderNeverLeadToTheUsersFiles)
+{
+    NewPage("Links");
+    TempDir users;
+    fs::create_directories(users / "Docs");
+    WriteFile(users / "Docs" / "mine.txt", "the user's");
+    WriteFile(users / "other.txt", "the user's too");
+    // A shortcut to the user's folder, and a linked folder whose file only
+    // seems to lie inside the page's folder.
+    const std::string shortcut = PageFolderOf("Links") + "Docs.lnk";
+    fs::create_directory_symlink(users / "Docs", shortcut);
+    fs::create_directory_symlink(users.path(), PageFolderOf("Links") + "linked");
+    AddItem(dkFolder, shortcut + "/", QRect(0, 0, 48, 48), "Docs", Qt::red);
+    AddItem(dkFile, PageFolderOf("Links") + "linked/other.txt", QRect(60, 0, 48, 48), "other", Qt::green);
+
+    DeleteDeskItem(page_, 2, true);
+    DeleteDeskItem(page_, 1, true);
+    EXPECT_EQ(page_.Count(), 0);
+    EXPECT_TRUE(fs::exists(users / "other.txt"));
+    EXPECT_TRUE(fs::exists(users / "Docs" / "mine.txt"));
+    EXPECT_FALSE(fs::is_symlink(fs::symlink_status(shortcut)));  // the shortcut itself went
+    EXPECT_TRUE(Logged("File Deleted and Recycled: Docs.lnk"));
+
+    // A link standing in for a page folder is not walked either.
+    DeleteFolderTree(PageFolderOf("Links") + "linked");
+    EXPECT_TRUE(fs::exists(users / "other.txt"));
+    EXPECT_TRUE(Logged("Unable to delete Directory: linked"));
+}
+
+TEST_F(DeskPages, AFileThatCannotBeRecycledIsNotLoggedAsDeleted)
+{
+    ClearActivityLog();
+    EXPECT_FALSE(RecycleFile(PageFolderOf("Nowhere") + "missing.txt"));
+    EXPECT_FALSE(Logged("File Deleted and Recycled"));
+    EXPECT_TRUE(Logged("Unable to delete File: missing.txt"));
+}
+
+TEST_F(FolderPages, AFileIsAddedEvenWhenAnotherFileNameBeginsWithItsName)
+{
+    // report.doc.bak has its item first; report.doc, whose name begins the
+    // other's, still gets one of its own.
+    WriteFile(folder_ + "/report.doc.bak", "r");
+    ASSERT_EQ(AddNewFolderPageFiles(*FindDeskPage("Docs"), 600), 1);
+    WriteFile(folder_ + "/report.doc", "r");
+    EXPECT_EQ(AddNewFolderPageFiles(*FindDeskPage("Docs"), 600), 1);
+    LoadDesktopPage(page_, "Docs");
+    EXPECT_GT(page_.FindRow(dkFile, folder_ + "/report.doc"), 0);
+    EXPECT_GT(page_.FindRow(dkFile, folder_ + "/report.doc.bak"), 0);
+}
+
 }  // namespace

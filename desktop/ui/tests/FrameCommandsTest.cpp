@@ -579,7 +579,7 @@ TEST_F(FrameTest, CtrlASelectsEveryDeskItemOnlyOnTheDesktopPage)
     EXPECT_TRUE(Form().DesktopPage->ResetSize->isEnabled());
 
     // "Select All" of the desktop menu does the same.
-    Form().ClearDeskSelection();
+    Form().ClearDeskSelection(false);
     EXPECT_FALSE(first->Selected());
     Find("FileSelectAll1")->trigger();
     EXPECT_TRUE(first->Selected());
@@ -594,16 +594,21 @@ TEST_F(FrameTest, F5ClearsTheSelectionOfDeskAndBenchItemsOnlyOnTheDesktopPage)
     TKelvoDeskImage* bench = SelectedBenchItem(*Form().BenchView);
     ASSERT_NE(bench, nullptr);
     ASSERT_TRUE(bench->Selected());
+
+    // Switching views deselects every desk item; F5 elsewhere leaves a new selection alone.
+    Form().SwitchView(9);
+    EXPECT_FALSE(bench->Selected());
+    bench->SetSelected(true);
     Form().DesktopPage->SelectAllDeskItems();
     ASSERT_TRUE(desk->Selected());
-
-    Form().SwitchView(9);
     Form().CabTree->setFocus();
     QTest::keyClick(Form().CabTree, Qt::Key_F5);
     EXPECT_TRUE(desk->Selected());
     EXPECT_TRUE(bench->Selected());
 
     Form().SwitchView(1);
+    bench->SetSelected(true);
+    Form().DesktopPage->SelectAllDeskItems();
     Form().DesktopPage->test->setFocus();
     QTest::keyClick(Form().DesktopPage->test, Qt::Key_F5);
     EXPECT_FALSE(desk->Selected());

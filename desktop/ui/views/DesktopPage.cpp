@@ -119,9 +119,21 @@ int TDesktopPage::SelectAllDeskItems()
     return count;
 }
 
-void TDesktopPage::ClearDeskSelection()
+void TDesktopPage::ClearDeskSelection(bool keepLineMode)
 {
     ItemsView->ClearSelection();
+    UpdateLineDrawMode(keepLineMode);
+    EnableSizeButtons(false);
+}
+
+void TDesktopPage::UpdateLineDrawMode(bool on)
+{
+    LineDrawMode = on && ButtonDrawLine && ButtonDrawLine->isChecked() ? ButtonLineSelector->currentIndex() + 1 : 0;
+}
+
+void TDesktopPage::ResetDesktopTools()
+{
+    UpdateLineDrawMode(false);
     EnableSizeButtons(false);
 }
 

@@ -77,6 +77,8 @@ public:
     const std::string& ShownPage() const { return shownPage_; }
     // Stores the page shown (its items, their pictures; a new page's row).
     void SaveDesktopPage();
+    // The published save of the page shown (no menu item runs it).
+    void SaveCurrent1Click() { SaveDesktopPage(); }
     // Shows the page of the current tab.
     void LoadDesktopPage();
     void TabControlKelvoChanging();
@@ -116,10 +118,18 @@ public:
     // the arrangement buttons for one item or more and for two or more, the
     // size buttons for one or more. Returns how many were selected.
     int SelectAllDeskItems();
-    // Every desk item deselected; the size buttons off.
-    void ClearDeskSelection();
+    // Every desk item of the page deselected, none current, the size buttons
+    // off; line drawing stays on only with keepLineMode.
+    void ClearDeskSelection(bool keepLineMode);
     void EnableArrangeButtons(bool align, bool distribute);
     void EnableSizeButtons(bool enabled);
+    // Line drawing: LineDrawMode becomes the style chosen in
+    // ButtonLineSelector (1 to 4) when `on` and ButtonDrawLine is down, else 0.
+    void UpdateLineDrawMode(bool on);
+    // Line drawing off and the size buttons off.
+    void ResetDesktopTools();
+    // 0 off, or the line style 1 to 4 while line drawing is on.
+    int LineDrawMode = 0;
 
     QTabBar* TabControlKelvo = nullptr;
     QWidget* PanelGrid = nullptr;

@@ -74,7 +74,7 @@ void TDesktopPage::LoadDesktopPage()
     ItemsView->SelectedDeskRow = -1;
     ItemsView->UpdateDesktopScrollHints();
     EnableArrangeButtons(false, false);
-    EnableSizeButtons(false);
+    ResetDesktopTools();
     if (Desktops2) {
         FindDeskPage(name);  // the page list marks the row the table stands on
         MarkCurrentDesktopMenu(*TabControlKelvo, *Desktops2);
@@ -116,6 +116,7 @@ bool TDesktopPage::AddPage(const std::string& name, const std::string& folderImp
         return false;
     SaveDesktopPage();
     ClearDesktopPage(*GridData, false);
+    ResetDesktopTools();
     shownPage_.clear();
     const int index = TabControlKelvo->addTab(QString::fromStdString(name));
     PageFolder = PageFolderOf(name);
@@ -220,8 +221,8 @@ void TDesktopPage::FileClearAllItemClick()
         return;
     ClearDesktopPage(*GridData, true);
     SaveDeskItemPictures(*GridData);
+    ResetDesktopTools();
     ItemsView->UpdateDesktopScrollHints();
-    EnableSizeButtons(false);
 }
 
 void TDesktopPage::Desktops2Click(QAction* item)
@@ -292,8 +293,8 @@ void TDesktopPage::FileOptionsClick(int tag)
         }
         break;
     case 2:
-        ItemsView->DeleteSelectedItems();
-        EnableSizeButtons(false);
+        if (ItemsView->DeleteSelectedItems() > 0)
+            ResetDesktopTools();
         break;
     case 3:
         if (GridData->IsRow(row))
@@ -307,8 +308,8 @@ void TDesktopPage::FileOptionsClick(int tag)
 void TDesktopPage::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Delete) {
-        ItemsView->DeleteSelectedItems();
-        EnableSizeButtons(false);
+        if (ItemsView->DeleteSelectedItems() > 0)
+            ResetDesktopTools();
         return;
     }
     QWidget::keyPressEvent(event);
