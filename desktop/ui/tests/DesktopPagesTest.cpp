@@ -26,6 +26,7 @@
 #include "desktop/ui/views/DesktopPage.h"
 #include "desktop/ui/views/ShellListView.h"
 #include "desktop/ui/views/ShellPage.h"
+#include "desktop/ui/views/TabStyle.h"
 #include "platform/paths/Paths.h"
 
 namespace fs = std::filesystem;
@@ -416,6 +417,89 @@ TEST_F(DesktopPages, ABenchFileDroppedOnTheFolderViewIsCopiedWithoutReplacingAny
     for ([[maybe_unused]] const auto& entry : fs::directory_iterator(shown.path()))
         ++files;
     EXPECT_EQ(files, 2);
+}
+
+TEST_F(DesktopPages, APageWhoseFolderCannotBeMadeIsNotMade)
+{
+    // A file stands where the page's folder would go.
+    WriteFile(platform::paths::Join(MyPagesFolder(), "Blocked"), "in the way");
+    dialogs_.QueueInput(std::string("Blocked"));
+    Find("MenuNewDesktop")->trigger();
+    EXPECT_EQ(dialogs_.last().rfind("Unable to create the folder of the Desktop:", 0), 0u) << dialogs_.last();
+    EXPECT_EQ(TabNames(), (std::vector<std::string>{"Default"}));
+    EXPECT_EQ(Page().ShownPage(), "Default");
+    EXPECT_FALSE(FindDeskPage("Blocked"));
+    EXPECT_EQ(Form().Desktops2->actions().size(), 1);
+
+    // A cancelled name or folder dialog makes nothing either.
+    dialogs_.QueueInput(std::nullopt);
+    Page().NewDesktop->click();
+    dialogs_.QueueFile(std::nullopt);
+    Find("ms_desktop")->trigger();
+    EXPECT_EQ(TabNames(), (std::vector<std::string>{"Default"}));
+}
+
+TEST_F(DesktopPages, RenamingAPageToItsOwnNameOnlyRebuildsThePageList)
+{
+    NewPageFromMenu("Same");
+    PutItem(dkNE, "3", QPoint(5, 5), "an NE", Qt::red);
+    const int pageId = FindDeskPage("Same")->Id;
+    dialogs_.clear();
+    dialogs_.QueueInput(std::string(" Same "));
+    Find("MenuRenameDesktop")->trigger();
+    EXPECT_TRUE(dialogs_.texts().empty());
+    EXPECT_EQ(TabNames(), (std::vector<std::string>{"Default", "Same"}));
+    EXPECT_EQ(FindDeskPage("Same")->Id, pageId);
+    EXPECT_EQ(Items().Count(), 1);
+    EXPECT_EQ(Form().Desktops2->actions().size(), 2);
+
+    // Renaming to another page's name is refused.
+    dialogs_.QueueInput(std::string("Default"));
+    Page().RenameDesktop->click();
+    EXPECT_EQ(dialogs_.last(), "Duplicates not permitted");
+    EXPECT_EQ(TabNames(), (std::vector<std::string>{"Default", "Same"}));
+}
+
+TEST_F(DesktopPages, TheTabsShowTheirPicturesAndThePageFolderOpens)
+{
+    NewPageFromMenu("Pictures");
+    auto& tabs = static_cast<views::TPictureTabBar&>(Tabs());
+    EXPECT_EQ(tabs.TabImageIndex(1), 45);
+    EXPECT_EQ(tabs.TabImageIndex(0), 44);
+    ClickTab(0);
+    EXPECT_EQ(tabs.TabImageIndex(0), 45);
+    EXPECT_EQ(tabs.TabImageIndex(1), 44);
+
+    Find("OpenthisDesktopFolder")->trigger();
+    ASSERT_FALSE(starter_.documents().empty());
+    EXPECT_EQ(starter_.documents().back(), PageFolderOf("Default"));
+}
+
+TEST_F(DesktopPages, TheDropModeListSetsTheSettingAtOnce)
+{
+    Page().CreateShortcuts->setCurrentIndex(0);
+    QTest::keyClick(Page().CreateShortcuts, Qt::Key_Down);
+    EXPECT_EQ(Page().CreateShortcuts->currentIndex(), 1);
+    EXPECT_EQ(SettingVars.CreateShortcuts, 1);
+    QTest::keyClick(Page().CreateShortcuts, Qt::Key_End);
+    EXPECT_EQ(SettingVars.CreateShortcuts, 3);
+}
+
+TEST_F(DesktopPages, LineDrawingFollowsTheLineButtonAndEndsWithThePage)
+{
+    NewPageFromMenu("Lines");
+    Page().ButtonLineSelector->setCurrentIndex(1);
+    Page().ButtonDrawLine->setChecked(true);
+    Page().UpdateLineDrawMode(true);
+    EXPECT_EQ(Page().LineDrawMode, 2);
+    Page().ClearDeskSelection(true);
+    EXPECT_EQ(Page().LineDrawMode, 2);
+    // Changing the page ends line drawing.
+    ClickTab(0);
+    EXPECT_EQ(Page().LineDrawMode, 0);
+    Page().ButtonDrawLine->setChecked(false);
+    Page().UpdateLineDrawMode(true);
+    EXPECT_EQ(Page().LineDrawMode, 0);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "desktop/components/KelvoDeskImage.h"
 #include "desktop/components/pictures/Pictures.h"
 #include "desktop/store/DeskItemModel.h"
+#include "desktop/store/Globals.h"
 #include "desktop/ui/views/DeskPageView.h"
 #include "desktop/ui/frame/FrameControls.h"
 #include "desktop/ui/frame/ShellDropTarget.h"
@@ -137,6 +138,13 @@ void TDesktopPage::ResetDesktopTools()
     EnableSizeButtons(false);
 }
 
+void TDesktopPage::CreateShortcutsChange()
+{
+    // Drops read the drop mode from the setting, so it follows the list at once.
+    if (CreateShortcuts->currentIndex() >= 0)
+        SettingVars.CreateShortcuts = CreateShortcuts->currentIndex();
+}
+
 void TDesktopPage::EnableArrangeButtons(bool align, bool distribute)
 {
     AlignShapes->setEnabled(align);
@@ -212,6 +220,7 @@ QWidget* TDesktopPage::BuildCommandArea(QWidget* parent)
     CreateShortcuts->setObjectName("CreateShortcuts");
     CreateShortcuts->addItems({"Always ask me", "Move my files/folders", "Make shortcuts", "Copy files/folders"});
     CreateShortcuts->setFocusPolicy(Qt::NoFocus);
+    connect(CreateShortcuts, &QComboBox::currentIndexChanged, this, &TDesktopPage::CreateShortcutsChange);
     row->addWidget(CreateShortcuts);
     return MenuDesktop;
 }

@@ -128,6 +128,8 @@ public:
     void UpdateLineDrawMode(bool on);
     // Line drawing off and the size buttons off.
     void ResetDesktopTools();
+    // The drop mode chosen in CreateShortcuts becomes the CreateShortcuts setting.
+    void CreateShortcutsChange();
     // 0 off, or the line style 1 to 4 while line drawing is on.
     int LineDrawMode = 0;
 
