@@ -21,6 +21,7 @@
 #include "desktop/store/PageImageList.h"
 #include "desktop/ui/BenchView.h"
 #include "desktop/ui/drag/DragService.h"
+#include "desktop/ui/frame/FrameControls.h"
 #include "desktop/ui/tests/FrameFixture.h"
 #include "desktop/ui/views/DeskPageView.h"
 #include "desktop/ui/views/DesktopPage.h"
@@ -339,6 +340,15 @@ TEST_F(DesktopPages, ASecondPressWithinTheDoubleClickWindowOpensTheItem)
     Press(Control(1), QPoint(10, 10));
     ASSERT_EQ(starter_.documents().size(), 1u);
     EXPECT_EQ(starter_.documents().back(), file);
+
+    // An NE item opens its tiles in the tile list window, marked on the section pictures.
+    PutItem(dkNE, "9", QPoint(65, 5), "an NE", Qt::green);
+    Page().ItemsView->TimerDblClick->stop();
+    Press(Control(2), QPoint(10, 10));
+    Press(Control(2), QPoint(10, 10));
+    EXPECT_EQ(Form().SectionDesktop->ImageIndex(), 12);
+    EXPECT_EQ(Form().SectionCabinets->ImageIndex(), 1);
+    EXPECT_EQ(starter_.documents().size(), 1u);
 }
 
 TEST_F(DesktopPages, DraggingAnItemOnThePageMovesItAndTheSelectionSnapped)
