@@ -154,7 +154,7 @@ std::string MovedLocation(const std::string& location, const std::string& oldFol
 bool RenameDeskPage(const std::string& oldName, const std::string& newName)
 {
     const std::optional<TDeskPage> page = FindDeskPage(oldName);
-    if (!page || !DesktopNameAllowed(newName))
+    if (!page || newName == oldName || PageNameTaken(newName) || !DesktopNameAllowed(newName))
         return false;
     const std::string oldFolder = paths::Join(MyPagesFolder(), oldName);
     const std::string newFolder = paths::Join(MyPagesFolder(), newName);
@@ -164,6 +164,11 @@ bool RenameDeskPage(const std::string& oldName, const std::string& newName)
     // nothing else changes (a renamed folder is put back).
     if (!RenameIfPresent(oldFolder, newFolder))
         return false;
+    // A picture file of the new name belongs to no page (the name is free):
+    // one left by a deleted folder page must not stand in the way, nor give
+    // the renamed page its pictures.
+    std::error_code ec;
+    std::filesystem::remove(newPictures, ec);
     if (!RenameIfPresent(oldPictures, newPictures)) {
         if (paths::PathExists(newFolder))
             platform::shell::MoveFile(newFolder, oldFolder);

@@ -388,6 +388,19 @@ TEST_F(DeskPages, RenamingAPageMovesItsFolderPictureFileAndItemLocations)
     EXPECT_EQ(StoredText(page_.Item(3).DeskId, "Location"), outside);  // not in the page's folder: stays
     EXPECT_TRUE(Logged("Renamed Directory " + platform::paths::Join(MyPagesFolder(), "New")));
 
+    // A picture file left by a deleted folder page does not stand in the way.
+    WriteFile(PageImageListFile("Later"), "left behind");
+    ASSERT_TRUE(RenameDeskPage("New", "Later"));
+    EXPECT_EQ(FindDeskPage("Later")->Id, page_.PageId());
+    TDeskItemModel later(0);
+    LoadDesktopPage(later, "Later");
+    ASSERT_EQ(later.Count(), 3);
+    EXPECT_EQ(later.Pictures().Bitmap(0).pixelColor(24, 24), QColor(Qt::red));
+    ASSERT_TRUE(RenameDeskPage("Later", "New"));
+    CreateDeskPageRow("Other");
+    EXPECT_FALSE(RenameDeskPage("New", "Other"));  // another page's name
+    EXPECT_TRUE(fs::exists(PageFolderOf("New") + "a.txt"));
+
     // A folder of the new name in the way: said, and nothing changes.
     fs::create_directories(PageFolderOf("Blocked"));
     WriteFile(PageFolderOf("Blocked") + "x", "x");
