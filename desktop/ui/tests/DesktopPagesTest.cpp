@@ -512,4 +512,25 @@ TEST_F(DesktopPages, LineDrawingFollowsTheLineButtonAndEndsWithThePage)
     EXPECT_EQ(Page().LineDrawMode, 0);
 }
 
+TEST_F(DesktopPages, HintsShowWhenItemsLieBeyondThePagesEdges)
+{
+    NewPageFromMenu("Wide");
+    PutItem(dkNE, "1", QPoint(5, 5), "seen", Qt::red);
+    ClickTab(0);
+    ClickTab(1);
+    EXPECT_FALSE(Page().MoreRight->isVisibleTo(Page().PanelGrid));
+    EXPECT_FALSE(Page().MoreBottom->isVisibleTo(Page().PanelGrid));
+
+    const QSize size = Page().PanelGrid->size();
+    PutItem(dkNE, "2", QPoint(size.width() + 10, 5), "far right", Qt::green);
+    Page().PanelGrid->resize(size.width() + 1, size.height());
+    EXPECT_TRUE(Page().MoreRight->isVisibleTo(Page().PanelGrid));
+    EXPECT_FALSE(Page().MoreBottom->isVisibleTo(Page().PanelGrid));
+    EXPECT_EQ(Page().MoreRight->x(), Page().PanelGrid->width() - 24);
+    EXPECT_EQ(Page().MoreBottom->y(), Page().PanelGrid->height() - 24);
+    // A page wide enough shows every item: the hint goes.
+    Page().PanelGrid->resize(size.width() + 100, size.height());
+    EXPECT_FALSE(Page().MoreRight->isVisibleTo(Page().PanelGrid));
+}
+
 }  // namespace

@@ -1,5 +1,6 @@
 #include "desktop/ui/views/DeskPageView.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QTimer>
 #include <QToolButton>
@@ -12,6 +13,7 @@
 #include "desktop/store/DeskPageItems.h"
 #include "desktop/store/Globals.h"
 #include "desktop/ui/drag/DragService.h"
+#include "platform/vcl/Numbers.h"
 
 using desktop::components::TGraphicControl;
 using desktop::components::TKelvoDeskImage;
@@ -29,10 +31,32 @@ TDeskPageView::TDeskPageView(TDeskItemModel& page, QWidget* panelGrid, QWidget* 
     // The page takes any drag object; what a drop means is decided where the drag began.
     if (drags_)
         drags_->AddTarget(background_, {[](const TDrag& drag, QPoint) { return drag.Object.has_value(); }, {}});
+    if (panelGrid)
+        panelGrid->installEventFilter(this);
     DrawAll();
 }
 
 TDeskPageView::~TDeskPageView() = default;
+
+bool TDeskPageView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == Panel() && event->type() == QEvent::Resize) {
+        PlaceHints();
+        UpdateDesktopScrollHints();
+    }
+    return TDeskItemsView::eventFilter(watched, event);
+}
+
+void TDeskPageView::PlaceHints()
+{
+    QWidget* panel = Panel();
+    if (!panel || !MoreRight || !MoreBottom)
+        return;
+    MoreRight->move(panel->width() - 24, platform::vcl::Round((panel->height() - MoreRight->height()) / 2.0));
+    MoreBottom->move(platform::vcl::Round((panel->width() - MoreBottom->width()) / 2.0), panel->height() - 24);
+    MoreRight->raise();
+    MoreBottom->raise();
+}
 
 void TDeskPageView::ControlCreated(TKelvoDeskImage* control)
 {

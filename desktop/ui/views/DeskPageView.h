@@ -47,6 +47,8 @@ public:
     void ClearSelection();
     // MoreRight and MoreBottom show when an item lies beyond the page's right or bottom edge.
     void UpdateDesktopScrollHints();
+    // MoreRight at the middle of the page's right edge, MoreBottom at the middle of its bottom edge.
+    void PlaceHints();
 
     // The row of the item pressed last (-1 none).
     int SelectedDeskRow = -1;
@@ -70,6 +72,8 @@ signals:
     void ItemPopupRequested(int row, QPoint global);
 
 protected:
+    // A resize of the page places the hints and shows them as the items need.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void ControlCreated(desktop::components::TKelvoDeskImage* control) override;
     void ItemsWereReset() override;
     void ItemWasRemoved(int row) override;
