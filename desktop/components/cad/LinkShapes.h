@@ -147,9 +147,9 @@ public:
     // and both ends attached) merges bends of three nodes that lie within
     // 10 units of one vertical or horizontal. Attached end nodes never move.
     void SimplifyNodes();
-    // Where vertical segments of the link lines last drawn cross the
-    // horizontal segment A-B strictly inside it (screen points); nothing for
-    // a vertical segment.
+    // Where vertical segments of the link lines the surface draws (its
+    // DrawList, nodes cleaned) cross the horizontal segment A-B strictly
+    // inside it (screen points), in draw order; nothing for a vertical segment.
     bool FindCrossings(TMyPoint a, TMyPoint b, TArrMyPoint& crossings) const;
     // The half circle over the crossing X.
     void DrawHop(TCanvas& canvas, TMyPoint x) const;

@@ -43,7 +43,7 @@ void TMyLinkLine::SimplifyNodes()
             TMyPoint& next = n[i + 1];
             const TMyPoint cur = n[i];
             const bool nextIsEnd = endAttached && i + 1 == n.size() - 1;
-            // An attached end node never moves: the node on the other side takes its place.
+            // Attached end nodes never move: a bend between the two stays.
             if (nextIsEnd && startAttached && i - 1 == 0)
                 return false;
             auto straight = [&](float TMyPoint::*axis) {
@@ -55,6 +55,8 @@ void TMyLinkLine::SimplifyNodes()
                                                              : nullptr;
             if (!axis)
                 return false;
+            // The node after the bend takes the one before's line, or before an
+            // attached end the other way round.
             if (nextIsEnd)
                 prev.*axis = next.*axis;
             else
@@ -79,18 +81,11 @@ bool TMyLinkLine::FindCrossings(TMyPoint a, TMyPoint b, TArrMyPoint& crossings) 
     crossings.clear();
     if (!IsHorizontal(a, b))
         return false;
-    auto strictlyBetween = [](float v, float p, float q) { return std::min(p, q) < v && v < std::max(p, q); };
-    const TMyCAD& cad = SurfaceOf();
-    for (const int index : cad.DrawList()) {
-        const auto* line = dynamic_cast<const TMyLinkLine*>(cad.GetShape(index));
-        if (!line)
-            continue;
-        for (int j = 0; j + 1 < line->NodeCount(); ++j) {
-            const TMyPoint u = line->ScreenNode(j);
-            const TMyPoint v = line->ScreenNode(j + 1);
-            if (!IsHorizontal(u, v) && strictlyBetween(a.Y, u.Y, v.Y) && strictlyBetween(u.X, a.X, b.X))
-                crossings.push_back({u.X, a.Y});
-        }
+    const float left = std::min(a.X, b.X);
+    const float right = std::max(a.X, b.X);
+    for (const TMyCAD::VerticalSegment& v : SurfaceOf().LinkLineVerticals()) {
+        if (v.Top < a.Y && a.Y < v.Bottom && left < v.X && v.X < right)
+            crossings.push_back({v.X, a.Y});
     }
     return !crossings.empty();
 }

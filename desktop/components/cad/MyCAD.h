@@ -168,7 +168,11 @@ public:
     // down, until visit returns false. Visit must not add or delete shapes.
     void ForEachShapeNear(QPoint p, const std::function<bool(TMyShape*)>& visit);
     // Shapes tell the surface when their extent or grouping changed.
-    void InvalidateHitIndex() { hitIndexValid_ = false; }
+    void InvalidateHitIndex()
+    {
+        hitIndexValid_ = false;
+        linkVerticalsValid_ = false;
+    }
 
     // ---- Link lines (MyCAD_Routing.cpp, MyCAD_Junctions.cpp). Points are
     // screen pixels unless drawing units are named; routes keep their
@@ -248,6 +252,16 @@ public:
     const QImage& OffscreenBitmap() const { return offscreen_; }
     // Array indexes of the top-level shapes drawn by the last rendering.
     const TMyShapeNo& DrawList() const { return drawList_; }
+    // A vertical segment of a link line on the screen: at X from Top to Bottom.
+    struct VerticalSegment {
+        float X;
+        float Top;
+        float Bottom;
+    };
+    // The vertical segments of the link lines in DrawList, in its order, their
+    // nodes cleaned first (SimplifyNodes); kept until a shape, the draw list
+    // or the zoom changes. Hops over crossing lines are found among them.
+    const std::vector<VerticalSegment>& LinkLineVerticals();
     // A canvas on what the surface shows, for marks and editing feedback drawn
     // between paints; the surface shows the result when the canvas is freed.
     std::unique_ptr<TCanvas> Canvas();
@@ -523,6 +537,9 @@ private:
     std::vector<TreeEntry> hitIndex_;
     bool hitIndexValid_ = false;
     double hitIndexZoom_ = 0;
+    std::vector<VerticalSegment> linkVerticals_;
+    bool linkVerticalsValid_ = false;
+    double linkVerticalsZoom_ = 0;
     // What the surface shows, covering frameRect_; the surface canvas draws on it.
     QImage frame_;
     QRect frameRect_;
