@@ -169,7 +169,7 @@ TEST_F(LinkShapeTest, SimplifiedNodesLoseRepeatsAndNearlyStraightBends)
 TEST_F(LinkShapeTest, HorizontalSegmentHopsOverACrossingLinkLine)
 {
     TMyLinkLine* horizontal = AddLink(cad, {{0, 50}, {100, 50}});
-    AddLink(cad, {{40, 0}, {40, 100}});
+    TMyLinkLine* vertical = AddLink(cad, {{40, 0}, {40, 100}});
     ASSERT_TRUE(cad.CrossLine());
     QImage image = Render();
     TArrMyPoint crossings;
@@ -186,10 +186,15 @@ TEST_F(LinkShapeTest, HorizontalSegmentHopsOverACrossingLinkLine)
     EXPECT_FALSE(AnyInk(image, 33, 53, 37, 58));   // it bends up only
     EXPECT_FALSE(IsWhite(image, 40, 20));          // the vertical line runs through
 
+    // A line that moved crosses where it now is.
+    vertical->MoveBy(20, 0);
+    ASSERT_TRUE(horizontal->FindCrossings(horizontal->ScreenNode(0), horizontal->ScreenNode(1), crossings));
+    EXPECT_EQ(NodesText(crossings), NodesText({{60, 50}}));
+
     cad.SetCrossLine(false);
     image = Render();
     EXPECT_FALSE(IsWhite(image, 35, 50));
-    EXPECT_FALSE(AnyInk(image, 34, 41, 37, 46));
+    EXPECT_FALSE(AnyInk(image, 54, 41, 57, 46));
 }
 
 TEST_F(LinkShapeTest, CrossingsTooNearAnEndOrAHopGetNone)
