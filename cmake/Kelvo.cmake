@@ -60,7 +60,7 @@ function(kelvo_test name)
                ENVIRONMENT "QT_QPA_PLATFORM=offscreen;KELVO_BIN_DIR=${CMAKE_BINARY_DIR}/bin")
 endfunction()
 
-# kelvo_benchmark(name SOURCES ... [LIBS ...])
+# kelvo_benchmark(name [QT] SOURCES ... [LIBS ...])
 function(kelvo_benchmark name)
   if(NOT KELVO_BUILD_BENCHMARKS)
     return()
@@ -70,7 +70,9 @@ function(kelvo_benchmark name)
   set_target_properties(${name} PROPERTIES
     RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
   if(ARG_QT)
+    # QT: AUTOMOC and the shared main with an offscreen application (bench/support).
     set_target_properties(${name} PROPERTIES AUTOMOC ON AUTORCC ON)
+    target_link_libraries(${name} PRIVATE kelvo_bench_main_qt)
   endif()
   target_link_libraries(${name} PRIVATE benchmark::benchmark ${ARG_LIBS})
   kelvo_defaults(${name})

@@ -150,15 +150,18 @@ void WordAddin::CreateKelvoTile()
     if (!import)
         return;
     const std::string name = MakeTileName(*start);
-    PexoLibrary pexo;
-    if (!BindPexoLibrary(pexo, *start))
-        return;
-    if (pexo.CreateTheDotPexo(paths::FolderWithSep(start->documentPath), start->linkFolder, start->documentPath,
-                              name, false, kWordLink, *import) != 1) {
-        ReportLinkFileNotWritten(*start, name);
-        return;
-    }
-    pexo.CallThePexo(name);
+    HandOverTile(*start, {name, start->documentPath, false, kWordLink, *import});
+}
+
+std::optional<WordAddin::TileLink> WordAddin::MarkPlace(const Start& start, const char* question, int pexoFileType)
+{
+    const std::string name = MakeTileName(start);
+    word_.AddBookmark(name);
+    word_.SaveDocument();
+    const auto import = AskImport(question, start.documentPath);
+    if (!import)
+        return std::nullopt;  // the bookmark stays in the saved document
+    return TileLink{name, start.documentPath, true, pexoFileType, *import};
 }
 
 void WordAddin::CreateKelvoTileSelection()
@@ -166,21 +169,8 @@ void WordAddin::CreateKelvoTileSelection()
     const auto start = Begin();
     if (!start)
         return;
-    const std::string name = MakeTileName(*start);
-    word_.AddBookmark(name);
-    word_.SaveDocument();
-    const auto import = AskImport(kCopyQuestion, start->documentPath);
-    if (!import)
-        return;  // the bookmark stays in the saved document
-    PexoLibrary pexo;
-    if (!BindPexoLibrary(pexo, *start))
-        return;
-    if (pexo.CreateTheDotPexo(paths::FolderWithSep(start->documentPath), start->linkFolder, start->documentPath,
-                              name, true, kWordSelection, *import) != 1) {
-        ReportLinkFileNotWritten(*start, name);
-        return;
-    }
-    pexo.CallThePexo(name);
+    if (const auto link = MarkPlace(*start, kCopyQuestion, kWordSelection))
+        HandOverTile(*start, *link);
 }
 
 void WordAddin::CreateKelvoTileSnapshot()
@@ -188,23 +178,30 @@ void WordAddin::CreateKelvoTileSnapshot()
     const auto start = Begin();
     if (!start)
         return;
-    const std::string name = MakeTileName(*start);
-    word_.AddBookmark(name);
-    word_.SaveDocument();
-    const auto import = AskImport(kImportQuestion, start->documentPath);
-    if (!import)
+    auto link = MarkPlace(*start, kImportQuestion, kWordSnapshot);
+    if (!link)
         return;
+    // The snapshot's link names the document by its file name only.
+    link->document = paths::FileName(start->documentPath);
+    HandOverTile(*start, *link, [&] {
+        TakeSnapshot(paths::Join(PictureFolder(start->linkFolder), link->tileName + ".BMP"));
+        ProcessMessages();
+    });
+}
+
+void WordAddin::HandOverTile(const Start& start, const TileLink& link, const std::function<void()>& beforeHandOver)
+{
     PexoLibrary pexo;
-    if (!BindPexoLibrary(pexo, *start))
+    if (!BindPexoLibrary(pexo, start))
         return;
-    if (pexo.CreateTheDotPexo(paths::FolderWithSep(start->documentPath), start->linkFolder,
-                              paths::FileName(start->documentPath), name, true, kWordSnapshot, *import) != 1) {
-        ReportLinkFileNotWritten(*start, name);
+    if (pexo.CreateTheDotPexo(paths::FolderWithSep(start.documentPath), start.linkFolder, link.document, link.tileName,
+                              link.isSelection, link.pexoFileType, link.import) != 1) {
+        ReportLinkFileNotWritten(start, link.tileName);
         return;
     }
-    TakeSnapshot(paths::Join(PictureFolder(start->linkFolder), name + ".BMP"));
-    ProcessMessages();
-    pexo.CallThePexo(name);
+    if (beforeHandOver)
+        beforeHandOver();
+    pexo.CallThePexo(link.tileName);
 }
 
 void WordAddin::TakeSnapshot(const std::string& picturePath)

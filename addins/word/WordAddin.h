@@ -90,6 +90,22 @@ private:
     std::string MakeTileName(const Start& start);
     // Loads the library Pexo from the install folder; shows why not when it cannot.
     bool BindPexoLibrary(PexoLibrary& pexo, const Start& start);
+    // The link file of a new tile, as the library writes it.
+    struct TileLink {
+        std::string tileName;
+        std::string document;  // the document as the link names it
+        bool isSelection = false;
+        int pexoFileType = 0;
+        bool import = false;
+    };
+    // The three tile commands' common end: the library is bound, writes the
+    // link file, and is asked to hand the tile to the desktop program;
+    // `beforeHandOver` runs once the link file is written.
+    void HandOverTile(const Start& start, const TileLink& link, const std::function<void()>& beforeHandOver = {});
+    // A tile of a place in the document: the place is bookmarked under the new
+    // tile's name and the document saved with it, then the question is asked.
+    // None when the user cancels.
+    std::optional<TileLink> MarkPlace(const Start& start, const char* question, int pexoFileType);
     // The library could not write the tile's link file into the drag-in folder.
     void ReportLinkFileNotWritten(const Start& start, const std::string& tileName);
     void TakeSnapshot(const std::string& picturePath);

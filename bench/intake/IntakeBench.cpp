@@ -26,6 +26,7 @@
 #include "desktop/store/Globals.h"
 #include "desktop/store/TilePauses.h"
 #include "desktop/ui/ActivityLogForm.h"
+#include "desktop/store/DeskItemModel.h"
 #include "desktop/ui/BenchView.h"
 #include "desktop/ui/KelvoServer.h"
 #include "desktop/ui/MainForm.h"
@@ -65,10 +66,11 @@ public:
 
         mainForm_ = std::make_unique<TMainForm>(session_);
         settingsForm_ = std::make_unique<TSettingsForm>(mainForm_.get());
-        cabData_ = std::make_unique<TCab_Data>(session_, *mainForm_);
+        cabData_ = std::make_unique<TCab_Data>(session_);
+        mainForm_->ListenToStore(*cabData_);
         Cab_Data = cabData_.get();
         activityLog_ = std::make_unique<TActivityLog>(mainForm_.get());
-        ActivityLog = activityLog_.get();
+        mainForm_->ActivityLog = activityLog_.get();
         mainForm_->resize(1436, 730);
         // Shown, the window runs its show handler from the event loop; the
         // cabinet list makes "My Knowledge Elements" with its "My Bench".
@@ -78,7 +80,7 @@ public:
     }
     ~Program()
     {
-        ActivityLog = nullptr;
+        mainForm_->ActivityLog = nullptr;
         activityLog_.reset();
         Cab_Data = nullptr;
         cabData_.reset();
@@ -95,7 +97,7 @@ public:
             << "[General]\r\nType = Word_Link\r\nDocumentName = Plan.doc\r\nDocumentFolder = " << (root_ / "docs").string()
             << "\r\nIsASelection = False\r\nIsImport = False\r\n";
     }
-    int BenchRows() const { return mainForm_->BenchView->GridBench().RowCount() - 1; }
+    int BenchRows() const { return mainForm_->BenchItems->Count(); }
     TMainForm& Form() { return *mainForm_; }
 
 private:
@@ -180,13 +182,3 @@ void BM_OneRequestOverDde(benchmark::State& state)
 BENCHMARK(BM_OneRequestOverDde)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace
-
-int main(int argc, char** argv)
-{
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

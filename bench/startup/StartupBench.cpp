@@ -101,15 +101,16 @@ void BM_StartupToEndOfFormShow(benchmark::State& state)
         platform::db::TSession session;
         auto mainForm = std::make_unique<TMainForm>(session);
         auto settingsForm = std::make_unique<TSettingsForm>(mainForm.get());
-        auto cabData = std::make_unique<TCab_Data>(session, *mainForm);
+        auto cabData = std::make_unique<TCab_Data>(session);
+        mainForm->ListenToStore(*cabData);
         Cab_Data = cabData.get();
         auto activityLog = std::make_unique<TActivityLog>(mainForm.get());
-        ActivityLog = activityLog.get();
+        mainForm->ActivityLog = activityLog.get();
         mainForm->FormShow();
         if (mainForm->StartupFailed())
             state.SkipWithError("start-up failed");
         state.PauseTiming();
-        ActivityLog = nullptr;
+        mainForm->ActivityLog = nullptr;
         activityLog.reset();
         Cab_Data = nullptr;
         cabData.reset();
@@ -123,13 +124,3 @@ void BM_StartupToEndOfFormShow(benchmark::State& state)
 BENCHMARK(BM_StartupToEndOfFormShow)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
-
-int main(int argc, char** argv)
-{
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

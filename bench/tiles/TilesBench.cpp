@@ -19,6 +19,7 @@
 #include "desktop/store/TileGrids.h"
 #include "desktop/ui/TileCommands.h"
 #include "desktop/ui/ViewTiles.h"
+#include "desktop/ui/drag/DragService.h"
 #include "platform/db/Session.h"
 
 namespace fs = std::filesystem;
@@ -76,7 +77,7 @@ void FillStore(platform::db::TSession& session)
     Exec(db, "COMMIT");
 }
 
-class BenchHost : public TTileGridsHost, public TCabDataHost {
+class BenchHost : public TTileGridsHost {
 public:
     TStringGrid* TileGrid(int tag) override { return tag == 0 ? grid : nullptr; }
     void SetTileListTitle(const std::string&, int neId) override { titleNE = neId; }
@@ -87,9 +88,6 @@ public:
     void SetCurrentNETree(int) override {}
     int CurrentNETreeTag() override { return 0; }
     void ShowNETiles(int neId) override { view->ShowNETiles(neId); }
-    void BroadcastChange(int) override {}
-    void FillAddressCache() override {}
-    void ProcessMessages() override {}
 
     TStringGrid* grid = nullptr;
     Tview_tiles* view = nullptr;
@@ -112,14 +110,15 @@ void BM_FillTileGrid5000(benchmark::State& state)
         session.SetInstallRoot(root.string());
         session.SetPrivateDir((root / "private").string());
         BenchHost host;
-        TCab_Data data(session, host);
+        TCab_Data data(session);
         Cab_Data = &data;
         data.OpenStore();
         QWidget owner;
         auto* grid = new TStringGrid(&owner);
         grid->setObjectName("CabGridTiles");
         grid->resize(400, 600);
-        TTileCommands commands(&owner, &host);
+        TDragService drags;
+        TTileCommands commands(&owner, &host, drags);
         commands.AttachTileGrid(grid);
         owner.show();
         Tview_tiles view(&owner);
@@ -140,13 +139,3 @@ void BM_FillTileGrid5000(benchmark::State& state)
 BENCHMARK(BM_FillTileGrid5000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv)
-{
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

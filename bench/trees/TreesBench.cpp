@@ -77,13 +77,9 @@ void FillStore(const std::string& root)
     Exec(db, "COMMIT");
 }
 
-class NoWindow : public TCabDataHost, public TCabinetsHost {
+class NoWindow : public TCabinetsHost {
 public:
-    // TCabDataHost
-    void BroadcastChange(int) override {}
-    void FillAddressCache() override {}
     void ProcessMessages() override {}
-    // TCabinetsHost
     int CabinetTabCount() override { return 0; }
     int CabinetTabIndex() override { return -1; }
     void SetCabinetTabIndex(int) override {}
@@ -103,8 +99,7 @@ public:
     void SetTileGridsReady(bool) override {}
     void ClearSpillLine(int) override {}
     void SetNETitles(int, const std::string&) override {}
-    platform::vcl::RowGrid* DeskItemGrid(bool) override { return nullptr; }
-    void DeskItemCaptionChanged(bool, int) override {}
+    TDeskItemModel* DeskItems(bool) override { return nullptr; }
     int AskDependants() override { return 0; }
 };
 
@@ -120,7 +115,7 @@ void BM_FillCabinetTree(benchmark::State& state)
         platform::db::TSession session;
         session.SetInstallRoot(root.string());
         session.SetPrivateDir((root / "private").string());
-        auto data = std::make_unique<TCab_Data>(session, host);
+        auto data = std::make_unique<TCab_Data>(session);
         Cab_Data = data.get();
         data->OpenStore();
         SetCabinetsHost(&host);
@@ -143,13 +138,3 @@ void BM_FillCabinetTree(benchmark::State& state)
 BENCHMARK(BM_FillCabinetTree)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace
-
-int main(int argc, char** argv)
-{
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDrag>
+#include <QMetaMethod>
 #include <QHeaderView>
 #include <QIcon>
 #include <QMimeData>
@@ -245,6 +246,10 @@ void TKelvoTreeView::FullCollapse()
 
 void TKelvoTreeView::startDrag(Qt::DropActions supportedActions)
 {
+    if (isSignalConnected(QMetaMethod::fromSignal(&TKelvoTreeView::OnStartDrag))) {
+        emit OnStartDrag(this);
+        return;
+    }
     // A drag shows the tree's DragImage, never a picture of the dragged node.
     const QModelIndexList indexes = selectedIndexes();
     if (indexes.isEmpty())

@@ -114,6 +114,11 @@ public:
     void FullExpand();
     void FullCollapse();
 
+signals:
+    // A drag of the tree begins; while something listens, the listener
+    // carries it out instead of the tree.
+    void OnStartDrag(TKelvoTreeView* sender);
+
 protected:
     void startDrag(Qt::DropActions supportedActions) override;
 

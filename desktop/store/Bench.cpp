@@ -1,118 +1,82 @@
 #include "desktop/store/Bench.h"
 
-#include <QLabel>
-
 #include <algorithm>
 #include <stdexcept>
 #include <vector>
 
-#include "desktop/components/BitmapList.h"
-#include "desktop/components/KelvoDeskImage.h"
 #include "desktop/store/ActivityLog.h"
 #include "desktop/store/DataModule_Cabinets.h"
+#include "desktop/store/DeskItemModel.h"
 #include "desktop/store/DeskItems.h"
 #include "desktop/store/GridFunctions.h"
 #include "desktop/store/PageImageList.h"
 #include "platform/paths/Paths.h"
 #include "platform/vcl/RowGrid.h"
 
-using desktop::components::TKelvoDeskImage;
-using platform::vcl::RowGrid;
-
-namespace {
-
-TBenchHost* host = nullptr;
-
-}  // namespace
-
-void SetBenchHost(TBenchHost* benchHost) { host = benchHost; }
-
-TBenchHost* BenchHost() { return host; }
-
 std::string BenchImagesFile() { return PageImageListFile("Bench"); }
 
-bool SaveBenchImages() { return host && SavePageImageList(host->BenchImages(), BenchImagesFile()); }
+bool SaveBenchImages(const TDeskItemModel& bench) { return SavePageImageList(bench.Pictures(), BenchImagesFile()); }
 
-int SaveBenchItem(int row, bool append)
+int StoreDeskItem(int pageId, const TDeskItem& item, int row, bool append)
 {
-    RowGrid& grid = host->GridBench();
     auto& items = Cab_Data->DeskItems;
-    // The values first: a cell that is not a number fails before anything is written.
-    const int kind = CellInt(grid.Cells(dicKind, row));
-    const int left = CellInt(grid.Cells(dicLeft, row));
-    const int top = CellInt(grid.Cells(dicTop, row));
-    const int width = CellInt(grid.Cells(dicWidth, row));
-    const int height = CellInt(grid.Cells(dicHeight, row));
     if (append) {
         const int id = Cab_Data->NextDesktopId();
         items.Append();
         items.FieldByName("Id").SetAsInteger(id);
-        items.FieldByName("Parent_Page").SetAsInteger(BenchPageId);
+        items.FieldByName("Parent_Page").SetAsInteger(pageId);
     } else {
         // Another row must never be overwritten when this one is gone.
-        if (!items.Locate("Id", CellInt(grid.Cells(dicDeskId, row))))
+        if (!items.Locate("Id", item.DeskId))
             return 0;
         items.Edit();
     }
-    items.FieldByName("Obj_Type").SetAsInteger(kind);
-    items.FieldByName("Location").SetAsString(grid.Cells(dicLocation, row));
-    items.FieldByName("Left").SetAsInteger(left);
-    items.FieldByName("Top").SetAsInteger(top);
-    items.FieldByName("Width").SetAsInteger(width);
-    items.FieldByName("Height").SetAsInteger(height);
-    items.FieldByName("Alias").SetAsString(grid.Cells(dicCaption, row));
+    items.FieldByName("Obj_Type").SetAsInteger(item.Kind);
+    items.FieldByName("Location").SetAsString(item.Location);
+    items.FieldByName("Left").SetAsInteger(item.Bounds.left());
+    items.FieldByName("Top").SetAsInteger(item.Bounds.top());
+    items.FieldByName("Width").SetAsInteger(item.Bounds.width());
+    items.FieldByName("Height").SetAsInteger(item.Bounds.height());
+    items.FieldByName("Alias").SetAsString(item.Caption);
     items.FieldByName("Image_Ref").SetAsInteger(row - 1);
     items.Post();
-    if (!append) {
-        if (auto* control = grid.ObjectAs<TKelvoDeskImage>(dicKind, row)) {
-            control->SetListIndex(row - 1);
-            control->SetTag(row);
-            if (QLabel* label = control->KelvoLabel())
-                label->setProperty("Tag", row);
-        }
-    }
     return items.FieldByName("Id").AsInteger();
 }
 
-void DeleteBenchItem(int row, bool deleteTarget)
+int SaveBenchItem(TDeskItemModel& bench, int row, bool append)
 {
-    RowGrid& grid = host->GridBench();
-    if (row < 1 || row >= grid.RowCount())
+    const int id = StoreDeskItem(BenchPageId, bench.Item(row), row, append);
+    if (append)
+        bench.SetDeskId(row, id);
+    return id;
+}
+
+void DeleteBenchItem(TDeskItemModel& bench, int row, bool deleteTarget)
+{
+    if (!bench.IsRow(row))
         return;
     auto& items = Cab_Data->DeskItems;
     auto& tiles = Cab_Data->TileSearch;
-    const int kind = CellInt(grid.Cells(dicKind, row));
-    const std::string location = grid.Cells(dicLocation, row);
-    if (items.Locate("Id", CellInt(grid.Cells(dicDeskId, row)))) {
-        if (kind == dkTile && tiles.Locate("ID", CellInt(location)))
+    const TDeskItem item = bench.Item(row);
+    if (items.Locate("Id", item.DeskId)) {
+        if (item.Kind == dkTile && tiles.Locate("ID", item.LocationId()))
             Cab_Data->DeleteWithCascade(tiles);
-        items.Locate("Id", CellInt(grid.Cells(dicDeskId, row)));
+        items.Locate("Id", item.DeskId);
         if (deleteTarget)
             DeleteDeskItemTarget();
         items.Delete();
     }
-    if (auto* control = grid.ObjectAs<TKelvoDeskImage>(dicKind, row)) {
-        // Freed once the event that led here is done: it may be the control's own.
-        if (QLabel* label = control->KelvoLabel()) {
-            label->hide();
-            label->deleteLater();
-        }
-        control->hide();
-        control->deleteLater();
-    }
-    grid.DeleteRow(row);
-    host->BenchImages().Delete(row - 1);
-    SaveBenchImages();
-    for (int r = std::max(1, row - 1); r < grid.RowCount(); ++r)
-        SaveBenchItem(r, false);
-    host->SetSelectedBenchRow(-1);
+    bench.Remove(row);
+    SaveBenchImages(bench);
+    for (int r = std::max(1, row - 1); r <= bench.Count(); ++r)
+        SaveBenchItem(bench, r, false);
 }
 
-void LoadBench()
+void LoadBench(TDeskItemModel& bench)
 {
     auto& pages = Cab_Data->DeskPages;
     auto& items = Cab_Data->DeskItems;
-    // 1. The bench's page row.
+    // The bench's page row, made when it is missing.
     if (!pages.Locate("Page_Name", std::string("Bench"))) {
         pages.Append();
         pages.FieldByName("Id").SetAsInteger(BenchPageId);
@@ -123,16 +87,14 @@ void LoadBench()
     }
     const int pageId = pages.FieldByName("Id").AsInteger();
 
-    // 2. The pictures.
-    desktop::components::TBitmapList& images = host->BenchImages();
+    desktop::components::TBitmapList& images = bench.Pictures();
     images.Clear();
     if (platform::paths::FileExists(BenchImagesFile()))
         LoadPageImageList(images, BenchImagesFile());
 
-    // 3. A row for every stored bench item.
-    RowGrid& grid = host->GridBench();
-    grid.SetColCount(DeskItemColumnCount);
-    grid.SetRowCount(1);
+    // The stored rows, put in the order of their pictures (Image_Ref), so
+    // that row r owns picture r - 1.
+    platform::vcl::RowGrid rows(DeskItemColumnCount, 1);
     for (items.First(); !items.Eof(); items.Next()) {
         if (items.FieldByName("Parent_Page").AsInteger() != pageId)
             continue;
@@ -148,12 +110,22 @@ void LoadBench()
             WriteActivityLog("Skipped a bench item that cannot be read (Desk Id " + cells[dicDeskId] + "): " + e.what());
             continue;
         }
-        grid.SetRows(grid.AppendRow(), cells);
+        rows.SetRows(rows.AppendRow(), cells);
     }
-    // 4. In the order of their pictures (Image_Ref), so that row r owns picture r - 1.
-    SortGridByNumber(grid, dicImageRef);
+    SortGridByNumber(rows, dicImageRef);
     items.SetFiltered(false);
-    host->DrawBenchItems(1, grid.RowCount() - 1, false);
-    host->SetSelectedBenchRow(-1);
-    host->UpdateBenchScrollHints();
+
+    std::vector<TDeskItem> loaded;
+    for (int row = 1; row < rows.RowCount(); ++row) {
+        TDeskItem item;
+        item.Kind = CellInt(rows.Cells(dicKind, row));
+        item.Location = rows.Cells(dicLocation, row);
+        item.Bounds = QRect(CellInt(rows.Cells(dicLeft, row)), CellInt(rows.Cells(dicTop, row)),
+                            CellInt(rows.Cells(dicWidth, row)), CellInt(rows.Cells(dicHeight, row)));
+        item.Caption = rows.Cells(dicCaption, row);
+        item.DeskId = CellInt(rows.Cells(dicDeskId, row));
+        item.ImageRef = CellInt(rows.Cells(dicImageRef, row));
+        loaded.push_back(std::move(item));
+    }
+    bench.Reset(std::move(loaded));
 }

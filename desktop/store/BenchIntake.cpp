@@ -1,6 +1,7 @@
 #include "desktop/store/BenchIntake.h"
 
 #include <QCoreApplication>
+#include <QPointer>
 #include <QTimer>
 
 #include <algorithm>
@@ -12,11 +13,11 @@
 #include <set>
 #include <system_error>
 
-#include "desktop/components/BitmapList.h"
 #include "desktop/components/pictures/Pictures.h"
 #include "desktop/store/Bench.h"
 #include "desktop/store/Cabinets.h"
 #include "desktop/store/DataModule_Cabinets.h"
+#include "desktop/store/DeskItemModel.h"
 #include "desktop/store/DeskItems.h"
 #include "desktop/store/FileTypes.h"
 #include "desktop/store/Globals.h"
@@ -27,7 +28,6 @@
 #include "platform/paths/Paths.h"
 #include "platform/shell/FileOps.h"
 #include "platform/vcl/Dialogs.h"
-#include "platform/vcl/RowGrid.h"
 
 namespace fs = std::filesystem;
 namespace paths = platform::paths;
@@ -64,12 +64,10 @@ std::optional<std::string> ExistingFile(const std::string& name)
     return std::nullopt;
 }
 
-// A named file that is not there yet, with where its item goes.
+// A named file that is not there yet, with the bench and the place its item goes to.
 struct TWaitedFile {
-    std::string name;
-    int x = 0;
-    int y = 0;
-    bool slideIn = false;
+    TBenchPut put;
+    QPointer<TDeskItemModel> bench;
     std::chrono::steady_clock::time_point deadline;
 };
 
@@ -78,6 +76,7 @@ struct TWaits {
     bool looking = false;            // a look is scheduled
     unsigned round = 0;              // looks scheduled before the files were dropped do nothing
     int intakes = 0;                 // intakes running now (they let events run)
+    std::set<const QObject*> benches;  // the benches whose going is watched
 };
 
 TWaits& Waits()
@@ -103,8 +102,26 @@ bool IntakeMustWait()
     return Waits().intakes > 0 || (held && held());
 }
 
-void TakeIn(const std::string& name, int x, int y, bool isAddress, bool slideIn);
+void TakeIn(TDeskItemModel& bench, const std::string& name, const TBenchPut& put);
 void LookForWaitedFiles();
+
+// The files waited for a bench that has gone are forgotten with it; when no
+// file is left, the look that is due does nothing.
+void ForgetFilesOf(const QObject* bench)
+{
+    TWaits& waits = Waits();
+    waits.benches.erase(bench);
+    std::erase_if(waits.files, [](const TWaitedFile& file) { return !file.bench; });
+    if (waits.files.empty())
+        DropWaitedForFiles();
+}
+
+void WatchBench(TDeskItemModel& bench)
+{
+    if (!Waits().benches.insert(&bench).second)
+        return;
+    QObject::connect(&bench, &QObject::destroyed, [](QObject* gone) { ForgetFilesOf(gone); });
+}
 
 void ScheduleLook()
 {
@@ -123,14 +140,14 @@ void TakeInArrivedFiles()
 {
     auto& files = Waits().files;
     for (std::size_t i = 0; i < files.size();) {
-        const auto found = ExistingFile(files[i].name);
-        if (!found) {
+        const auto found = ExistingFile(files[i].put.Name);
+        if (!found || !files[i].bench) {
             ++i;
             continue;
         }
         const TWaitedFile waited = files[i];
         files.erase(files.begin() + static_cast<std::ptrdiff_t>(i));
-        TakeIn(*found, waited.x, waited.y, false, waited.slideIn);
+        TakeIn(*waited.bench, *found, waited.put);
         i = 0;  // the list may have changed while the intake let events run
     }
 }
@@ -142,11 +159,11 @@ void ReportOverdueFiles()
     auto& files = Waits().files;
     const auto now = IntakeClock().now();
     for (std::size_t i = 0; i < files.size();) {
-        if (now < files[i].deadline || ExistingFile(files[i].name)) {
+        if (now < files[i].deadline || ExistingFile(files[i].put.Name)) {
             ++i;
             continue;
         }
-        const std::string name = files[i].name;
+        const std::string name = files[i].put.Name;
         files.erase(files.begin() + static_cast<std::ptrdiff_t>(i));
         if (!TakenIn().count(TakenInKey(name)))
             CouldNotPutOnBench(name);
@@ -156,7 +173,7 @@ void ReportOverdueFiles()
 void LookForWaitedFiles()
 {
     Waits().looking = false;
-    if (BenchHost() && Cab_Data && !IntakeMustWait())
+    if (Cab_Data && !IntakeMustWait())
         TakeInArrivedFiles();
     ReportOverdueFiles();
     ScheduleLook();
@@ -192,7 +209,7 @@ std::vector<std::string> WaitedForFiles()
 {
     std::vector<std::string> names;
     for (const auto& waited : Waits().files)
-        names.push_back(waited.name);
+        names.push_back(waited.put.Name);
     return names;
 }
 
@@ -204,34 +221,40 @@ void DropWaitedForFiles()
     ++waits.round;
 }
 
-void PutOnBench(const std::string& name, int x, int y, bool isAddress, bool slideIn)
+TBenchPut IntakeAtRightEdge(const std::string& file, int benchWidth)
 {
-    if (!BenchHost() || !Cab_Data)
+    return TBenchPut{file, TBenchPut::TWhat::File, QPoint(benchWidth - 48, 8), true};
+}
+
+void PutOnBench(TDeskItemModel& bench, const TBenchPut& put)
+{
+    if (!Cab_Data)
         return;
     // Files named earlier that have come meanwhile go first.
     if (!Waits().files.empty() && !IntakeMustWait())
         TakeInArrivedFiles();
-    if (isAddress) {
-        TakeIn(name, x, y, true, slideIn);
+    if (put.What == TBenchPut::TWhat::WebAddress) {
+        TakeIn(bench, put.Name, put);
         return;
     }
     // The file must be there (a writer may still be closing it); one that is
     // not is waited for while other requests are served.
-    if (const auto found = ExistingFile(name)) {
-        TakeIn(*found, x, y, false, slideIn);
+    if (const auto found = ExistingFile(put.Name)) {
+        TakeIn(bench, *found, put);
         return;
     }
-    Waits().files.push_back({name, x, y, slideIn, IntakeClock().now() + kPutOnBenchWait});
+    WatchBench(bench);
+    Waits().files.push_back({put, &bench, IntakeClock().now() + kPutOnBenchWait});
     ScheduleLook();
 }
 
 namespace {
 
-void TakeIn(const std::string& name, int x, int y, bool isAddress, bool slideIn)
+void TakeIn(TDeskItemModel& bench, const std::string& name, const TBenchPut& put)
 {
-    TBenchHost* bench = BenchHost();
-    if (!bench || !Cab_Data)
+    if (!Cab_Data)
         return;
+    const bool isAddress = put.What == TBenchPut::TWhat::WebAddress;
     // Requests from outside wait until this item is on the bench.
     TTileRequestHold hold;
     TIntakeRunning running;
@@ -258,8 +281,6 @@ void TakeIn(const std::string& name, int x, int y, bool isAddress, bool slideIn)
     if (!fromSnapshot)
         kind = desktop::pictures::LargeTiles_Border().Bitmap(isAddress ? kWebAddressPicture : fileType);
 
-    const QImage itemPicture = BenchItemPicture(kind);
-
     // A snapshot's picture becomes the tile's JPEG thumbnail.
     const std::string thumbnail = ThumbnailsFolder + tileId + ".jpg";
     bool madeThumbnail = false;
@@ -269,44 +290,35 @@ void TakeIn(const std::string& name, int x, int y, bool isAddress, bool slideIn)
         madeThumbnail = MakeJpegThumbnail(kind, thumbnail, std::max(kind.width(), kind.height()) + 16);
     }
 
-    // The row and its picture (row r owns picture r - 1), stored.
-    platform::vcl::RowGrid& grid = bench->GridBench();
-    desktop::components::TBitmapList& images = bench->BenchImages();
-    const int row = grid.AppendRow();
-    while (images.Count() < row - 1)
-        images.Add(BenchItemPicture(QImage()), kItemGround);
-    images.Insert(row - 1, itemPicture, kItemGround);
-    grid.SetRows(row, {std::to_string(dkTile), tileId, std::to_string(x), std::to_string(y), "48", "48", tile.TileName,
-                       "", ""});
-    const int deskId = SaveBenchItem(row, true);
-    grid.SetCells(dicDeskId, row, std::to_string(deskId));
+    // The item is stored first, as the row it will be (row r owns picture
+    // r - 1), so that it arrives on the bench with its desk id.
+    TDeskItem item;
+    item.Kind = dkTile;
+    item.Location = tileId;
+    item.Bounds = QRect(put.At, QSize(48, 48));
+    item.Caption = tile.TileName;
+    const int row = bench.Count() + 1;
+    item.DeskId = StoreDeskItem(BenchPageId, item, row, true);
 
     // The item's own picture.
     if (madeThumbnail) {
         paths::CreateFolders(DeskThumbnailsFolder);
-        platform::shell::CopyFile(thumbnail, DeskThumbnailsFolder + std::to_string(deskId) + ".jpg");
+        platform::shell::CopyFile(thumbnail, DeskThumbnailsFolder + std::to_string(item.DeskId) + ".jpg");
     }
 
-    // The control, and the picture file.
-    bench->DrawBenchItems(row, row, false);
-    SaveBenchImages();
-
-    if (slideIn)
-        bench->StartSlideIn(row);
+    bench.Append(item, BenchItemPicture(kind), put.SlideIn ? TItemArrival::SlideIn : TItemArrival::Plain);
+    SaveBenchImages(bench);
 }
 
 }  // namespace
 
-void ImportWaitingPexoFiles()
+void ImportWaitingPexoFiles(TDeskItemModel& bench, int benchWidth)
 {
-    TBenchHost* bench = BenchHost();
-    if (!bench)
-        return;
     for (const std::string& file : WaitingPexoFiles())
-        PutOnBench(file, bench->BenchWidth() - 48, 8, false, true);
+        PutOnBench(bench, IntakeAtRightEdge(file, benchWidth));
 }
 
-void ExecuteKelvoMacro(const std::vector<std::string>& lines)
+void ExecuteKelvoMacro(TDeskItemModel& bench, int benchWidth, const std::vector<std::string>& lines)
 {
     if (lines.empty())
         return;
@@ -321,9 +333,6 @@ void ExecuteKelvoMacro(const std::vector<std::string>& lines)
     const std::string& argument = lines[1];
     if (!paths::IsSafeName(argument) || argument.find_first_of("\\:") != std::string::npos)
         return;
-    TBenchHost* bench = BenchHost();
-    if (!bench)
-        return;
     // A writer announces a link file only once it is written. When it is gone
     // and this run has taken it in, the request has been served already: the
     // start-up's intake found it waiting (as when the library started this
@@ -331,5 +340,5 @@ void ExecuteKelvoMacro(const std::vector<std::string>& lines)
     const std::string file = DragInFolder() + argument + ".pexo";
     if (!ExistingFile(file) && TakenIn().count(TakenInKey(file)))
         return;
-    PutOnBench(file, bench->BenchWidth() - 48, 8, false, true);
+    PutOnBench(bench, IntakeAtRightEdge(file, benchWidth));
 }

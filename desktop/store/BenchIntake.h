@@ -5,10 +5,14 @@
 // (Bench.h). Requests from outside wait while an intake runs, but not while
 // the file a request names is waited for.
 
+#include <QPoint>
+
 #include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
+
+class TDeskItemModel;
 
 // Command 1 of a request to the desktop program: take in the named link file.
 inline constexpr int TakeInPexoCommand = 1;
@@ -26,27 +30,40 @@ struct TIntakeClock {
 };
 TIntakeClock& IntakeClock();
 
+// What PutOnBench puts where.
+struct TBenchPut {
+    enum class TWhat { File, WebAddress };
+    std::string Name;  // a file's path, or a web address
+    TWhat What = TWhat::File;
+    QPoint At;         // the item's top left on the bench
+    // The new item slides in from where it was put to the bench's left.
+    bool SlideIn = false;
+};
+
+// Where the intake puts the link files it takes in: at the bench's right
+// edge, slid in from there.
+TBenchPut IntakeAtRightEdge(const std::string& file, int benchWidth);
+
 // Creates a tile for the file (a link file is imported) or web address in
-// the "My Bench" NE and adds its bench item at (x, y); a web address gets the
+// the "My Bench" NE and adds its item to the bench; a web address gets the
 // web-address picture and is not waited for. A named file that is not there
 // yet (found without regard to the case of its name) is waited for without
 // holding anything up: the call returns at once, and the file is taken in
 // once it has come and no request is being served (TilePauses().requestsHeld,
 // also while another intake lets events run); other requests are served
-// meanwhile. Files waited for go on the bench in the order they were named.
-// Without a file after kPutOnBenchWait, or without a tile: "File: " + name +
-// CR + "Could not put this Tile on the Bench", shown without waiting for the
-// user. With slideIn the new item slides in from where it was put.
-void PutOnBench(const std::string& name, int x, int y, bool isAddress, bool slideIn);
+// meanwhile. Files waited for go on their bench in the order they were named,
+// and are forgotten when their bench goes. Without a file after
+// kPutOnBenchWait, or without a tile: "File: " + name + CR + "Could not put
+// this Tile on the Bench", shown without waiting for the user.
+void PutOnBench(TDeskItemModel& bench, const TBenchPut& put);
 
 // The named files that are waited for now, in their order.
 std::vector<std::string> WaitedForFiles();
-// Forgets the files waited for (the bench they were meant for has gone).
+// Forgets the files waited for.
 void DropWaitedForFiles();
 
-// Takes in every link file waiting in the drag-in folder, each put at the
-// bench's right edge (x = bench width - 48, y = 8) and slid in.
-void ImportWaitingPexoFiles();
+// Takes in every link file waiting in the drag-in folder (IntakeAtRightEdge).
+void ImportWaitingPexoFiles(TDeskItemModel& bench, int benchWidth);
 
 // The DDE server's execute event: line 1 is a decimal command, line 2 its
 // argument. Command 1 takes in the link file of that base name from the
@@ -57,5 +74,5 @@ void ImportWaitingPexoFiles();
 // characters, "." or "..") does nothing. A request for a link file that is
 // gone because this run has already taken it in is served already and does
 // nothing either. Files waited for that have come meanwhile go on the bench
-// before the request's own.
-void ExecuteKelvoMacro(const std::vector<std::string>& lines);
+// before the request's own. The file is put on the bench as IntakeAtRightEdge says.
+void ExecuteKelvoMacro(TDeskItemModel& bench, int benchWidth, const std::vector<std::string>& lines);

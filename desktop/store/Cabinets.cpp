@@ -8,6 +8,7 @@
 #include "desktop/components/KelvoTreeView.h"
 #include "desktop/store/ActivityLog.h"
 #include "desktop/store/DataModule_Cabinets.h"
+#include "desktop/store/DeskItemModel.h"
 #include "desktop/store/Globals.h"
 #include "desktop/store/GridFunctions.h"
 #include "desktop/store/NECommands.h"
@@ -36,7 +37,8 @@ TCabinetsHost* Host = nullptr;
 constexpr int kCabinetPage = 2;
 constexpr int kCabinetView = 9;
 
-int CellInt(const std::string& text)
+// A cell's number; 0 for a cell that holds none.
+int LenientInt(const std::string& text)
 {
     int value = 0;
     std::from_chars(text.data(), text.data() + text.size(), value);
@@ -67,17 +69,18 @@ void AppendCabGridRow(const std::string& name, int id, int position)
 // Announces every tile item of the bench as it goes into the new "My Bench".
 void MoveBenchTilesToMyBench()
 {
-    RowGrid* bench = CabinetsHost().DeskItemGrid(true);
+    TDeskItemModel* bench = CabinetsHost().DeskItems(true);
     if (!bench)
         return;
-    for (int row = 0; row < bench->RowCount(); ++row) {
-        if (bench->Cells(0, row) != "3")
+    for (int row = 1; row <= bench->Count(); ++row) {
+        const TDeskItem& item = bench->Item(row);
+        if (item.Kind != dkTile)
             continue;
-        ShowMessage("Adding Tile\r" + bench->Cells(6, row) + "\r" + "to" + "\r" + kMyBench);
+        ShowMessage("Adding Tile\r" + item.Caption + "\r" + "to" + "\r" + kMyBench);
         std::string copy;
-        ReplicateTile(CellInt(bench->Cells(1, row)), MyBenchId, 0, 0, copy);
+        ReplicateTile(LenientInt(item.Location), MyBenchId, 0, 0, copy);
         if (!copy.empty())
-            bench->SetCells(1, row, copy);
+            bench->SetLocation(row, copy);
     }
 }
 
@@ -139,7 +142,7 @@ void BuildCabinetTabs(bool restoreOnly)
     bool moveBenchTiles = false;
     {
         platform::db::TTransaction transaction(Cab_Data->Session());
-        // 2. The cabinets in index order; "My Knowledge Elements" is kept locked.
+        // The cabinets in index order; "My Knowledge Elements" is kept locked.
         const TNERows rows = TNERows::Read();
         std::vector<int> myKnowledgeElements;
         int ordinal = 0;
@@ -167,13 +170,13 @@ void BuildCabinetTabs(bool restoreOnly)
             }
         }
 
-        // 3. The cabinet without its bench.
+        // The cabinet without its bench.
         if (!restoreOnly && !myKnowledgeElements.empty() && MyBenchId == 0) {
             notices.push_back("Adding \rMy Bench\rto cabinet\rMy Knowledge Elements\r");
             MyBenchId = InsertNE(kMyBench, 1, myKnowledgeElements.back());
             moveBenchTiles = true;
         }
-        // 6. No such cabinet at all: it is made with its bench (its tab follows the others').
+        // No such cabinet at all: it is made with its bench (its tab follows the others').
         if (!restoreOnly && myKnowledgeElements.empty()) {
             newCabinet = InsertNE(kMyKnowledgeElements, 0, 0);
             MyBenchId = InsertNE(kMyBench, 1, newCabinet);
@@ -184,7 +187,7 @@ void BuildCabinetTabs(bool restoreOnly)
     for (const std::string& notice : notices)
         ShowMessage(notice);
 
-    // 4.-5. The tabs in the order of the cabinets' positions.
+    // The tabs in the order of the cabinets' positions.
     SortRowsByNumber(CabGrid, 2);
     for (int row = 0; row < CabGrid.RowCount() - 1; ++row) {
         host.AddCabinetTab(CabGrid.Cells(0, row));
@@ -196,7 +199,7 @@ void BuildCabinetTabs(bool restoreOnly)
     if (moveBenchTiles)
         MoveBenchTilesToMyBench();
 
-    // 7. The current cabinet.
+    // The current cabinet.
     const int last = SettingVars.Cabinet_Last;
     host.SetCabinetTabIndex(last >= 0 && last < host.CabinetTabCount() ? last : 0);
 }
@@ -228,9 +231,9 @@ void LoadCabinetList(bool restoreOnly)
     if (host.CabinetTabCount() == 0)
         BuildCabinetTabs(restoreOnly);
 
-    // 8. The current cabinet in tree 0. (Qt measures tab captions itself.)
+    // The current cabinet in tree 0. (Qt measures tab captions itself.)
     const int tab = host.CabinetTabIndex();
-    const int cabinet = tab >= 0 ? CellInt(CabGrid.Cells(1, tab)) : 0;
+    const int cabinet = tab >= 0 ? LenientInt(CabGrid.Cells(1, tab)) : 0;
     if (cabinet != 0)
         FillNETree(tab, kCabTreeIndex, cabinet, cabinet, false);
     else
@@ -320,7 +323,6 @@ void DeleteCabinet(int id)
 
 void LoadCabinetConfiguration(int configId, bool switchView)
 {
-    // 1.
     if (configId == 0)
         return;
     TCabinetsHost& host = CabinetsHost();
@@ -331,9 +333,9 @@ void LoadCabinetConfiguration(int configId, bool switchView)
         host.SwitchView(kCabinetView);
     }
 
-    // 2. Empty panels. The twelve boxes are read before any tree is filled
-    //    (a fill lets pending events run). The tile grids are filled again
-    //    afterwards even when a fill fails part way.
+    // Empty panels. The twelve boxes are read before any tree is filled
+    // (a fill lets pending events run). The tile grids are filled again
+    // afterwards even when a fill fails part way.
     host.SetTileGridsReady(false);
     struct TReadyAgain {
         TCabinetsHost& host;
@@ -352,7 +354,7 @@ void LoadCabinetConfiguration(int configId, bool switchView)
     }
     ResetGrid(CabinetGrid);
 
-    // 3. Box RC feeds panel (R - 1) * 4 + C, in the order Box11, Box21, Box31, Box12, ...
+    // Box RC feeds panel (R - 1) * 4 + C, in the order Box11, Box21, Box31, Box12, ...
     int firstTree = 0;
     int firstNE = 0;
     int k = 0;
@@ -375,7 +377,6 @@ void LoadCabinetConfiguration(int configId, bool switchView)
         }
     }
 
-    // 4.
     host.SetTileGridsReady(true);
     if (firstTree != 0)
         host.FillTileGrid(firstNE, firstTree);
@@ -386,11 +387,11 @@ void ApplyRemoteCabinetChanges()
     if (!CabinetsLoaded)
         return;
     TCabinetsHost& host = CabinetsHost();
-    // 1. Renamed cabinets take their new names; a vanished one rebuilds the list.
+    // Renamed cabinets take their new names; a vanished one rebuilds the list.
     const TNERows rows = TNERows::Read();
     bool changed = false;
     for (int row = 0; row < CabGrid.RowCount() - 1; ++row) {
-        const TNERow* cabinet = rows.Live(CellInt(CabGrid.Cells(1, row)));
+        const TNERow* cabinet = rows.Live(LenientInt(CabGrid.Cells(1, row)));
         if (!cabinet) {
             changed = true;
             break;
@@ -400,7 +401,6 @@ void ApplyRemoteCabinetChanges()
             CabGrid.SetCells(0, row, cabinet->name);
         }
     }
-    // 2.
     if (changed) {
         CabinetsLoaded = false;
         host.ClearCabinetTabs();

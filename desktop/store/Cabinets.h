@@ -18,6 +18,7 @@
 namespace desktop::components {
 class TKelvoTreeView;
 }
+class TDeskItemModel;
 
 // What the cabinet and NE-tree procedures need of the main window.
 class TCabinetsHost {
@@ -59,12 +60,9 @@ public:
     // Renames an NE in every title that shows it.
     virtual void SetNETitles(int neId, const std::string& name) = 0;
 
-    // The hidden item grids GridData (desktop page) and GridBench (bench);
-    // none while the window has none.
-    virtual platform::vcl::RowGrid* DeskItemGrid(bool bench) = 0;
-    // The caption in column 6 of an item row changed: its label shows it and
-    // is laid out again.
-    virtual void DeskItemCaptionChanged(bool bench, int row) = 0;
+    // The desk items of the desktop page shown and of the bench; none while
+    // the window has none. Their views follow the models' changes.
+    virtual TDeskItemModel* DeskItems(bool bench) = 0;
 
     // Asks with the dialog TDependants what to do with an NE that has
     // children: 0 cancel, 1 this NE only, 2 this NE and all its children.

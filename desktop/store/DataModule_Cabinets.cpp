@@ -15,8 +15,9 @@ using platform::vcl::Now;
 
 TCab_Data* Cab_Data = nullptr;
 
-TCab_Data::TCab_Data(platform::db::TSession& session, TCabDataHost& host)
-    : KelvoCabinets(session, "KelvoCabinets", "KelvoCabinets"),
+TCab_Data::TCab_Data(platform::db::TSession& session, QObject* parent)
+    : QObject(parent),
+      KelvoCabinets(session, "KelvoCabinets", "KelvoCabinets"),
       KelvoFields(session, "KelvoFields", "KelvoFields"),
       KelvoMisc(session, "KelvoMisc", "KelvoMisc"),
       KelvoDesktop(session, "KelvoDekstop", "KelvoDesktop"),
@@ -24,7 +25,7 @@ TCab_Data::TCab_Data(platform::db::TSession& session, TCabDataHost& host)
       F_Book(session), F_CheckBox(session), F_List(session), F_Rank(session), F_Date(session), F_Text(session),
       F_ObjectModel(session), Misc(session), CabConfig(session), DeskPages(session), DeskItems(session),
       DeskLines(session), DeskMisc(session), CascadeIntent(session), Address(session), Connection(session),
-      Lists(session), session_(session), host_(host), cascadeTiles_(session)
+      Lists(session), session_(session), cascadeTiles_(session)
 {
     Setup(NESearch, "KelvoCabinets", "Address", "Parent_NE");
     Setup(NESearch1, "KelvoCabinets", "Address", "Parent_NE");
@@ -128,17 +129,15 @@ void TCab_Data::OpenStore(const std::function<void(int, int)>& progress)
         ++position;
         if (progress)
             progress(17, position);
-        host_.ProcessMessages();
     };
     if (progress)
         progress(17, 0);
-    host_.ProcessMessages();
 
     NESearch.Open();
     NESearch1.Open();
     CascadeIntent.Open();
     cascadeTiles_.Open();
-    host_.FillAddressCache();
+    emit NETablesOpened();
     step();
 
     for (TTable* t : {&TileSearch, &StriptoFile_Ref, &CabConfig, &Misc, &Fields, &DeskMisc, &DeskItems, &DeskLines,
@@ -224,15 +223,15 @@ void TCab_Data::DeleteWithCascade(TTable& table)
 void TCab_Data::After_Code(TTable& table)
 {
     // Outside a transaction every post and delete is already on disk
-    // (committed at once): tell the other running copies now. Inside one,
-    // once it has committed. A failure to send must not undo the saved change.
+    // (committed at once): say so now. Inside one, once it has committed. A
+    // failure of a listener must not undo the saved change.
     if (session_.InTransaction()) {
         if (std::find(heldTags_.begin(), heldTags_.end(), table.Tag()) == heldTags_.end())
             heldTags_.push_back(table.Tag());
         return;
     }
     try {
-        host_.BroadcastChange(table.Tag());
+        emit RecordChanged(table.Tag());
     } catch (...) {
     }
 }
@@ -243,7 +242,7 @@ void TCab_Data::AnnounceHeldChanges()
     heldTags_.clear();
     for (const int tag : tags) {
         try {
-            host_.BroadcastChange(tag);
+            emit RecordChanged(tag);
         } catch (...) {
         }
     }

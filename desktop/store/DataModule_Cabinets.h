@@ -4,8 +4,11 @@
 // rows their ids from the global counter (Misc.TimeStamp) and new pages,
 // desk items and lines theirs from the desktop counter (DeskMisc.NextId),
 // fills in the defaults of new rows, cascades deletions (NE -> tiles ->
-// form records -> live form fields) and tells the other running copies what
-// kind of record changed after every post and delete of the shared tables.
+// form records -> live form fields) and announces what kind of record changed
+// after every post and delete of the shared tables (RecordChanged), which the
+// main window tells the other running copies.
+
+#include <QObject>
 
 #include <functional>
 #include <string>
@@ -15,34 +18,23 @@
 #include "platform/db/Session.h"
 #include "platform/db/Table.h"
 
-// What the data module needs of the program around it.
-class TCabDataHost {
-public:
-    virtual ~TCabDataHost() = default;
-    // Sends the change message to every running copy (the sender's own
-    // window included); errors are the host's to swallow.
-    virtual void BroadcastChange(int tag) = 0;
-    // The main window's address cache, filled once the NE tables are open.
-    virtual void FillAddressCache() = 0;
-    // Lets pending events run (splash repaint during the opening).
-    virtual void ProcessMessages() = 0;
-};
-
-class TCab_Data {
+class TCab_Data : public QObject {
+    Q_OBJECT
 public:
     using TTable = platform::db::TTable;
     using TDatabase = platform::db::TDatabase;
 
-    TCab_Data(platform::db::TSession& session, TCabDataHost& host);
-    ~TCab_Data();
+    explicit TCab_Data(platform::db::TSession& session, QObject* parent = nullptr);
+    ~TCab_Data() override;
     TCab_Data(const TCab_Data&) = delete;
     TCab_Data& operator=(const TCab_Data&) = delete;
 
     platform::db::TSession& Session() const { return session_; }
 
-    // Opens every table, reporting progress as (maximum, position), then
-    // copies the settings text into DesktopSettings. Throws EDatabaseError
-    // when a table cannot be opened (the desk tables held by another copy).
+    // Opens every table, reporting progress as (maximum, position) before the
+    // first and after each (the caller may let events run there), then copies
+    // the settings text into DesktopSettings. Throws EDatabaseError when a
+    // table cannot be opened (the desk tables held by another copy).
     void OpenStore(const std::function<void(int maximum, int position)>& progress = {});
 
     // The next global id (NEs, tiles, form records, configurations, media settings).
@@ -96,6 +88,13 @@ public:
     TTable Connection;
     TTable Lists;
 
+signals:
+    // A record of that kind (the table's Tag, a ChangeKind) was posted or
+    // deleted and is on disk. Whoever listens must not throw.
+    void RecordChanged(int kind);
+    // The NE tables are open (the first step of OpenStore).
+    void NETablesOpened();
+
 private:
     void Setup(TTable& table, const char* database, const char* name, const char* index);
     // Sets a counter to the largest id in use in the tables its ids go to
@@ -120,7 +119,6 @@ private:
     void DeskPagesBeforeDelete(TTable& table);
 
     platform::db::TSession& session_;
-    TCabDataHost& host_;
     // The tiles' table as the completion of cascades reads it, so that the
     // program's own cursor on TileSearch is left where it is.
     TTable cascadeTiles_;

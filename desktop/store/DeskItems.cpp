@@ -1,8 +1,5 @@
 #include "desktop/store/DeskItems.h"
 
-#include <QFontMetrics>
-#include <QLabel>
-
 #include <algorithm>
 #include <cerrno>
 #include <climits>
@@ -12,16 +9,15 @@
 #include <system_error>
 #include <vector>
 
-#include "desktop/components/KelvoDeskImage.h"
 #include "desktop/store/ActivityLog.h"
 #include "desktop/store/DataModule_Cabinets.h"
+#include "desktop/store/DeskItemModel.h"
 #include "desktop/store/Globals.h"
 #include "desktop/store/OpenTiles.h"
 #include "platform/paths/Paths.h"
 #include "platform/shell/Starter.h"
 #include "platform/shell/Trash.h"
 #include "platform/vcl/Application.h"
-#include "platform/vcl/Numbers.h"
 #include "platform/vcl/StrUtils.h"
 
 int CellInt(const std::string& cell)
@@ -34,24 +30,6 @@ int CellInt(const std::string& cell)
     if (cell.empty() || end == begin || *end != '\0' || errno == ERANGE || value < INT_MIN || value > INT_MAX)
         throw std::invalid_argument("'" + cell + "' is not a valid integer value");
     return static_cast<int>(value);
-}
-
-void LayoutDeskItemCaption(desktop::components::TKelvoDeskImage* control)
-{
-    if (!control || !control->KelvoLabel())
-        return;
-    QLabel* label = control->KelvoLabel();
-    // The original measured the caption in a hidden word-wrapping memo of the control's width less 2.
-    const int memoWidth = control->width() - 2;
-    const QFontMetrics metrics(label->font());
-    int lines = 1;
-    if (memoWidth > 0 && !label->text().isEmpty()) {
-        const QRect bounds =
-            metrics.boundingRect(QRect(0, 0, memoWidth, 1 << 20), Qt::TextWordWrap | Qt::AlignHCenter, label->text());
-        lines = std::max(1, bounds.height() / std::max(1, metrics.lineSpacing()));
-    }
-    const int left = control->x() - platform::vcl::Round((memoWidth - control->width()) / 2.0);
-    label->setGeometry(left, control->y() + control->height(), control->width(), 16 * lines);
 }
 
 void RecycleFile(const std::string& file)
@@ -104,25 +82,22 @@ void OpenWithShell(const std::string& target) { OpenWithUsersProgram(target, "un
 
 }  // namespace
 
-void OpenDeskItem(const platform::vcl::RowGrid& grid, int row, const std::function<void(int)>& showNETiles)
+void OpenDeskItem(const TDeskItem& item, TOpenTilesHost& views, const std::function<void(int)>& showNETiles)
 {
-    if (row <= 0 || row >= grid.RowCount())
-        return;
-    const std::string location = grid.Cells(dicLocation, row);
-    switch (CellInt(grid.Cells(dicKind, row))) {
+    switch (item.Kind) {
     case dkTile:
-        OpenTile(CellInt(location));
+        OpenTile(views, item.LocationId());
         break;
     case dkNE:
         if (showNETiles)
-            showNETiles(CellInt(location));
+            showNETiles(item.LocationId());
         break;
     case dkFile:
         platform::vcl::ProcessMessages();
-        OpenWithShell(platform::vcl::Trim(location));
+        OpenWithShell(platform::vcl::Trim(item.Location));
         break;
     case dkFolder:
-        OpenWithShell(platform::paths::WithSep(location));
+        OpenWithShell(platform::paths::WithSep(item.Location));
         break;
     default:
         break;

@@ -1,17 +1,14 @@
 #pragma once
-// What the desktop page and the bench share about desk items: the columns and
-// kinds of a desk-item row of the hidden grids (GridData, GridBench), the
-// conversion of a grid cell that holds a number, and the layout of an item's
-// caption label below its control.
+// What the desktop page and the bench share about desk items: the kinds of
+// items, the columns of a desk-item row as the desk tables and the original's
+// hidden grids (GridData, GridBench) hold them, the conversion of a cell that
+// holds a number, and deleting and opening what an item stands for.
 
 #include <functional>
 #include <string>
 
-#include "platform/vcl/RowGrid.h"
-
-namespace desktop::components {
-class TKelvoDeskImage;
-}
+struct TDeskItem;
+class TOpenTilesHost;
 
 // Columns of a desk-item row; row 0 of the grid is never used.
 enum TDeskItemColumn {
@@ -41,11 +38,6 @@ inline constexpr int BenchPageId = -1;
 // original's unguarded conversions did.
 int CellInt(const std::string& cell);
 
-// Places the control's caption label: the caption is wrapped at the control's
-// width less 2; the label gets the control's width, 16 pixels per line, and
-// sits right below the control, one pixel to its right.
-void LayoutDeskItemCaption(desktop::components::TKelvoDeskImage* control);
-
 // Deletes what the current DeskItems record stands for, when it lies in the
 // program's own folders (the bench folder, "My Pages", the store folder): a
 // file item's file, a folder item's folder. An item that points at the
@@ -57,7 +49,7 @@ void RecycleFile(const std::string& file);
 // it is empty; logs "Directory Deleted: " or "Unable to delete Directory: ".
 void DeleteFolderTree(const std::string& folder);
 
-// Opens the item of a desk-item row by its kind: a tile in its application,
-// an NE's tiles in the tile list window (`showNETiles`), a file with the
-// user's program for it, a folder in the file manager.
-void OpenDeskItem(const platform::vcl::RowGrid& grid, int row, const std::function<void(int neId)>& showNETiles);
+// Opens a desk item by its kind: a tile in its application or in one of the
+// program's views, an NE's tiles in the tile list window (`showNETiles`), a
+// file with the user's program for it, a folder in the file manager.
+void OpenDeskItem(const TDeskItem& item, TOpenTilesHost& views, const std::function<void(int neId)>& showNETiles);

@@ -1,12 +1,14 @@
 #include "desktop/store/NECommands.h"
 
 #include <exception>
+#include <functional>
 #include <vector>
 
 #include "desktop/components/KelvoTreeView.h"
 #include "desktop/store/ActivityLog.h"
 #include "desktop/store/Cabinets.h"
 #include "desktop/store/DataModule_Cabinets.h"
+#include "desktop/store/DeskItemModel.h"
 #include "desktop/store/Globals.h"
 #include "desktop/store/NERows.h"
 #include "desktop/store/NETrees.h"
@@ -173,20 +175,37 @@ void NewNE(TKelvoTreeView* tree)
     RefreshTreesShowingNE(parentId, NETreeIndex(tree));
 }
 
-void RenameTreeNE(TKelvoTreeView* tree, const std::string& name)
+namespace {
+
+// The selected NE of a tree that an NE command may change: a cabinet goes to
+// the cabinet's own command, a locked NE is refused with "... cannot be " and
+// the verb. 0 when the command ends here; else the NE, located.
+int ChangeableSelectedNE(TKelvoTreeView* tree, const std::function<void(int cabinetId)>& cabinetCommand,
+                         const char* verb)
 {
     const int id = LocateSelectedNE(tree);
     if (id == 0)
-        return;
+        return 0;
     auto& ne = Cab_Data->NESearch;
     if (ne.FieldByName("level").AsInteger() == 0) {
-        RenameCabinet(id);
-        return;
+        cabinetCommand(id);
+        return 0;
     }
     if (ne.FieldByName("Locked").AsBoolean()) {
-        ShowMessage("Sorry, this Knowledge Element is locked and cannot be renamed");
-        return;
+        ShowMessage(std::string("Sorry, this Knowledge Element is locked and cannot be ") + verb);
+        return 0;
     }
+    return id;
+}
+
+}  // namespace
+
+void RenameTreeNE(TKelvoTreeView* tree, const std::string& name)
+{
+    const int id = ChangeableSelectedNE(tree, RenameCabinet, "renamed");
+    if (id == 0)
+        return;
+    auto& ne = Cab_Data->NESearch;
     // A name edited in place (the node may already show it) is taken unless blank or unchanged.
     if (!name.empty()) {
         if (!IsBlank(name) && name != ne.FieldByName("ne_long_name").AsString())
@@ -234,40 +253,25 @@ void RenameNE(int id, const std::string& name)
         host.SetCabinetTabCaption(row, name);
     }
     for (bool bench : {false, true}) {
-        platform::vcl::RowGrid* grid = host.DeskItemGrid(bench);
-        if (!grid)
-            continue;
-        for (int r = 0; r < grid->RowCount(); ++r) {
-            if (grid->Cells(0, r) == "4" && grid->Cells(1, r) == idText) {
-                grid->SetCells(6, r, name);
-                host.DeskItemCaptionChanged(bench, r);
-            }
-        }
+        if (TDeskItemModel* items = host.DeskItems(bench))
+            for (int row = items->FindRow(dkNE, idText); row > 0; row = items->FindRow(dkNE, idText, row + 1))
+                items->SetCaption(row, name);
     }
     host.SetNETitles(id, name);
 }
 
 void DeleteTreeNE(TKelvoTreeView* tree)
 {
-    // 1.
-    const int id = LocateSelectedNE(tree);
+    const int id = ChangeableSelectedNE(tree, DeleteCabinet, "deleted");
     if (id == 0)
         return;
     auto& ne = Cab_Data->NESearch;
-    if (ne.FieldByName("level").AsInteger() == 0) {
-        DeleteCabinet(id);
-        return;
-    }
-    if (ne.FieldByName("Locked").AsBoolean()) {
-        ShowMessage("Sorry, this Knowledge Element is locked and cannot be deleted");
-        return;
-    }
     const int parentId = ne.FieldByName("Parent_Id").AsInteger();
     const std::string name = ne.FieldByName("ne_long_name").AsString();
     TCabinetsHost& host = CabinetsHost();
     const int ownIndex = NETreeIndex(tree);
 
-    // 2. Children: the user chooses.
+    // Children: the user chooses.
     bool hasChildren = false;
     TNERows::Read().ForEachChild(id, [&](const TNERow& row) { hasChildren = hasChildren || row.Live(); });
     int choice = 2;
@@ -277,12 +281,11 @@ void DeleteTreeNE(TKelvoTreeView* tree)
             return;
     }
 
-    // 3.
     std::vector<int> descendants;
     CollectSubtreeIds(id, descendants);
     ne.Refresh();
 
-    // 4. This NE only.
+    // This NE only.
     if (choice == 1) {
         if (!DeleteOnlyThisNE(id, parentId, name, descendants))
             return;
@@ -293,13 +296,12 @@ void DeleteTreeNE(TKelvoTreeView* tree)
         return;
     }
 
-    // 5.-6. This NE with all its children, or an NE without children.
+    // This NE with all its children, or an NE without children.
     std::vector<int> list{id};
     list.insert(list.end(), descendants.begin(), descendants.end());
     if (!DeleteListedNEs(list, name))
         return;
 
-    // 7.
     TTreeNode* node = NodeAfterPause(tree, id);
     if (node && !node->Parent()) {
         ClearTree(ownIndex);

@@ -100,7 +100,7 @@ void FillNETree(int cabinetTab, int treeIndex, int rootNE, int selectNE, bool sk
         return;
     TCabinetsHost& host = CabinetsHost();
 
-    // 2. What the kind of tree asks for.
+    // What the kind of tree asks for.
     if (treeIndex == kCabTreeIndex) {
         host.SetTileListTitleTag(-1);
         SettingVars.Cabinet_Last = cabinetTab;
@@ -116,14 +116,14 @@ void FillNETree(int cabinetTab, int treeIndex, int rootNE, int selectNE, bool sk
     }
     LastFillRoot = rootNE;
 
-    // 3. An empty tree with its popup.
+    // An empty tree with its popup.
     host.SetButtonUpOneLevelTag(treeIndex);
     ClearNodes(tree);
     host.SetTreePopup(tree, true);
     host.ClearCabMemo();
 
-    // 4. The root; the cabinet tree climbs to the cabinet that holds it. A
-    //    missing or removed parent, or a Parent_Id cycle, ends the climb.
+    // The root; the cabinet tree climbs to the cabinet that holds it. A
+    // missing or removed parent, or a Parent_Id cycle, ends the climb.
     const TNERows rows = TNERows::Read();
     const TNERow* root = rows.Live(rootNE);
     if (!root) {
@@ -140,8 +140,8 @@ void FillNETree(int cabinetTab, int treeIndex, int rootNE, int selectNE, bool sk
         }
     }
 
-    // 5. The root node. Pending events may run a fill of this same tree
-    //    meanwhile: its nodes give way to this one.
+    // The root node. Pending events may run a fill of this same tree
+    // meanwhile: its nodes give way to this one.
     const TNENode rootRecord{root->name, root->ID, root->Parent_Id};
     tree->SetNE_Id(rootRecord.ID);
     host.ProcessMessages();
@@ -155,8 +155,8 @@ void FillNETree(int cabinetTab, int treeIndex, int rootNE, int selectNE, bool sk
         rootNode = tree->AddChild(nullptr, QString::fromStdString(rootRecord.name), rootRecord);
     }
 
-    // 6. The children, built while the root is out of the view (one insert
-    //    into the view instead of one per node).
+    // The children, built while the root is out of the view (one insert
+    // into the view instead of one per node).
     TSubtreeFill fill{tree, rows, kNETreeDepthLimit, rootNE, nullptr, {rootRecord.ID}};
     if (rows.HasChildren(rootRecord.ID)) {
         const int at = tree->indexOfTopLevelItem(rootNode);
@@ -169,7 +169,7 @@ void FillNETree(int cabinetTab, int treeIndex, int rootNE, int selectNE, bool sk
         rootNode->SetSelectedIndex(kCabinetImage);
     }
 
-    // 7. Show the requested NE and select the one asked for.
+    // Show the requested NE and select the one asked for.
     tree->setUpdatesEnabled(true);
     if (fill.requested)
         fill.requested->MakeVisible();
@@ -178,7 +178,7 @@ void FillNETree(int cabinetTab, int treeIndex, int rootNE, int selectNE, bool sk
     if (TTreeNode* selected = FindNENode(tree, selectNE))
         tree->SetSelected(selected);
 
-    // 8. The tile grid of the NE asked for.
+    // The tile grid of the NE asked for.
     if (treeIndex == kCabTreeIndex || (IsConfigTree(treeIndex) && !skipTileGrid))
         host.FillTileGrid(rootNE, treeIndex);
 }

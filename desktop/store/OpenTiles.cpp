@@ -1,9 +1,10 @@
 #include "desktop/store/OpenTiles.h"
 
+#include <QString>
+
 #include <optional>
 #include <string_view>
 
-#include "desktop/components/StringGrid.h"
 #include "desktop/store/ActivityLog.h"
 #include "desktop/store/AppLink.h"
 #include "desktop/store/DataModule_Cabinets.h"
@@ -22,7 +23,6 @@ using platform::vcl::ShowMessage;
 
 namespace {
 
-TOpenTilesHost* g_host = nullptr;
 
 // The applications a tile can open in, by the word that names them.
 struct TApplication {
@@ -201,7 +201,7 @@ bool StartVisio(const std::string& document, const std::string& place)
 }
 
 
-void PlayMediaClip(int tileId, const std::string& fullPath)
+void PlayMediaClip(TOpenTilesHost& views, int tileId, const std::string& fullPath)
 {
     const auto file = ExistingFile(fullPath);
     if (!file) {
@@ -215,8 +215,7 @@ void PlayMediaClip(int tileId, const std::string& fullPath)
         start = settings.FieldByName("val1").AsInteger() / 1000.0;
         end = settings.FieldByName("val2").AsInteger() / 1000.0;
     }
-    if (g_host)
-        g_host->ViewMediaClip(*file, start, end);
+    views.ViewMediaClip(*file, start, end);
 }
 
 }  // namespace
@@ -230,10 +229,6 @@ bool OpenWithUsersProgram(const std::string& target, const std::string& failure)
         ShowMessage(failure);
     return static_cast<bool>(result);
 }
-
-void SetOpenTilesHost(TOpenTilesHost* host) { g_host = host; }
-
-TOpenTilesHost* OpenTilesHost() { return g_host; }
 
 std::string OfficeProgramFolder(bool powerPointOrder)
 {
@@ -252,7 +247,7 @@ std::string OfficeProgramFolder(bool powerPointOrder)
     return {};
 }
 
-void OpenTile(int tileId)
+void OpenTile(TOpenTilesHost& views, int tileId)
 {
     if (!Cab_Data)
         return;
@@ -274,20 +269,16 @@ void OpenTile(int tileId)
     // The program's own views, whatever the name looks like.
     switch (code) {
     case ftScrapSheet:
-        if (g_host)
-            g_host->ViewScrapSheet(ExistingOrAsIs(fullPath));
+        views.ViewScrapSheet(ExistingOrAsIs(fullPath));
         return;
     case ftSpillSet:
-        if (g_host)
-            g_host->ViewSpillSet(tileId);
+        views.ViewSpillSet(tileId);
         return;
     case ftCabinetConfiguration:
-        if (g_host)
-            g_host->ViewCabinetConfiguration(tileId, 1);
+        views.ViewCabinetConfiguration(tileId, 1);
         return;
     case ftMap:
-        if (g_host)
-            g_host->ViewMap(ExistingOrAsIs(fullPath), false);
+        views.ViewMap(ExistingOrAsIs(fullPath), false);
         return;
     default:
         break;
@@ -295,15 +286,15 @@ void OpenTile(int tileId)
 
     if (!address) {
         if (IsLinkType(code)) {
-            OpenLinkTile(code, ExistingOrAsIs(fullPath), "none");
+            OpenLinkTile(views, code, ExistingOrAsIs(fullPath), "none");
             return;
         }
         if (IsSelectionType(code) || IsSnapshotType(code)) {
-            OpenLinkTile(code, ExistingOrAsIs(fullPath), settings);
+            OpenLinkTile(views, code, ExistingOrAsIs(fullPath), settings);
             return;
         }
         if (IsMediaClipType(code)) {
-            PlayMediaClip(tileId, fullPath);
+            PlayMediaClip(views, tileId, fullPath);
             return;
         }
     }
@@ -317,34 +308,33 @@ void OpenTile(int tileId)
     }
 }
 
-void OpenGridTile(const desktop::components::TStringGrid& grid)
+void OpenTileOfGridRow(TOpenTilesHost& views, int row, const std::string& firstCell)
 {
-    const int row = grid.Row();
     if (row <= 0)
         return;
-    // A row without a tile ("none found") has no id and opens nothing.
     bool isNumber = false;
-    const int tileId = grid.Cells(0, row).toInt(&isNumber);
+    const int tileId = QString::fromStdString(firstCell).toInt(&isNumber);
     if (isNumber)
-        OpenTile(tileId);
+        OpenTile(views, tileId);
 }
 
-void OpenLinkTile(int code, const std::string& document, const std::string& place)
+void OpenLinkTile(TOpenTilesHost& views, int code, const std::string& document, const std::string& place)
 {
     for (const auto& link : kLinkCodes) {
         if (link.code == code) {
-            OpenInApplication(link.word, document, link.withPlace ? place : "none");
+            OpenInApplication(views, link.word, document, link.withPlace ? place : "none");
             return;
         }
     }
 }
 
-bool OpenInApplication(const std::string& word, const std::string& document, const std::string& place)
+bool OpenInApplication(TOpenTilesHost& views, const std::string& word, const std::string& document,
+                       const std::string& place)
 {
     const TApplication* app = FindApplication(word);
-    if (!app || !g_host)
+    if (!app)
         return false;
-    TAppLink& link = g_host->AppLink();
+    TAppLink& link = views.AppLink();
     // Names are refused only where a macro will carry them; a document handed
     // whole to a program as its own argument is never refused for its name.
     const auto unsafe = UnsafeMacroText(app->kind, document, place);

@@ -4,7 +4,7 @@
 // application, over DDE when it already runs; PowerPoint slides and Visio
 // shapes through the link programs Slidegate and Stencilgate; scrap sheets,
 // media clips, spill sets, cabinet configurations and maps in the program's
-// own views, which the main window offers through TOpenTilesHost.
+// own views, which the caller hands in as a TOpenTilesHost (the main window).
 //
 // Where no Office application runs or is installed, an Office document goes
 // to the user's own program for its type (the status bar says when its
@@ -14,10 +14,6 @@
 // is only known once the desktop's opener has ended.
 
 #include <string>
-
-namespace desktop::components {
-class TStringGrid;
-}
 
 class TAppLink;
 
@@ -43,26 +39,24 @@ public:
     virtual TAppLink& AppLink() = 0;
 };
 
-// The host of the running program; nullptr for none (nothing opens then).
-void SetOpenTilesHost(TOpenTilesHost* host);
-TOpenTilesHost* OpenTilesHost();
-
 // Opens the tile of that id; "Could not find Tile" when there is none.
-void OpenTile(int tileId);
+void OpenTile(TOpenTilesHost& views, int tileId);
 
-// The double-click of a 13-column tile grid: opens the tile of the current
-// row (its id in column 0) when that row is below the header.
-void OpenGridTile(const desktop::components::TStringGrid& grid);
+// The double-click of a 13-column tile grid on `row`, whose column 0 holds
+// `firstCell`: opens the tile of that id when the row is below the header (a
+// row without a tile, "none found", has no id and opens nothing).
+void OpenTileOfGridRow(TOpenTilesHost& views, int row, const std::string& firstCell);
 
 // Opens a document in the application of a link, selection or snapshot code,
 // at the place unless the code links to the whole document. Other codes do nothing.
-void OpenLinkTile(int code, const std::string& document, const std::string& place);
+void OpenLinkTile(TOpenTilesHost& views, int code, const std::string& document, const std::string& place);
 
 // Opens a document in the application named by the word ("word", "excel",
 // "powerpoint", "visio", "adobe") at a place ("none" for none). True when a
 // program was started, a link was made or the document was handed to the
 // user's own program.
-bool OpenInApplication(const std::string& word, const std::string& document, const std::string& place);
+bool OpenInApplication(TOpenTilesHost& views, const std::string& word, const std::string& document,
+                       const std::string& place);
 
 // Opens a document, folder or web address with the user's own program for it.
 // When nothing can open it, at once or once the desktop's opener has ended

@@ -208,7 +208,7 @@ void ImportPexoFile(const std::string& linkFile, int neId, NewTile& result)
         } else {
             // A link: the tile refers to the document where it lies.
             LastImportStep.clear();
-            CreateTileFromPexo(documentPath, code, linkedPlace, neId, false, false, 0, 0, 1, result);
+            result = CreateTileFromPexo({.FileName = documentPath, .Code = code, .LinkedPlace = linkedPlace, .NeId = neId});
         }
         // An import that made no tile, without an error, could not copy its
         // document (the copy has said so): the link file stays, to be taken

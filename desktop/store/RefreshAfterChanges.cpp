@@ -1,16 +1,13 @@
 #include "desktop/store/RefreshAfterChanges.h"
 
-#include <QLabel>
-
-#include "desktop/components/KelvoDeskImage.h"
 #include "desktop/components/KelvoTreeView.h"
 #include "desktop/store/Bench.h"
 #include "desktop/store/DataModule_Cabinets.h"
+#include "desktop/store/DeskItemModel.h"
 #include "desktop/store/DeskItems.h"
 #include "desktop/store/NETrees.h"
 #include "desktop/store/TileGrids.h"
 #include "platform/vcl/Colors.h"
-#include "platform/vcl/RowGrid.h"
 
 namespace {
 
@@ -28,58 +25,47 @@ int HighlightedTree(int first, int last, int none)
 
 // Bench tile items, last row first: gone tiles take their item along; the
 // others' captions follow their tile's Alias.
-void RefreshBenchTiles()
+void RefreshBenchTiles(TDeskItemModel& bench)
 {
-    TBenchHost* bench = BenchHost();
-    if (!bench)
-        return;
-    platform::vcl::RowGrid& grid = bench->GridBench();
     auto& tiles = Cab_Data->TileSearch;
     auto& items = Cab_Data->DeskItems;
-    for (int row = grid.RowCount() - 1; row >= 1; --row) {
-        if (grid.Cells(dicKind, row) != "3")
+    for (int row = bench.Count(); row >= 1; --row) {
+        const TDeskItem& item = bench.Item(row);
+        if (item.Kind != dkTile)
             continue;
-        const bool found = tiles.Locate("ID", CellInt(grid.Cells(dicLocation, row)));
+        const bool found = tiles.Locate("ID", item.LocationId());
         if (!found || tiles.FieldByName("stop_time").AsFloat() != 0) {
-            DeleteBenchItem(row, true);
+            DeleteBenchItem(bench, row, true);
             continue;
         }
         const std::string alias = tiles.FieldByName("Alias").AsString();
-        if (alias == grid.Cells(dicCaption, row))
+        if (alias == item.Caption)
             continue;
-        if (items.Locate("Id", CellInt(grid.Cells(dicDeskId, row)))) {
+        if (items.Locate("Id", item.DeskId)) {
             items.Edit();
             items.FieldByName("Alias").SetAsString(alias);
             items.Post();
         }
-        grid.SetCells(dicCaption, row, alias);
-        SaveBenchItem(row, false);
-        if (auto* control = grid.ObjectAs<desktop::components::TKelvoDeskImage>(dicKind, row)) {
-            if (QLabel* label = control->KelvoLabel())
-                label->setText(QString::fromStdString(alias));
-            LayoutDeskItemCaption(control);
-        }
+        bench.SetCaption(row, alias);
+        SaveBenchItem(bench, row, false);
     }
 }
 
 }  // namespace
 
-void RefreshAfterTileChange()
+void RefreshAfterTileChange(TDeskItemModel* bench)
 {
-    // 1. The NEs the two tile lists show, and the trees they were filled from.
+    // The NEs the two tile lists show, and the trees they were filled from.
     TTileGridsHost* grids = TileGridsHost();
     const int cabinetNE = grids ? grids->TileListNE() : 0;
     const int spillNE = grids ? grids->SpillNE() : 0;
     const int cabinetTree = HighlightedTree(6, 17, 0);
     const int spillTree = HighlightedTree(1, 5, 1);
-    // 2. The cabinet's tile list.
     if (cabinetNE > 0)
         FillTileGrid(cabinetNE, cabinetTree);
-    // 3. FillSpillLine(NE, line, 0) of the spill lines refills every spill line that shows an NE here.
-    // 4. The spill view's tile list.
+    // The spill lines that show an NE refill themselves once they exist.
     if (spillNE > 0)
         FillTileGrid(spillNE, spillTree);
-    // 5. The bench.
-    RefreshBenchTiles();
-    // 6. The desktop page's tile items follow in the same way (DeleteDeskItem, SaveDeskItem) once it lands.
+    if (bench)
+        RefreshBenchTiles(*bench);
 }

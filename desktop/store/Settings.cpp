@@ -1,77 +1,122 @@
 #include "desktop/store/Settings.h"
 
+#include <variant>
+
+namespace {
+
+// How a key's value is kept in the settings text.
+enum class TKeyForm {
+    Number,        // a decimal integer
+    NumberIfSet,   // a decimal integer, written only when it is 0 or more
+    SavedOnly,     // a decimal integer that is written and never read back
+    InvertedFlag,  // 0 when the option is on, 1 when it is off
+    OnOff,         // "On" or "Off"
+    FirstUse,      // "True" until the first save, which always writes "False"
+};
+
+struct TSettingKey {
+    const char* key;
+    std::variant<int TSettingValues::*, bool TSettingValues::*> member;
+    int def;  // the number read when the key is missing (OnOff, FirstUse: 1 for "On", "True")
+    TKeyForm form = TKeyForm::Number;
+};
+
+using V = TSettingValues;
+
+// Every key of the settings text, in the order a save writes them.
+const TSettingKey kSettingKeys[] = {
+    {"Left", &V::Left, 0},
+    {"Top", &V::Top, 0},
+    {"Width", &V::Width, 1024},
+    {"Height", &V::Height, 768},
+    {"LastPage", &V::LastPage, 0},
+    {"First_Use", &V::First_Use, 1, TKeyForm::FirstUse},
+    {"HideFolder", &V::HideFolder, 1, TKeyForm::InvertedFlag},
+    {"CascadeDrop", &V::CascadeDrop, 0, TKeyForm::InvertedFlag},
+    {"ShowImages", &V::ShowImages, 1, TKeyForm::InvertedFlag},
+    {"CreateShortcuts", &V::CreateShortcuts, 0},
+    {"CreateShortcutsLast", &V::CreateShortcutsLast, 0},
+    {"Desktop_Location", &V::Desktop_Location, 0},
+    {"Desktop_Style", &V::Desktop_Style, 0},
+    {"Desktop_LineChoice", &V::Desktop_LineChoice, 0},
+    {"Snaptogrid", &V::SnapStep, 12},
+    {"ConnectionPoints", &V::ConnectionPoints, 1, TKeyForm::OnOff},
+    {"Cabinet_Location", &V::Cabinet_Location, 0},
+    {"Cabinet_Style", &V::Cabinet_Style, 0},
+    {"SpillVideoDepth", &V::SpillVideoDepth, 1},
+    {"Cabinet_Last", &V::Cabinet_Last, 0},
+    {"Main_Height", &V::Main_Height, 400},
+    {"Cabinet_Width", &V::Cabinet_Width, 240},
+    {"Spill_Width", &V::Spill_Width, 240},
+    {"Map_Width", &V::Map_Width, 300},
+    {"Bench_Height", &V::Bench_Height, 0, TKeyForm::SavedOnly},
+    {"Windows_Default", &V::Windows_Default, 0, TKeyForm::NumberIfSet},
+    {"Last_Spill", &V::CurrentSpillConfig, 0},
+    {"Last_CabConfig", &V::CurrentCabConfig, 0},
+};
+
+}  // namespace
+
 TSettingValues ReadSettingValues(const TSettingsText& s, int desktopWidth, int desktopHeight)
 {
     TSettingValues v;
-    v.Left = GetSettingInt(s, "Left", 0);
-    v.Top = GetSettingInt(s, "Top", 0);
+    for (const TSettingKey& k : kSettingKeys) {
+        if (const auto* number = std::get_if<int V::*>(&k.member)) {
+            if (k.form != TKeyForm::SavedOnly)
+                v.*(*number) = GetSettingInt(s, k.key, k.def);
+            continue;
+        }
+        bool& flag = v.*std::get<bool V::*>(k.member);
+        switch (k.form) {
+        case TKeyForm::InvertedFlag:
+            flag = GetSettingInt(s, k.key, k.def) == 0;
+            break;
+        case TKeyForm::OnOff:
+            flag = GetSettingStr(s, k.key, k.def ? "On" : "Off") == "On";
+            break;
+        case TKeyForm::FirstUse:
+            flag = GetSettingStr(s, k.key, k.def ? "True" : "False") == "True";
+            break;
+        default:
+            break;
+        }
+    }
+    // The rules between keys.
     if (v.Left > desktopWidth)
         v.Left = 0;
     if (v.Top > desktopHeight)
         v.Top = 0;
-    v.Width = GetSettingInt(s, "Width", 1024);
-    v.Height = GetSettingInt(s, "Height", 768);
-
-    v.HideFolder = GetSettingInt(s, "HideFolder", 1) == 0;
-    v.CascadeDrop = GetSettingInt(s, "CascadeDrop", 0) == 0;
-    v.ShowImages = GetSettingInt(s, "ShowImages", 1) == 0;
-    v.CreateShortcuts = GetSettingInt(s, "CreateShortcuts", 0);
-    v.CreateShortcutsLast =
-        v.CreateShortcuts == 0 ? GetSettingInt(s, "CreateShortcutsLast", 0) : v.CreateShortcuts - 1;
-
-    v.Desktop_Location = GetSettingInt(s, "Desktop_Location", 0);
-    v.Desktop_Style = GetSettingInt(s, "Desktop_Style", 0);
-    v.SnapStep = GetSettingInt(s, "Snaptogrid", 12);
-    v.ConnectionPoints = GetSettingStr(s, "ConnectionPoints", "On") == "On";
-    v.Desktop_LineChoice = GetSettingInt(s, "Desktop_LineChoice", 0);
-    v.Cabinet_Location = GetSettingInt(s, "Cabinet_Location", 0);
-    v.Cabinet_Style = GetSettingInt(s, "Cabinet_Style", 0);
-    v.SpillVideoDepth = GetSettingInt(s, "SpillVideoDepth", 1);
-    v.Cabinet_Width = GetSettingInt(s, "Cabinet_Width", 240);
-    v.Spill_Width = GetSettingInt(s, "Spill_Width", 240);
-    v.Map_Width = GetSettingInt(s, "Map_Width", 300);
-    v.Main_Height = GetSettingInt(s, "Main_Height", 400);
-    v.CurrentSpillConfig = GetSettingInt(s, "Last_Spill", 0);
-    v.CurrentCabConfig = GetSettingInt(s, "Last_CabConfig", 0);
-
-    v.First_Use = GetSettingStr(s, "First_Use", "True") == "True";
-    v.Cabinet_Last = v.First_Use ? 2 : GetSettingInt(s, "Cabinet_Last", 0);
-
-    v.LastPage = GetSettingInt(s, "LastPage", 0);
-    const int windowsDefault = GetSettingInt(s, "Windows_Default", 0);
-    v.Windows_Default = windowsDefault >= 0 && windowsDefault <= 3 ? windowsDefault : -1;
+    if (v.CreateShortcuts != 0)
+        v.CreateShortcutsLast = v.CreateShortcuts - 1;
+    if (v.First_Use)
+        v.Cabinet_Last = 2;
+    if (v.Windows_Default < 0 || v.Windows_Default > 3)
+        v.Windows_Default = -1;
     return v;
 }
 
 void WriteSettingValues(TSettingsText& s, const TSettingValues& v)
 {
-    PutSettingInt(s, "Left", v.Left);
-    PutSettingInt(s, "Top", v.Top);
-    PutSettingInt(s, "Width", v.Width);
-    PutSettingInt(s, "Height", v.Height);
-    PutSettingInt(s, "LastPage", v.LastPage);
-    PutSettingStr(s, "First_Use", "False");
-    PutSettingInt(s, "HideFolder", v.HideFolder ? 0 : 1);
-    PutSettingInt(s, "CascadeDrop", v.CascadeDrop ? 0 : 1);
-    PutSettingInt(s, "ShowImages", v.ShowImages ? 0 : 1);
-    PutSettingInt(s, "CreateShortcuts", v.CreateShortcuts);
-    PutSettingInt(s, "CreateShortcutsLast", v.CreateShortcutsLast);
-    PutSettingInt(s, "Desktop_Location", v.Desktop_Location);
-    PutSettingInt(s, "Desktop_Style", v.Desktop_Style);
-    PutSettingInt(s, "Desktop_LineChoice", v.Desktop_LineChoice);
-    PutSettingInt(s, "Snaptogrid", v.SnapStep);
-    PutSettingStr(s, "ConnectionPoints", v.ConnectionPoints ? "On" : "Off");
-    PutSettingInt(s, "Cabinet_Location", v.Cabinet_Location);
-    PutSettingInt(s, "Cabinet_Style", v.Cabinet_Style);
-    PutSettingInt(s, "SpillVideoDepth", v.SpillVideoDepth);
-    PutSettingInt(s, "Cabinet_Last", v.Cabinet_Last);
-    PutSettingInt(s, "Main_Height", v.Main_Height);
-    PutSettingInt(s, "Cabinet_Width", v.Cabinet_Width);
-    PutSettingInt(s, "Spill_Width", v.Spill_Width);
-    PutSettingInt(s, "Map_Width", v.Map_Width);
-    PutSettingInt(s, "Bench_Height", v.Bench_Height);
-    if (v.Windows_Default >= 0)
-        PutSettingInt(s, "Windows_Default", v.Windows_Default);
-    PutSettingInt(s, "Last_Spill", v.CurrentSpillConfig);
-    PutSettingInt(s, "Last_CabConfig", v.CurrentCabConfig);
+    for (const TSettingKey& k : kSettingKeys) {
+        if (const auto* number = std::get_if<int V::*>(&k.member)) {
+            const int value = v.*(*number);
+            if (k.form != TKeyForm::NumberIfSet || value >= 0)
+                PutSettingInt(s, k.key, value);
+            continue;
+        }
+        const bool flag = v.*std::get<bool V::*>(k.member);
+        switch (k.form) {
+        case TKeyForm::InvertedFlag:
+            PutSettingInt(s, k.key, flag ? 0 : 1);
+            break;
+        case TKeyForm::OnOff:
+            PutSettingStr(s, k.key, flag ? "On" : "Off");
+            break;
+        case TKeyForm::FirstUse:
+            PutSettingStr(s, k.key, "False");
+            break;
+        default:
+            break;
+        }
+    }
 }

@@ -1,9 +1,6 @@
 #include "desktop/store/TileGrids.h"
 
-#include <QApplication>
-#include <QDrag>
 #include <QFont>
-#include <QMimeData>
 #include <QPainter>
 
 #include <algorithm>
@@ -76,34 +73,6 @@ void ColourTrees(int treeIndex)
     }
 }
 
-// The drag armed by a left press on a tile row.
-struct TPendingDrag {
-    QPointer<TStringGrid> grid;
-    QPoint start;
-    int row = 0;
-};
-TPendingDrag& PendingDrag()
-{
-    static TPendingDrag pending;
-    return pending;
-}
-
-void StartQtDrag(TStringGrid& grid)
-{
-    auto* mime = new QMimeData;
-    mime->setData(kTileGridMimeType, grid.Cells(0, grid.Row()).toUtf8());
-    auto* drag = new QDrag(&grid);
-    drag->setMimeData(mime);
-    drag->setPixmap(desktop::pictures::KindPicture16(grid.Cells(3, grid.Row()).toInt()));
-    drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::MoveAction);
-}
-
-TTileGridDragStarter& DragStarter()
-{
-    static TTileGridDragStarter starter = StartQtDrag;
-    return starter;
-}
-
 }  // namespace
 
 void SetTileGridsHost(TTileGridsHost* host) { Host() = host; }
@@ -172,7 +141,6 @@ void FillTileGrid(int neId, int treeIndex)
         host->SetCurrentNETree(treeIndex);
     ColourTrees(treeIndex);
     const bool spill = treeIndex >= 1 && treeIndex <= 5;
-    // For a spill tree, SetCurrentSpillGrid(treeIndex) of the spill lines (grey other line panels) runs here.
     if (!host)
         return;
     if (spill) {
@@ -283,49 +251,15 @@ void DrawTileGridCell(TStringGrid& grid, int col, int row, const QRect& rect)
     }
 }
 
-void TileGridMouseDown(TStringGrid& grid, Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y)
+int TileGridMouseDown(TStringGrid& grid, int x, int y)
 {
     CurrentTileGrid = &grid;
-    PendingDrag() = {};
     int col = -1;
     int row = -1;
     grid.MouseToCell(x, y, col, row);
-    if (row <= 0)
-        return;
-    grid.SetRow(row);
-    if (!grid.Cells(3, row).isEmpty() && button == Qt::LeftButton && shift == Qt::NoModifier)
-        PendingDrag() = {&grid, QPoint(x, y), row};
-}
-
-void TileGridMouseMove(TStringGrid& grid, Qt::MouseButtons buttons, int x, int y)
-{
-    TPendingDrag& pending = PendingDrag();
-    if (pending.grid != &grid)
-        return;
-    if (!(buttons & Qt::LeftButton)) {
-        pending = {};
-        return;
-    }
-    if ((QPoint(x, y) - pending.start).manhattanLength() < QApplication::startDragDistance())
-        return;
-    // The pressed row is the dragged one, wherever the grid's own tracking has moved the current row.
-    const int row = pending.row;
-    pending = {};
-    grid.SetRow(row);
-    DragStarter()(grid);
-}
-
-void TileGridMouseUp(TStringGrid& grid)
-{
-    if (PendingDrag().grid == &grid)
-        PendingDrag() = {};
-}
-
-TTileGridDragStarter SetTileGridDragStarter(TTileGridDragStarter starter)
-{
-    const TTileGridDragStarter previous = DragStarter();
-    DragStarter() = starter ? starter : StartQtDrag;
-    return previous;
+    if (row > 0)
+        grid.SetRow(row);
+    return row;
 }
 
 int TileGridKind(const TStringGrid& grid)

@@ -95,20 +95,9 @@ void RefreshGridsShowingNE(int neId);
 void SetupTileGridColumns(desktop::components::TStringGrid& grid);
 // Paints one cell (called from the grid's OnDrawCell).
 void DrawTileGridCell(desktop::components::TStringGrid& grid, int col, int row, const QRect& rect);
-// The mouse press: the grid becomes CurrentTileGrid, the pressed row
-// current, and a left press on a tile row with no key held arms a drag that
-// starts once the mouse moves beyond the drag threshold.
-void TileGridMouseDown(desktop::components::TStringGrid& grid, Qt::MouseButton button,
-                       Qt::KeyboardModifiers shift, int x, int y);
-// Mouse moves and releases: the armed drag starts or is dropped.
-void TileGridMouseMove(desktop::components::TStringGrid& grid, Qt::MouseButtons buttons, int x, int y);
-void TileGridMouseUp(desktop::components::TStringGrid& grid);
-// Starts the drag of a tile grid: the grid itself is the drag's source and
-// carries no drag object (targets read the grid's current row). The mime type
-// is kTileGridMimeType holding the tile id. Tests replace the starter.
-inline constexpr const char* kTileGridMimeType = "application/x-kelvo-tile-grid-row";
-using TTileGridDragStarter = void (*)(desktop::components::TStringGrid& grid);
-TTileGridDragStarter SetTileGridDragStarter(TTileGridDragStarter starter);
+// The mouse press at (x, y): the grid becomes CurrentTileGrid and the pressed
+// row below the header current. Returns the pressed row; 0 or less for none.
+int TileGridMouseDown(desktop::components::TStringGrid& grid, int x, int y);
 // The kind of a tile grid by its name: "SpillGridTiles" 6, the spill lines'
 // grids "SpillGridTiles1" to "SpillGridTiles5" their Tag, "SpillGridTiles6"
 // (the stack grid) 8, a name beginning with "CabGridTiles" 7, else 0.

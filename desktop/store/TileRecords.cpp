@@ -15,6 +15,7 @@
 #include "desktop/store/ActivityLog.h"
 #include "desktop/store/Cabinets.h"
 #include "desktop/store/DataModule_Cabinets.h"
+#include "desktop/store/DeskItemModel.h"
 #include "desktop/store/FileTypes.h"
 #include "desktop/store/Globals.h"
 #include "desktop/store/PexoImport.h"
@@ -287,17 +288,17 @@ void CopyFileIntoSystem(const std::string& fileName, int code, const std::string
     WriteActivityLog("Moved Tile: " + std::to_string(result.TileId));
 }
 
-void CreateTileFromPexo(const std::string& fileName, int code, const std::string& linkedPlace, int neId,
-                        bool mustExist, bool copyMediaSetting, int mediaSettingSourceId, int viewSize, int start,
-                        NewTile& result)
+NewTile CreateTileFromPexo(const PexoTileRequest& request)
 {
-    result = NewTile{};
+    NewTile result;
     TTileRequestHold hold;
-    if (mustExist && !paths::FileExists(fileName))
-        return;
+    const std::string& fileName = request.FileName;
+    const int neId = request.NeId;
+    if (request.MustExist && !paths::FileExists(fileName))
+        return result;
     std::optional<std::vector<std::pair<int, TValue>>> media;
     TTable& settings = Cab_Data->StriptoFile_Ref;
-    if (copyMediaSetting && settings.Locate("ID", mediaSettingSourceId)) {
+    if (request.MediaSettingFrom && settings.Locate("ID", *request.MediaSettingFrom)) {
         media.emplace();
         for (int i = 0; i < settings.FieldCount(); ++i)
             if (!paths::EqualNoCase(settings.Fields(i).FieldName(), "ID"))
@@ -305,7 +306,7 @@ void CreateTileFromPexo(const std::string& fileName, int code, const std::string
     }
     const int order = NextTileOrder(neId);
     const TTileLocation location = LocationOf(fileName);
-    const int fileCode = code == 1 ? FileTypeCode(FileExtension(fileName), fileName) : code;
+    const int fileCode = request.Code == 1 ? FileTypeCode(FileExtension(fileName), fileName) : request.Code;
 
     for (int i = 0; i < 2; ++i) {
         TilePauses().processMessages();
@@ -321,9 +322,9 @@ void CreateTileFromPexo(const std::string& fileName, int code, const std::string
     t.FieldByName("file_path").SetAsString(location.path);
     t.FieldByName("File_Style").SetAsInteger(1);
     t.FieldByName("file_type").SetAsInteger(fileCode);
-    t.FieldByName("ViewSize").SetAsInteger(viewSize);
-    t.FieldByName("AviStart").SetAsInteger(start);
-    t.FieldByName("File_Settings").SetAsString(linkedPlace);
+    t.FieldByName("ViewSize").SetAsInteger(request.ViewSize);
+    t.FieldByName("AviStart").SetAsInteger(request.Start);
+    t.FieldByName("File_Settings").SetAsString(request.LinkedPlace);
     t.FieldByName("Alias").SetAsString(location.longName);
     PostOrCancel(t);
     result.TileId = tileId;
@@ -337,6 +338,7 @@ void CreateTileFromPexo(const std::string& fileName, int code, const std::string
         settings.FieldByName("ID").SetAsInteger(tileId);
         PostOrCancel(settings);
     }
+    return result;
 }
 
 int RelocateTile(int tileId, int neId, int order)
@@ -383,15 +385,9 @@ void RenameTile(int tileId, const std::string& name)
         // No main window (a tool or a test): there are no desk items.
     }
     for (bool bench : {false, true}) {
-        platform::vcl::RowGrid* grid = host ? host->DeskItemGrid(bench) : nullptr;
-        if (!grid)
-            continue;
-        for (int row = 0; row < grid->RowCount(); ++row) {
-            if (grid->Cells(0, row) == "3" && grid->Cells(1, row) == id) {
-                grid->SetCells(6, row, name);
-                host->DeskItemCaptionChanged(bench, row);
-            }
-        }
+        if (TDeskItemModel* items = host ? host->DeskItems(bench) : nullptr)
+            for (int row = items->FindRow(dkTile, id); row > 0; row = items->FindRow(dkTile, id, row + 1))
+                items->SetCaption(row, name);
     }
     RefreshCurrentTileGrid();
 }

@@ -13,6 +13,7 @@
 // (TilePauses.h); a row is appended and posted in one step after every pause
 // and question, so no half-built row is held while other events run.
 
+#include <optional>
 #include <string>
 
 #include "desktop/store/Desktop_Constants.h"
@@ -38,10 +39,21 @@ void ReplicateTile(int tileId, int neId, int order, int stackPosition, std::stri
 void CopyFileIntoSystem(const std::string& fileName, int code, const std::string& linkedPlace, int neId,
                         bool mustExist, const std::string& alias, NewTile& result);
 
-// Creates a tile that refers to a document where it lies. Code 1: chosen by the extension.
-void CreateTileFromPexo(const std::string& fileName, int code, const std::string& linkedPlace, int neId,
-                        bool mustExist, bool copyMediaSetting, int mediaSettingSourceId, int viewSize, int start,
-                        NewTile& result);
+// A tile that refers to a document where it lies.
+struct PexoTileRequest {
+    std::string FileName;
+    int Code = 1;  // 1: chosen by the extension
+    std::string LinkedPlace;
+    int NeId = 0;
+    // Nothing is made when the document is not there.
+    bool MustExist = false;
+    // The media-setting row whose values the tile's own media setting copies.
+    std::optional<int> MediaSettingFrom;
+    int ViewSize = 0;
+    int Start = 1;
+};
+// Creates the tile; Created stays false when nothing was made.
+NewTile CreateTileFromPexo(const PexoTileRequest& request);
 
 // Moves a tile into an NE (order 0: the next order); returns its former NE
 // id, 0 when there is no such tile (nothing changes then).

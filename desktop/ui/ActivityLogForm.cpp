@@ -3,7 +3,6 @@
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
-TActivityLog* ActivityLog = nullptr;
 
 TActivityLog::TActivityLog(QWidget* mainWindow)
     : QWidget(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint), mainWindow_(mainWindow)

@@ -24,5 +24,3 @@ protected:
 private:
     QWidget* mainWindow_;
 };
-
-extern TActivityLog* ActivityLog;

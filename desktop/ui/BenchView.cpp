@@ -12,7 +12,7 @@
 #include "desktop/components/KelvoDeskImage.h"
 #include "desktop/components/pictures/Pictures.h"
 #include "desktop/store/ActivityLog.h"
-#include "desktop/store/BenchIntake.h"
+#include "desktop/store/Bench.h"
 #include "desktop/store/DeskItems.h"
 #include "desktop/store/Thumbnails.h"
 #include "platform/vcl/Application.h"
@@ -43,11 +43,10 @@ QToolButton* HintButton(QWidget* parent, const char* name, const char* hint, des
 
 }  // namespace
 
-TBenchView::TBenchView(QWidget* benchMain, QWidget* benchTop, QObject* parent)
-    : QObject(parent), benchMain_(benchMain), benchTop_(benchTop), grid_(DeskItemColumnCount, 1)
+TBenchView::TBenchView(TDeskItemModel& bench, QWidget* benchMain, QWidget* benchTop, QObject* parent)
+    : TDeskItemsView(bench, benchMain, parent), benchTop_(benchTop)
 {
     setObjectName("BenchView");
-    images_.setObjectName("BenchImages");
     AnimateTileTimer = new QTimer(this);
     AnimateTileTimer->setObjectName("AnimateTileTimer");
     AnimateTileTimer->setInterval(50);
@@ -63,7 +62,10 @@ TBenchView::TBenchView(QWidget* benchMain, QWidget* benchTop, QObject* parent)
                                  desktop::pictures::ArrowDirection::Down);
     benchMain->installEventFilter(this);
     PlaceHints();
+    DrawAll();
 }
+
+TBenchView::~TBenchView() = default;
 
 void TBenchView::BenchFileMouseDown(TKelvoDeskImage* item, Qt::MouseButton button, Qt::KeyboardModifiers shift,
                                     QPoint point)
@@ -73,132 +75,79 @@ void TBenchView::BenchFileMouseDown(TKelvoDeskImage* item, Qt::MouseButton butto
     if (item == CurrentDeskItem && TimerDblClick->isActive()) {
         TimerDblClick->stop();
         OpeningByDoubleClick = true;
-        OpenDeskItem(grid_, SelectedBenchRow, ShowNETiles);
+        if (Model().IsRow(SelectedBenchRow) && TileViews)
+            OpenDeskItem(Model().Item(SelectedBenchRow), *TileViews, ShowNETiles);
         OpeningByDoubleClick = false;
         return;
     }
     CurrentDeskItem = item;
     TimerDblClick->start();
     // A plain left press starts a new selection; with Shift or Ctrl the item
-    // joins it (UpdateLineDrawMode(false) and the desktop's ClearDeskSelection
-    // take part here once the desktop page lands).
+    // joins it (the desktop's line-draw mode and its selection join in once
+    // the desktop page has items).
     const bool joins = shift & (Qt::ShiftModifier | Qt::ControlModifier);
     if ((button == Qt::LeftButton || !item->Selected()) && !joins) {
-        for (int row = 1; row < grid_.RowCount(); ++row)
-            if (auto* other = grid_.ObjectAs<TKelvoDeskImage>(dicKind, row); other && other != item) {
+        for (const auto& other : Controls())
+            if (other && other != item) {
                 other->SetSelected(false);
                 other->SetSelectedStyle(0);
                 other->update();
             }
     }
-    // The item popup's state (MapFilePopup) is set here with the bench's popup.
     item->SetSelected(true);
     item->SetSelectedStyle(1);
     item->raise();
     item->update();
-    // A drag begins here at the drag threshold (BenchFileStartDrag).
 }
 
 void TBenchView::ClearSelection()
 {
-    for (int row = 1; row < grid_.RowCount(); ++row)
-        if (auto* item = grid_.ObjectAs<TKelvoDeskImage>(dicKind, row)) {
+    for (const auto& item : Controls())
+        if (item) {
             item->SetSelected(false);
             item->update();
         }
     CurrentDeskItem = nullptr;
 }
 
-TBenchView::~TBenchView()
+int TBenchView::BenchWidth() const { return Panel() ? Panel()->width() : 0; }
+
+void TBenchView::ControlCreated(TKelvoDeskImage* control)
 {
-    if (BenchHost() == this) {
-        SetBenchHost(nullptr);
-        // Files that requests wait for were meant for this bench.
-        DropWaitedForFiles();
-    }
+    connect(control, &TKelvoDeskImage::OnMouseDown, this,
+            [this, control](desktop::components::TGraphicControl*, Qt::MouseButton button, Qt::KeyboardModifiers shift,
+                            int x, int y) { BenchFileMouseDown(control, button, shift, QPoint(x, y)); });
 }
 
-int TBenchView::BenchWidth() const { return benchMain_ ? benchMain_->width() : 0; }
-
-void TBenchView::DrawBenchItems(int firstRow, int lastRow, bool select)
+void TBenchView::ItemsWereReset()
 {
-    for (int row = firstRow; row <= lastRow; ++row) {
-        auto* control = new TKelvoDeskImage(benchMain_);
-        connect(control, &TKelvoDeskImage::OnMouseDown, this,
-                [this, control](desktop::components::TGraphicControl*, Qt::MouseButton button,
-                                Qt::KeyboardModifiers shift, int x, int y) {
-                    BenchFileMouseDown(control, button, shift, QPoint(x, y));
-                });
-        // BenchFileMouseMove, BenchFileStartDrag, MapFileMouseUp, the popup
-        // MapFilePopup and the drag handlers of the bench are wired here.
-        control->SetLocation(BenchWhere);
-        control->raise();
-        control->SetImageList(&images_);
-        control->SetListIndex(row - 1);
-        grid_.SetObjects(dicKind, row, control);
-        WriteActivityLog("Draw Desk Id: " + grid_.Cells(dicDeskId, row));
-        for (int column : {dicLeft, dicTop})
-            if (CellInt(grid_.Cells(column, row)) < 0)
-                grid_.SetCells(column, row, "0");
-        control->setGeometry(CellInt(grid_.Cells(dicLeft, row)), CellInt(grid_.Cells(dicTop, row)),
-                             CellInt(grid_.Cells(dicWidth, row)), CellInt(grid_.Cells(dicHeight, row)));
-        control->SetTag(row);
-        control->SetShowHint(false);
-        const int kind = CellInt(grid_.Cells(dicKind, row));
-        if (kind == dkFile || kind == dkFolder) {
-            const std::string& location = grid_.Cells(dicLocation, row);
-            control->SetHint(QString::fromStdString(location));
-            // SetDeskItemIcon: an item without a picture of its own gets its target's icon.
-            if (control->ListIndex() >= images_.Count())
-                images_.Add(DeskItemIconPicture(location), kItemGround);
-            control->update();
-        } else {
-            control->SetHint(QString());
-        }
-        control->setCursor(Qt::PointingHandCursor);
-        control->SetSelected(select);
-        if (select)
-            control->SetSelectedStyle(row == firstRow ? 1 : 2);
-        // DrawDeskItemFrame (the connecting lines) draws or erases the selection frame here.
-
-        auto* label = new QLabel(benchMain_);
-        QPalette palette = label->palette();
-        palette.setColor(QPalette::WindowText, Qt::black);
-        label->setPalette(palette);
-        label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-        label->setWordWrap(true);
-        label->setTextFormat(Qt::PlainText);
-        label->setProperty("Tag", row);
-        label->setText(QString::fromStdString(grid_.Cells(dicCaption, row)));
-        // BenchLabelMouseDown is wired here with the bench's mouse handling.
-        control->SetKelvoLabel(label);
-        LayoutDeskItemCaption(control);
-        control->show();
-        label->show();
-        label->raise();
-    }
+    sliding_ = nullptr;
+    AnimateTileTimer->stop();
+    SelectedBenchRow = -1;
+    UpdateBenchScrollHints();
 }
 
-void TBenchView::CaptionChanged(int row)
+void TBenchView::ItemArrived(int row, TItemArrival arrival)
 {
-    auto* control = grid_.ObjectAs<TKelvoDeskImage>(dicKind, row);
-    if (!control)
-        return;
-    if (QLabel* label = control->KelvoLabel())
-        label->setText(QString::fromStdString(grid_.Cells(dicCaption, row)));
-    LayoutDeskItemCaption(control);
+    if (arrival == TItemArrival::SlideIn)
+        StartSlideIn(row);
 }
+
+void TBenchView::ItemWasRemoved(int) { SelectedBenchRow = -1; }
+
+bool TBenchView::FollowsBounds(const TKelvoDeskImage* control) const { return control != sliding_; }
 
 void TBenchView::UpdateBenchScrollHints()
 {
-    if (!benchMain_)
+    QWidget* benchMain = Panel();
+    if (!benchMain)
         return;
-    const int bottom = benchMain_->height() + (benchTop_ ? benchTop_->height() : 0);
+    const int bottom = benchMain->height() + (benchTop_ ? benchTop_->height() : 0);
     bool right = false;
     bool below = false;
-    for (int row = 1; row < grid_.RowCount(); ++row) {
-        if (const auto* control = grid_.ObjectAs<TKelvoDeskImage>(dicKind, row)) {
-            right = right || control->x() > benchMain_->width();
+    for (const auto& control : Controls()) {
+        if (control) {
+            right = right || control->x() > benchMain->width();
             below = below || control->y() > bottom;
         }
     }
@@ -208,17 +157,17 @@ void TBenchView::UpdateBenchScrollHints()
 
 void TBenchView::PlaceHints()
 {
-    if (!benchMain_)
+    if (!Panel())
         return;
-    const int width = benchMain_->width();
-    const int height = benchMain_->height();
+    const int width = Panel()->width();
+    const int height = Panel()->height();
     MoreRightBench->move(width - 24, Round((height - MoreRightBench->height()) / 2.0));
     MoreBottomBench->move(Round((width - MoreBottomBench->width()) / 2.0), height - 24);
 }
 
 bool TBenchView::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == benchMain_ && event->type() == QEvent::Resize) {
+    if (watched == Panel() && event->type() == QEvent::Resize) {
         PlaceHints();
         UpdateBenchScrollHints();
     }
@@ -229,7 +178,7 @@ TKelvoDeskImage* TBenchView::SlidingItem() const { return AnimateTileTimer->isAc
 
 void TBenchView::StartSlideIn(int row)
 {
-    auto* control = grid_.ObjectAs<TKelvoDeskImage>(dicKind, row);
+    TKelvoDeskImage* control = Control(row);
     if (!control)
         return;
     // A later intake takes the animation over: the earlier item stays where
@@ -272,13 +221,14 @@ void TBenchView::SnapAndSave()
     if (!control)
         return;
     const int row = control->Tag();
+    // The first of the snap places that no other item's stored left edge takes.
     for (int i = 1; i <= kSnapPlaces; ++i) {
-        const std::string x = std::to_string((i - 1) * kSnapStep);
+        const int x = (i - 1) * kSnapStep;
         bool taken = false;
-        for (int other = 1; other < grid_.RowCount() && !taken; ++other)
-            taken = other != row && grid_.Cells(dicLeft, other) == x;
+        for (int other = 1; other <= Model().Count() && !taken; ++other)
+            taken = other != row && Model().Item(other).Bounds.left() == x;
         if (!taken) {
-            MoveItem(control, (i - 1) * kSnapStep);
+            MoveItem(control, x);
             break;
         }
     }
@@ -288,10 +238,12 @@ void TBenchView::SnapAndSave()
 void TBenchView::SavePosition(TKelvoDeskImage* control)
 {
     const int row = control->Tag();
-    if (row < 1 || row >= grid_.RowCount() || grid_.ObjectAs<TKelvoDeskImage>(dicKind, row) != control)
+    if (!Model().IsRow(row) || Control(row) != control)
         return;
-    grid_.SetCells(dicLeft, row, std::to_string(control->x()));
-    SaveBenchItem(row, false);
+    QRect bounds = Model().Item(row).Bounds;
+    bounds.moveLeft(control->x());
+    Model().SetBounds(row, bounds);
+    SaveBenchItem(Model(), row, false);
 }
 
 void TBenchView::MoveItem(TKelvoDeskImage* control, int x)

@@ -1,5 +1,6 @@
 #include "desktop/ui/KelvoProgram.h"
 
+#include <QPointer>
 #include <QSocketNotifier>
 
 #include <csignal>
@@ -36,16 +37,15 @@ void OnTerminationSignal(int)
 
 // SIGTERM and SIGINT close the main window as Exit does, so that its close
 // handler saves; the signal only wakes the event loop, which does the rest.
-void CloseMainWindowOnSignals(QObject* owner)
+void CloseMainWindowOnSignals(QObject* owner, TMainForm* mainForm)
 {
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signalPipe) != 0)
         return;
     auto* notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, owner);
-    QObject::connect(notifier, &QSocketNotifier::activated, owner, [] {
+    QObject::connect(notifier, &QSocketNotifier::activated, mainForm, [mainForm] {
         char byte;
         [[maybe_unused]] const auto got = ::read(signalPipe[0], &byte, 1);
-        if (MainForm)
-            MainForm->close();
+        mainForm->close();
     });
     struct sigaction action {};
     action.sa_handler = OnTerminationSignal;
@@ -59,7 +59,7 @@ void CloseMainWindowOnSignals(QObject* owner)
 
 int RunKelvo(int argc, char** argv)
 {
-    // 1. The application, with the dialog service and the program starter.
+    // The application, with the dialog service and the program starter.
     platform::vcl::Application app(argc, argv);
     app.setQuitOnLastWindowClosed(false);
     ApplyProgramLook(app);
@@ -69,35 +69,37 @@ int RunKelvo(int argc, char** argv)
     platform::shell::QtStarter starter;
     platform::shell::SetStarter(&starter);
 
-    // 2. The splash window, drawn before the long work.
-    SplashForm = new TSplashForm;
-    SplashForm->show();
-    SplashForm->repaint();
+    // The splash window, drawn before the long work.
+    QPointer<TSplashForm> splash = new TSplashForm;
+    splash->show();
+    splash->repaint();
     app.processEvents();
 
-    // 3. The application title.
+    // The application title.
     platform::vcl::Application::SetTitle("Kelvo Desktop");
 
-    // 4. The forms, in their fixed order. The main window is created first:
-    //    its create handler runs before the data module exists.
+    // The forms, in their fixed order. The main window is created first:
+    // its create handler runs before the data module exists.
     platform::db::TSession session;
-    auto mainForm = std::make_unique<TMainForm>(session);
+    auto mainForm = std::make_unique<TMainForm>(session, splash);
     auto settingsForm = std::make_unique<TSettingsForm>(mainForm.get());
-    SettingsForm = settingsForm.get();
-    auto cabData = std::make_unique<TCab_Data>(session, *mainForm);
+    mainForm->SettingsForm = settingsForm.get();
+    auto cabData = std::make_unique<TCab_Data>(session);
+    mainForm->ListenToStore(*cabData);
     Cab_Data = cabData.get();
     auto activityLog = std::make_unique<TActivityLog>(mainForm.get());
-    ActivityLog = activityLog.get();
+    mainForm->ActivityLog = activityLog.get();
     ClearActivityLog();
     SetActivityLogSink(mainForm.get());
     mainForm->Dependants = new TDependants(mainForm.get());
     auto viewTiles = std::make_unique<Tview_tiles>(mainForm.get());
-    view_tiles = viewTiles.get();
+    mainForm->view_tiles = viewTiles.get();
+    viewTiles->TileViews = mainForm.get();
 
-    CloseMainWindowOnSignals(&app);
+    CloseMainWindowOnSignals(&app, mainForm.get());
 
-    // 5. The message loop; the main window's show handler runs from it. A
-    //    start-up that failed ends the loop without saving over good settings.
+    // The message loop; the main window's show handler runs from it. A
+    // start-up that failed ends the loop without saving over good settings.
     QObject::connect(&app, &QGuiApplication::lastWindowClosed, &app, &QCoreApplication::quit);
     mainForm->show();
     int result = app.exec();
@@ -105,20 +107,17 @@ int RunKelvo(int argc, char** argv)
         result = 1;
     mainForm->FormDestroy();
 
-    view_tiles = nullptr;
+    mainForm->view_tiles = nullptr;
     viewTiles.reset();
     SetActivityLogSink(nullptr);
-    ActivityLog = nullptr;
+    mainForm->ActivityLog = nullptr;
     activityLog.reset();
     Cab_Data = nullptr;
     cabData.reset();
-    SettingsForm = nullptr;
+    mainForm->SettingsForm = nullptr;
     settingsForm.reset();
     mainForm.reset();
-    if (SplashForm) {
-        delete SplashForm;
-        SplashForm = nullptr;
-    }
+    delete splash;
     platform::vcl::SetDialogs(nullptr);
     platform::shell::SetStarter(nullptr);
     return result;

@@ -19,6 +19,7 @@
 #include "desktop/components/pictures/Pictures.h"
 #include "desktop/store/Globals.h"
 #include "desktop/ui/ActivityLogForm.h"
+#include "desktop/ui/SplashForm.h"
 #include "desktop/ui/frame/BenchPanel.h"
 #include "desktop/ui/frame/FrameControls.h"
 #include "desktop/ui/frame/MoveForm.h"
@@ -32,6 +33,7 @@
 #include "desktop/ui/views/NEMapPage.h"
 #include "desktop/ui/views/ShellPage.h"
 #include "desktop/ui/views/SpillPage.h"
+#include "desktop/ui/drag/DragService.h"
 #include "platform/db/Session.h"
 #include "platform/paths/Paths.h"
 #include "platform/vcl/Application.h"
@@ -43,7 +45,6 @@ using frame::TPictureButton;
 using frame::TSectionPicture;
 using frame::TSectionTrigger;
 
-TMainForm* MainForm = nullptr;
 
 namespace {
 
@@ -72,8 +73,8 @@ QWidget* EmptyPage(const char* name)
 
 }  // namespace
 
-TMainForm::TMainForm(platform::db::TSession& session)
-    : QWidget(nullptr), session_(session)
+TMainForm::TMainForm(platform::db::TSession& session, TSplashForm* splash)
+    : QWidget(nullptr), SplashForm(splash), session_(session)
 {
     pluginsFolder_ = platform::paths::Join(platform::paths::ExecutableFolder(), "plugins");
     setObjectName("MainForm");
@@ -81,16 +82,13 @@ TMainForm::TMainForm(platform::db::TSession& session)
     setWindowIcon(pictures::ApplicationIcon());
     setMinimumSize(480, 360);
     resize(1436, 730);
+    Drags = new TDragService(this);
     BuildFrame();
     BuildAppTimer();
     FormCreate();
 }
 
-TMainForm::~TMainForm()
-{
-    if (MainForm == this)
-        MainForm = nullptr;
-}
+TMainForm::~TMainForm() = default;
 
 void TMainForm::BuildFrame()
 {
@@ -183,6 +181,8 @@ void TMainForm::BuildFrame()
 
     // The drop target of the tile lists follows the view (cabinet or spill tile list).
     WindowsDragnDropTileList = new frame::TShellDropTarget("WindowsDragnDropTileList", 1, CabinetsPage->CabGridTiles, this);
+    CabinetsPage->TileListDropTarget = WindowsDragnDropTileList;
+    SpillPage->TileListDropTarget = WindowsDragnDropTileList;
 
     moveform = new frame::Tmoveform(this);
     struct ResizeTarget : frame::TResizeTarget {
@@ -361,7 +361,7 @@ QWidget* TMainForm::BuildMenuStrip(QWidget* parent)
         connect(button, &TMenuStripButton::clicked, this, [this, button] { MainMenuClick(button); });
         *b.member = button;
     }
-    PlaceMenuStrip(1);
+    PlaceMenuStrip(ViewId::Desktop);
     return panel;
 }
 
@@ -481,9 +481,9 @@ void TMainForm::BroadcastChange(int tag)
         bus_->Broadcast(ChangeNotifyMessage, static_cast<platform::winmsg::WParam>(handle_), tag);
 }
 
-void TMainForm::FillAddressCache()
+void TMainForm::ListenToStore(TCab_Data& data)
 {
-    // FillAddressCache of the cabinet view fills DbGridAddress here.
+    connect(&data, &TCab_Data::RecordChanged, this, &TMainForm::BroadcastChange);
 }
 
 void TMainForm::ProcessMessages() { platform::vcl::ProcessMessages(); }

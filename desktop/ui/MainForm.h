@@ -13,7 +13,6 @@
 //   MainForm_Tiles.cpp     tile grids, tile commands and the tile list window
 //   MainForm_AppTimer.cpp  opening tiles: the link timer and the views a tile opens in
 //   MainForm_Cabinets.cpp  the window side of the cabinets and NE trees
-//   MainForm_Bench.cpp     the bench's items and slide-in
 //   MainForm_Dde.cpp       the DDE server that takes in link files
 //   MainForm_FrameMenus.cpp  the menus of the frame and their items, the window's keys
 //   MainForm_Frame.cpp     the view switch, menu strip, section pictures, frame buttons, dragging
@@ -23,6 +22,7 @@
 // The views are classes of their own (desktop/ui/views): each builds its
 // notebook page and its command area with the named components.
 
+#include <QPointer>
 #include <QWidget>
 
 #include <array>
@@ -36,6 +36,7 @@
 #include "desktop/store/TileGrids.h"
 #include "desktop/store/AppLink.h"
 #include "desktop/store/OpenTiles.h"
+#include "desktop/ui/views/View.h"
 #include "platform/winmsg/MessageBus.h"
 
 class QLabel;
@@ -84,6 +85,10 @@ class TSpillPage;
 }
 
 class TDependants;
+class TActivityLog;
+class TSettingsForm;
+class TSplashForm;
+class Tview_tiles;
 class TTileCommands;
 
 namespace platform::dde {
@@ -91,10 +96,11 @@ class DdeServerConv;
 }
 
 class TBenchView;
+class TDeskItemModel;
+class TDragService;
 class TKelvoServer;
 
 class TMainForm : public QWidget,
-                  public TCabDataHost,
                   public TActivityLogSink,
                   public TOpenTilesHost,
                   public TCabinetsHost,
@@ -102,7 +108,8 @@ class TMainForm : public QWidget,
     Q_OBJECT
 
 public:
-    explicit TMainForm(platform::db::TSession& session);
+    // `splash`: the splash window shown during the start-up, when there is one.
+    explicit TMainForm(platform::db::TSession& session, TSplashForm* splash = nullptr);
     ~TMainForm() override;
 
     // --- Start-up and shut-down ---
@@ -136,20 +143,21 @@ public:
     void KelvoActivate();
 
     // --- Bench, link-file intake and DDE server (intake) ---
-    // Creates the item controls of grid rows; where 1 is the desktop page, 2 the bench.
-    void DrawDeskItems(int firstRow, int lastRow, int where, bool select);
-    void AnimateTileTimerTimer();
     void KelvoServerExecuteMacro(platform::dde::DdeServerConv& sender, const std::vector<std::string>& lines);
-    TBenchView* BenchView = nullptr;      // GridBench, BenchImages, AnimateTileTimer and the bench items
+    TDeskItemModel* BenchItems = nullptr;  // the bench's items and pictures (the original's GridBench, BenchImages)
+    TBenchView* BenchView = nullptr;       // draws BenchItems; AnimateTileTimer
+    TDragService* Drags = nullptr;         // every drag between the window's controls
     TKelvoServer* KelvoServer = nullptr;  // service "Kelvo", topic "KelvoServer", item "Kelvo"
 
     // The handle of this window among the running copies (0 before FormCreate).
     platform::winmsg::WindowHandle Handle() const { return handle_; }
 
-    // --- TCabDataHost ---
-    void BroadcastChange(int tag) override;
-    void FillAddressCache() override;
-    void ProcessMessages() override;
+    // --- The store's events ---
+    // Every record change of the data module is told to the other running copies.
+    void ListenToStore(TCab_Data& data);
+    // Sends the change message to every running copy (this window included);
+    // a failure to send is ignored.
+    void BroadcastChange(int tag);
 
     // --- TActivityLogSink ---
     void LogLineAdded(const std::string& line) override;
@@ -212,9 +220,13 @@ public:
     std::array<desktop::components::TKelvoTreeView*, 12> CabConfigTree{};
 
     // ===== Frame and views: the frame, the view switch, placement, help, the desk menus =====
-    // Shows a view (1 desktop, 2..8 shell folders, 9 cabinets, 10 NE map, 12 maps, 13 spill,
-    // 16 Internet Manager, 17 bench commands) with its menu strip, command areas and section picture.
-    void SwitchView(int view) override;
+    // Shows a view with its page, its menu strip, command areas, view items
+    // and section picture; every view is told whether it is the one shown.
+    void SwitchView(ViewId view);
+    // The view of that number (the original's numbers, ViewId).
+    void SwitchView(int view) override { SwitchView(static_cast<ViewId>(view)); }
+    // The views of the notebook.
+    std::vector<views::TView*> Views() const;
     // The view last switched to (0 before the first switch).
     int CurrentView() const { return currentView_; }
     void ApplyTabStyles();
@@ -333,6 +345,12 @@ public:
     QMenu* PopupHelp = nullptr;
     QAction* ManagemyConfigurations1 = nullptr;
     QAction* ManagemySpills1 = nullptr;
+    QAction* SaveThisBench1 = nullptr;
+    QAction* ManagemyBenches1 = nullptr;
+    // The frame menus' items that belong to one view: shown with the spill view
+    // (SaveThisSpill1 ... Exit2) or the cabinet view (SaveThisCabinetConfiguration1 ... Exit1).
+    std::vector<QAction*> SpillViewItems;
+    std::vector<QAction*> CabinetViewItems;
     // True once the help page was opened in this run.
     bool HelpPageLoaded = false;
     // The size mode of "Resize the Desktop": 0 pixels, 1 percentage.
@@ -370,16 +388,21 @@ public:
     void SetTileGridsReady(bool ready) override;
     void ClearSpillLine(int line) override;
     void SetNETitles(int neId, const std::string& name) override;
-    platform::vcl::RowGrid* DeskItemGrid(bool bench) override;
-    void DeskItemCaptionChanged(bool bench, int row) override;
+    TDeskItemModel* DeskItems(bool bench) override;
     int AskDependants() override;
-    // ProcessMessages: the one of TCabDataHost.
+    void ProcessMessages() override;
     // The Tags of TileListTitle and ButtonUpOneLevel (their controls come with the cabinet view).
     int TileListTitleTag = 0;
     int ButtonUpOneLevelTag = 0;
     // The Explorer drop targets WindowsDragnDropTree6..17 of the configuration trees.
     std::array<bool, 12> ConfigTreeDropEnabled{};
     TDependants* Dependants = nullptr;
+
+    // The program's other forms, made by the program body (none in a test that needs none).
+    QPointer<TSplashForm> SplashForm;
+    TSettingsForm* SettingsForm = nullptr;
+    TActivityLog* ActivityLog = nullptr;
+    Tview_tiles* view_tiles = nullptr;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -396,7 +419,7 @@ private:
     QWidget* BuildStatusBar();
     void BuildMenus();
     void BuildKeys();
-    void PlaceMenuStrip(int view);
+    void PlaceMenuStrip(ViewId view);
     void LimitMainHeight();
     std::unique_ptr<frame::TResizeTarget> resizeTarget_;
     std::string pluginsFolder_;
@@ -436,5 +459,3 @@ private:
     std::array<std::string, 26> PluginNames;  // by a plug-in item's Tag; slot 0 stays empty
 };
 
-// The main window of the running program.
-extern TMainForm* MainForm;

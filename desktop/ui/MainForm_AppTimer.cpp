@@ -14,24 +14,18 @@ void TMainForm::BuildAppTimer()
     AppTimer->setInterval(1000);
     connect(AppTimer, &QTimer::timeout, this, [this] { AppTimerTimer(); });
     appLink_ = std::make_unique<TAppLink>([this](bool on) { on ? AppTimer->start() : AppTimer->stop(); });
-    SetOpenTilesHost(this);
-    TOpenTilesHost* const self = this;
-    connect(this, &QObject::destroyed, [self] {
-        if (OpenTilesHost() == self)
-            SetOpenTilesHost(nullptr);
-    });
 }
 
 void TMainForm::AppTimerTimer() { appLink_->AppTimerTimer(); }
 
 void TMainForm::ViewScrapSheet(const std::string&)
 {
-    // OpenScrapSheet of the scrap-sheet viewer runs here.
+    // The program has no scrap-sheet viewer yet: the sheet is not shown.
 }
 
 void TMainForm::ViewSpillSet(int)
 {
-    // OpenSpillTile of the spill lines runs here.
+    // The spill lines cannot load a saved spill set yet: nothing is shown.
 }
 
 void TMainForm::ViewCabinetConfiguration(int configurationId, int switchView)
@@ -41,10 +35,10 @@ void TMainForm::ViewCabinetConfiguration(int configurationId, int switchView)
 
 void TMainForm::ViewMap(const std::string&, bool)
 {
-    // OpenMapFile of the map view runs here.
+    // The program has no map view yet: the map is not shown.
 }
 
 void TMainForm::ViewMediaClip(const std::string&, double, double)
 {
-    // The media viewer TOurViewer takes the file, start and end, is hidden if shown and shown here.
+    // The program has no media viewer yet: the clip is not played.
 }

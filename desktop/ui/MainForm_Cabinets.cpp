@@ -12,6 +12,7 @@
 #include "desktop/ui/MainForm.h"
 #include "desktop/ui/frame/ShellDropTarget.h"
 #include "desktop/ui/views/CabinetPage.h"
+#include "desktop/ui/drag/NETreeDrag.h"
 
 using desktop::components::TKelvoTreeView;
 
@@ -26,6 +27,8 @@ void TMainForm::InstallNETrees()
     for (TKelvoTreeView* tree : NETreeTable)
         if (tree)
             tree->SetImages(&desktop::pictures::ImagesButtons());
+    for (int i = kCabTreeIndex; i <= kLastConfigTree; ++i)
+        AddNETreeDragSource(*Drags, NETree(i));
     SetCabinetsHost(this);
     TCabinetsHost* self = this;
     connect(this, &QObject::destroyed, [self] {
@@ -99,7 +102,7 @@ int TMainForm::NotebookPage() { return _Notebook->currentIndex(); }
 
 void TMainForm::NETreeClick(TKelvoTreeView*)
 {
-    // NETreeClick of the cabinet view runs here.
+    // A click on a tree changes nothing more until the cabinet view handles its trees.
 }
 
 void TMainForm::FillTileGrid(int neId, int treeIndex) { ::FillTileGrid(neId, treeIndex); }
@@ -108,25 +111,18 @@ void TMainForm::SetTileGridsReady(bool ready) { TileGridsReady = ready; }
 
 void TMainForm::ClearSpillLine(int)
 {
-    // ClearSpillLine of the spill lines runs here.
+    // The spill view has no lines of its own yet: there is nothing to empty.
 }
 
 void TMainForm::SetNETitles(int, const std::string&)
 {
-    // SetNETitles of the spill lines runs here.
+    // The spill view has no line titles of its own yet: there is nothing to rename.
 }
 
-platform::vcl::RowGrid* TMainForm::DeskItemGrid(bool bench)
+TDeskItemModel* TMainForm::DeskItems(bool bench)
 {
-    // GridData of the desktop pages is handed out here once they land.
-    return bench && BenchView ? &BenchView->GridBench() : nullptr;
-}
-
-void TMainForm::DeskItemCaptionChanged(bool bench, int row)
-{
-    // The desktop page's items follow here once they land.
-    if (bench && BenchView)
-        BenchView->CaptionChanged(row);
+    // The window shows no desktop page's items yet: only the bench's.
+    return bench ? BenchItems : nullptr;
 }
 
 int TMainForm::AskDependants()

@@ -3,7 +3,7 @@
 #include <QDebug>
 #include <QPointer>
 
-#include "desktop/store/Bench.h"
+#include "desktop/store/DeskItemModel.h"
 #include "desktop/store/BenchIntake.h"
 #include "desktop/store/TilePauses.h"
 #include "desktop/ui/BenchView.h"
@@ -14,8 +14,9 @@
 
 void TMainForm::CreateBenchAndServer()
 {
-    BenchView = new TBenchView(BenchMain, findChild<QWidget*>("BenchTop"), this);
-    SetBenchHost(BenchView);
+    BenchItems = new TDeskItemModel(BenchPageId, this);
+    BenchView = new TBenchView(*BenchItems, BenchMain, findChild<QWidget*>("BenchTop"), this);
+    BenchView->TileViews = this;
     // Opening an NE item shows its tiles in the tile list window; the section
     // pictures SectionDesktop and SectionCabinets show 12 and 1.
     BenchView->ShowNETiles = [this](int neId) {
@@ -50,5 +51,5 @@ void TMainForm::CreateBenchAndServer()
 
 void TMainForm::KelvoServerExecuteMacro(platform::dde::DdeServerConv&, const std::vector<std::string>& lines)
 {
-    ExecuteKelvoMacro(lines);
+    ExecuteKelvoMacro(*BenchItems, BenchView->BenchWidth(), lines);
 }

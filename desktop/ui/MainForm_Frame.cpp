@@ -10,7 +10,7 @@
 #include "desktop/components/KelvoTreeView.h"
 #include "desktop/components/pictures/Pictures.h"
 #include "desktop/store/DataModule_Cabinets.h"
-#include "desktop/store/DeskMenus.h"
+#include "desktop/ui/DeskMenus.h"
 #include "desktop/store/Globals.h"
 #include "desktop/store/GridFunctions.h"
 #include "desktop/store/NERows.h"
@@ -22,6 +22,7 @@
 #include "desktop/ui/views/DesktopPage.h"
 #include "desktop/ui/views/IOPage.h"
 #include "desktop/ui/views/MapsPage.h"
+#include "desktop/ui/views/NEMapPage.h"
 #include "desktop/ui/views/ShellListView.h"
 #include "desktop/ui/views/ShellPage.h"
 #include "desktop/ui/views/SpillPage.h"
@@ -31,6 +32,7 @@
 
 namespace pictures = desktop::pictures;
 using frame::TSectionTrigger;
+
 
 namespace {
 
@@ -47,103 +49,79 @@ struct Section {
     const char* open;
 };
 
-bool InRange(int view, int first, int last) { return view >= first && view <= last; }
-
 }  // namespace
 
-void TMainForm::SwitchView(int view)
+std::vector<views::TView*> TMainForm::Views() const
 {
-    currentView_ = view;
-    // 1. The local-tree window (TLocalTree of the wizards) is hidden here.
+    return {DesktopPage, WindowsPage, CabinetsPage, NEPage, MapsPage, SpillPage, IOPage};
+}
 
-    // 2. The menu strip.
+void TMainForm::SwitchView(ViewId view)
+{
+    currentView_ = static_cast<int>(view);
     PlaceMenuStrip(view);
 
-    // 3. The popup menus of the section pictures.
-    SectionDesktopTrigger->SetPopupMenu(view == 1 ? PopupDesktop : Desktops2);
-    SectionCabinetsTrigger->SetPopupMenu(view == 9 ? PopupCabinets : Configurations2);
-    SectionSpillTrigger->SetPopupMenu(view == 13 ? PopupSpill : Spills2);
-    SectionIOTrigger->SetPopupMenu(view == 16 ? PopupInternetManager : IO2);
+    // The popup menus of the section pictures: the view's own menu on its section.
+    SectionDesktopTrigger->SetPopupMenu(view == ViewId::Desktop ? PopupDesktop : Desktops2);
+    SectionCabinetsTrigger->SetPopupMenu(view == ViewId::Cabinets ? PopupCabinets : Configurations2);
+    SectionSpillTrigger->SetPopupMenu(view == ViewId::Spill ? PopupSpill : Spills2);
+    SectionIOTrigger->SetPopupMenu(view == ViewId::InternetManager ? PopupInternetManager : IO2);
 
-    // 4. The command areas.
-    DesktopPage->WindowsDragnDropDesktop->SetEnabled(view == 1);
-    DesktopPage->MenuDesktop->setVisible(view == 1);
     for (QToolButton* size : {DesktopPage->ResetSize, DesktopPage->MakeLarger, DesktopPage->MakeSmaller})
         size->hide();
-    CabinetsPage->MenuCabinets->setVisible(InRange(view, 2, 9));
-    SpillPage->MenuSpill->setVisible(view == 13);
-    WindowsPage->MenuWindows->setVisible(InRange(view, 2, 8));
-    IOPage->MenuIO->setVisible(view == 16);
-    MapsPage->MenuMaps->setVisible(view == 12);
-    ButtonUpOneLevel->setEnabled(InRange(view, 2, 8));
-    // ClearDeskSelection (desk items) deselects every desk item here.
+    ButtonUpOneLevel->setEnabled(IsShellView(view));
 
-    // 5. Menu items and tool buttons.
-    for (const char* name : {"SaveThisSpill1", "ManagemySpills1", "N10", "Exit2"}) {
-        QAction* item = findChild<QAction*>(name);
-        item->setVisible(view == 13);
-        item->setEnabled(view == 13);
+    // The menu items of one view.
+    for (QAction* item : SpillViewItems) {
+        item->setVisible(view == ViewId::Spill);
+        item->setEnabled(view == ViewId::Spill);
     }
-    for (const char* name : {"SaveThisCabinetConfiguration1", "ManagemyConfigurations1", "N7",
-                             "NewCabinetConfiguration1", "N8", "MenuNewCabinet", "MenuRenameCabinet",
-                             "ReorderCabinets", "MenuDeleteCabinet", "N9", "Exit1"})
-        findChild<QAction*>(name)->setVisible(view == 9);
-    for (const char* name : {"SaveThisBench1", "ManagemyBenches1"})
-        findChild<QAction*>(name)->setEnabled(view == 17);
-    for (QToolButton* b : {DesktopPage->NewDesktop, DesktopPage->RenameDesktop, DesktopPage->DeleteDesktop})
-        b->setVisible(view == 1);
-    for (QToolButton* b : {CabinetsPage->NewCabinet, CabinetsPage->NewCabinetConfiguration, CabinetsPage->RenameCabinet,
-                           CabinetsPage->DeleteCabinet, CabinetsPage->SaveThisConfiguration})
-        b->setVisible(view == 9);
+    for (QAction* item : CabinetViewItems)
+        item->setVisible(view == ViewId::Cabinets);
+    for (QAction* item : {SaveThisBench1, ManagemyBenches1})
+        item->setEnabled(view == ViewId::BenchCommands);
 
-    // 6. The section pictures.
+    // The section pictures: the current view's in its current state.
     SectionDesktop->SetImageIndex(pictures::spDesktop);
     SectionCabinets->SetImageIndex(pictures::spCabinets);
     SectionSpill->SetImageIndex(pictures::spSpill);
     SectionIO->SetImageIndex(pictures::spInternetManager);
     switch (view) {
-    case 1: SectionDesktop->SetImageIndex(pictures::spDesktop + pictures::spCurrent); break;
-    case 9: SectionCabinets->SetImageIndex(pictures::spCabinets + pictures::spCurrent); break;
-    case 13: SectionSpill->SetImageIndex(pictures::spSpill + pictures::spCurrent); break;
-    case 16: SectionIO->SetImageIndex(pictures::spInternetManager + pictures::spCurrent); break;
+    case ViewId::Desktop: SectionDesktop->SetImageIndex(pictures::spDesktop + pictures::spCurrent); break;
+    case ViewId::Cabinets: SectionCabinets->SetImageIndex(pictures::spCabinets + pictures::spCurrent); break;
+    case ViewId::Spill: SectionSpill->SetImageIndex(pictures::spSpill + pictures::spCurrent); break;
+    case ViewId::InternetManager:
+        SectionIO->SetImageIndex(pictures::spInternetManager + pictures::spCurrent);
+        break;
     default: break;
     }
 
-    // 7. The page and what the view needs besides.
-    if (view == 1) {
-        _Notebook->setCurrentIndex(pgDesktop);
+    // The desktop leaves the shell folder view without a folder.
+    if (view == ViewId::Desktop) {
         WindowsPage->DesktopView->setEnabled(false);
         WindowsPage->DesktopView->ShowNoFolder();
-    } else if (InRange(view, 2, 8)) {
-        _Notebook->setCurrentIndex(pgWindows);
-        WindowsPage->DesktopView->setEnabled(true);
-        WindowsPage->ShowView(view);
-    } else if (view == 9) {
-        _Notebook->setCurrentIndex(pgCabinets);
-        WindowsDragnDropTileList->SetControl(CabinetsPage->CabGridTiles);
-    } else if (view == 10) {
-        _Notebook->setCurrentIndex(pgNE);
-        ShowNotImplemented();
-    } else if (view == 12) {
-        _Notebook->setCurrentIndex(pgMaps);
-        // LoadMapList (maps) reloads the list of local maps here.
-    } else if (view == 13) {
-        _Notebook->setCurrentIndex(pgSpill);
-        // First opening (SpillNEName's Tag 0): ClearSpillLine for lines 5 down to 1, FillSpillLine for each
-        // start NE (SpillStartNE) that exists from line 5 down, FillTileGrid for the lowest line filled and
-        // ArrangeSpillLines (spill lines and tile grids) run here.
-        WindowsDragnDropTileList->SetControl(SpillPage->SpillGridTiles);
-    } else if (view == 16) {
-        _Notebook->setCurrentIndex(pgIO);
+    }
+    // Each view shows its command area while it should and is told whether it is shown.
+    for (views::TView* each : Views()) {
+        if (QWidget* area = each->CommandArea())
+            area->setVisible(each->ShowsCommandArea(view));
+        if (each->IsView(view)) {
+            _Notebook->setCurrentIndex(each->NotebookPage());
+            each->Activate(view);
+        } else {
+            each->Deactivate();
+        }
     }
 }
 
-void TMainForm::PlaceMenuStrip(int view)
+void TMainForm::PlaceMenuStrip(ViewId view)
 {
     constexpr int top = 4;
     int x = 8;
-    const std::pair<frame::TMenuStripButton*, bool> sections[] = {
-        {File2, view == 1}, {Cabinets2, view == 9}, {Spill2, view == 13}, {InternetManager2, view == 16}};
+    const std::pair<frame::TMenuStripButton*, bool> sections[] = {{File2, view == ViewId::Desktop},
+                                                                  {Cabinets2, view == ViewId::Cabinets},
+                                                                  {Spill2, view == ViewId::Spill},
+                                                                  {InternetManager2, view == ViewId::InternetManager}};
     for (const auto& [button, visible] : sections) {
         button->setVisible(visible);
         if (visible) {

@@ -12,7 +12,7 @@
 #include <functional>
 
 #include "desktop/components/pictures/Pictures.h"
-#include "desktop/store/DeskMenus.h"
+#include "desktop/ui/DeskMenus.h"
 #include "desktop/ui/BenchView.h"
 #include "desktop/ui/MainForm.h"
 #include "desktop/ui/frame/FrameControls.h"
@@ -92,34 +92,41 @@ void TMainForm::BuildMenus()
     PopupCabinets = Popup(this, "PopupCabinets");
     Configurations1 = Popup(PopupCabinets, "Configurations1", "Configurations");
     Configurations1->setIcon(frame::ButtonIcon(pictures::biCabinetConfiguration));
-    Item(Configurations1, "SaveThisCabinetConfiguration1", "Save this Cabinet Configuration", pictures::biSave, 9);
+    CabinetViewItems.push_back(Item(Configurations1, "SaveThisCabinetConfiguration1",
+                                    "Save this Cabinet Configuration", pictures::biSave, 9));
     ManagemyConfigurations1 =
         Item(Configurations1, "ManagemyConfigurations1", "Manage my Cabinet Configurations", pictures::biManageLists, 9);
     ManagemyConfigurations1->setEnabled(false);
-    Separator(Configurations1, "N7");
+    CabinetViewItems.push_back(ManagemyConfigurations1);
+    CabinetViewItems.push_back(Separator(Configurations1, "N7"));
     PopupCabinets->addMenu(Configurations1);
-    Item(PopupCabinets, "NewCabinetConfiguration1", "Clear Panels", pictures::biClearPanels);
-    Separator(PopupCabinets, "N8");
-    Item(PopupCabinets, "MenuNewCabinet", "New Cabinet", pictures::biNewCabinet);
-    Item(PopupCabinets, "MenuRenameCabinet", "Rename Cabinet", pictures::biRename);
-    Item(PopupCabinets, "ReorderCabinets", "Reorder Cabinets", pictures::biManageLists, 2);
-    Item(PopupCabinets, "MenuDeleteCabinet", "Delete this Cabinet", pictures::biDeleteCabinet);
-    Separator(PopupCabinets, "N9");
-    on(Item(PopupCabinets, "Exit1", "E&xit", pictures::biExit), [this] { Exit1Click(); });
+    CabinetViewItems.push_back(Item(PopupCabinets, "NewCabinetConfiguration1", "Clear Panels", pictures::biClearPanels));
+    CabinetViewItems.push_back(Separator(PopupCabinets, "N8"));
+    CabinetViewItems.push_back(Item(PopupCabinets, "MenuNewCabinet", "New Cabinet", pictures::biNewCabinet));
+    CabinetViewItems.push_back(Item(PopupCabinets, "MenuRenameCabinet", "Rename Cabinet", pictures::biRename));
+    CabinetViewItems.push_back(Item(PopupCabinets, "ReorderCabinets", "Reorder Cabinets", pictures::biManageLists, 2));
+    CabinetViewItems.push_back(Item(PopupCabinets, "MenuDeleteCabinet", "Delete this Cabinet", pictures::biDeleteCabinet));
+    CabinetViewItems.push_back(Separator(PopupCabinets, "N9"));
+    QAction* exit1 = Item(PopupCabinets, "Exit1", "E&xit", pictures::biExit);
+    on(exit1, [this] { Exit1Click(); });
+    CabinetViewItems.push_back(exit1);
     Configurations2 = Popup(this, "Configurations2", "Cabinet Configurations");
 
     // "Spill": the saved spill configurations and "Clear Spill".
     PopupSpill = Popup(this, "PopupSpill");
     Spills1 = Popup(PopupSpill, "Spills1", "Configurations");
     Spills1->setIcon(frame::ButtonIcon(pictures::biSpillConfiguration));
-    Item(Spills1, "SaveThisSpill1", "Save this Spill Configuration", pictures::biSave, 8);
+    SpillViewItems.push_back(Item(Spills1, "SaveThisSpill1", "Save this Spill Configuration", pictures::biSave, 8));
     ManagemySpills1 = Item(Spills1, "ManagemySpills1", "Manage my Spill Configurations", pictures::biManageLists, 8);
     ManagemySpills1->setEnabled(false);
-    Separator(Spills1, "N10");
+    SpillViewItems.push_back(ManagemySpills1);
+    SpillViewItems.push_back(Separator(Spills1, "N10"));
     PopupSpill->addMenu(Spills1);
     Item(PopupSpill, "ClearSpill1", "Clear Spill", pictures::biClear);
     Separator(PopupSpill, "N11");
-    on(Item(PopupSpill, "Exit2", "E&xit", pictures::biExit), [this] { Exit1Click(); });
+    QAction* exit2 = Item(PopupSpill, "Exit2", "E&xit", pictures::biExit);
+    on(exit2, [this] { Exit1Click(); });
+    SpillViewItems.push_back(exit2);
     Spills2 = Popup(this, "Spills2", "Spill Configurations");
 
     // "Internet Manager": the web recorder's commands.
@@ -153,10 +160,11 @@ void TMainForm::BuildMenus()
 
     // "Bench".
     PopupBench = Popup(this, "PopupBench");
-    Item(PopupBench, "SaveThisBench1", "Save this Bench", pictures::biSave, 12)->setEnabled(false);
-    QAction* manageBenches = Item(PopupBench, "ManagemyBenches1", "Manage my Benches", pictures::biManageLists, 12);
-    manageBenches->setEnabled(false);
-    manageBenches->setVisible(false);
+    SaveThisBench1 = Item(PopupBench, "SaveThisBench1", "Save this Bench", pictures::biSave, 12);
+    SaveThisBench1->setEnabled(false);
+    ManagemyBenches1 = Item(PopupBench, "ManagemyBenches1", "Manage my Benches", pictures::biManageLists, 12);
+    ManagemyBenches1->setEnabled(false);
+    ManagemyBenches1->setVisible(false);
     Item(PopupBench, "CleartheBench1", "Clear the Bench", pictures::biClear);
     on(ShowKey(Item(PopupBench, "Refresh2", "Refresh", pictures::biRefresh), QKeySequence(Qt::Key_F5)),
        [this] { Refresh1Click(); });
@@ -169,7 +177,7 @@ void TMainForm::BuildMenus()
     for (QMenu* list : {Desktops2, Configurations2, Spills2, IO2})
         PopupFavorites->addMenu(list);
     Separator(PopupFavorites, "N16");
-    on(Item(PopupFavorites, "LocalMaps1", "Local Maps", pictures::biMap), [this] { SwitchView(12); });
+    on(Item(PopupFavorites, "LocalMaps1", "Local Maps", pictures::biMap), [this] { SwitchView(ViewId::Maps); });
     Desktops2->setIcon(frame::ButtonIcon(pictures::biDesktopPage));
     Configurations2->setIcon(frame::ButtonIcon(pictures::biCabinetConfiguration));
     Spills2->setIcon(frame::ButtonIcon(pictures::biSpillConfiguration));

@@ -107,16 +107,16 @@ void TMainForm::Settings1Click()
     if (!SettingsForm)
         return;
     TSettingsForm& dialog = *SettingsForm;
-    // 1. ClearDeskSelection (desk items) deselects every desk item here.
-    // 2. The page of the view shown.
+    // ClearDeskSelection (desk items) deselects every desk item here.
+    // The page of the view shown.
     switch (_Notebook->currentIndex()) {
     case 0: dialog.SettingPages->setCurrentIndex(0); break;
     case 2: dialog.SettingPages->setCurrentIndex(1); break;
     case 8: dialog.SettingPages->setCurrentIndex(2); break;
     default: break;
     }
-    // 3. The controls from the setting variables. Choosing a location runs its
-    //    click, as choosing it in the dialog does.
+    // The controls from the setting variables. Choosing a location runs its
+    // click, as choosing it in the dialog does.
     TSettingValues& v = SettingVars;
     dialog.OpenFolder->setChecked(v.HideFolder);
     dialog.CascadeDragnDrop->setChecked(v.CascadeDrop);
@@ -133,10 +133,10 @@ void TMainForm::Settings1Click()
     dialog.ConnPoints->setCurrentIndex(v.ConnectionPoints ? 0 : 1);
     dialog.CabDepth->setCurrentIndex(0);
     dialog.VideoPreviewDepth->setCurrentIndex(v.SpillVideoDepth);
-    // 4. Anything but OK changes nothing.
+    // Anything but OK changes nothing.
     if (dialog.exec() != QDialog::Accepted)
         return;
-    // 5. The answers.
+    // The answers.
     v.Desktop_Location = TSettingsForm::ItemIndex(dialog.DesktopTabLocation);
     v.Desktop_Style = TSettingsForm::ItemIndex(dialog.DesktopTabStyle);
     v.Cabinet_Location = TSettingsForm::ItemIndex(dialog.CabinetTabLocation);

@@ -52,7 +52,7 @@ void TMainForm::KelvoActivate()
         WriteActivityLog("Refreshing Tiles");
         Cab_Data->TileSearch.Refresh();
         Cab_Data->StriptoFile_Ref.Refresh();
-        RefreshAfterTileChange();
+        RefreshAfterTileChange(BenchItems);
     }
     if (NEsChangedAt != 0) {
         NEsChangedAt = 0;

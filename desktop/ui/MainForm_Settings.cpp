@@ -14,7 +14,7 @@
 
 int TMainForm::LoadSettings()
 {
-    // 1.-3. The values, with Left and Top kept on the desktop.
+    // The values, with Left and Top kept on the desktop.
     QSize desktop(1024, 768);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         desktop = screen->virtualSize();
@@ -24,15 +24,15 @@ int TMainForm::LoadSettings()
     ButtonLineSelector->setCurrentIndex(v.Desktop_LineChoice);
     SetMainHeight(v.Main_Height);
     SetPanelWidths(v.Cabinet_Width, v.Spill_Width, v.Map_Width);
-    // 4. "My Pages" and "My Bench".
+    // "My Pages" and "My Bench".
     EnsureSettingFolders();
-    // 6.-7. The desktop pages as tabs ("Default" when there is none).
+    // The desktop pages as tabs ("Default" when there is none).
     EnsureDefaultDeskPage();
     while (TabControlKelvo->count() > 0)
         TabControlKelvo->removeTab(0);
     for (const std::string& name : LoadDeskPageNames())
         TabControlKelvo->addTab(QString::fromStdString(name));
-    // 8. The shell view style.
+    // The shell view style.
     for (int i = 0; i < 4; ++i)
         Win[i]->setChecked(i == v.Windows_Default);
     ApplyWindowsViewStyle();

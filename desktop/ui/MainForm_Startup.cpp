@@ -23,15 +23,16 @@
 #include "desktop/store/ActivityLog.h"
 #include "desktop/store/Bench.h"
 #include "desktop/store/BenchIntake.h"
+#include "desktop/store/DeskItemModel.h"
 #include "desktop/store/Cabinets.h"
 #include "desktop/store/DataModule_Cabinets.h"
-#include "desktop/store/DeskMenus.h"
 #include "desktop/store/Globals.h"
 #include "desktop/store/GridFunctions.h"
 #include "desktop/store/NETrees.h"
 #include "desktop/store/SettingsFile.h"
 #include "desktop/ui/ActivityLogForm.h"
 #include "desktop/ui/BenchView.h"
+#include "desktop/ui/DeskMenus.h"
 #include "desktop/ui/MainForm.h"
 #include "desktop/ui/SplashForm.h"
 #include "desktop/ui/Startup.h"
@@ -70,17 +71,16 @@ bool SameFolder(const std::string& a, const std::string& b)
 
 void TMainForm::FormCreate()
 {
-    MainForm = this;
-    // 1. The tray icon.
+    // The tray icon.
     BuildTrayIcon();
-    // 2. The application's error report and activation handler.
+    // The application's error report and activation handler.
     if (auto* app = dynamic_cast<platform::vcl::Application*>(QCoreApplication::instance()))
         app->SetExceptionHandler([this](const std::string& cls, const std::string& msg) { AppException(cls, msg); });
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
         if (state == Qt::ApplicationActive)
             KelvoActivate();
     });
-    // 3. The change message between running copies.
+    // The change message between running copies.
     ChangeNotifyMessage = platform::winmsg::RegisterWindowMessage("Quillmar Kelvo");
     bus_ = std::make_unique<platform::winmsg::MessageBus>();
     std::string busError;
@@ -89,23 +89,23 @@ void TMainForm::FormCreate()
                            &busError);
     // The bench and the DDE server (components of the main window in the original).
     CreateBenchAndServer();
-    // 4. Folders.
+    // Folders.
     StartFolder = paths::CurrentFolder();
     ThumbnailsFolder = paths::Join(StartFolder, "Thumbnails/");
     DeskThumbnailsFolder = ThumbnailsFolder + "Desk/";
     ShapesFolder = paths::Join(StartFolder, "Shapes/");
     paths::CreateFolder(ShapesFolder);
-    // 5. The cabinet lists (CabinetNames, CabinetIds) start empty with the cabinet view.
-    // 6. The state other parts own starts in its initial form.
+    // The cabinet lists (CabinetNames, CabinetIds) start empty with the cabinet view.
+    // The state other parts own starts in its initial form.
     StartingUp = true;
     ButtonLineSelector->setCurrentIndex(0);
-    // 7. Spill thumbnails (size 60, margin 10, SpillTrackBar at 1) come with the spill view.
-    // 8. Caption and notebook.
+    // Spill thumbnails (size 60, margin 10, SpillTrackBar at 1) come with the spill view.
+    // Caption and notebook.
     setWindowTitle("Desktop 2.0.38a");
     if (auto* caption = findChild<QLabel*>("Caption"))
         caption->setText("Desktop 2.0.38a");
     _Notebook->setCurrentIndex(0);
-    // 9.-13. Drag images, the spill-line table and the configuration pictures
+    // Drag images, the spill-line table and the configuration pictures
     // are set up by their views. 10: the tile grids are enabled; 12: the
     // tile-grid headers, with the grids' painter, mouse handling and popups.
     TileGridsReady = true;
@@ -180,25 +180,25 @@ void TMainForm::FormShow()
 
 void TMainForm::FormShowSteps()
 {
-    // 1. No change notes pending.
+    // No change notes pending.
     FieldsChangedAt = TilesChangedAt = NEsChangedAt = ContributionChangedAt = 0;
-    // 2. The thumbnails folder and the version.
+    // The thumbnails folder and the version.
     paths::CreateFolder(ThumbnailsFolder);
     paths::CreateFolder(DeskThumbnailsFolder);
     StatusBar1Version->setText("Desktop 2.0.38");
-    // 3. The NE tree table (the wizards' trees, 18 and 19, come with the wizards).
+    // The NE tree table (the wizards' trees, 18 and 19, come with the wizards).
     InstallNETrees();
-    // 4. The help page is loaded again at its first showing.
+    // The help page is loaded again at its first showing.
     HelpPageLoaded = false;
-    // 5. First run.
+    // First run.
     firstRun_ = startup::ReadFirstRun();
     firstRunSetup_ = startup::FirstRunSetupDue(firstRun_);
     installerDue_ = startup::InstallerDue(firstRun_);
-    // 6.-8. The install root and its folders. The root on record is kept
-    //    wherever the program starts from, so that the user is never switched
-    //    to another store in silence; without one it is the start folder,
-    //    recorded once the start-up has succeeded (a failed start writes
-    //    nothing). A recorded root that is gone is not made again empty.
+    // The install root and its folders. The root on record is kept
+    // wherever the program starts from, so that the user is never switched
+    // to another store in silence; without one it is the start folder,
+    // recorded once the start-up has succeeded (a failed start writes
+    // nothing). A recorded root that is gone is not made again empty.
     std::string root = startup::ReadRecordedInstallRoot();
     if (!root.empty() && !paths::DirectoryExists(root)) {
         using platform::vcl::Answer;
@@ -226,8 +226,8 @@ void TMainForm::FormShowSteps()
     ProgramsFolder = paths::Join(root, "Programs");
     session_.SetInstallRoot(root);
 
-    // 9. The database engine's private folder; only stale lock files of the
-    //    engine itself are removed, never a database or a held lock.
+    // The database engine's private folder; only stale lock files of the
+    // engine itself are removed, never a database or a held lock.
     std::string error;
     std::optional<std::string> privateDir = paths::EnginePrivateFolder(&error);
     if (privateDir) {
@@ -242,12 +242,13 @@ void TMainForm::FormShowSteps()
         return;
     }
 
-    // 10. Open the store with the splash window's progress (a failure ends the start-up).
-    Cab_Data->OpenStore([](int maximum, int position) {
+    // Open the store with the splash window's progress (a failure ends the start-up).
+    Cab_Data->OpenStore([this](int maximum, int position) {
         if (SplashForm) {
             SplashForm->PBar->setMaximum(maximum);
             SplashForm->PBar->setValue(position);
         }
+        ProcessMessages();  // the splash window repaints
     });
 
     // Damage the opening found, and a store that can only be read, are said
@@ -267,16 +268,16 @@ void TMainForm::FormShowSteps()
                        + " could be opened for reading only: no change can be saved in it",
                    "Kelvo Desktop", platform::vcl::Buttons::Ok, platform::vcl::Icon::Warning);
 
-    // 11. The settings.
+    // The settings.
     const int lastPage = LoadSettings();
-    // 12. First run: the tutorial pages.
+    // First run: the tutorial pages.
     if (firstRunSetup_)
         WriteTutorialPages();
-    // 13. The tab styles; then the page to show.
+    // The tab styles; then the page to show.
     ApplyTabStyles();
     if (lastPage >= 0 && lastPage < TabControlKelvo->count())
         TabControlKelvo->setCurrentIndex(lastPage);
-    // 14. First run: the sample bench items point into the bench folder.
+    // First run: the sample bench items point into the bench folder.
     if (firstRunSetup_) {
         auto& items = Cab_Data->DeskItems;
         items.SetFiltered(false);
@@ -289,45 +290,44 @@ void TMainForm::FormShowSteps()
             items.Post();
         }
     }
-    // 15. The desktop pages menu; TabControlKelvoChange runs here as the desktop lands; the bench.
+    // The desktop pages menu and the bench.
     BuildDesktopsMenu(*Desktops2, [this](QAction*) {
-        SwitchView(1);
+        SwitchView(ViewId::Desktop);
         // Desktops2Click (desktop page tabs) shows the chosen page here.
     });
-    LoadBench();
-    // 16. The cabinet configuration panels.
+    LoadBench(*BenchItems);
+    // The cabinet configuration panels.
     LoadCabinetPanels(firstRunSetup_);
-    // 17. The spill lines.
+    // The spill lines.
     const auto spillNEs = firstRunSetup_ ? startup::kFirstRunSpillLines : startup::ReadSpillLineNEs(SettingsIniToRead());
     SpillStartNE = spillNEs;
     SpillLineNE = spillNEs;
-    // 18. The configuration menus; the cabinet list, with its repairs.
+    // The configuration menus; the cabinet list, with its repairs.
     // Configurations1Click (cabinet view) opens the chosen configuration from these items.
     BuildConfigurationsMenus(*Configurations1, *Configurations2, *ManagemyConfigurations1, {});
     // The saved spill configurations are listed from the start too, not only after the next save.
     // Spills1Click (cabinet view) opens the chosen spill configuration from these items.
     BuildSpillsMenus(*Spills1, *Spills2, *ManagemySpills1, {});
     LoadCabinetList(false);
-    // 19. The tile grid of the last loaded panel.
+    // The tile grid of the last loaded panel.
     FillTileGridOfLastPanel();
-    // 20. ShowIOPanel (web recorder) runs here. The after-show timer, the splash and the start-up flag.
+    // The after-show timer, the splash and the start-up flag.
     AfterFirstShow->start();
     if (SplashForm) {
         SplashForm->hide();
         SplashForm->deleteLater();
-        SplashForm = nullptr;
     }
     StartingUp = false;
     // The start-up has succeeded: the product key records the root it ran on.
     startup::WriteProductValues(InstallRootFolder);
-    // 21. The desktop.
-    SwitchView(1);
-    // 22. The plug-ins menu.
+    // The desktop.
+    SwitchView(ViewId::Desktop);
+    // The plug-ins menu.
     BuildPluginsMenu();
-    // 23. The add-ins picture's animation.
+    // The add-ins picture's animation.
     KelvoAddins->Start(0, desktop::pictures::KelvoAddinsFrames().Count() - 1);
     ProcessMessages();
-    // 24. The add-ins installer, when due.
+    // The add-ins installer, when due.
     if (installerDue_)
         StartAddinsInstaller();
 }
@@ -418,7 +418,7 @@ void TMainForm::AfterFirstShowTimer()
 {
     AfterFirstShow->stop();
     // TMPEGCapture is placed off the screen here for the media previews.
-    ImportWaitingPexoFiles();
+    ImportWaitingPexoFiles(*BenchItems, BenchView->BenchWidth());
     // The start-up is complete: requests to the DDE server are served from now on.
     startupHold_.reset();
     // The drag-in animation of the bench runs its idle loop; it takes no mouse input.
@@ -450,13 +450,13 @@ void TMainForm::closeEvent(QCloseEvent* event)
 
 void TMainForm::FormClose()
 {
-    // 1. There is no help session to end on this platform.
-    // 2. The window position.
+    // There is no help session to end on this platform.
+    // The window position.
     startup::WriteWindowPosition(x(), y());
-    // 3. SaveDesktopPage saves the current page first once desktop pages land;
-    //    the settings text and the panel sections of "KelvoSettings.ini". A
-    //    store that refuses the settings is said plainly, with where they
-    //    belong; the program then ends with a failure code.
+    // SaveDesktopPage saves the current page first once desktop pages land;
+    // the settings text and the panel sections of "KelvoSettings.ini". A
+    // store that refuses the settings is said plainly, with where they
+    // belong; the program then ends with a failure code.
     try {
         SaveSettings();
     } catch (const std::exception& e) {
@@ -469,12 +469,12 @@ void TMainForm::FormClose()
         MessageBox("The settings could not be saved" + where + ".\r" + e.what(), "Kelvo Desktop",
                    platform::vcl::Buttons::Ok, platform::vcl::Icon::Error);
     }
-    // 4. The spill lines.
+    // The spill lines.
     SaveSpillLinesIni(SpillLineNE);
-    // 5. The bench's picture list, once a slide-in under way has put its item in place.
+    // The bench's picture list, once a slide-in under way has put its item in place.
     BenchView->FinishSlideIn();
-    if (BenchView->BenchImages().Count() > 0)
-        SaveBenchImages();
+    if (BenchItems->Pictures().Count() > 0)
+        SaveBenchImages(*BenchItems);
 }
 
 void TMainForm::FormDestroy() { tray_.reset(); }

@@ -33,7 +33,8 @@ T* FrameChild(QWidget* form, const QString& name)
 
 void TMainForm::SetupTileGrids()
 {
-    TileCommands = new TTileCommands(this, this);
+    TileCommands = new TTileCommands(this, this, *Drags);
+    TileCommands->TileViews = this;
     for (const char* name : {"CabGridTiles", "CabGridTiles555", "SpillGridTiles"})
         AttachTileGrid(FrameChild<TStringGrid>(this, name));
 }
@@ -88,7 +89,6 @@ void TMainForm::ShowSpillNE(int line, const std::string& caption, const std::str
             title->setToolTip(QString::fromStdString(name));
         }
     }
-    // The spill view shows its first page here once the spill view lands.
 }
 
 void TMainForm::EnableUpOneLevel(bool enabled)

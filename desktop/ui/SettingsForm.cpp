@@ -12,7 +12,6 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-TSettingsForm* SettingsForm = nullptr;
 
 namespace {
 

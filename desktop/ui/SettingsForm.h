@@ -46,5 +46,3 @@ private:
     QButtonGroup* RadioGroup(QWidget* page, const QString& title, const QStringList& items, const QString& name,
                              QGroupBox** box);
 };
-
-extern TSettingsForm* SettingsForm;

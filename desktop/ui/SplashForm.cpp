@@ -7,7 +7,6 @@
 #include <QProgressBar>
 #include <QScreen>
 
-TSplashForm* SplashForm = nullptr;
 
 TSplashForm::TSplashForm() : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint)
 {

@@ -7,6 +7,8 @@
 #include <QUrl>
 #include <QWidget>
 
+#include <optional>
+
 #include "desktop/components/StringGrid.h"
 #include "desktop/components/pictures/Pictures.h"
 #include "desktop/store/ActivityLog.h"
@@ -15,6 +17,7 @@
 #include "desktop/store/TileGrids.h"
 #include "desktop/store/TileRecords.h"
 #include "desktop/store/TileText.h"
+#include "desktop/ui/drag/DragService.h"
 #include "platform/paths/Paths.h"
 #include "platform/vcl/Dialogs.h"
 
@@ -58,9 +61,25 @@ void RemoveGridRow(TStringGrid& grid, int row)
     grid.SetRowCount(grid.RowCount() - 1);
 }
 
+// The drag of a tile grid from a press: the pressed row (a tile's) becomes the
+// current row, the one its targets read; its picture is the tile's kind picture.
+std::optional<TDrag> TileGridDrag(TStringGrid& grid, QPoint press)
+{
+    int col = -1;
+    int row = -1;
+    grid.MouseToCell(press.x(), press.y(), col, row);
+    if (row <= 0 || grid.Cells(3, row).isEmpty())
+        return std::nullopt;
+    grid.SetRow(row);
+    TDrag drag;
+    drag.Picture = desktop::pictures::KindPicture16(grid.Cells(3, row).toInt()).toImage();
+    return drag;
+}
+
 }  // namespace
 
-TTileCommands::TTileCommands(QWidget* owner, TTileGridsHost* host) : QObject(owner), host_(host)
+TTileCommands::TTileCommands(QWidget* owner, TTileGridsHost* host, TDragService& drags)
+    : QObject(owner), host_(host), drags_(drags)
 {
     setObjectName("TileCommands");
     SetTileGridsHost(host);
@@ -106,11 +125,12 @@ void TTileCommands::AttachTileGrid(TStringGrid* grid)
                 CabGridTilesMouseDown(grid, button, shift, x, y);
             });
     connect(grid, &TStringGrid::OnMouseMove, this,
-            [grid](Qt::MouseButtons buttons, Qt::KeyboardModifiers, int x, int y) {
-                TileGridMouseMove(*grid, buttons, x, y);
+            [this, grid](Qt::MouseButtons buttons, Qt::KeyboardModifiers, int x, int y) {
+                drags_.MouseMove(grid, buttons, QPoint(x, y));
             });
     connect(grid, &TStringGrid::OnMouseUp, this,
-            [grid](Qt::MouseButton, Qt::KeyboardModifiers, int, int) { TileGridMouseUp(*grid); });
+            [this, grid](Qt::MouseButton, Qt::KeyboardModifiers, int, int) { drags_.Disarm(grid); });
+    drags_.AddSource(grid, {[grid](QPoint press) { return TileGridDrag(*grid, press); }, {}});
     connect(grid, &TStringGrid::OnDblClick, this, [this, grid] { CabGridTilesDblClick(grid); });
 
     grid->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -250,10 +270,22 @@ void TTileCommands::CabGridTilesDrawCell(TStringGrid* sender, int col, int row, 
 void TTileCommands::CabGridTilesMouseDown(TStringGrid* sender, Qt::MouseButton button, Qt::KeyboardModifiers shift,
                                           int x, int y)
 {
+    drags_.Disarm(sender);
     try {
-        TileGridMouseDown(*sender, button, shift, x, y);
+        const int row = TileGridMouseDown(*sender, x, y);
+        if (row > 0 && !sender->Cells(3, row).isEmpty() && button == Qt::LeftButton && shift == Qt::NoModifier)
+            drags_.Arm(sender, QPoint(x, y));
     } catch (...) {
     }
 }
 
-void TTileCommands::CabGridTilesDblClick(TStringGrid* sender) { OpenGridTile(*sender); }
+void OpenGridTile(const TStringGrid& grid, TOpenTilesHost& views)
+{
+    OpenTileOfGridRow(views, grid.Row(), grid.Cells(0, grid.Row()).toStdString());
+}
+
+void TTileCommands::CabGridTilesDblClick(TStringGrid* sender)
+{
+    if (TileViews)
+        OpenGridTile(*sender, *TileViews);
+}

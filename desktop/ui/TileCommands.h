@@ -14,23 +14,33 @@
 
 class QMenu;
 class QWidget;
+class TDragService;
+class TOpenTilesHost;
 class TTileGridsHost;
 
 namespace desktop::components {
 class TStringGrid;
 }
 
+// The double-click of a tile grid: opens the tile of its current row.
+void OpenGridTile(const desktop::components::TStringGrid& grid, TOpenTilesHost& views);
+
 class TTileCommands : public QObject {
     Q_OBJECT
 
 public:
-    TTileCommands(QWidget* owner, TTileGridsHost* host);
+    // The grids' drags go through `drags`.
+    TTileCommands(QWidget* owner, TTileGridsHost* host, TDragService& drags);
     ~TTileCommands() override;
 
     // Makes a visible string grid a tile grid: the 13 columns with their
     // headers, 16-pixel rows selected whole, the painter, mouse handling with
     // the drag start, double-click, the popup menu and drops from the file
     // manager. "SpillGridTiles" gets Tag 1, a "CabGridTiles..." grid Tag 0.
+    // The grid is a drag source: a left press on a tile row with no key held
+    // arms a drag that starts once the mouse moves beyond the drag threshold;
+    // the grid itself is the drag's source, with no drag object (targets read
+    // the grid's current row, the dragged one).
     void AttachTileGrid(desktop::components::TStringGrid* grid);
 
     // --- Popup commands (on CurrentTileGrid) ---
@@ -48,6 +58,8 @@ public:
                                Qt::KeyboardModifiers shift, int x, int y);
     void CabGridTilesDblClick(desktop::components::TStringGrid* sender);
 
+    // The views a tile opens in (none: a double-click opens nothing).
+    TOpenTilesHost* TileViews = nullptr;
     // On CabGridTiles, CabGridTiles555 and SpillGridTiles: CreatenewTile, RenamethisTile, DeletethisTile.
     QMenu* PopupTileGrid = nullptr;
     // The same commands as MenuItem1, MenuItem2 and MenuItem5 (the spill view adds its own items).
@@ -60,4 +72,5 @@ private:
     void BuildMenu(QMenu* menu, const char* create, const char* rename, const char* remove);
 
     TTileGridsHost* host_;
+    TDragService& drags_;
 };

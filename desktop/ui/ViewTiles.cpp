@@ -8,10 +8,10 @@
 #include "desktop/store/OpenTiles.h"
 #include "desktop/store/TileGrids.h"
 #include "platform/vcl/Colors.h"
+#include "desktop/ui/TileCommands.h"
 
 using desktop::components::TStringGrid;
 
-Tview_tiles* view_tiles = nullptr;
 
 Tview_tiles::Tview_tiles(QWidget* owner) : QWidget(owner, Qt::Window)
 {
@@ -57,4 +57,8 @@ void Tview_tiles::CabGridTilesDrawCell(int col, int row, const QRect& rect)
     DrawTileGridCell(*CabGridTiles, col, row, rect);
 }
 
-void Tview_tiles::CabGridTilesDblClick() { OpenGridTile(*CabGridTiles); }
+void Tview_tiles::CabGridTilesDblClick()
+{
+    if (TileViews)
+        OpenGridTile(*CabGridTiles, *TileViews);
+}

@@ -10,6 +10,8 @@ namespace desktop::components {
 class TStringGrid;
 }
 
+class TOpenTilesHost;
+
 class Tview_tiles : public QWidget {
     Q_OBJECT
 
@@ -26,6 +28,6 @@ public:
     void CabGridTilesDblClick();
 
     desktop::components::TStringGrid* CabGridTiles = nullptr;
+    // The views a tile opens in (none: a double-click opens nothing).
+    TOpenTilesHost* TileViews = nullptr;
 };
-
-extern Tview_tiles* view_tiles;

@@ -256,13 +256,28 @@ void MessageBus::Deliver(WindowHandle window, MessageId msg, WParam wParam, LPar
     handler(msg, wParam, lParam);
 }
 
+namespace {
+
+// Keeps the first thing that went wrong.
+void NoteFailure(BroadcastResult& result, const std::string& error)
+{
+    if (result.error.empty())
+        result.error = error;
+}
+
+}  // namespace
+
+struct MessageBus::Outgoing {
+    std::string socket;
+    Fd fd;
+    std::string pending;
+    FrameReader frames{kMaxMessageFrame};
+    bool done = false;
+};
+
 BroadcastResult MessageBus::Broadcast(MessageId msg, WParam wParam, LParam lParam)
 {
     BroadcastResult result;
-    auto note = [&result](const std::string& error) {
-        if (result.error.empty())
-            result.error = error;
-    };
     const auto name = RegisteredMessageName(msg);
     if (!name) {
         char buf[64];
@@ -272,17 +287,17 @@ BroadcastResult MessageBus::Broadcast(MessageId msg, WParam wParam, LParam lPara
     }
     const std::string bytes =
         dde::EncodeFrame({kMessage, 1, {std::string(kProtocolName), *name, Pack(wParam), Pack(lParam)}});
+    std::vector<Outgoing> out = SendToOtherCopies(bytes, result);
+    DeliverLocally(msg, wParam, lParam, result);
+    AwaitAnswers(out, result);
+    return result;
+}
 
+std::vector<MessageBus::Outgoing> MessageBus::SendToOtherCopies(const std::string& bytes, BroadcastResult& result)
+{
     // Every listener of the other copies (and sockets of this process's
     // windows that no longer exist) gets the message at once; the answers
     // are awaited together.
-    struct Outgoing {
-        std::string socket;
-        Fd fd;
-        std::string pending;
-        FrameReader frames{kMaxMessageFrame};
-        bool done = false;
-    };
     std::vector<Outgoing> out;
     std::string folderError;
     CheckLateListeners();
@@ -299,7 +314,7 @@ BroadcastResult MessageBus::Broadcast(MessageId msg, WParam wParam, LParam lPara
                 const auto uid = dde::PeerUid(c.fd.Get());
                 if (!uid || *uid != trustedUid_) {
                     ++result.failed;
-                    note(socket + " belongs to another user");
+                    NoteFailure(result, socket + " belongs to another user");
                     break;
                 }
                 Outgoing o;
@@ -309,7 +324,7 @@ BroadcastResult MessageBus::Broadcast(MessageId msg, WParam wParam, LParam lPara
                 const long n = dde::WriteSome(o.fd.Get(), o.pending);
                 if (n < 0) {
                     ++result.failed;
-                    note("cannot send to " + socket);
+                    NoteFailure(result, "cannot send to " + socket);
                     break;
                 }
                 o.pending.erase(0, static_cast<std::size_t>(n));
@@ -317,7 +332,7 @@ BroadcastResult MessageBus::Broadcast(MessageId msg, WParam wParam, LParam lPara
                     // Still owes the answer to an earlier message: it gets this
                     // one to handle when it runs again, without a wait.
                     ++result.failed;
-                    note(socket + " has not answered an earlier message; not waited for");
+                    NoteFailure(result, socket + " has not answered an earlier message; not waited for");
                     break;
                 }
                 out.push_back(std::move(o));
@@ -331,15 +346,19 @@ BroadcastResult MessageBus::Broadcast(MessageId msg, WParam wParam, LParam lPara
             case ConnectStatus::Busy:
             case ConnectStatus::Failed:
                 ++result.failed;
-                note(c.error);
+                NoteFailure(result, c.error);
                 break;
             }
         }
     } else {
-        note(folderError);
+        NoteFailure(result, folderError);
     }
 
-    // This process's windows, by a direct call.
+    return out;
+}
+
+void MessageBus::DeliverLocally(MessageId msg, WParam wParam, LParam lParam, BroadcastResult& result)
+{
     std::vector<std::pair<MessageBus*, WindowHandle>> local;
     for (MessageBus* bus : Buses()) {
         for (const auto& entry : bus->windows_)
@@ -352,6 +371,10 @@ BroadcastResult MessageBus::Broadcast(MessageId msg, WParam wParam, LParam lPara
         }
     }
 
+}
+
+void MessageBus::AwaitAnswers(std::vector<Outgoing>& out, BroadcastResult& result)
+{
     // Wait for the answers, meanwhile handling what arrives for this
     // process's windows (another copy may be waiting for them right now).
     enum class Kind { Out, Listener, In };
@@ -389,7 +412,7 @@ BroadcastResult MessageBus::Broadcast(MessageId msg, WParam wParam, LParam lPara
         if (rc < 0) {
             if (errno == EINTR)
                 continue;
-            note("cannot wait for the answers");
+            NoteFailure(result, "cannot wait for the answers");
             break;
         }
         for (std::size_t k = 0; k < fds.size(); ++k) {
@@ -411,7 +434,7 @@ BroadcastResult MessageBus::Broadcast(MessageId msg, WParam wParam, LParam lPara
                 o.done = true;
                 o.fd.Reset();
                 ++result.failed;
-                note(why);
+                NoteFailure(result, why);
             };
             if ((fds[k].revents & POLLOUT) && !o.pending.empty()) {
                 const long n = dde::WriteSome(o.fd.Get(), o.pending);
@@ -446,7 +469,7 @@ BroadcastResult MessageBus::Broadcast(MessageId msg, WParam wParam, LParam lPara
     for (auto& o : out) {
         if (!o.done) {
             ++result.failed;
-            note(o.socket + " did not answer in time");
+            NoteFailure(result, o.socket + " did not answer in time");
             if (o.pending.empty() && o.fd) {
                 auto late = std::make_unique<Late>();
                 late->fd = std::move(o.fd);
@@ -454,7 +477,6 @@ BroadcastResult MessageBus::Broadcast(MessageId msg, WParam wParam, LParam lPara
             }
         }
     }
-    return result;
 }
 
 }  // namespace platform::winmsg

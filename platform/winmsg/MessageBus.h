@@ -25,6 +25,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <sys/types.h>
 
@@ -70,6 +71,16 @@ private:
     struct Window;
     struct Incoming;
     struct Late;
+    struct Outgoing;
+
+    // The three jobs of a broadcast: the message goes to every listener of the
+    // other copies at once (gone listeners' sockets removed on the way), to
+    // this process's windows by a direct call, and then the other copies'
+    // answers are awaited together, meanwhile serving what arrives for this
+    // process's windows (another copy may be waiting for them right now).
+    std::vector<Outgoing> SendToOtherCopies(const std::string& bytes, BroadcastResult& result);
+    void DeliverLocally(MessageId msg, WParam wParam, LParam lParam, BroadcastResult& result);
+    void AwaitAnswers(std::vector<Outgoing>& out, BroadcastResult& result);
 
     void AcceptPending(WindowHandle window);
     void ReadIncoming(std::uint64_t id);

@@ -32,9 +32,8 @@ TEST(Cabinets, AStoreWithoutMyKnowledgeElementsGetsItWithItsBench)
     TreesFixture f;
     // The bench holds a tile item and a file item; the tile is announced as it moves.
     const int plan = f.store.AddTile(0, "Plan.doc");
-    f.host.benchGrid.SetRowCount(3);
-    f.host.benchGrid.SetRows(1, {"3", std::to_string(plan), "0", "0", "60", "60", "Plan", "5", "0"});
-    f.host.benchGrid.SetRows(2, {"1", "/home/u/a.txt", "0", "0", "60", "60", "a.txt", "6", "0"});
+    f.host.AddItem(f.host.benchItems, dkTile, std::to_string(plan), "Plan");
+    f.host.AddItem(f.host.benchItems, dkFile, "/home/u/a.txt", "a.txt");
 
     LoadCabinetList(false);
     EXPECT_EQ(f.dialogs.texts(), std::vector<std::string>{"Adding Tile\rPlan\rto\rMy Bench"});
@@ -48,7 +47,8 @@ TEST(Cabinets, AStoreWithoutMyKnowledgeElementsGetsItWithItsBench)
     EXPECT_EQ(TreesFixture::Dump(f.Tree(0)), "My Knowledge Elements(My Bench)");
     EXPECT_TRUE(CabinetsLoaded);
     // The bench item now shows a copy of its tile in "My Bench".
-    const int copy = std::stoi(f.host.benchGrid.Cells(1, 1));
+    const int copy = f.host.benchItems.Item(1).LocationId();
+    EXPECT_EQ(f.host.benchItems.Item(2).Location, "/home/u/a.txt");
     EXPECT_NE(copy, plan);
     ASSERT_TRUE(f.Data().TileSearch.Locate("ID", copy));
     EXPECT_EQ(f.Data().TileSearch.FieldByName("Parent_id").AsInteger(), MyBenchId);

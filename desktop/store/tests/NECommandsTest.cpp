@@ -129,11 +129,9 @@ TEST(NECommands, ARenamedNETakesItsNameEverywhere)
     TreesFixture f;
     const Cabinet c(f);
     const std::string alphaId = std::to_string(c.alpha);
-    f.host.deskGrid.SetRowCount(3);
-    f.host.deskGrid.SetRows(1, {"4", alphaId, "0", "0", "60", "60", "Alpha", "1", "0"});
-    f.host.deskGrid.SetRows(2, {"3", alphaId, "0", "0", "60", "60", "A tile", "2", "0"});  // a tile, not the NE
-    f.host.benchGrid.SetRowCount(2);
-    f.host.benchGrid.SetRows(1, {"4", alphaId, "0", "0", "60", "60", "Alpha", "3", "0"});
+    f.host.AddItem(f.host.deskItems, dkNE, alphaId, "Alpha");
+    f.host.AddItem(f.host.deskItems, dkTile, alphaId, "A tile");  // a tile, not the NE
+    f.host.AddItem(f.host.benchItems, dkNE, alphaId, "Alpha");
     f.Tree(6).SetSelected(f.Tree(6).GetFirstNode());
 
     f.dialogs.QueueInput("Alpha 2");
@@ -144,9 +142,9 @@ TEST(NECommands, ARenamedNETakesItsNameEverywhere)
     EXPECT_EQ(TreesFixture::Dump(f.Tree(6)), "Alpha 2(X(C1(G1),C2))");
     EXPECT_EQ(TreesFixture::Dump(f.Tree(0)), "Work(Alpha 2(X(C1(G1),C2)),Beta)");
     EXPECT_EQ(NodeNE(FindNENode(&f.Tree(0), c.alpha))->name, "Alpha 2");
-    EXPECT_EQ(f.host.deskGrid.Cells(6, 1), "Alpha 2");
-    EXPECT_EQ(f.host.deskGrid.Cells(6, 2), "A tile");
-    EXPECT_EQ(f.host.benchGrid.Cells(6, 1), "Alpha 2");
+    EXPECT_EQ(f.host.deskItems.Item(1).Caption, "Alpha 2");
+    EXPECT_EQ(f.host.deskItems.Item(2).Caption, "A tile");
+    EXPECT_EQ(f.host.benchItems.Item(1).Caption, "Alpha 2");
     EXPECT_EQ(f.host.captionChanges, (std::vector<std::pair<bool, int>>{{false, 1}, {true, 1}}));
     EXPECT_EQ(f.host.titles, (std::vector<std::pair<int, std::string>>{{c.alpha, "Alpha 2"}}));
     EXPECT_EQ(ActivityLogLines().back().substr(11), "Renamed NE Id: " + alphaId + " to Alpha 2");

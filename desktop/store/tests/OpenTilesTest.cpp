@@ -77,7 +77,7 @@ TEST_F(OpeningTest, EachKindOfTileOpensWhereItBelongs)
         dialogs.clear();
         host.views.clear();
 
-        OpenTile(id);
+        OpenTile(host, id);
 
         std::vector<std::string> happened;
         for (const auto& target : starter.documents())
@@ -107,7 +107,7 @@ TEST_F(OpeningTest, ATileThatIsGoneOpensNothing)
     store.Data().DeleteWithCascade(store.Data().TileSearch);
     ASSERT_TRUE(store.Data().TileSearch.Locate("ID", kept));  // the table stands on another tile
 
-    OpenTile(gone);
+    OpenTile(host, gone);
 
     EXPECT_EQ(dialogs.texts(), std::vector<std::string>{"Could not find Tile"});
     EXPECT_TRUE(starter.documents().empty());
@@ -118,23 +118,19 @@ TEST_F(OpeningTest, AGridOpensTheTileOfItsCurrentRow)
 {
     const std::string path = Document("listed.odt");
     const int id = AddTile(ftOther, "listed.odt", DocsFolder());
-    desktop::components::TStringGrid grid;
-    grid.SetColCount(13);
-    grid.SetRowCount(3);
-    grid.SetFixedRows(0);
-    grid.SetCells(0, 0, QString::number(id));  // the header holds the listed NE's id: never a tile
-    grid.SetCells(4, 1, "none found");
-    grid.SetCells(0, 2, QString::number(id));
     const struct {
         int row;
+        std::string firstCell;
         std::size_t opened;
-    } cases[] = {{0, 0}, {1, 0}, {2, 1}};
+    } cases[] = {
+        {0, std::to_string(id), 0},  // the header holds the listed NE's id: never a tile
+        {1, "", 0},                  // "none found"
+        {2, std::to_string(id), 1},
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.row);
         starter.clear();
-        grid.SetRow(c.row);
-        ASSERT_EQ(grid.Row(), c.row);
-        OpenGridTile(grid);
+        OpenTileOfGridRow(host, c.row, c.firstCell);
         EXPECT_EQ(starter.documents(), std::vector<std::string>(c.opened, path));
     }
     EXPECT_TRUE(dialogs.texts().empty());
@@ -180,7 +176,7 @@ TEST_F(OpeningTest, WithoutOfficeTheUsersOwnProgramOpensTheDocument)
         statusBar.messages.clear();
         const std::string doc = Document(c.name);
 
-        OpenTile(AddTile(c.code, c.name, DocsFolder(), c.place));
+        OpenTile(host, AddTile(c.code, c.name, DocsFolder(), c.place));
 
         EXPECT_EQ(starter.documents(), std::vector<std::string>{doc});
         EXPECT_TRUE(starter.programs().empty());
@@ -214,7 +210,7 @@ TEST_F(OpeningTest, AnOfficeDocumentThatNoProgramCanOpenEndsInTheApplicationsMes
         else
             starter.QueueResult(platform::shell::ShellResult::Failed("xdg-open is missing"));
         Document(c.name);
-        OpenTile(AddTile(c.code, c.name, DocsFolder(), std::string(18, 'x') + "Bookmark 1"));
+        OpenTile(host, AddTile(c.code, c.name, DocsFolder(), std::string(18, 'x') + "Bookmark 1"));
         EXPECT_EQ(dialogs.texts(), std::vector<std::string>{c.message});
         EXPECT_FALSE(host.timerOn);
     }
@@ -253,9 +249,8 @@ TEST_F(OpeningTest, ProgramsStartFromOfficesFolderOrAsLinkPrograms)
         const std::string doc = Document(c.name);
         starter.clear();
         RecordingOpenHost fresh;  // no request pending
-        SetOpenTilesHost(&fresh);
 
-        OpenTile(AddTile(c.code, c.name, DocsFolder(), c.place));
+        OpenTile(fresh, AddTile(c.code, c.name, DocsFolder(), c.place));
 
         EXPECT_EQ(Starts(), std::vector<std::string>{Expand(c.start, {{"office10", office10.string()},
                                                                       {"office9", office9.string()},
@@ -267,7 +262,6 @@ TEST_F(OpeningTest, ProgramsStartFromOfficesFolderOrAsLinkPrograms)
             EXPECT_EQ(fresh.link.PendingOpen().place, c.code == ftExcelLink ? "none" : c.place);
         }
         EXPECT_TRUE(dialogs.texts().empty());
-        SetOpenTilesHost(&host);
     }
 }
 
@@ -299,7 +293,7 @@ TEST_F(OpeningTest, AcrobatDocumentsOpenInTheUsersViewerAtTheirPage)
         starter.SetViewerTakesPages(c.viewerTakesPages);
         const std::string doc = Document(c.name);
 
-        OpenTile(AddTile(c.code, c.name, DocsFolder(), c.place));
+        OpenTile(host, AddTile(c.code, c.name, DocsFolder(), c.place));
 
         EXPECT_EQ(starter.documents(), std::vector<std::string>{doc});
         EXPECT_EQ(starter.pages(), std::vector<int>{c.page});
@@ -330,7 +324,7 @@ TEST_F(OpeningTest, AnOpeningThatFailsLaterShowsTheMessage)
         SCOPED_TRACE(c.name);
         dialogs.clear();
         starter.QueueLateFailure("xdg-open: no method available");
-        OpenTile(AddTile(c.code, c.name, DocsFolder(), c.place));
+        OpenTile(host, AddTile(c.code, c.name, DocsFolder(), c.place));
         EXPECT_EQ(dialogs.texts(), std::vector<std::string>{"unable to open/find this File\r" + c.path});
     }
 }
@@ -349,9 +343,9 @@ TEST_F(OpeningTest, TheUsersOwnProgramsReceiveTheDocumentAndItsPage)
     kelvo::test::WriteFile(docs / "Manual (v2).pdf", "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n1 0 obj\n<<>>\nendobj\n%%EOF\n");
     kelvo::test::WriteFile(docs / "report.rtf", "{\\rtf1\\ansi Budget}\n");
     kelvo::test::WriteFile(docs / "data.kelvo-unknown", std::string("\x00\x01\x02\xFF\xFE binary", 14));
-    OpenTile(AddTile(ftAcrobatSelection, "Manual (v2).pdf", DocsFolder(), "Manual-12"));
-    OpenTile(AddTile(ftWordSelection, "report.rtf", DocsFolder(), "Budget"));
-    OpenTile(AddTile(ftOther, "data.kelvo-unknown", DocsFolder()));
+    OpenTile(host, AddTile(ftAcrobatSelection, "Manual (v2).pdf", DocsFolder(), "Manual-12"));
+    OpenTile(host, AddTile(ftWordSelection, "report.rtf", DocsFolder(), "Budget"));
+    OpenTile(host, AddTile(ftOther, "data.kelvo-unknown", DocsFolder()));
 
     EXPECT_TRUE(kelvo::test::WaitUntil(
         [&] { return programs.Ran("okular") && programs.Ran("writer") && !dialogs.texts().empty(); }));

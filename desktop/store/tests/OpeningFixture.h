@@ -103,12 +103,10 @@ protected:
         const char* path = std::getenv("PATH");
         savedPath = path ? path : "";
         ::setenv("PATH", bin.c_str(), 1);
-        SetOpenTilesHost(&host);
     }
 
     void TearDown() override
     {
-        SetOpenTilesHost(nullptr);
         ::setenv("PATH", savedPath.c_str(), 1);
     }
 

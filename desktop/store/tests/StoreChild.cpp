@@ -26,13 +26,6 @@
 
 namespace {
 
-class QuietHost : public TCabDataHost {
-public:
-    void BroadcastChange(int) override {}
-    void FillAddressCache() override {}
-    void ProcessMessages() override {}
-};
-
 // --- A VFS over the default one that counts (and may crash at) writes ---
 
 bool armed = false;
@@ -186,8 +179,7 @@ int main(int argc, char** argv)
     platform::db::TSession session;
     session.SetInstallRoot(argv[1]);
     session.SetPrivateDir(std::string(argv[1]) + "/private-child");
-    QuietHost host;
-    TCab_Data data(session, host);
+    TCab_Data data(session);
     Cab_Data = &data;
     const int count = std::atoi(argv[3]);
     if (mode == "cascades")

@@ -24,7 +24,8 @@ StoreFixture::StoreFixture(const std::string& root)
     StartFolder = root_;
     ThumbnailsFolder = platform::paths::Join(root_, "Thumbnails/");
     DeskThumbnailsFolder = ThumbnailsFolder + "Desk/";
-    data_ = std::make_unique<TCab_Data>(session_, host_);
+    data_ = std::make_unique<TCab_Data>(session_);
+    host_.Listen(*data_);
     Cab_Data = data_.get();
     data_->OpenStore();
 }

@@ -11,18 +11,20 @@
 #include "platform/db/Session.h"
 #include "tests/support/TestSupport.h"
 
-class RecordingCabDataHost : public TCabDataHost {
+// What the data module announced.
+class RecordingCabDataHost {
 public:
-    void BroadcastChange(int tag) override
+    void Listen(TCab_Data& data)
     {
-        tags.push_back(tag);
-        if (onBroadcast)
-            onBroadcast();
+        QObject::connect(&data, &TCab_Data::RecordChanged, &data, [this](int kind) {
+            tags.push_back(kind);
+            if (onBroadcast)
+                onBroadcast();
+        });
+        QObject::connect(&data, &TCab_Data::NETablesOpened, &data, [this] { ++addressCacheFills; });
     }
-    void FillAddressCache() override { ++addressCacheFills; }
-    void ProcessMessages() override {}
 
-    std::vector<int> tags;
+    std::vector<int> tags;  // the kinds of the changed records
     int addressCacheFills = 0;
     std::function<void()> onBroadcast;
 };

@@ -250,55 +250,6 @@ TEST_F(TileGrids, CellsArePaintedInTheirColoursWithTheKindIcons)
     EXPECT_EQ(shot.copy(empty.left(), empty.top(), 16, 16), blank);
 }
 
-TEST_F(TileGrids, APressSelectsTheRowAndALeftDragOfATileStartsPastTheThreshold)
-{
-    static std::vector<std::pair<TStringGrid*, int>> started;
-    started.clear();
-    const auto previous = SetTileGridDragStarter([](TStringGrid& grid) { started.emplace_back(&grid, grid.Row()); });
-    const int ne = store.AddNE("Drag", 1, 0);
-    const int empty = store.AddNE("Empty", 1, 0);
-    for (int i = 1; i <= 3; ++i)
-        AddTile(ne, Named("t", i), i);
-    TStringGrid& grid = host.cab;
-    const int far = QApplication::startDragDistance() + 5;
-    const struct {
-        bool tiles;
-        Qt::MouseButton button;
-        Qt::KeyboardModifiers keys;
-        int distance;
-        bool drags;
-    } cases[] = {
-        {true, Qt::LeftButton, Qt::NoModifier, far, true},   {true, Qt::LeftButton, Qt::NoModifier, 1, false},
-        {true, Qt::RightButton, Qt::NoModifier, far, false}, {true, Qt::LeftButton, Qt::ControlModifier, far, false},
-        {false, Qt::LeftButton, Qt::NoModifier, far, false},
-    };
-    for (const auto& c : cases) {
-        started.clear();
-        CurrentTileGrid = nullptr;
-        FillTileGrid(c.tiles ? ne : empty, 0);
-        const QPoint p = grid.CellRect(4, c.tiles ? 2 : 1).center();
-        TileGridMouseDown(grid, c.button, c.keys, p.x(), p.y());
-        EXPECT_EQ(CurrentTileGrid, &grid);
-        EXPECT_EQ(grid.Row(), c.tiles ? 2 : 1);
-        grid.SetRow(1);  // the grid's own tracking may have moved on
-        TileGridMouseMove(grid, c.button == Qt::LeftButton ? Qt::LeftButton : Qt::NoButton, p.x() + c.distance, p.y());
-        ASSERT_EQ(started.size(), c.drags ? 1u : 0u) << c.button << " " << c.distance;
-        if (c.drags) {
-            EXPECT_EQ(started[0].first, &grid);
-            EXPECT_EQ(started[0].second, 2);  // the pressed row is the dragged one
-        }
-    }
-    // A release before the threshold drops the armed drag.
-    started.clear();
-    FillTileGrid(ne, 0);
-    const QPoint p = grid.CellRect(4, 3).center();
-    TileGridMouseDown(grid, Qt::LeftButton, Qt::NoModifier, p.x(), p.y());
-    TileGridMouseUp(grid);
-    TileGridMouseMove(grid, Qt::LeftButton, p.x() + far, p.y());
-    EXPECT_TRUE(started.empty());
-    SetTileGridDragStarter(previous);
-}
-
 TEST(TileGridKinds, ByNameAndTag)
 {
     const struct {
@@ -413,19 +364,17 @@ TEST(TileRenaming, TheTilesItemsOnTheDesktopAndBenchTakeTheName)
     TreesFixture f;
     const std::string tile = std::to_string(f.store.AddTile(0, "Plan.doc"));
     const std::string other = std::to_string(f.store.AddTile(0, "Other.doc"));
-    f.host.deskGrid.SetRowCount(3);
-    f.host.deskGrid.SetRows(1, {"3", tile, "0", "0", "48", "48", "Plan", "11", "0"});
-    f.host.deskGrid.SetRows(2, {"4", tile, "0", "0", "48", "48", "An NE", "12", "0"});
-    f.host.benchGrid.SetRowCount(2);
-    f.host.benchGrid.SetRows(0, {"3", tile, "0", "0", "48", "48", "Plan", "13", "0"});
-    f.host.benchGrid.SetRows(1, {"3", other, "0", "0", "48", "48", "Other", "14", "0"});
+    f.host.AddItem(f.host.deskItems, dkTile, tile, "Plan");
+    f.host.AddItem(f.host.deskItems, dkNE, tile, "An NE");
+    f.host.AddItem(f.host.benchItems, dkTile, tile, "Plan");
+    f.host.AddItem(f.host.benchItems, dkTile, other, "Other");
 
     RenameTile(std::stoi(tile), "New plan");
-    EXPECT_EQ(f.host.deskGrid.Cells(6, 1), "New plan");
-    EXPECT_EQ(f.host.deskGrid.Cells(6, 2), "An NE");
-    EXPECT_EQ(f.host.benchGrid.Cells(6, 0), "New plan");
-    EXPECT_EQ(f.host.benchGrid.Cells(6, 1), "Other");
-    EXPECT_EQ(f.host.captionChanges, (std::vector<std::pair<bool, int>>{{false, 1}, {true, 0}}));
+    EXPECT_EQ(f.host.deskItems.Item(1).Caption, "New plan");
+    EXPECT_EQ(f.host.deskItems.Item(2).Caption, "An NE");
+    EXPECT_EQ(f.host.benchItems.Item(1).Caption, "New plan");
+    EXPECT_EQ(f.host.benchItems.Item(2).Caption, "Other");
+    EXPECT_EQ(f.host.captionChanges, (std::vector<std::pair<bool, int>>{{false, 1}, {true, 1}}));
 }
 
 }  // namespace

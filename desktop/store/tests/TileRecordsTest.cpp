@@ -229,8 +229,7 @@ TEST_F(TileRecords, NoTileRowIsHeldWhileCreationPausesOrAsks)
 
     const std::string linked = (files / "Linked.xls").string();
     WriteFile(linked, "book");
-    NewTile second;
-    CreateTileFromPexo(linked, 1, "", ne, true, false, 0, 0, 1, second);
+    const NewTile second = CreateTileFromPexo({.FileName = linked, .NeId = ne, .MustExist = true});
     ASSERT_TRUE(second.Created);
 
     const std::vector<std::pair<bool, int>> expected = {{true, 0}, {true, 0}, {true, 1}, {true, 1}};
@@ -311,8 +310,8 @@ TEST_F(TileRecords, TileFromALinkFileRefersToTheDocumentAndCopiesItsMediaSetting
     media.FieldByName("Parent_Id").SetAsInteger(77);
     media.Post();
 
-    NewTile tile;
-    CreateTileFromPexo(file, 1, "place", ne, true, true, source, 3, 1, tile);
+    const NewTile tile = CreateTileFromPexo(
+        {.FileName = file, .LinkedPlace = "place", .NeId = ne, .MustExist = true, .MediaSettingFrom = source, .ViewSize = 3});
     ASSERT_TRUE(tile.Created);
     EXPECT_EQ(tile.TileName, "Clip.avi");
     EXPECT_EQ(Text(tile.TileId, "Alias"), "Clip.avi");
@@ -329,11 +328,10 @@ TEST_F(TileRecords, TileFromALinkFileRefersToTheDocumentAndCopiesItsMediaSetting
     EXPECT_EQ(copied.Parent_Id, 77);
 
     // A given code stays; a missing file with must-exist makes nothing.
-    NewTile selection;
-    CreateTileFromPexo(file, ftWordSelection, "Mark", ne, false, false, 0, 0, 1, selection);
+    const NewTile selection =
+        CreateTileFromPexo({.FileName = file, .Code = ftWordSelection, .LinkedPlace = "Mark", .NeId = ne});
     EXPECT_EQ(Number(selection.TileId, "file_type"), ftWordSelection);
-    NewTile missing;
-    CreateTileFromPexo((files / "gone.doc").string(), 1, "", ne, true, false, 0, 0, 1, missing);
+    const NewTile missing = CreateTileFromPexo({.FileName = (files / "gone.doc").string(), .NeId = ne, .MustExist = true});
     EXPECT_FALSE(missing.Created);
 }
 

@@ -13,12 +13,19 @@
 
 #include "desktop/components/KelvoTreeView.h"
 #include "desktop/store/Cabinets.h"
+#include "desktop/store/DeskItemModel.h"
 #include "desktop/store/tests/StoreFixture.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/RowGrid.h"
 
 class RecordingCabinetsHost : public TCabinetsHost {
 public:
+    RecordingCabinetsHost()
+    {
+        for (bool bench : {false, true})
+            QObject::connect(DeskItems(bench), &TDeskItemModel::ItemChanged, DeskItems(bench),
+                             [this, bench](int row) { captionChanges.emplace_back(bench, row); });
+    }
     int CabinetTabCount() override { return static_cast<int>(tabs.size()); }
     int CabinetTabIndex() override { return tabIndex; }
     void SetCabinetTabIndex(int index) override { tabIndex = index; }
@@ -55,8 +62,7 @@ public:
     void SetTileGridsReady(bool ready) override { tileGridsReady = ready; }
     void ClearSpillLine(int line) override { clearedSpillLines.push_back(line); }
     void SetNETitles(int neId, const std::string& name) override { titles.emplace_back(neId, name); }
-    platform::vcl::RowGrid* DeskItemGrid(bool bench) override { return bench ? &benchGrid : &deskGrid; }
-    void DeskItemCaptionChanged(bool bench, int row) override { captionChanges.emplace_back(bench, row); }
+    TDeskItemModel* DeskItems(bool bench) override { return bench ? &benchItems : &deskItems; }
     int AskDependants() override
     {
         ++dependantsAsked;
@@ -86,9 +92,20 @@ public:
     std::vector<std::pair<int, int>> tileGridFills;  // (NE, tree index)
     std::vector<int> clearedSpillLines;
     std::vector<std::pair<int, std::string>> titles;
-    platform::vcl::RowGrid deskGrid{9, 1};
-    platform::vcl::RowGrid benchGrid{9, 1};
+    TDeskItemModel deskItems{5};
+    TDeskItemModel benchItems{BenchPageId};
+    // The item rows that changed (the commands change captions only), in order: (bench, row).
     std::vector<std::pair<bool, int>> captionChanges;
+    // Appends an item to a page's model; returns its row.
+    static int AddItem(TDeskItemModel& items, int kind, const std::string& location, const std::string& caption)
+    {
+        TDeskItem item;
+        item.Kind = kind;
+        item.Location = location;
+        item.Bounds = QRect(0, 0, 60, 60);
+        item.Caption = caption;
+        return items.Append(item, QImage());
+    }
     std::deque<int> dependantsAnswers;
     int dependantsAsked = 0;
     std::function<void()> onProcessMessages;

@@ -11,7 +11,10 @@
 
 #include "desktop/components/KelvoDeskImage.h"
 #include "desktop/store/ActivityLog.h"
+#include "desktop/store/AppLink.h"
+#include "desktop/store/OpenTiles.h"
 #include "desktop/store/Bench.h"
+#include "desktop/store/DeskItemModel.h"
 #include "desktop/store/DeskItems.h"
 #include "desktop/store/Globals.h"
 #include "desktop/store/PageImageList.h"
@@ -33,15 +36,28 @@ QImage Picture(QColor color)
     return picture;
 }
 
+// The program's own views a tile could open in: none is asked for here.
+class NoTileViews : public TOpenTilesHost {
+public:
+    void ViewScrapSheet(const std::string&) override { ADD_FAILURE(); }
+    void ViewSpillSet(int) override { ADD_FAILURE(); }
+    void ViewCabinetConfiguration(int, int) override { ADD_FAILURE(); }
+    void ViewMap(const std::string&, bool) override { ADD_FAILURE(); }
+    void ViewMediaClip(const std::string&, double, double) override { ADD_FAILURE(); }
+    TAppLink& AppLink() override { return link_; }
+
+private:
+    TAppLink link_{[](bool) {}};
+};
+
 class Bench : public testing::Test {
 protected:
     void SetUp() override
     {
         benchMain_.resize(600, 80);
-        SetBenchHost(&view_);
+        view_.TileViews = &tileViews_;
         ClearActivityLog();
     }
-    void TearDown() override { SetBenchHost(nullptr); }
 
     // A stored DeskItems row; returns its Id.
     int StoreItem(int page, int kind, const std::string& location, int left, int top, const std::string& alias,
@@ -64,18 +80,20 @@ protected:
         return id;
     }
 
-    // A bench row with its control, as the intake leaves it; returns the row.
-    int AddRow(int left, const std::string& caption, const std::string& kind = "3", const std::string& location = "77",
+    // A stored bench item with its control, as the intake leaves it; returns the row.
+    int AddRow(int left, const std::string& caption, int kind = dkTile, const std::string& location = "77",
                QColor picture = Qt::gray)
     {
-        auto& grid = view_.GridBench();
-        const int row = grid.AppendRow();
-        grid.SetRows(row, {kind, location, std::to_string(left), "8", "48", "48", caption, "", ""});
-        view_.BenchImages().Add(Picture(picture), platform::vcl::clFuchsia);
-        grid.SetCells(dicDeskId, row, std::to_string(SaveBenchItem(row, true)));
-        view_.DrawBenchItems(row, row, false);
+        TDeskItem item;
+        item.Kind = kind;
+        item.Location = location;
+        item.Bounds = QRect(left, 8, 48, 48);
+        item.Caption = caption;
+        const int row = bench_.Append(item, Picture(picture));
+        SaveBenchItem(bench_, row, true);
         return row;
     }
+    int DeskId(int row) { return bench_.Item(row).DeskId; }
 
     int StoredLeft(int deskId)
     {
@@ -84,7 +102,7 @@ protected:
         return items.FieldByName("Left").AsInteger();
     }
 
-    TKelvoDeskImage* Control(int row) { return view_.GridBench().ObjectAs<TKelvoDeskImage>(dicKind, row); }
+    TKelvoDeskImage* Control(int row) { return view_.Control(row); }
 
     // Runs the slide-in tick by tick; the left edge after each tick.
     std::vector<int> Slide(TKelvoDeskImage* item)
@@ -99,8 +117,10 @@ protected:
     }
 
     StoreFixture store_;
+    NoTileViews tileViews_;
     QWidget benchMain_;
-    TBenchView view_{&benchMain_, nullptr};
+    TDeskItemModel bench_{BenchPageId};
+    TBenchView view_{bench_, &benchMain_, nullptr};
 };
 
 }  // namespace
@@ -116,7 +136,7 @@ TEST_F(Bench, LoadShowsTheStoredItemsWithTheirPicturesInTheSavedOrder)
     ASSERT_TRUE(SavePageImageList(pictures, BenchImagesFile()));
     EXPECT_EQ(BenchImagesFile(), platform::paths::Join(StartFolder, "Bench.deskimages1028"));
 
-    LoadBench();
+    LoadBench(bench_);
 
     // The bench's page row is made once.
     auto& pages = store_.Data().DeskPages;
@@ -124,11 +144,16 @@ TEST_F(Bench, LoadShowsTheStoredItemsWithTheirPicturesInTheSavedOrder)
     EXPECT_EQ(pages.FieldByName("Id").AsInteger(), -1);
     EXPECT_EQ(pages.FieldByName("Order").AsInteger(), 0);
 
-    const auto& grid = view_.GridBench();
-    ASSERT_EQ(grid.RowCount(), 3);
-    EXPECT_EQ(grid.Rows(1), (std::vector<std::string>{"4", "12", "0", "9", "48", "48",
-                                                      "First item with a long caption", std::to_string(first), "0"}));
-    EXPECT_EQ(grid.Cells(dicDeskId, 2), std::to_string(second));
+    ASSERT_EQ(bench_.Count(), 2);
+    TDeskItem expected;
+    expected.Kind = dkNE;
+    expected.Location = "12";
+    expected.Bounds = QRect(0, 9, 48, 48);  // drawn within the bench
+    expected.Caption = "First item with a long caption";
+    expected.DeskId = first;
+    expected.ImageRef = 0;
+    EXPECT_EQ(bench_.Item(1), expected);
+    EXPECT_EQ(bench_.Item(2).DeskId, second);
     const struct {
         int row, x, y;
         QColor picture;
@@ -145,7 +170,7 @@ TEST_F(Bench, LoadShowsTheStoredItemsWithTheirPicturesInTheSavedOrder)
         EXPECT_EQ(control->ImageList()->Bitmap(control->ListIndex()).pixelColor(24, 24), item.picture);
         QLabel* label = control->KelvoLabel();
         ASSERT_NE(label, nullptr);
-        EXPECT_EQ(label->text().toStdString(), grid.Cells(dicCaption, item.row));
+        EXPECT_EQ(label->text().toStdString(), bench_.Item(item.row).Caption);
         EXPECT_EQ(label->property("Tag").toInt(), item.row);
         EXPECT_EQ(label->x(), item.x + 1);
         EXPECT_EQ(label->y(), item.y + 48);
@@ -163,7 +188,10 @@ TEST_F(Bench, LoadShowsTheStoredItemsWithTheirPicturesInTheSavedOrder)
     // A second load finds the page row and adds no other.
     pages.SetFiltered(false);
     int benchRows = 0;
-    LoadBench();
+    LoadBench(bench_);
+    EXPECT_EQ(bench_.Count(), 2);
+    ASSERT_NE(Control(2), nullptr);  // the controls are drawn again for the loaded items
+    EXPECT_EQ(Control(2)->geometry(), QRect(70, 8, 48, 48));
     for (pages.First(); !pages.Eof(); pages.Next())
         benchRows += pages.FieldByName("Page_Name").AsString() == "Bench";
     EXPECT_EQ(benchRows, 1);
@@ -173,7 +201,7 @@ TEST_F(Bench, AFileItemWithoutAPictureGetsItsIcon)
 {
     StoreItem(BenchPageId, 1, platform::paths::Join(StartFolder, "missing.txt"), 0, 8, "gone", 0);
     StoreItem(BenchPageId, 3, "5", 700, 8, "far right", 1);
-    LoadBench();
+    LoadBench(bench_);
     EXPECT_EQ(view_.BenchImages().Count(), 1);  // the icon of the file item, added for it
     EXPECT_EQ(Control(1)->Hint().toStdString(), platform::paths::Join(StartFolder, "missing.txt"));
     EXPECT_TRUE(Control(2)->Hint().isEmpty());
@@ -183,11 +211,15 @@ TEST_F(Bench, AFileItemWithoutAPictureGetsItsIcon)
 
 TEST_F(Bench, SavingARowAppendsOrUpdatesItsDeskItem)
 {
-    auto& grid = view_.GridBench();
-    const int row = grid.AppendRow();
-    grid.SetRows(row, {"3", "123", "10", "8", "48", "48", "Plan.doc", "", ""});
-    const int id = SaveBenchItem(row, true);
+    TDeskItem item;
+    item.Kind = dkTile;
+    item.Location = "123";
+    item.Bounds = QRect(10, 8, 48, 48);
+    item.Caption = "Plan.doc";
+    const int row = bench_.Append(item, Picture(Qt::gray));
+    const int id = SaveBenchItem(bench_, row, true);
     EXPECT_GT(id, 0);
+    EXPECT_EQ(bench_.Item(row).DeskId, id);
     auto& items = store_.Data().DeskItems;
     ASSERT_TRUE(items.Locate("Id", id));
     EXPECT_EQ(items.FieldByName("Parent_Page").AsInteger(), -1);
@@ -196,19 +228,17 @@ TEST_F(Bench, SavingARowAppendsOrUpdatesItsDeskItem)
     EXPECT_EQ(items.FieldByName("Alias").AsString(), "Plan.doc");
     EXPECT_EQ(items.FieldByName("Image_Ref").AsInteger(), 0);
 
-    grid.SetCells(dicDeskId, row, std::to_string(id));
-    grid.SetCells(dicLeft, row, "64");
-    EXPECT_EQ(SaveBenchItem(row, false), id);
+    bench_.SetBounds(row, QRect(64, 8, 48, 48));
+    EXPECT_EQ(SaveBenchItem(bench_, row, false), id);
     EXPECT_EQ(StoredLeft(id), 64);
+    EXPECT_EQ(Control(row)->x(), 64);  // the view follows the model
 
     // A row whose item is gone is written nowhere, and no other row is touched.
-    grid.SetCells(dicDeskId, row, "9999");
-    grid.SetCells(dicLeft, row, "5");
-    EXPECT_EQ(SaveBenchItem(row, false), 0);
+    bench_.SetDeskId(row, 9999);
+    bench_.SetBounds(row, QRect(5, 8, 48, 48));
+    EXPECT_EQ(SaveBenchItem(bench_, row, false), 0);
     EXPECT_EQ(StoredLeft(id), 64);
     EXPECT_FALSE(items.Locate("Id", 9999));
-    grid.SetCells(dicLeft, row, "x");
-    EXPECT_THROW(SaveBenchItem(row, false), std::invalid_argument);
 }
 
 TEST_F(Bench, ANewItemSlidesInFromTheRightAndSnapsToTheFirstFreePlace)
@@ -226,8 +256,8 @@ TEST_F(Bench, ANewItemSlidesInFromTheRightAndSnapsToTheFirstFreePlace)
     EXPECT_EQ(steps[steps.size() - 2], 42);
     EXPECT_EQ(steps.back(), 32);
     EXPECT_EQ(item->KelvoLabel()->x(), 33);
-    EXPECT_EQ(view_.GridBench().Cells(dicLeft, row), "32");
-    EXPECT_EQ(StoredLeft(std::stoi(view_.GridBench().Cells(dicDeskId, row))), 32);
+    EXPECT_EQ(bench_.Item(row).Bounds.left(), 32);
+    EXPECT_EQ(StoredLeft(DeskId(row)), 32);
     EXPECT_EQ(view_.SlidingItem(), nullptr);
 }
 
@@ -242,11 +272,11 @@ TEST_F(Bench, ALaterIntakeTakesTheSlideInOverAndTheEarlierItemStaysWhereItGot)
     const int second = AddRow(552, "second");
     view_.StartSlideIn(second);
     // The earlier item is stored where its slide had got to; the later one slides to x = 0.
-    EXPECT_EQ(StoredLeft(std::stoi(view_.GridBench().Cells(dicDeskId, first))), 492);
+    EXPECT_EQ(StoredLeft(DeskId(first)), 492);
     Slide(Control(second));
     EXPECT_EQ(Control(first)->x(), 492);
     EXPECT_EQ(Control(second)->x(), 0);
-    EXPECT_EQ(StoredLeft(std::stoi(view_.GridBench().Cells(dicDeskId, second))), 0);
+    EXPECT_EQ(StoredLeft(DeskId(second)), 0);
 
     // Ending a slide-in at once (the program closes) snaps and stores the item.
     const int third = AddRow(552, "third");
@@ -254,23 +284,22 @@ TEST_F(Bench, ALaterIntakeTakesTheSlideInOverAndTheEarlierItemStaysWhereItGot)
     view_.FinishSlideIn();
     EXPECT_FALSE(view_.AnimateTileTimer->isActive());
     EXPECT_EQ(Control(third)->x(), 16);
-    EXPECT_EQ(StoredLeft(std::stoi(view_.GridBench().Cells(dicDeskId, third))), 16);
+    EXPECT_EQ(StoredLeft(DeskId(third)), 16);
 }
 
 TEST_F(Bench, DeletingAnItemMovesTheLaterRowsUp)
 {
     const int myBench = store_.AddNE("My Bench", 1, 0, true);
     const int tile = store_.AddTile(myBench, "Plan.doc");
-    AddRow(0, "first", "3", std::to_string(tile), Qt::red);
-    AddRow(16, "second", "4", "12", Qt::green);
-    AddRow(32, "third", "4", "13", Qt::blue);
-    const std::string firstId = view_.GridBench().Cells(dicDeskId, 1);
+    AddRow(0, "first", dkTile, std::to_string(tile), Qt::red);
+    AddRow(16, "second", dkNE, "12", Qt::green);
+    AddRow(32, "third", dkNE, "13", Qt::blue);
+    const int firstId = DeskId(1);
 
-    DeleteBenchItem(1, false);
-    auto& grid = view_.GridBench();
-    ASSERT_EQ(grid.RowCount(), 3);
+    DeleteBenchItem(bench_, 1, false);
+    ASSERT_EQ(bench_.Count(), 2);
     auto& items = store_.Data().DeskItems;
-    EXPECT_FALSE(items.Locate("Id", std::stoi(firstId)));
+    EXPECT_FALSE(items.Locate("Id", firstId));
     EXPECT_FALSE(store_.Data().TileSearch.Locate("ID", tile));  // the item's tile went with it
     const struct {
         int row;
@@ -279,12 +308,12 @@ TEST_F(Bench, DeletingAnItemMovesTheLaterRowsUp)
     } rows[] = {{1, "second", Qt::green}, {2, "third", Qt::blue}};
     for (const auto& r : rows) {
         SCOPED_TRACE(r.row);
-        EXPECT_EQ(grid.Cells(dicCaption, r.row), r.caption);
+        EXPECT_EQ(bench_.Item(r.row).Caption, r.caption);
         EXPECT_EQ(Control(r.row)->Tag(), r.row);
         EXPECT_EQ(Control(r.row)->ListIndex(), r.row - 1);
         EXPECT_EQ(Control(r.row)->KelvoLabel()->property("Tag").toInt(), r.row);
         EXPECT_EQ(view_.BenchImages().Bitmap(r.row - 1).pixelColor(0, 0), r.picture);
-        ASSERT_TRUE(items.Locate("Id", std::stoi(grid.Cells(dicDeskId, r.row))));
+        ASSERT_TRUE(items.Locate("Id", DeskId(r.row)));
         EXPECT_EQ(items.FieldByName("Image_Ref").AsInteger(), r.row - 1);
     }
     TBitmapList saved;
@@ -301,11 +330,12 @@ TEST_F(Bench, ADeletedItemTakesItsFileAlongOnlyFromTheProgramsOwnFolders)
     const std::string outside = (elsewhere / "note.txt").string();
     kelvo::test::WriteFile(inBench, "mine");
     kelvo::test::WriteFile(outside, "the user's");
-    AddRow(0, "in the bench folder", "1", inBench);
-    AddRow(16, "elsewhere", "1", outside);
-    DeleteBenchItem(2, true);
-    DeleteBenchItem(1, true);
-    EXPECT_EQ(view_.GridBench().RowCount(), 1);
+    AddRow(0, "in the bench folder", dkFile, inBench);
+    AddRow(16, "elsewhere", dkFile, outside);
+    DeleteBenchItem(bench_, 2, true);
+    DeleteBenchItem(bench_, 1, true);
+    EXPECT_EQ(bench_.Count(), 0);
+    EXPECT_EQ(Control(1), nullptr);
     EXPECT_FALSE(std::filesystem::exists(inBench));
     EXPECT_TRUE(std::filesystem::exists(outside));
     const auto& log = ActivityLogLines();
@@ -319,9 +349,9 @@ TEST_F(Bench, ChangesOfAnotherCopyReachTheBenchAtTheNextRefresh)
     const int myBench = store_.AddNE("My Bench", 1, 0, true);
     const int renamed = store_.AddTile(myBench, "Plan.doc");
     const int retired = store_.AddTile(myBench, "Old.doc");
-    AddRow(0, "Plan.doc", "3", std::to_string(renamed), Qt::red);
-    AddRow(16, "Old.doc", "3", std::to_string(retired), Qt::green);
-    AddRow(32, "An NE", "4", "12", Qt::blue);
+    AddRow(0, "Plan.doc", dkTile, std::to_string(renamed), Qt::red);
+    AddRow(16, "Old.doc", dkTile, std::to_string(retired), Qt::green);
+    AddRow(32, "An NE", dkNE, "12", Qt::blue);
 
     // The other copy renames one tile and retires the other.
     auto& tiles = store_.Data().TileSearch;
@@ -334,15 +364,14 @@ TEST_F(Bench, ChangesOfAnotherCopyReachTheBenchAtTheNextRefresh)
     tiles.FieldByName("stop_time").SetAsFloat(45000);
     tiles.Post();
 
-    RefreshAfterTileChange();
-    auto& grid = view_.GridBench();
-    ASSERT_EQ(grid.RowCount(), 3);
-    EXPECT_EQ(grid.Cells(dicCaption, 1), "The Plan");
+    RefreshAfterTileChange(&bench_);
+    ASSERT_EQ(bench_.Count(), 2);
+    EXPECT_EQ(bench_.Item(1).Caption, "The Plan");
     EXPECT_EQ(Control(1)->KelvoLabel()->text(), "The Plan");
     auto& items = store_.Data().DeskItems;
-    ASSERT_TRUE(items.Locate("Id", std::stoi(grid.Cells(dicDeskId, 1))));
+    ASSERT_TRUE(items.Locate("Id", DeskId(1)));
     EXPECT_EQ(items.FieldByName("Alias").AsString(), "The Plan");
-    EXPECT_EQ(grid.Cells(dicCaption, 2), "An NE");  // the retired tile's item is gone
+    EXPECT_EQ(bench_.Item(2).Caption, "An NE");  // the retired tile's item is gone
     EXPECT_EQ(view_.BenchImages().Bitmap(1).pixelColor(0, 0), QColor(Qt::blue));
 }
 
@@ -383,10 +412,10 @@ TEST_F(Bench, ASecondPressWithinTheDoubleClickWindowOpensTheItem)
     const int tile = tiles.FieldByName("ID").AsInteger();
     int shownNE = 0;
     view_.ShowNETiles = [&](int id) { shownNE = id; };
-    const int tileRow = AddRow(8, "notes", "3", std::to_string(tile));
-    const int neRow = AddRow(80, "My Bench", "4", std::to_string(ne));
-    auto* tileItem = view_.GridBench().ObjectAs<TKelvoDeskImage>(dicKind, tileRow);
-    auto* neItem = view_.GridBench().ObjectAs<TKelvoDeskImage>(dicKind, neRow);
+    const int tileRow = AddRow(8, "notes", dkTile, std::to_string(tile));
+    const int neRow = AddRow(80, "My Bench", dkNE, std::to_string(ne));
+    auto* tileItem = Control(tileRow);
+    auto* neItem = Control(neRow);
 
     // Two presses after the window closed select twice and open nothing.
     Press(tileItem);
@@ -417,8 +446,8 @@ TEST_F(Bench, AFileThatNoProgramOpensEndsInAMessage)
     TempDir folder;
     const std::string document = (folder / "data.kelvo-unknown").string();
     kelvo::test::WriteFile(document, "data");
-    const int row = AddRow(8, "data", "1", document);
-    auto* item = view_.GridBench().ObjectAs<TKelvoDeskImage>(dicKind, row);
+    const int row = AddRow(8, "data", dkFile, document);
+    auto* item = Control(row);
 
     // The opener started, and ended later with an error: no program takes the type.
     starter.QueueLateFailure("xdg-open: no method available");

@@ -14,6 +14,7 @@
 #include "desktop/store/ActivityLog.h"
 #include "desktop/store/BenchIntake.h"
 #include "desktop/store/Desktop_Constants.h"
+#include "desktop/store/DeskItemModel.h"
 #include "desktop/store/DeskItems.h"
 #include "desktop/ui/BenchView.h"
 #include "desktop/ui/tests/FrameFixture.h"
@@ -71,11 +72,11 @@ TEST_F(ChangeNotes, TheNextActivationRefreshesOnceWhatAnotherCopyChanged)
 {
     TMainForm& form = Form();
     // A tile of "My Bench" with its item on the bench.
-    PutOnBench("https://example.com/plan", 100, 8, true, false);
-    auto& grid = form.BenchView->GridBench();
-    ASSERT_EQ(grid.RowCount(), 2);
-    const int tile = std::stoi(grid.Cells(dicLocation, 1));
-    const std::string caption = grid.Cells(dicCaption, 1);
+    TDeskItemModel& bench = *form.BenchItems;
+    PutOnBench(bench, {.Name = "https://example.com/plan", .What = TBenchPut::TWhat::WebAddress, .At = QPoint(100, 8)});
+    ASSERT_EQ(bench.Count(), 1);
+    const int tile = bench.Item(1).LocationId();
+    const std::string caption = bench.Item(1).Caption;
 
     // Another copy renames the tile in the shared table and says so.
     {
@@ -96,7 +97,7 @@ TEST_F(ChangeNotes, TheNextActivationRefreshesOnceWhatAnotherCopyChanged)
     form.DefaultHandler(ChangeNotifyMessage, otherWindow, ChangeTile);
     form.DefaultHandler(ChangeNotifyMessage, otherWindow, ChangeNE);
     // Nothing is redrawn until this copy is activated.
-    EXPECT_EQ(grid.Cells(dicCaption, 1), caption);
+    EXPECT_EQ(bench.Item(1).Caption, caption);
 
     ClearActivityLog();
     form.KelvoActivate();
@@ -104,8 +105,8 @@ TEST_F(ChangeNotes, TheNextActivationRefreshesOnceWhatAnotherCopyChanged)
     EXPECT_EQ(form.NEsChangedAt, 0);
     EXPECT_EQ(LogCount("Refreshing Tiles"), 1);
     EXPECT_EQ(LogCount("Refreshing NEs"), 1);
-    EXPECT_EQ(grid.Cells(dicCaption, 1), "Renamed elsewhere");
-    auto* item = grid.ObjectAs<desktop::components::TKelvoDeskImage>(dicKind, 1);
+    EXPECT_EQ(bench.Item(1).Caption, "Renamed elsewhere");
+    auto* item = form.BenchView->Control(1);
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(item->KelvoLabel()->text().toStdString(), "Renamed elsewhere");
 

@@ -376,7 +376,7 @@ TEST_F(FrameTest, AnExceptionInsideTheShellViewEndsThere)
     TShellListView* view = Form().WindowsPage->DesktopView;
     Form().SwitchView(3);
     view->SetRoot(QString::fromStdString(folder.string()));
-    ASSERT_TRUE(WaitFor([view] { return view->model()->rowCount(view->rootIndex()) == 1; }));
+    ASSERT_TRUE(kelvo::test::WaitUntil([view] { return view->model()->rowCount(view->rootIndex()) == 1; }));
     view->setCurrentIndex(view->model()->index(0, 0, view->rootIndex()));
     int raised = 0;
     QObject::connect(view, &QAbstractItemView::activated, view, [&raised](const QModelIndex&) {
@@ -419,7 +419,7 @@ TEST_F(FrameTest, ACabinetConfigurationTileOpensItsPanelsInTheCabinetView)
     configs.FieldByName("Box21").SetAsInteger(ne);
     configs.Post();
 
-    OpenTile(tile);
+    OpenTile(Form(), tile);
     EXPECT_EQ(Find<QStackedWidget>("_Notebook")->currentIndex(), 2);  // the cabinet view
     EXPECT_EQ(NETreeTable[10]->NE_Id(), ne);  // Box21 feeds panel 5 (tree 10)
     EXPECT_EQ(SettingVars.CurrentCabConfig, tile);
@@ -483,6 +483,7 @@ TEST_F(FrameTest, CabinetRootsOfTheTreesShowTheCabinetPicture)
 
 #include "desktop/components/KelvoDeskImage.h"
 #include "desktop/store/DeskItems.h"
+#include "desktop/store/DeskItemModel.h"
 #include "desktop/ui/BenchView.h"
 
 namespace {
@@ -499,14 +500,15 @@ bool Activate(QWidget& window)
 // A bench item, drawn selected as a newly taken-in item is.
 TKelvoDeskImage* SelectedBenchItem(TBenchView& bench)
 {
-    auto& grid = bench.GridBench();
-    const int row = grid.AppendRow();
-    grid.SetRows(row, {"1", "/tmp/notes.txt", "0", "8", "48", "48", "notes", "900", ""});
+    TDeskItem item;
+    item.Kind = dkFile;
+    item.Location = "/tmp/notes.txt";
+    item.Bounds = QRect(0, 8, 48, 48);
+    item.Caption = "notes";
+    item.DeskId = 900;
     QImage picture(48, 48, QImage::Format_RGB32);
     picture.fill(Qt::gray);
-    bench.BenchImages().Add(picture, platform::vcl::clFuchsia);
-    bench.DrawBenchItems(row, row, true);
-    return grid.ObjectAs<TKelvoDeskImage>(dicKind, row);
+    return bench.Control(bench.Model().Append(item, picture, TItemArrival::Selected));
 }
 
 }  // namespace

@@ -27,21 +27,10 @@
 #include "platform/shell/Starter.h"
 #include "platform/vcl/Dialogs.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/Wait.h"
 
 class FrameTest : public ::testing::Test {
 public:
-    // Lets events run until the condition holds (a generous limit, never a fixed wait).
-    static bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 30000)
-    {
-        QElapsedTimer timer;
-        timer.start();
-        while (!condition()) {
-            if (timer.elapsed() > timeoutMs)
-                return false;
-            QApplication::processEvents(QEventLoop::AllEvents, 50);
-        }
-        return true;
-    }
 
 protected:
     void SetUp() override
@@ -55,19 +44,20 @@ protected:
         reg.WriteString("FirstRun", "false");
 
         form_ = std::make_unique<TMainForm>(session_);
-        data_ = std::make_unique<TCab_Data>(session_, *form_);
+        data_ = std::make_unique<TCab_Data>(session_);
+        form_->ListenToStore(*data_);
         Cab_Data = data_.get();
         settings_ = std::make_unique<TSettingsForm>(form_.get());
-        SettingsForm = settings_.get();
+        form_->SettingsForm = settings_.get();
         form_->SetPluginsFolder((dir_.path() / "plugins").string());
         form_->show();
-        ASSERT_TRUE(WaitFor([] { return !StartingUp; })) << "the start-up did not end";
+        ASSERT_TRUE(kelvo::test::WaitUntil([] { return !StartingUp; })) << "the start-up did not end";
     }
 
     void TearDown() override
     {
         form_->close();
-        SettingsForm = nullptr;
+        form_->SettingsForm = nullptr;
         settings_.reset();
         Cab_Data = nullptr;
         data_.reset();

@@ -180,7 +180,7 @@ TEST_F(FrameTest, MainMenuClickPopsTheMenuUpRightBelowItsButton)
         QMenu* menu = button->PopupMenu();
         ASSERT_NE(menu, nullptr);
         Form().MainMenuClick(button);
-        ASSERT_TRUE(WaitFor([menu] { return menu->isVisible(); }));
+        ASSERT_TRUE(kelvo::test::WaitUntil([menu] { return menu->isVisible(); }));
         EXPECT_EQ(menu->pos(), button->mapToGlobal(QPoint(0, button->height())));
         menu->hide();
     }
@@ -223,7 +223,7 @@ TEST_F(FrameTest, SectionPicturesShowTheirAreasHintsAndActOnRelease)
     Form().SectionTriggerMouseUp(desktop, QPoint(50, 60));
     EXPECT_EQ(Form().CurrentView(), 9);
     EXPECT_EQ(desktop->Picture()->ImageIndex(), 12);
-    ASSERT_TRUE(WaitFor([this] { return Form().Desktops2->isVisible(); }));
+    ASSERT_TRUE(kelvo::test::WaitUntil([this] { return Form().Desktops2->isVisible(); }));
     EXPECT_EQ(Form().Desktops2->pos(), QPoint(50, 60));
     Form().Desktops2->hide();
     // Releasing over the rest switches to the view.
@@ -399,7 +399,7 @@ TEST_F(FrameTest, TabsShowThePictureOfTheCurrentTab)
     }
     // A strip filled while its page is not shown still gets its height when the page shows.
     Form().SwitchView(9);
-    ASSERT_TRUE(WaitFor([cabinets] { return cabinets->height() > 0; }));
+    ASSERT_TRUE(kelvo::test::WaitUntil([cabinets] { return cabinets->height() > 0; }));
     EXPECT_EQ(cabinets->TabImageIndex(0), pictures::biCabinetTab);
     EXPECT_EQ(cabinets->TabImageIndex(1), pictures::biCurrentCabinetTab);
     EXPECT_EQ(cabinets->TabImageIndex(2), pictures::biCabinetTab);
@@ -431,10 +431,11 @@ TEST(FrameStartUp, SavedConfigurationsAreListedInTheirMenusAtStartUp)
         platform::vcl::RecordingDialogs dialogs;
         platform::db::TSession session;
         TMainForm form(session);
-        TCab_Data data(session, form);
+        TCab_Data data(session);
+        form.ListenToStore(data);
         Cab_Data = &data;
         form.show();
-        ASSERT_TRUE(FrameTest::WaitFor([] { return !StartingUp; }));
+        ASSERT_TRUE(kelvo::test::WaitUntil([] { return !StartingUp; }));
         ASSERT_EQ(form.Configurations2->actions().size(), 1);
         EXPECT_EQ(form.Configurations2->actions()[0]->text(), "Office");
         EXPECT_EQ(form.Configurations1->actions().size(), 4);

@@ -32,24 +32,13 @@
 #include "platform/dde/DdeProtocol.h"
 #include "platform/dde/LocalSocket.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/Wait.h"
 
 namespace fs = std::filesystem;
 using kelvo::test::TempDir;
 using kelvo::test::WriteFile;
 
 namespace {
-
-bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 60000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > timeoutMs)
-            return false;
-        QThread::msleep(20);
-    }
-    return true;
-}
 
 bool Has(const std::vector<std::string>& lines, const std::string& text)
 {
@@ -180,7 +169,7 @@ TEST(IntakeProgram, ALinkFileHandedOverThroughTheLibraryBecomesATileOnTheBench)
               1);
     ASSERT_EQ(pexo.CallThePexo("Pexo_0412"), 1);
 
-    ASSERT_TRUE(WaitFor([&] { return Has(kelvo.ActivityLog(), "Draw Desk Id: "); })) << kelvo.Output();
+    ASSERT_TRUE(kelvo::test::WaitUntil([&] { return Has(kelvo.ActivityLog(), "Draw Desk Id: "); })) << kelvo.Output();
     EXPECT_FALSE(fs::exists(dragIn / "Pexo_0412.PEXO"));
     StoreTable tiles(kelvo.StartFolder(), "KelvoCabinets", "Address_File_Association");
     ASSERT_TRUE(tiles->Locate("Parent_id", myBench));
@@ -198,7 +187,7 @@ TEST(IntakeProgram, ALinkFileHandedOverThroughTheLibraryBecomesATileOnTheBench)
         ASSERT_TRUE(conv.Connect("Kelvo", "KelvoServer")) << conv.LastError();
         EXPECT_TRUE(conv.ExecuteMacro(macro, true)) << conv.LastError();
     }
-    ASSERT_TRUE(WaitFor([&] { return !kelvo.Dialogs().empty(); }));
+    ASSERT_TRUE(kelvo::test::WaitUntil([&] { return !kelvo.Dialogs().empty(); }));
 
     EXPECT_EQ(kelvo.Terminate(), 0) << kelvo.Output();
     EXPECT_EQ(kelvo.Dialogs(),
@@ -251,7 +240,7 @@ TEST(IntakeProgram, ALinkFileWaitingAtStartIsTakenInAndASecondCopyIsToldOfTheCha
     EXPECT_EQ(tiles->FieldByName("file_long_name").AsString(), "Report.doc");
     EXPECT_EQ(tiles->FieldByName("file_type").AsInteger(), 7);
 
-    EXPECT_TRUE(WaitFor([&] { return Has(second.ActivityLog(), "Change to a Tile"); }));
+    EXPECT_TRUE(kelvo::test::WaitUntil([&] { return Has(second.ActivityLog(), "Change to a Tile"); }));
     EXPECT_FALSE(Has(first.ActivityLog(), "Change to a Tile"));  // its own notes are dropped
 
     EXPECT_EQ(first.Terminate(), 0);
@@ -283,7 +272,7 @@ protected:
     {
         const std::size_t before = Count(kelvo_.ActivityLog(), "Draw Desk Id: ");
         HandOver(tileName);
-        ASSERT_TRUE(WaitFor([&] { return Count(kelvo_.ActivityLog(), "Draw Desk Id: ") > before; })) << kelvo_.Output();
+        ASSERT_TRUE(kelvo::test::WaitUntil([&] { return Count(kelvo_.ActivityLog(), "Draw Desk Id: ") > before; })) << kelvo_.Output();
     }
 
     TempDir dir_;
@@ -309,7 +298,7 @@ TEST_F(ProgramServer, RequestsForLinkFilesNotThereYetHoldUpNoOther)
     ASSERT_EQ(pexo_.CreateTheDotPexo((dir_ / "docs").c_str(), DragIn().c_str(), (dir_ / "docs" / "Plan.doc").c_str(),
                                      "Pexo_w1", 1, 0, 0),
               1);
-    ASSERT_TRUE(WaitFor([&] { return Count(kelvo_.ActivityLog(), "Draw Desk Id: ") == 2; })) << kelvo_.Output();
+    ASSERT_TRUE(kelvo::test::WaitUntil([&] { return Count(kelvo_.ActivityLog(), "Draw Desk Id: ") == 2; })) << kelvo_.Output();
 
     EXPECT_EQ(kelvo_.Terminate(), 0) << kelvo_.Output();
     StoreTable tiles(kelvo_.StartFolder(), "KelvoCabinets", "Address_File_Association");
@@ -333,7 +322,7 @@ TEST_F(ProgramServer, ManyConnectionsAtOnceTakeOnlySoManyFileHandles)
     // Connections that say nothing, far more than the program serves at once.
     auto connections = SilentConnections(200);
     ASSERT_GE(connections.size(), 100u);
-    ASSERT_TRUE(WaitFor([&] { return OpenFilesOf(pid).count >= before + 64; }, 30000));
+    ASSERT_TRUE(kelvo::test::WaitUntil([&] { return OpenFilesOf(pid).count >= before + 64; }, std::chrono::seconds(30)));
     int most = 0;
     for (int look = 0; look < 10; ++look) {
         most = std::max(most, OpenFilesOf(pid).count);
@@ -343,7 +332,7 @@ TEST_F(ProgramServer, ManyConnectionsAtOnceTakeOnlySoManyFileHandles)
 
     // As they close, the program is free for a real request again.
     connections.clear();
-    ASSERT_TRUE(WaitFor([&] { return OpenFilesOf(pid).count <= before + 4; }, 30000));
+    ASSERT_TRUE(kelvo::test::WaitUntil([&] { return OpenFilesOf(pid).count <= before + 4; }, std::chrono::seconds(30)));
     ExpectServed("Pexo_after");
     EXPECT_EQ(kelvo_.Terminate(), 0) << kelvo_.Output();
     EXPECT_TRUE(kelvo_.Dialogs().empty());
@@ -378,7 +367,7 @@ TEST_F(ProgramServer, WithoutFileHandlesLeftTheServerPausesInsteadOfSpinning)
     EXPECT_LT(cpuSeconds * 4, wallSeconds) << cpuSeconds << " s of processor time";
 
     // With handles again, the waiting connections are accepted and the program serves.
-    ASSERT_TRUE(WaitFor([&] { return OpenFilesOf(pid).count >= open.count + 10; }, 30000));
+    ASSERT_TRUE(kelvo::test::WaitUntil([&] { return OpenFilesOf(pid).count >= open.count + 10; }, std::chrono::seconds(30)));
     connections.clear();
     ExpectServed("Pexo_after");
     EXPECT_EQ(kelvo_.Terminate(), 0) << kelvo_.Output();

@@ -20,6 +20,7 @@
 #include "desktop/store/Bench.h"
 #include "desktop/store/BenchIntake.h"
 #include "desktop/store/Cabinets.h"
+#include "desktop/store/DeskItemModel.h"
 #include "desktop/store/DeskItems.h"
 #include "desktop/store/Globals.h"
 #include "desktop/store/JpegFile.h"
@@ -67,7 +68,6 @@ protected:
         MakeStoreFolder(store_.Root());
         dragIn_ = DragInFolder();
         benchMain_.resize(600, 80);
-        SetBenchHost(&view_);
         const int cabinet = store_.AddNE("My Knowledge Elements", 0, 0, true);
         myBench_ = store_.AddNE("My Bench", 1, cabinet, true);
         MyBenchId = myBench_;  // as the cabinet list leaves it
@@ -79,8 +79,8 @@ protected:
         };
         WriteFile(docs_ / "Plan.doc", "plan");
         WriteFile(docs_ / "Book.xls", "book");
-        server_.KelvoServer.OnExecuteMacro = [](platform::dde::DdeServerConv&, const std::vector<std::string>& lines,
-                                                const std::string&) { ExecuteKelvoMacro(lines); };
+        server_.KelvoServer.OnExecuteMacro = [this](platform::dde::DdeServerConv&, const std::vector<std::string>& lines,
+                                                const std::string&) { Execute(lines); };
         std::string error;
         ASSERT_TRUE(server_.Start(&error)) << error;
     }
@@ -88,7 +88,6 @@ protected:
     {
         DropWaitedForFiles();
         IntakeClock() = savedClock_;
-        SetBenchHost(nullptr);
     }
 
     // Sends a request over the DDE layer, as a client program does, and
@@ -172,16 +171,28 @@ protected:
         return tiles.FieldByName(field).AsString();
     }
 
-    int Rows() { return view_.GridBench().RowCount() - 1; }
-    std::vector<std::string> Row(int row) { return view_.GridBench().Rows(row); }
-    int TileOfRow(int row) { return std::stoi(view_.GridBench().Cells(dicLocation, row)); }
+    int Rows() { return bench_.Count(); }
+    // A bench row as the original's grid held it, columns 0 to 7.
+    std::vector<std::string> Row(int row)
+    {
+        const TDeskItem& item = bench_.Item(row);
+        return {std::to_string(item.Kind), item.Location, std::to_string(item.Bounds.left()),
+                std::to_string(item.Bounds.top()), std::to_string(item.Bounds.width()),
+                std::to_string(item.Bounds.height()), item.Caption, std::to_string(item.DeskId)};
+    }
+    int TileOfRow(int row) { return bench_.Item(row).LocationId(); }
+    // The DDE request and the start-up's intake as the window runs them, on the bench requests go to.
+    void Execute(const std::vector<std::string>& lines) { ExecuteKelvoMacro(*target_, view_.BenchWidth(), lines); }
+    void ImportWaiting() { ImportWaitingPexoFiles(bench_, view_.BenchWidth()); }
 
     StoreFixture store_;
     TempDir docs_;
     platform::vcl::RecordingDialogs dialogs_;
     CountingTilePauses pauses_;
     QWidget benchMain_;
-    TBenchView view_{&benchMain_, nullptr};
+    TDeskItemModel bench_{BenchPageId};
+    TBenchView view_{bench_, &benchMain_, nullptr};
+    TDeskItemModel* target_ = &bench_;
     std::string dragIn_;
     int myBench_ = 0;
     TIntakeClock savedClock_;
@@ -221,7 +232,7 @@ TEST_F(Intake, EachLinkTypeBecomesATileOfMyBenchWithItsItemAtTheRightEdge)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.link.type + " " + c.link.documentName);
         const std::string file = WriteLink("Pexo_" + std::to_string(expectedRows), c.link);
-        ExecuteKelvoMacro({"1", "Pexo_" + std::to_string(expectedRows)});
+        Execute({"1", "Pexo_" + std::to_string(expectedRows)});
         ASSERT_EQ(Rows(), ++expectedRows);
         const int tile = TileOfRow(expectedRows);
         EXPECT_EQ(TileField(tile, "file_type"), std::to_string(c.code));
@@ -239,7 +250,7 @@ TEST_F(Intake, EachLinkTypeBecomesATileOfMyBenchWithItsItemAtTheRightEdge)
         EXPECT_EQ(items.FieldByName("Location").AsString(), std::to_string(tile));
         EXPECT_EQ(items.FieldByName("Image_Ref").AsInteger(), expectedRows - 1);
         EXPECT_FALSE(fs::exists(file));
-        EXPECT_EQ(view_.SlidingItem(), view_.GridBench().ObjectAs<TKelvoDeskImage>(dicKind, expectedRows));
+        EXPECT_EQ(view_.SlidingItem(), view_.Control(expectedRows));
     }
     EXPECT_TRUE(dialogs_.texts().empty());
     EXPECT_TRUE(pauses_.heldDuringWaits);
@@ -257,7 +268,7 @@ TEST_F(Intake, ADdeLinkFileMakesATileOfCode1InTheFolderError)
     record.tileName = "Pexo_0412";
     record.pexoFileType = 3;
     ASSERT_TRUE(pexo::WritePexoFile(record));
-    ExecuteKelvoMacro({"1", "Pexo_0412"});
+    Execute({"1", "Pexo_0412"});
     ASSERT_EQ(Rows(), 1);
     EXPECT_EQ(TileField(TileOfRow(1), "file_type"), "1");
     EXPECT_EQ(TileField(TileOfRow(1), "file_path"), "ERROR/");
@@ -282,7 +293,7 @@ TEST_F(Intake, AnImportCopiesTheDocumentIntoTheStoreAndAsksForTheNameUnlessItIsA
         SCOPED_TRACE(c.link.type + " " + c.link.documentName);
         dialogs_.clear();
         WriteLink("Pexo_I", c.link);
-        ExecuteKelvoMacro({"1", "Pexo_I"});
+        Execute({"1", "Pexo_I"});
         ASSERT_EQ(Rows(), ++row);
         const int tile = TileOfRow(row);
         ASSERT_EQ(dialogs_.inputs().size(), c.asked ? 1u : 0u);
@@ -314,7 +325,7 @@ TEST_F(Intake, ASnapshotTakesItsPictureAsTheTilesThumbnail)
         WriteFile(docs_ / "Flow.vsd", "drawing");
         WriteLink("Pexo_9", L(c.type, "Flow.vsd", "Pexo_9"));
         WriteSnapshotPicture(c.pictureFolder + "Pexo_9.BMP", QColor(20, 160, 60));
-        ExecuteKelvoMacro({"1", "Pexo_9"});
+        Execute({"1", "Pexo_9"});
         ASSERT_EQ(Rows(), ++row) << dialogs_.last();
         const int tile = TileOfRow(row);
         EXPECT_EQ(TileField(tile, "file_type"), c.type == "Visio_Snapshot" ? "21" : "9");
@@ -335,7 +346,7 @@ TEST_F(Intake, ASnapshotTakesItsPictureAsTheTilesThumbnail)
 TEST_F(Intake, ASnapshotWithoutItsPictureIsRefusedBeforeAnythingIsMade)
 {
     WriteLink("Pexo_8", L("Word_Snapshot", "Plan.doc", "Pexo_8", true));
-    ExecuteKelvoMacro({"1", "Pexo_8"});
+    Execute({"1", "Pexo_8"});
     EXPECT_EQ(Rows(), 0);
     EXPECT_EQ(dialogs_.texts(),
               (std::vector<std::string>{"Unable to process file \r" + dragIn_ + "Pexo_8.PEXO" +
@@ -366,7 +377,7 @@ TEST_F(Intake, AStoredCopyOfASnapshotsDocumentIsUpdatedOrKeptAsTheUserAnswers)
         WriteSnapshotPicture(FilesInSystemFolder + "Pexo_7.bmp", Qt::blue);
         const int rowsBefore = Rows();
         dialogs_.QueueAnswer(c.answer);
-        ExecuteKelvoMacro({"1", "Pexo_7"});
+        Execute({"1", "Pexo_7"});
 
         ASSERT_FALSE(dialogs_.messages().empty());
         const std::string question = dialogs_.messages()[0].text;
@@ -402,7 +413,7 @@ TEST_F(Intake, AFailedTileIsReportedWithTheStepItReached)
     const std::string link = WriteLink("Pexo_5", L("Word_Link"));
     // The tile table fails while the tile is being made.
     pauses_.onWait = [this] { store_.Data().TileSearch.Close(); };
-    ExecuteKelvoMacro({"1", "Pexo_5"});
+    Execute({"1", "Pexo_5"});
     pauses_.onWait = nullptr;
     store_.Data().TileSearch.Open();
     EXPECT_EQ(dialogs_.texts(),
@@ -506,13 +517,14 @@ TEST_F(Intake, FilesWaitedForAreForgottenWhenTheirBenchGoes)
 {
     {
         QWidget otherMain;
-        TBenchView other(&otherMain, nullptr);
-        SetBenchHost(&other);
+        TDeskItemModel otherBench(BenchPageId);
+        TBenchView other(otherBench, &otherMain, nullptr);
+        target_ = &otherBench;
         Request("1\rPexo_gone");
         EXPECT_EQ(WaitedForFiles().size(), 1u);
     }
     EXPECT_TRUE(WaitedForFiles().empty());
-    SetBenchHost(&view_);
+    target_ = &bench_;
     // The look that was due does nothing, and nothing is reported.
     Pass(std::chrono::seconds(11));
     EXPECT_TRUE(dialogs_.texts().empty());
@@ -663,7 +675,7 @@ TEST_F(Intake, RequestsThatNameNoLinkFileTakeNothingIn)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.lines.empty() ? "(no lines)" : c.lines[0] + "|" + (c.lines.size() > 1 ? c.lines[1] : ""));
         dialogs_.clear();
-        ExecuteKelvoMacro(c.lines);
+        Execute(c.lines);
         EXPECT_EQ(dialogs_.texts(), c.messages);
         EXPECT_EQ(Rows(), 0);
     }
@@ -676,7 +688,7 @@ TEST_F(Intake, LinkFilesWaitingAtStartAreTakenInOneAfterAnother)
     for (const char* name : {"Pexo_c", "Pexo_a", "Pexo_b"})
         WriteLink(name, L("Word_Selection", "Plan.doc", name));
     WriteFile(dragIn_ + "readme.txt", "not a link file");
-    ImportWaitingPexoFiles();
+    ImportWaiting();
     ASSERT_EQ(Rows(), 3);
     for (int row = 1; row <= 3; ++row) {
         SCOPED_TRACE(row);
@@ -685,7 +697,7 @@ TEST_F(Intake, LinkFilesWaitingAtStartAreTakenInOneAfterAnother)
         EXPECT_EQ(Row(row)[dicLeft], "552");
         EXPECT_EQ(Row(row)[dicTop], "8");
     }
-    EXPECT_EQ(view_.SlidingItem(), view_.GridBench().ObjectAs<TKelvoDeskImage>(dicKind, 3));
+    EXPECT_EQ(view_.SlidingItem(), view_.Control(3));
     EXPECT_EQ(WaitingPexoFiles(), std::vector<std::string>{});
     EXPECT_TRUE(fs::exists(dragIn_ + "readme.txt"));
 }
@@ -695,16 +707,16 @@ TEST_F(Intake, ARequestForALinkFileTheStartUpTookInHasBeenServed)
     // The library started the program for this request, which waited until the
     // start-up had taken the link file in.
     WriteLink("Pexo_s", L("Word_Link"));
-    ImportWaitingPexoFiles();
+    ImportWaiting();
     ASSERT_EQ(Rows(), 1);
-    ExecuteKelvoMacro({"1", "pexo_S"});
+    Execute({"1", "pexo_S"});
     EXPECT_TRUE(dialogs_.texts().empty());
     EXPECT_EQ(Rows(), 1);
     EXPECT_EQ(now_, std::chrono::steady_clock::time_point{});  // nothing was waited for
 
     // A link file of that name written again is taken in again.
     WriteLink("Pexo_s", L("Word_Link"));
-    ExecuteKelvoMacro({"1", "Pexo_s"});
+    Execute({"1", "Pexo_s"});
     EXPECT_EQ(Rows(), 2);
     EXPECT_TRUE(dialogs_.texts().empty());
 }
@@ -729,7 +741,7 @@ TEST_F(Intake, ALinkFileFromElsewhereIsTakenInAndLeftWhereItLies)
 
 TEST_F(Intake, AWebAddressGoesOnTheBenchWithTheWebAddressPicture)
 {
-    PutOnBench("https://www.example.com/docs/", 100, 60, true, false);
+    PutOnBench(bench_, {.Name = "https://www.example.com/docs/", .What = TBenchPut::TWhat::WebAddress, .At = QPoint(100, 60)});
     ASSERT_EQ(Rows(), 1);
     const int tile = TileOfRow(1);
     EXPECT_EQ(TileField(tile, "file_type"), "13");

@@ -36,6 +36,7 @@
 #include "platform/shell/Starter.h"
 #include "platform/vcl/Dialogs.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/Wait.h"
 
 namespace fs = std::filesystem;
 using kelvo::test::ReadFile;
@@ -61,18 +62,6 @@ private:
     std::vector<QWidget*> windows_;
 };
 
-bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 30000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > timeoutMs)
-            return false;
-        QApplication::processEvents(QEventLoop::AllEvents, 50);
-    }
-    return true;
-}
-
 // The main window and the forms it needs, made as the program makes them, in
 // a temp start folder with FirstRun "false"; shown when the test says so.
 class StartupForm : public ::testing::Test {
@@ -88,16 +77,17 @@ protected:
         reg.WriteString("FirstRun", "false");
         form_ = std::make_unique<TMainForm>(session_);
         form_->SetPluginsFolder((dir_.path() / "plugins").string());
-        data_ = std::make_unique<TCab_Data>(session_, *form_);
+        data_ = std::make_unique<TCab_Data>(session_);
+        form_->ListenToStore(*data_);
         Cab_Data = data_.get();
         settings_ = std::make_unique<TSettingsForm>(form_.get());
-        SettingsForm = settings_.get();
+        form_->SettingsForm = settings_.get();
     }
 
     void TearDown() override
     {
         form_->hide();
-        SettingsForm = nullptr;
+        form_->SettingsForm = nullptr;
         settings_.reset();
         Cab_Data = nullptr;
         data_.reset();
@@ -135,7 +125,7 @@ TEST_F(StartupForm, ACloseDuringTheStartUpWaitsForItsEndAndThenSaves)
     WriteFile(ini, "[Spills]\r\nLine_1=301\r\nLine_5=5757\r\n");
     Form().show();
     Form().close();  // before the start-up has run
-    ASSERT_TRUE(WaitFor([&] { return !StartingUp && Form().isHidden(); }));
+    ASSERT_TRUE(kelvo::test::WaitUntil([&] { return !StartingUp && Form().isHidden(); }));
     EXPECT_TRUE(dialogs_.texts().empty());
     // What was saved is what the start-up loaded.
     platform::ini::TIniFile file(ini.string());
@@ -157,12 +147,12 @@ TEST_F(StartupForm, AStartUpThatFailsHalfWayEndsWithoutSaving)
         throw platform::db::EDatabaseError("The disk is full");
     };
     TSplashForm splash;
-    SplashForm = &splash;
+    Form().SplashForm = &splash;
     splash.show();
     WindowsBehindMessages dialogs({&splash, &Form()});
     Form().show();
-    ASSERT_TRUE(WaitFor([&] { return Form().StartupFailed(); }));
-    SplashForm = nullptr;
+    ASSERT_TRUE(kelvo::test::WaitUntil([&] { return Form().StartupFailed(); }));
+    Form().SplashForm = nullptr;
     EXPECT_EQ(dialogs.texts(), std::vector<std::string>{"The disk is full\rTerminating the Kelvo Desktop"});
     // Neither the splash nor the half-built main window stands behind the message.
     EXPECT_EQ(dialogs.visibleBehind, std::vector<int>{0});
@@ -182,7 +172,7 @@ TEST_F(StartupForm, ThePluginsMenuListsTheFoldersWithTheirOwnProgram)
     }
     WriteFile(plugins / "Empty" / "readme.txt", "no program here");
     Form().show();
-    ASSERT_TRUE(WaitFor([] { return !StartingUp; }));
+    ASSERT_TRUE(kelvo::test::WaitUntil([] { return !StartingUp; }));
 
     // The designed separator, then one item per plug-in.
     const QList<QAction*> items = Form().PopupPlugins->actions();
@@ -250,7 +240,7 @@ TEST_F(StartupForm, TheSettingsReachTheWindowAndComeBackFromIt)
         misc.Post();
     }
     Form().show();
-    ASSERT_TRUE(WaitFor([] { return !StartingUp; }));
+    ASSERT_TRUE(kelvo::test::WaitUntil([] { return !StartingUp; }));
 
     EXPECT_EQ(Form().geometry(), QRect(0, 20, 900, 700));  // Left beyond the desktop comes back to 0
     ASSERT_EQ(Form().TabControlKelvo->count(), 2);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QStackedWidget>
 #include <QCoreApplication>
@@ -27,6 +28,7 @@
 #include "desktop/ui/views/CabinetPage.h"
 #include "desktop/ui/TileCommands.h"
 #include "desktop/ui/ViewTiles.h"
+#include "desktop/ui/drag/DragService.h"
 #include "platform/db/Session.h"
 #include "platform/shell/Starter.h"
 #include "platform/vcl/Dialogs.h"
@@ -84,7 +86,8 @@ protected:
     CountingTilePauses pauses;
     platform::vcl::RecordingDialogs dialogs;
     QWidget owner;
-    TTileCommands commands{&owner, &host};
+    TDragService drags;
+    TTileCommands commands{&owner, &host, drags};
     TempDir files;
     int ne = 0;
 };
@@ -312,11 +315,13 @@ TEST(MainFormTiles, AFillReachesTheFrameGridTitleAndTileListWindow)
         session.SetInstallRoot(root.str());
         session.SetPrivateDir(root.str() + "/private");
         TMainForm form(session);
-        TCab_Data data(session, form);
+        TCab_Data data(session);
+        form.ListenToStore(data);
         Cab_Data = &data;
         data.OpenStore();
         Tview_tiles view(&form);
-        view_tiles = &view;
+        form.view_tiles = &view;
+        view.TileViews = &form;
         // The frame's own tile list and title (the tile list window has a grid of the same name).
         TStringGrid* grid = form.CabinetsPage->CabGridTiles;
         QLabel* title = form.CabinetsPage->TileListTitle;
@@ -371,7 +376,7 @@ TEST(MainFormTiles, AFillReachesTheFrameGridTitleAndTileListWindow)
         EXPECT_EQ(dialogs.texts(), std::vector<std::string>{});
 
         NETreeTable.fill(nullptr);
-        view_tiles = nullptr;
+        form.view_tiles = nullptr;
         Cab_Data = nullptr;
     }
     TileGridsReady = false;
@@ -380,3 +385,73 @@ TEST(MainFormTiles, AFillReachesTheFrameGridTitleAndTileListWindow)
 }
 
 }  // namespace
+
+namespace {
+
+void Mouse(QWidget* surface, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons buttons,
+           Qt::KeyboardModifiers keys = Qt::NoModifier)
+{
+    QMouseEvent event(type, QPointF(at), surface->mapToGlobal(QPointF(at)), button, buttons, keys);
+    QCoreApplication::sendEvent(surface, &event);
+}
+
+}  // namespace
+
+TEST_F(TileCommands, APressSelectsTheRowAndALeftDragOfATileStartsPastTheThreshold)
+{
+    std::vector<std::pair<QWidget*, int>> started;  // the source and its current row at the start
+    std::vector<bool> carriedObject;
+    drags.SetRunner([&](QWidget* source, QMimeData* data, const TDrag& drag) {
+        EXPECT_TRUE(data->hasFormat(kKelvoDragMimeType));
+        EXPECT_FALSE(data->hasUrls());  // never taken for files from outside
+        EXPECT_FALSE(drag.Picture.isNull());
+        started.emplace_back(source, host.cab.Row());
+        carriedObject.push_back(drag.Object.has_value());
+    });
+    for (int i = 1; i <= 3; ++i)
+        AddTile("t" + std::to_string(i), i);
+    const int empty = store.AddNE("Empty", 1, 0);
+    TStringGrid& grid = host.cab;
+    QWidget* surface = grid.viewport();
+    const int far = QApplication::startDragDistance() + 5;
+    const struct {
+        bool tiles;
+        Qt::MouseButton button;
+        Qt::KeyboardModifiers keys;
+        int distance;
+        bool drags;
+    } cases[] = {
+        {true, Qt::LeftButton, Qt::NoModifier, far, true},   {true, Qt::LeftButton, Qt::NoModifier, 1, false},
+        {true, Qt::RightButton, Qt::NoModifier, far, false}, {true, Qt::LeftButton, Qt::ControlModifier, far, false},
+        {false, Qt::LeftButton, Qt::NoModifier, far, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.button) + " " + std::to_string(c.distance));
+        started.clear();
+        CurrentTileGrid = nullptr;
+        FillTileGrid(c.tiles ? ne : empty, 0);
+        const QPoint p = grid.CellRect(4, c.tiles ? 2 : 1).center();
+        Mouse(surface, QEvent::MouseButtonPress, p, c.button, c.button, c.keys);
+        EXPECT_EQ(CurrentTileGrid, &grid);
+        EXPECT_EQ(grid.Row(), c.tiles ? 2 : 1);
+        grid.SetRow(1);  // the grid's own tracking may have moved on
+        const Qt::MouseButtons held = c.button == Qt::LeftButton ? Qt::MouseButtons(Qt::LeftButton) : Qt::NoButton;
+        Mouse(surface, QEvent::MouseMove, p + QPoint(c.distance, 0), Qt::NoButton, held, c.keys);
+        ASSERT_EQ(started.size(), c.drags ? 1u : 0u);
+        if (c.drags) {
+            EXPECT_EQ(started[0].first, &grid);
+            EXPECT_EQ(started[0].second, 2);  // the pressed row is the dragged one
+            EXPECT_FALSE(carriedObject.back());  // a tile grid's drag carries no drag object
+        }
+        Mouse(surface, QEvent::MouseButtonRelease, p + QPoint(c.distance, 0), c.button, Qt::NoButton, c.keys);
+        EXPECT_EQ(drags.Current(), nullptr);
+    }
+    // A release before the threshold drops the armed drag.
+    started.clear();
+    FillTileGrid(ne, 0);
+    const QPoint p = grid.CellRect(4, 3).center();
+    Mouse(surface, QEvent::MouseButtonPress, p, Qt::LeftButton, Qt::LeftButton);
+    Mouse(surface, QEvent::MouseButtonRelease, p, Qt::LeftButton, Qt::NoButton);
+    Mouse(surface, QEvent::MouseMove, p + QPoint(far, 0), Qt::NoButton, Qt::LeftButton);
+    EXPECT_TRUE(started.empty());
+}

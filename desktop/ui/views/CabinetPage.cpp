@@ -214,4 +214,26 @@ QWidget* TCabinetPage::BuildCommandArea(QWidget* parent)
     return MenuCabinets;
 }
 
+bool TCabinetPage::IsView(ViewId id) const { return id == ViewId::Cabinets; }
+
+int TCabinetPage::NotebookPage() const { return 2; }
+
+QWidget* TCabinetPage::CommandArea() const { return MenuCabinets; }
+
+bool TCabinetPage::ShowsCommandArea(ViewId id) const { return IsView(id) || IsShellView(id); }
+
+void TCabinetPage::Activate(ViewId)
+{
+    for (QToolButton* button : {NewCabinet, NewCabinetConfiguration, RenameCabinet, DeleteCabinet, SaveThisConfiguration})
+        button->setVisible(true);
+    if (TileListDropTarget)
+        TileListDropTarget->SetControl(CabGridTiles);
+}
+
+void TCabinetPage::Deactivate()
+{
+    for (QToolButton* button : {NewCabinet, NewCabinetConfiguration, RenameCabinet, DeleteCabinet, SaveThisConfiguration})
+        button->setVisible(false);
+}
+
 }  // namespace views

@@ -12,6 +12,8 @@
 
 #include <array>
 
+#include "desktop/ui/views/View.h"
+
 class QBoxLayout;
 class QLabel;
 class QTabBar;
@@ -30,10 +32,21 @@ class TShellDropTarget;
 
 namespace views {
 
-class TCabinetPage : public QWidget {
+class TCabinetPage : public QWidget, public TView {
     Q_OBJECT
 public:
     explicit TCabinetPage(QWidget* parent = nullptr);
+
+    // --- TView ---
+    bool IsView(ViewId id) const override;
+    int NotebookPage() const override;
+    QWidget* CommandArea() const override;
+    // The cabinet commands show with the shell folder views too.
+    bool ShowsCommandArea(ViewId id) const override;
+    void Activate(ViewId id) override;
+    void Deactivate() override;
+    // The frame's drop target for files on the tile list; this view's grid takes it while shown.
+    frame::TShellDropTarget* TileListDropTarget = nullptr;
 
     QWidget* BuildCommandArea(QWidget* parent);
     void SetTabStyle(int location, int style);

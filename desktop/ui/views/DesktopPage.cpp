@@ -175,4 +175,24 @@ QWidget* TDesktopPage::BuildCommandArea(QWidget* parent)
     return MenuDesktop;
 }
 
+bool TDesktopPage::IsView(ViewId id) const { return id == ViewId::Desktop; }
+
+int TDesktopPage::NotebookPage() const { return 0; }
+
+QWidget* TDesktopPage::CommandArea() const { return MenuDesktop; }
+
+void TDesktopPage::Activate(ViewId)
+{
+    WindowsDragnDropDesktop->SetEnabled(true);
+    for (QToolButton* button : {NewDesktop, RenameDesktop, DeleteDesktop})
+        button->setVisible(true);
+}
+
+void TDesktopPage::Deactivate()
+{
+    WindowsDragnDropDesktop->SetEnabled(false);
+    for (QToolButton* button : {NewDesktop, RenameDesktop, DeleteDesktop})
+        button->setVisible(false);
+}
+
 }  // namespace views

@@ -9,6 +9,8 @@
 #include <QList>
 #include <QWidget>
 
+#include "desktop/ui/views/View.h"
+
 class QBoxLayout;
 class QComboBox;
 class QTabBar;
@@ -35,10 +37,17 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 };
 
-class TDesktopPage : public QWidget {
+class TDesktopPage : public QWidget, public TView {
     Q_OBJECT
 public:
     explicit TDesktopPage(QWidget* parent = nullptr);
+
+    // --- TView ---
+    bool IsView(ViewId id) const override;
+    int NotebookPage() const override;
+    QWidget* CommandArea() const override;
+    void Activate(ViewId id) override;
+    void Deactivate() override;
 
     // Builds the command area `MenuDesktop` into `parent` (the frame's command bar).
     QWidget* BuildCommandArea(QWidget* parent);

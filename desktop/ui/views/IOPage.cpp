@@ -47,4 +47,12 @@ QWidget* TIOPage::BuildCommandArea(QWidget* parent)
     return MenuIO;
 }
 
+bool TIOPage::IsView(ViewId id) const { return id == ViewId::InternetManager; }
+
+int TIOPage::NotebookPage() const { return 11; }
+
+QWidget* TIOPage::CommandArea() const { return MenuIO; }
+
+void TIOPage::Activate(ViewId) {}
+
 }  // namespace views

@@ -5,14 +5,22 @@
 
 #include <QWidget>
 
+#include "desktop/ui/views/View.h"
+
 class QToolButton;
 
 namespace views {
 
-class TIOPage : public QWidget {
+class TIOPage : public QWidget, public TView {
     Q_OBJECT
 public:
     explicit TIOPage(QWidget* parent = nullptr);
+
+    // --- TView ---
+    bool IsView(ViewId id) const override;
+    int NotebookPage() const override;
+    QWidget* CommandArea() const override;
+    void Activate(ViewId id) override;
 
     QWidget* BuildCommandArea(QWidget* parent);
 

@@ -107,4 +107,12 @@ QWidget* TMapsPage::BuildCommandArea(QWidget* parent)
     return MenuMaps;
 }
 
+bool TMapsPage::IsView(ViewId id) const { return id == ViewId::Maps; }
+
+int TMapsPage::NotebookPage() const { return 7; }
+
+QWidget* TMapsPage::CommandArea() const { return MenuMaps; }
+
+void TMapsPage::Activate(ViewId) {}
+
 }  // namespace views

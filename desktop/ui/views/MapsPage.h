@@ -7,6 +7,8 @@
 
 #include <QWidget>
 
+#include "desktop/ui/views/View.h"
+
 class QLabel;
 class QScrollArea;
 class QToolButton;
@@ -21,10 +23,16 @@ class TPanelSizer;
 
 namespace views {
 
-class TMapsPage : public QWidget {
+class TMapsPage : public QWidget, public TView {
     Q_OBJECT
 public:
     explicit TMapsPage(QWidget* parent = nullptr);
+
+    // --- TView ---
+    bool IsView(ViewId id) const override;
+    int NotebookPage() const override;
+    QWidget* CommandArea() const override;
+    void Activate(ViewId id) override;
 
     QWidget* BuildCommandArea(QWidget* parent);
 

@@ -1,4 +1,5 @@
 #include "desktop/ui/views/NEMapPage.h"
+#include "desktop/store/GridFunctions.h"
 
 #include <QEvent>
 #include <QVBoxLayout>
@@ -43,6 +44,15 @@ bool TNEMapPage::eventFilter(QObject* watched, QEvent* event)
     if (watched == BackgroundPhysicalMap && event->type() == QEvent::Resize)
         BackgroundPhysicalMapResize();
     return false;
+}
+
+bool TNEMapPage::IsView(ViewId id) const { return id == ViewId::NEMap; }
+
+int TNEMapPage::NotebookPage() const { return 5; }
+
+void TNEMapPage::Activate(ViewId)
+{
+    ShowNotImplemented();
 }
 
 }  // namespace views

@@ -5,12 +5,19 @@
 
 #include <QWidget>
 
+#include "desktop/ui/views/View.h"
+
 namespace views {
 
-class TNEMapPage : public QWidget {
+class TNEMapPage : public QWidget, public TView {
     Q_OBJECT
 public:
     explicit TNEMapPage(QWidget* parent = nullptr);
+
+    // --- TView ---
+    bool IsView(ViewId id) const override;
+    int NotebookPage() const override;
+    void Activate(ViewId id) override;
 
     // PhysicalMap's bounds := (2, 2, panel width - 4, panel height - 4).
     void BackgroundPhysicalMapResize();

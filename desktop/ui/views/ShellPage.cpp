@@ -82,4 +82,16 @@ QWidget* TShellPage::BuildCommandArea(QWidget* parent, QMenu* styles)
     return MenuWindows;
 }
 
+bool TShellPage::IsView(ViewId id) const { return IsShellView(id); }
+
+int TShellPage::NotebookPage() const { return 1; }
+
+QWidget* TShellPage::CommandArea() const { return MenuWindows; }
+
+void TShellPage::Activate(ViewId id)
+{
+    DesktopView->setEnabled(true);
+    ShowView(static_cast<int>(id));
+}
+
 }  // namespace views

@@ -13,6 +13,8 @@
 
 #include <QWidget>
 
+#include "desktop/ui/views/View.h"
+
 class QFileSystemModel;
 class QLabel;
 class QMenu;
@@ -21,10 +23,16 @@ class TShellListView;
 
 namespace views {
 
-class TShellPage : public QWidget {
+class TShellPage : public QWidget, public TView {
     Q_OBJECT
 public:
     explicit TShellPage(QWidget* parent = nullptr);
+
+    // --- TView ---
+    bool IsView(ViewId id) const override;
+    int NotebookPage() const override;
+    QWidget* CommandArea() const override;
+    void Activate(ViewId id) override;
 
     // The folder a view shows; "" when the view names no place here.
     static QString SpecialFolder(int view);

@@ -13,6 +13,7 @@
 #include "desktop/components/pictures/Pictures.h"
 #include "desktop/ui/frame/FrameControls.h"
 #include "platform/vcl/Numbers.h"
+#include "desktop/ui/frame/ShellDropTarget.h"
 
 namespace views {
 
@@ -233,6 +234,18 @@ QWidget* TSpillPage::BuildCommandArea(QWidget* parent)
     large->setPixmap(frame::ButtonIcon(pictures::biZoomIn).pixmap(16, 16));
     row->addWidget(large);
     return MenuSpill;
+}
+
+bool TSpillPage::IsView(ViewId id) const { return id == ViewId::Spill; }
+
+int TSpillPage::NotebookPage() const { return 8; }
+
+QWidget* TSpillPage::CommandArea() const { return MenuSpill; }
+
+void TSpillPage::Activate(ViewId)
+{
+    if (TileListDropTarget)
+        TileListDropTarget->SetControl(SpillGridTiles);
 }
 
 }  // namespace views

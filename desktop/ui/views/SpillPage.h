@@ -18,6 +18,8 @@
 
 #include <array>
 
+#include "desktop/ui/views/View.h"
+
 class QLabel;
 class QSlider;
 class QStackedWidget;
@@ -30,6 +32,7 @@ class TStringGrid;
 
 namespace frame {
 class TPanelSizer;
+class TShellDropTarget;
 }
 
 namespace views {
@@ -46,10 +49,18 @@ struct TSpillLineWidgets {
     desktop::components::TKelvoTreeView* Tree = nullptr;
 };
 
-class TSpillPage : public QWidget {
+class TSpillPage : public QWidget, public TView {
     Q_OBJECT
 public:
     explicit TSpillPage(QWidget* parent = nullptr);
+
+    // --- TView ---
+    bool IsView(ViewId id) const override;
+    int NotebookPage() const override;
+    QWidget* CommandArea() const override;
+    void Activate(ViewId id) override;
+    // The frame's drop target for files on the tile list; this view's grid takes it while shown.
+    frame::TShellDropTarget* TileListDropTarget = nullptr;
 
     QWidget* BuildCommandArea(QWidget* parent);
 

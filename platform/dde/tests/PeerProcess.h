@@ -14,22 +14,9 @@
 #include <string_view>
 #include <vector>
 
-namespace kelvo::test {
+#include "tests/support/Wait.h"
 
-// Runs the event loop until `condition` holds or the time-out passes.
-inline bool WaitUntil(const std::function<bool()>& condition,
-                      std::chrono::milliseconds timeout = std::chrono::seconds(60))
-{
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    QTimer wake;  // wakes the loop now and then to look at the condition
-    wake.start(20);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() >= deadline)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    }
-    return true;
-}
+namespace kelvo::test {
 
 inline std::string Hex(std::string_view bytes)
 {

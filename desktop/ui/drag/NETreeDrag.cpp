@@ -1,0 +1,39 @@
+#include "desktop/ui/drag/NETreeDrag.h"
+
+#include "desktop/components/KelvoTreeView.h"
+#include "desktop/components/pictures/Pictures.h"
+#include "desktop/store/DeskItems.h"
+#include "desktop/store/NETrees.h"
+
+using desktop::components::TKelvoTreeView;
+
+std::optional<TDrag> NETreeDrag(TKelvoTreeView& tree)
+{
+    const TNENode* node = NodeNE(tree.Selected());
+    if (!node)
+        return std::nullopt;
+    const QImage picture = desktop::pictures::NormalTileList().Bitmap(0);
+    TDrag drag;
+    TTextDragObject object;
+    object.Control = &tree;
+    object.DragText = node->name;
+    object.ItemIndex = 0;
+    object.SourceKind = TDragSourceKind::NETreeNode;
+    object.ImageWidth = picture.width();
+    object.ImageHeight = picture.height();
+    object.GridRow = 0;
+    object.ItemKind = dkNE;
+    drag.Object = object;
+    drag.Picture = picture;
+    drag.HotSpot = QPoint(0, 0);
+    return drag;
+}
+
+void AddNETreeDragSource(TDragService& drags, TKelvoTreeView* tree)
+{
+    if (!tree)
+        return;
+    drags.AddSource(tree, {[tree](QPoint) { return NETreeDrag(*tree); }, {}});
+    QObject::connect(tree, &TKelvoTreeView::OnStartDrag, &drags,
+                     [&drags](TKelvoTreeView* sender) { drags.BeginDrag(sender); });
+}
