@@ -213,7 +213,8 @@ public:
     // The first combine whose screen bounds, grown by Margin, hold P.
     TMyShape* CombineAt(QPoint p, int margin) const;
     // After a drawing was read: a link-line end whose shape index names no
-    // shape of the surface becomes free.
+    // shape of the surface, or whose reference index names no reference
+    // point of its shape, becomes free.
     void FreeUnknownLinkEnds();
 
     // ---- Undo steps (MyCAD_Undo.cpp)
