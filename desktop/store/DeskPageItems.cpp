@@ -207,7 +207,10 @@ void DeleteDeskItem(TDeskItemModel& items, int row, bool deleteTarget)
             }
         }
         table.Locate("Id", item.DeskId);
-        if (deleteTarget)
+        // The items of a folder page stand for the user's own files: they stay.
+        const std::optional<TDeskPage> page = items.IsBench() ? std::nullopt : FindDeskPageById(items.PageId());
+        table.Locate("Id", item.DeskId);
+        if (deleteTarget && !(page && page->FolderPage))
             DeleteDeskItemTarget();
         table.Delete();
     } else {

@@ -56,8 +56,9 @@ void ClearDesktopPage(TDeskItemModel& page, bool deleteRecords);
 
 // Removes one item of a page or of the bench: its lines, its DeskItems row,
 // its tile when the item's tile is its own replica (a tile of "My Bench" or of
-// no NE), with deleteTarget its file or folder, and its picture; the later
-// rows move up and are stored again, and the picture file is written.
+// no NE), with deleteTarget its file or folder (never on a folder page), and
+// its picture; the later rows move up and are stored again, and the picture
+// file is written.
 void DeleteDeskItem(TDeskItemModel& items, int row, bool deleteTarget);
 // Deletes the DeskLines rows that start or end at the item.
 void DeleteItemLines(int deskId);

@@ -602,6 +602,24 @@ TEST_F(DeskPages, AFileThatCannotBeRecycledIsNotLoggedAsDeleted)
     EXPECT_TRUE(Logged("Unable to delete File: missing.txt"));
 }
 
+TEST_F(FolderPages, DeletingAnItemOfAFolderInTheProgramsFoldersLeavesItsFile)
+{
+    // A folder page made from a page's own folder: its items stand for files
+    // the program would otherwise recycle.
+    NewPage("Own");
+    const std::string own = PageFolderOf("Own") + "kept.txt";
+    WriteFile(own, "kept");
+    TDeskItemModel folderPage(0);
+    ASSERT_TRUE(CreatePageFolder("OwnAsFolder"));
+    SaveDesktopPage(folderPage, "OwnAsFolder", PageFolderOf("Own"));
+    ASSERT_EQ(ImportFolderItems(*FindDeskPage("OwnAsFolder"), PageFolderOf("Own"), 600), 1);
+    LoadDesktopPage(folderPage, "OwnAsFolder");
+    ASSERT_EQ(folderPage.Count(), 1);
+    DeleteDeskItem(folderPage, 1, true);
+    EXPECT_EQ(folderPage.Count(), 0);
+    EXPECT_TRUE(fs::exists(own));
+}
+
 TEST_F(FolderPages, AFileIsAddedEvenWhenAnotherFileNameBeginsWithItsName)
 {
     // report.doc.bak has its item first; report.doc, whose name begins the
