@@ -11,12 +11,17 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QScrollBar>
+#include <QStackedWidget>
 #include <QTest>
+#include <QTextBrowser>
 
 #include <fstream>
 
 #include "desktop/store/ActivityLog.h"
 #include "desktop/ui/ActivityLogForm.h"
+#include "desktop/ui/frame/FrameControls.h"
+#include "desktop/ui/views/HelpPage.h"
 #include "desktop/ui/tests/FrameFixture.h"
 
 namespace fs = std::filesystem;
@@ -257,4 +262,28 @@ TEST_F(FrameTest, AddInsInstallerStartsInThePrograms)
     ASSERT_TRUE(kelvo::test::WaitUntil([&] { return !ReadText(programs / "started").empty(); }));
     EXPECT_EQ(ReadText(programs / "started"), programs.string());
     EXPECT_TRUE(dialogs_.texts().empty());
+}
+
+TEST_F(FrameTest, AddInsControlShowsTheSubdocumentsTopic)
+{
+    Form().resize(900, 600);
+    QTextBrowser* browser = Form().HelpPage->WebBrowser;
+    for (const bool fromMenu : {false, true}) {
+        SCOPED_TRACE(fromMenu ? "menu item" : "animated control");
+        Form().SwitchView(1);
+        browser->verticalScrollBar()->setValue(0);
+        if (fromMenu)
+            Find("Subdocuments1")->trigger();
+        else
+            QTest::mouseClick(Form().KelvoAddins, Qt::LeftButton);
+        EXPECT_EQ(Form()._Notebook->currentWidget()->objectName(), "HelpPage");
+        // The topic is scrolled to the top of the page.
+        ASSERT_GT(browser->verticalScrollBar()->value(), 0);
+        // The heading, after the link to it at the top.
+        const QTextCursor link = browser->document()->find("Subdocuments and the Add-Ins");
+        const QTextCursor heading = browser->document()->find("Subdocuments and the Add-Ins", link);
+        ASSERT_FALSE(heading.isNull());
+        EXPECT_GE(browser->cursorRect(heading).top(), 0);
+        EXPECT_LT(browser->cursorRect(heading).top(), browser->viewport()->height());
+    }
 }
