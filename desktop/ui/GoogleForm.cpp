@@ -7,7 +7,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
@@ -100,7 +99,7 @@ TGoogleForm::TGoogleForm(std::string startFolder, std::unique_ptr<TWebPageView> 
 
 TGoogleForm::~TGoogleForm()
 {
-    CancelSearch();
+    gKelvobrowser_.Drop();
     // The visible page's widget lives in the tab; the page object goes first.
     visiblePage_.reset();
 }
@@ -140,43 +139,25 @@ void TGoogleForm::searchButtonClick()
                                    "setting \"WebSearchAddress\"");
         return;
     }
-    CancelSearch();
     lastSearch_ = QUrl(QString::fromStdString(address));
-    QNetworkRequest request(lastSearch_);
-    request.setTransferTimeout(TimeoutMs);
-    reply_ = gKelvobrowser_.get(request);
-    QNetworkReply* reply = reply_;
-    connect(reply, &QNetworkReply::downloadProgress, this, [this, reply](qint64 received, qint64) {
-        if (received > kLargestPage)
-            reply->abort();
-        else
+    gKelvobrowser_.Start(
+        lastSearch_, TimeoutMs,
+        [this](qint64 received) {
+            if (received > kLargestPage)
+                return false;
             gKelvobrowserProgressChange(received);
-    });
-    connect(reply, &QNetworkReply::finished, this, [this, reply] { SearchFinished(reply); });
+            return true;
+        },
+        [this](QNetworkReply& reply) { SearchFinished(reply); });
 }
 
-void TGoogleForm::CancelSearch()
+void TGoogleForm::SearchFinished(QNetworkReply& reply)
 {
-    if (!reply_)
-        return;
-    QNetworkReply* reply = reply_;
-    reply_ = nullptr;
-    reply->disconnect(this);
-    reply->abort();
-    reply->deleteLater();
-}
-
-void TGoogleForm::SearchFinished(QNetworkReply* reply)
-{
-    reply->deleteLater();
-    if (reply != reply_)
-        return;
-    reply_ = nullptr;
-    if (reply->error() != QNetworkReply::NoError) {
-        emit StatusLine("The web search failed: " + reply->errorString());
+    if (reply.error() != QNetworkReply::NoError) {
+        emit StatusLine("The web search failed: " + reply.errorString());
         return;
     }
-    gKelvobrowserDocumentComplete(reply->readAll());
+    gKelvobrowserDocumentComplete(reply.readAll());
     ShowSearchPageOnTab();
 }
 

@@ -6,14 +6,13 @@
 // live tiles whose documents lie at those paths are listed in the tile grid
 // `GoogleGridTiles`. The "Google" tab shows the service's own page.
 
-#include <QNetworkAccessManager>
-#include <QPointer>
 #include <QUrl>
 #include <QWidget>
 
 #include <memory>
 #include <string>
 
+#include "desktop/ui/SingleGet.h"
 #include "desktop/ui/WebPageView.h"
 
 class QGroupBox;
@@ -71,14 +70,12 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void SearchFinished(QNetworkReply* reply);
-    void CancelSearch();
+    void SearchFinished(QNetworkReply& reply);
     void ListTiles();
     void ShowSearchPageOnTab();
 
     std::string startFolder_;
     std::unique_ptr<TWebPageView> visiblePage_;
-    QNetworkAccessManager gKelvobrowser_;  // the hidden browser
-    QPointer<QNetworkReply> reply_;
+    TSingleGet gKelvobrowser_;  // the hidden browser
     QUrl lastSearch_;
 };

@@ -1,7 +1,6 @@
 #include "desktop/ui/WebPageView.h"
 
 #include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QTextBrowser>
 
 #include "platform/shell/Starter.h"
@@ -14,10 +13,7 @@ TTextWebPage::TTextWebPage(QObject* parent) : TWebPageView(parent) {}
 
 TTextWebPage::~TTextWebPage()
 {
-    if (reply_) {
-        reply_->disconnect(this);
-        reply_->abort();
-    }
+    page_.Drop();
     delete view_;
 }
 
@@ -38,29 +34,19 @@ QWidget* TTextWebPage::Widget()
 
 void TTextWebPage::Navigate(const QUrl& address)
 {
-    if (reply_) {
-        reply_->disconnect(this);
-        reply_->abort();
-        reply_->deleteLater();
-    }
     address_ = address;
-    QNetworkRequest request(address);
-    request.setTransferTimeout(kPageTimeoutMs);
-    reply_ = network_.get(request);
-    QNetworkReply* reply = reply_;
-    connect(reply, &QNetworkReply::downloadProgress, this, [this](qint64 received, qint64) {
-        emit ProgressChange(received);
-    });
-    connect(reply, &QNetworkReply::finished, this, [this, reply] {
-        reply->deleteLater();
-        if (reply != reply_)
-            return;
-        reply_ = nullptr;
-        Widget();
-        if (reply->error() == QNetworkReply::NoError)
-            view_->setHtml(QString::fromUtf8(reply->readAll()));
-        else
-            view_->setPlainText(reply->errorString());
-        emit DocumentComplete();
-    });
+    page_.Start(
+        address, kPageTimeoutMs,
+        [this](qint64 received) {
+            emit ProgressChange(received);
+            return true;
+        },
+        [this](QNetworkReply& reply) {
+            Widget();
+            if (reply.error() == QNetworkReply::NoError)
+                view_->setHtml(QString::fromUtf8(reply.readAll()));
+            else
+                view_->setPlainText(reply.errorString());
+            emit DocumentComplete();
+        });
 }

@@ -4,12 +4,12 @@
 // TTextWebPage stands in until the embedded browser of the Internet
 // Manager view is put in its place.
 
-#include <QNetworkAccessManager>
 #include <QObject>
 #include <QPointer>
 #include <QUrl>
 
-class QNetworkReply;
+#include "desktop/ui/SingleGet.h"
+
 class QTextBrowser;
 class QWidget;
 
@@ -42,7 +42,6 @@ public:
 
 private:
     QPointer<QTextBrowser> view_;
-    QNetworkAccessManager network_;
-    QPointer<QNetworkReply> reply_;
+    TSingleGet page_;
     QUrl address_;
 };

@@ -3,7 +3,6 @@
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTimer>
@@ -127,8 +126,6 @@ TWebUpdate::TWebUpdate(QWidget* mainWindow) : QDialog(mainWindow)
     connect(Timer1, &QTimer::timeout, this, &TWebUpdate::Timer1Timer);
 }
 
-TWebUpdate::~TWebUpdate() { CancelCheck(); }
-
 void TWebUpdate::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
@@ -138,7 +135,7 @@ void TWebUpdate::showEvent(QShowEvent* event)
 void TWebUpdate::hideEvent(QHideEvent* event)
 {
     // A check still under way when the window closes is dropped.
-    CancelCheck();
+    check_.Drop();
     Timer1->stop();
     gradient->Stop();
     QDialog::hideEvent(event);
@@ -146,7 +143,7 @@ void TWebUpdate::hideEvent(QHideEvent* event)
 
 void TWebUpdate::FormShow()
 {
-    CancelCheck();
+    check_.Drop();
     _notebook->setCurrentWidget(Default);
     gradient->Start();
     Timer1->start();
@@ -162,7 +159,7 @@ void TWebUpdate::Timer1Timer()
 {
     currentVersion->setText(QString(kVersionText) + ".");
     Timer1->stop();
-    CancelCheck();
+    check_.Drop();
     // Without a server on record there is nothing to ask.
     server_ = startup::ReadProductValue(kUpdateServerValue);
     const std::string address = UpdateCheckAddress(server_, InstallText1, InstallText2);
@@ -170,30 +167,19 @@ void TWebUpdate::Timer1Timer()
         ShowJudgement({});
         return;
     }
-    QNetworkRequest request(QUrl(QString::fromStdString(address)));
-    request.setTransferTimeout(TimeoutMs);
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-    reply_ = network_.get(request);
-    QNetworkReply* reply = reply_;
-    connect(reply, &QNetworkReply::downloadProgress, this, [reply](qint64 received, qint64) {
-        if (received > kLongestAnswer)
-            reply->abort();
-    });
-    connect(reply, &QNetworkReply::finished, this, [this, reply] { ReplyFinished(reply); });
+    check_.Start(
+        QUrl(QString::fromStdString(address)), TimeoutMs, [](qint64 received) { return received <= kLongestAnswer; },
+        [this](QNetworkReply& reply) { ReplyFinished(reply); });
 }
 
-void TWebUpdate::ReplyFinished(QNetworkReply* reply)
+void TWebUpdate::ReplyFinished(QNetworkReply& reply)
 {
-    reply->deleteLater();
-    if (reply != reply_)
-        return;
-    reply_ = nullptr;
-    if (reply->error() != QNetworkReply::NoError) {
+    if (reply.error() != QNetworkReply::NoError) {
         ShowJudgement({});
         return;
     }
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    const QByteArray body = reply->readAll();
+    const int status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const QByteArray body = reply.readAll();
     if (body.size() > kLongestAnswer) {
         ShowJudgement({});
         return;
@@ -211,17 +197,6 @@ void TWebUpdate::ShowJudgement(const TUpdateJudgement& judgement)
         _notebook->setCurrentWidget(noupdate);
     }
     gradient->Stop();
-}
-
-void TWebUpdate::CancelCheck()
-{
-    if (!reply_)
-        return;
-    QNetworkReply* reply = reply_;
-    reply_ = nullptr;
-    reply->disconnect(this);
-    reply->abort();
-    reply->deleteLater();
 }
 
 QString TWebUpdate::SitePage(const char* path) const

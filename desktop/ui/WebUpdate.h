@@ -7,12 +7,11 @@
 
 #include <QDialog>
 #include <QLabel>
-#include <QNetworkAccessManager>
-#include <QPointer>
 
 #include <string>
 
 #include "desktop/store/UpdateCheck.h"
+#include "desktop/ui/SingleGet.h"
 
 class QNetworkReply;
 class QPushButton;
@@ -41,7 +40,6 @@ class TWebUpdate : public QDialog {
 
 public:
     explicit TWebUpdate(QWidget* mainWindow = nullptr);
-    ~TWebUpdate() override;
 
     void FormShow();
     void Timer1Timer();
@@ -73,13 +71,11 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
-    void ReplyFinished(QNetworkReply* reply);
+    void ReplyFinished(QNetworkReply& reply);
     void ShowJudgement(const TUpdateJudgement& judgement);
-    void CancelCheck();
     // The maker's pages, on the update server's site.
     QString SitePage(const char* path) const;
 
-    QNetworkAccessManager network_;
-    QPointer<QNetworkReply> reply_;
+    TSingleGet check_;
     std::string server_;
 };
