@@ -22,6 +22,7 @@
 #include "desktop/ui/ActivityLogForm.h"
 #include "desktop/ui/frame/FrameControls.h"
 #include "desktop/ui/views/HelpPage.h"
+#include "desktop/ui/views/TabStyle.h"
 #include "desktop/ui/tests/FrameFixture.h"
 
 namespace fs = std::filesystem;
@@ -162,6 +163,96 @@ TEST_F(FrameTest, CancelKeepsEverySetting)
     EXPECT_EQ(after.ConnectionPoints, before.ConnectionPoints);
     EXPECT_EQ(after.SpillVideoDepth, before.SpillVideoDepth);
     EXPECT_EQ(StoredSettings(), stored);
+}
+
+TEST_F(FrameTest, DialogOpensOnThePageOfTheViewShown)
+{
+    // Desktop, cabinets and spill open their own page; another view keeps the page last shown.
+    const struct {
+        ViewId view;
+        const char* page;
+    } cases[] = {
+        {ViewId::Cabinets, "Kelvo Cabinets"}, {ViewId::Maps, "Kelvo Cabinets"}, {ViewId::Spill, "Spill"},
+        {ViewId::NEMap, "Spill"},             {ViewId::Desktop, "Desktop"},     {ViewId::Maps, "Desktop"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.page);
+        Form().SwitchView(c.view);
+        QString shown;
+        WhenModal([&shown](QWidget* dialog) {
+            auto* settings = qobject_cast<TSettingsForm*>(dialog);
+            ASSERT_NE(settings, nullptr);
+            shown = settings->SettingPages->tabText(settings->SettingPages->currentIndex());
+            QTest::mouseClick(settings->findChild<QPushButton*>("Cancel"), Qt::LeftButton);
+        });
+        Find("ApplicationDefaults1")->trigger();
+        EXPECT_EQ(shown, c.page);
+    }
+}
+
+TEST_F(FrameTest, EveryControlWritesItsKey)
+{
+    SettingVars.HideFolder = false;
+    SettingVars.CascadeDrop = true;
+    SettingVars.ShowImages = false;
+    SettingVars.ConnectionPoints = true;
+    SettingVars.SpillVideoDepth = 1;
+    WhenModal([](QWidget* dialog) {
+        auto* settings = qobject_cast<TSettingsForm*>(dialog);
+        ASSERT_NE(settings, nullptr);
+        // The inverted options: a ticked box is the option on.
+        EXPECT_FALSE(settings->OpenFolder->isChecked());
+        EXPECT_TRUE(settings->CascadeDragnDrop->isChecked());
+        EXPECT_FALSE(settings->ShowImages->isChecked());
+        EXPECT_EQ(settings->ConnPoints->currentText(), "On");
+        EXPECT_EQ(settings->VideoPreviewDepth->currentText(), "60 frames");
+        EXPECT_EQ(settings->CabDepth->currentText(), "All");
+        ClickRadio(settings->OpenFolder);
+        ClickRadio(settings->CascadeDragnDrop);
+        ClickRadio(settings->ShowImages);
+        ClickRadio(settings->DesktopTabStyle->button(1));     // "Buttons", the tabs being at the top
+        ClickRadio(settings->CabinetTabLocation->button(3));  // "Right"
+        settings->SnapSize->setCurrentIndex(settings->SnapSize->findText("96 pixels (entire box)"));
+        settings->ConnPoints->setCurrentIndex(settings->ConnPoints->findText("Off"));
+        settings->VideoPreviewDepth->setCurrentIndex(settings->VideoPreviewDepth->findText("180 frames"));
+        QTest::mouseClick(settings->findChild<QPushButton*>("OK"), Qt::LeftButton);
+    });
+    Find("ApplicationDefaults1")->trigger();
+    const std::string stored = StoredSettings();
+    for (const char* line : {"HIDEFOLDER=0", "CASCADEDROP=1", "SHOWIMAGES=0", "DESKTOP_LOCATION=0", "DESKTOP_STYLE=1",
+                             "CABINET_LOCATION=3", "CABINET_STYLE=0", "SNAPTOGRID=96", "CONNECTIONPOINTS=Off",
+                             "SPILLVIDEODEPTH=5"})
+        EXPECT_NE(stored.find(line), std::string::npos) << line << " in\n" << stored;
+    EXPECT_TRUE(SettingVars.HideFolder);
+    EXPECT_FALSE(SettingVars.CascadeDrop);
+    EXPECT_TRUE(SettingVars.ShowImages);
+    EXPECT_FALSE(SettingVars.ConnectionPoints);
+    // The tab styles are applied at once.
+    EXPECT_EQ(views::TabStyle(*Form().TabControlKelvo), 1);
+    EXPECT_EQ(Form().TabControlCabinets->shape(), QTabBar::RoundedEast);
+}
+
+TEST_F(FrameTest, SnapStepTheListDoesNotOfferKeepsItsLastChoice)
+{
+    // A first showing leaves the list on 48 pixels.
+    SettingVars.SnapStep = 48;
+    WhenModal([](QWidget* dialog) {
+        QTest::mouseClick(dialog->findChild<QPushButton*>("Cancel"), Qt::LeftButton);
+    });
+    Find("ApplicationDefaults1")->trigger();
+    // 30 is not offered: the list stays on 48, and OK writes 48.
+    SettingVars.SnapStep = 30;
+    int shown = -1;
+    WhenModal([&shown](QWidget* dialog) {
+        auto* settings = qobject_cast<TSettingsForm*>(dialog);
+        ASSERT_NE(settings, nullptr);
+        shown = settings->SnapSize->currentIndex();
+        QTest::mouseClick(settings->findChild<QPushButton*>("OK"), Qt::LeftButton);
+    });
+    Find("ApplicationDefaults1")->trigger();
+    EXPECT_EQ(shown, 3);
+    EXPECT_EQ(SettingVars.SnapStep, 48);
+    EXPECT_NE(StoredSettings().find("SNAPTOGRID=48"), std::string::npos);
 }
 
 TEST_F(FrameTest, StatusLineIsEmptiedHalfASecondAfterTheFirstMessage)
