@@ -20,6 +20,7 @@
 
 #include "desktop/store/ActivityLog.h"
 #include "desktop/ui/ActivityLogForm.h"
+#include "desktop/ui/TestForm.h"
 #include "desktop/ui/frame/FrameControls.h"
 #include "desktop/ui/views/HelpPage.h"
 #include "desktop/ui/views/TabStyle.h"
@@ -377,4 +378,15 @@ TEST_F(FrameTest, AddInsControlShowsTheSubdocumentsTopic)
         EXPECT_GE(browser->cursorRect(heading).top(), 0);
         EXPECT_LT(browser->cursorRect(heading).top(), browser->viewport()->height());
     }
+}
+
+TEST(TestFormTest, MadeHiddenAndItsButtonClosesIt)
+{
+    TTestForm form;
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_TRUE(form.windowFlags() & Qt::FramelessWindowHint);
+    form.show();
+    ASSERT_TRUE(form.isVisible());
+    QTest::mouseClick(form.Button1, Qt::LeftButton);
+    EXPECT_FALSE(form.isVisible());
 }

@@ -175,8 +175,15 @@ TEST_F(UpdateCheckTest, ClosingWhileWaitingDropsTheCheck)
     window_->show();
     window_->Timer1Timer();
     ASSERT_TRUE(kelvo::test::WaitUntil([&] { return server_.paths.size() == 1; }));
+    // The band moves while the window waits for the answer.
+    const int band = window_->gradient->BandLeft();
+    ASSERT_TRUE(kelvo::test::WaitUntil([&] { return window_->gradient->BandLeft() != band; }));
+    EXPECT_EQ(PageName(*window_), "Default");
     QTest::mouseClick(window_->BitBtn1, Qt::LeftButton);
     EXPECT_FALSE(window_->isVisible());
     EXPECT_FALSE(window_->gradient->Running());
     EXPECT_EQ(PageName(*window_), "Default");
+    const int stopped = window_->gradient->BandLeft();
+    QTest::qWait(3 * frame::TWaitingGradient::kStepMs);
+    EXPECT_EQ(window_->gradient->BandLeft(), stopped);
 }
