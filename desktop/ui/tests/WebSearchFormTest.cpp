@@ -199,6 +199,52 @@ TEST_F(WebSearchFormTest, StoredResultPageListsTheTilesAtItsPaths)
     EXPECT_EQ(Form().StatusBar1Message->text(), "Done");
 }
 
+TEST_F(WebSearchFormTest, TypedQueryIsAskedAndTheServicesPageListed)
+{
+    const int cabinet = AddNE("Cabinet", 0, 0);
+    const int projects = AddNE("Projects", 1, cabinet);
+    const int plan = AddTile(projects, "docs", "Plan.doc", 3, 0, "Annual Plan");
+    AddTile(projects, "old", "Retired.doc", 1, 45000.25);
+
+    const QByteArray page = StoredPage("result-page.htr", Folder());
+    QTest::keyClicks(form_->search_gKelvo, "annual plan & more");
+
+    // A service whose certificate is not trusted is not asked.
+    StubHttpServer untrusted(StubHttpServer::Transport::Tls);
+    untrusted.Answer(200, page.toStdString());
+    SetSearchAddress(untrusted.Address() + "/search?q=");
+    QTest::mouseClick(form_->searchButton, Qt::LeftButton);
+    ASSERT_TRUE(kelvo::test::WaitUntil(
+        [&] { return Form().StatusBar1Message->text().startsWith("The web search failed"); }));
+    EXPECT_TRUE(untrusted.paths.empty());
+    EXPECT_FALSE(fs::exists(Folder() / "dwnld.htr"));
+
+    TrustStubCertificate trust;
+    StubHttpServer service(StubHttpServer::Transport::Tls);
+    ASSERT_TRUE(service.Listening());
+    service.Answer(200, page.toStdString());
+    SetSearchAddress(service.Address() + "/search?hl=en&q=");
+    QStringList status;
+    QObject::connect(form_, &TGoogleForm::StatusLine, form_, [&status](const QString& text) { status << text; });
+    QTest::mouseClick(form_->searchButton, Qt::LeftButton);
+    TStringGrid* grid = form_->GoogleGridTiles;
+    ASSERT_TRUE(kelvo::test::WaitUntil([&] { return grid->Cells(0, 1).toInt() == plan; }))
+        << status.join('\n').toStdString();
+    EXPECT_EQ(service.paths, std::vector<std::string>{"/search?hl=en&q=annual%20plan%20%26%20more"});
+    EXPECT_EQ(grid->RowCount(), 2);
+    EXPECT_EQ(grid->Cells(4, 1), "Annual Plan");
+    EXPECT_EQ(grid->Cells(5, 1), "Projects");
+    EXPECT_EQ(FileText(Folder() / "dwnld.htr"), page.toStdString());
+    EXPECT_TRUE(dialogs_.texts().empty());
+    // The download's progress, then the reading, in the status line.
+    ASSERT_FALSE(status.isEmpty());
+    EXPECT_TRUE(status.first().startsWith("Searching Google ")) << status.first().toStdString();
+    EXPECT_TRUE(status.first().endsWith(" bytes"));
+    EXPECT_TRUE(status.contains("Loading results."));
+    EXPECT_EQ(status.last(), "Done");
+    EXPECT_EQ(Form().StatusBar1Message->text(), "Done");
+}
+
 TEST_F(WebSearchFormTest, ResultPageThatCannotBeSavedIsSaid)
 {
     // A folder in the way of the result page.
