@@ -447,6 +447,9 @@ private:
     void LoadCabinetPanels(bool firstRun);
     void BuildPluginsMenu();
     void StartAddinsInstaller();
+    // The add-ins installer "Programs/PexoLink" of the start folder, and its folder.
+    std::string AddinsInstallerFile() const;
+    std::string AddinsProgramsFolder() const;
     void FailStartup(const std::string& text);
     void SetupTileGrids();
     void FillTileGridOfLastPanel();

@@ -91,15 +91,21 @@ void TMainForm::ShowActivityLog1Click()
     ActivityLog->raise();
 }
 
+std::string TMainForm::AddinsProgramsFolder() const { return paths::Join(StartFolder, "Programs"); }
+
+std::string TMainForm::AddinsInstallerFile() const
+{
+    return platform::shell::ProgramFile(paths::Join(AddinsProgramsFolder(), "PexoLink.exe"));
+}
+
 void TMainForm::KelvoAddIns1Click()
 {
-    const std::string programs = paths::Join(StartFolder, "Programs");
-    const std::string installer = platform::shell::ProgramFile(paths::Join(programs, "PexoLink.exe"));
+    const std::string installer = AddinsInstallerFile();
     if (!paths::FileExists(installer)) {
         platform::vcl::ShowMessage("Could not locate the installation file");
         return;
     }
-    if (!platform::shell::StartProgram(installer, {}, programs))
+    if (!platform::shell::StartProgram(installer, {}, AddinsProgramsFolder()))
         platform::vcl::ShowMessage("The installation file could not be started");
 }
 

@@ -408,13 +408,12 @@ void TMainForm::PluginMenuClick(int tag)
 
 void TMainForm::StartAddinsInstaller()
 {
-    const std::string programs = paths::Join(StartFolder, "Programs");
-    const std::string installer = shell::ProgramFile(paths::Join(programs, "PexoLink.exe"));
+    const std::string installer = AddinsInstallerFile();
     if (!paths::FileExists(installer)) {
         platform::vcl::ShowMessage("Could not locate Addins installation file");
         return;
     }
-    if (shell::StartProgram(installer, {}, programs))
+    if (shell::StartProgram(installer, {}, AddinsProgramsFolder()))
         startup::WriteFirstRunDone();
 }
 
