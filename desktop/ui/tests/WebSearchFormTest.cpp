@@ -201,6 +201,8 @@ TEST_F(WebSearchFormTest, StoredResultPageListsTheTilesAtItsPaths)
 
 TEST_F(WebSearchFormTest, TypedQueryIsAskedAndTheServicesPageListed)
 {
+    if (!QSslSocket::supportsSsl())
+        GTEST_SKIP() << "this Qt has no TLS backend";
     const int cabinet = AddNE("Cabinet", 0, 0);
     const int projects = AddNE("Projects", 1, cabinet);
     const int plan = AddTile(projects, "docs", "Plan.doc", 3, 0, "Annual Plan");
