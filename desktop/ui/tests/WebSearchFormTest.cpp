@@ -6,7 +6,9 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QSignalSpy>
 #include <QTest>
+#include <QTextBrowser>
 
 #include <fstream>
 
@@ -301,4 +303,44 @@ TEST_F(WebSearchFormTest, GoogleTabShowsTheServicesPageOfTheLastSearch)
     EXPECT_EQ(status, "Done");
     form.gKelvobrowserProgressChange(512);
     EXPECT_EQ(status, "Searching Google 512 bytes");
+}
+
+TEST_F(WebSearchFormTest, VisiblePageShowsThePageAndOpensItsLinksInTheUsersBrowser)
+{
+    StubHttpServer server;
+    server.Answer(200, "<html><body><p>First result</p><p><a href=\"/doc/1\">the document</a></p></body></html>");
+    TTextWebPage page;
+    auto* view = qobject_cast<QTextBrowser*>(page.Widget());
+    ASSERT_NE(view, nullptr);
+    view->resize(400, 300);
+    view->show();
+    std::vector<qint64> progress;
+    QObject::connect(&page, &TWebPageView::ProgressChange, &page, [&](qint64 bytes) { progress.push_back(bytes); });
+    QSignalSpy done(&page, &TWebPageView::DocumentComplete);
+
+    const QUrl address(QString::fromStdString(server.Address() + "/search?q=x"));
+    page.Navigate(address);
+    ASSERT_TRUE(kelvo::test::WaitUntil([&] { return done.count() == 1; }));
+    EXPECT_EQ(page.Address(), address);
+    EXPECT_EQ(server.paths, std::vector<std::string>{"/search?q=x"});
+    EXPECT_TRUE(view->toPlainText().contains("First result"));
+    ASSERT_FALSE(progress.empty());
+    EXPECT_GT(progress.back(), 0);
+
+    // A click on a link opens it, resolved against the page, with the user's own program.
+    const QTextCursor link = view->document()->find("the document");
+    ASSERT_FALSE(link.isNull());
+    QTextCursor inside(view->document());
+    inside.setPosition(link.selectionStart() + 3);
+    const QPoint at = view->cursorRect(inside).center();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    ASSERT_FALSE(starter_.documents().empty());
+    EXPECT_EQ(starter_.documents().back(), server.Address() + "/doc/1");
+
+    // A page that cannot be fetched says why, and still completes.
+    server.Stop();
+    page.Navigate(QUrl(QString::fromStdString(server.Address() + "/again")));
+    ASSERT_TRUE(kelvo::test::WaitUntil([&] { return done.count() == 2; }));
+    EXPECT_FALSE(view->toPlainText().contains("First result"));
+    EXPECT_FALSE(view->toPlainText().isEmpty());
 }
