@@ -14,6 +14,7 @@
 
 #include "desktop/components/StringGrid.h"
 #include "desktop/store/WebSearch.h"
+#include "desktop/store/tests/StoreFixture.h"
 #include "desktop/ui/GoogleForm.h"
 #include "desktop/ui/WebPageView.h"
 #include "desktop/ui/tests/FrameFixture.h"
@@ -63,17 +64,7 @@ protected:
         ASSERT_NE(form_, nullptr);
     }
 
-    int AddNE(const std::string& name, int level, int parent)
-    {
-        auto& t = Cab_Data->NESearch;
-        t.Append();
-        t.FieldByName("ne_long_name").SetAsString(name);
-        t.FieldByName("level").SetAsInteger(level);
-        t.FieldByName("Parent_Id").SetAsInteger(parent);
-        t.FieldByName("Published").SetAsBoolean(true);
-        t.Post();
-        return t.FieldByName("ID").AsInteger();
-    }
+    int AddNE(const std::string& name, int level, int parent) { return AddNERow(*Cab_Data, name, level, parent); }
 
     // A tile of the NE for a document that exists in the test's folder.
     int AddTile(int ne, const std::string& folder, const std::string& name, int order, double stopTime = 0,
