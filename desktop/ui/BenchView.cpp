@@ -100,16 +100,6 @@ void TBenchView::BenchFileMouseDown(TKelvoDeskImage* item, Qt::MouseButton butto
     item->update();
 }
 
-void TBenchView::ClearSelection()
-{
-    for (const auto& item : Controls())
-        if (item) {
-            item->SetSelected(false);
-            item->update();
-        }
-    CurrentDeskItem = nullptr;
-}
-
 int TBenchView::BenchWidth() const { return Panel() ? Panel()->width() : 0; }
 
 void TBenchView::ControlCreated(TKelvoDeskImage* control)

@@ -191,16 +191,6 @@ void TDeskPageView::OpenDeskItem(int row)
         ::OpenDeskItem(Model().Item(row), *TileViews, ShowNETiles);
 }
 
-void TDeskPageView::ClearSelection()
-{
-    for (const auto& item : Controls())
-        if (item) {
-            item->SetSelected(false);
-            item->update();
-        }
-    CurrentDeskItem = nullptr;
-}
-
 void TDeskPageView::UpdateDesktopScrollHints()
 {
     QWidget* panel = Panel();

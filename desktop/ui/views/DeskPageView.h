@@ -43,8 +43,6 @@ public:
     int DeleteSelectedItems();
     // Opens the item of a row as its kind opens.
     void OpenDeskItem(int row);
-    // Every item deselected, none current.
-    void ClearSelection();
     // MoreRight and MoreBottom show when an item lies beyond the page's right or bottom edge.
     void UpdateDesktopScrollHints();
     // MoreRight at the middle of the page's right edge, MoreBottom at the middle of its bottom edge.
@@ -52,7 +50,6 @@ public:
 
     // The row of the item pressed last (-1 none).
     int SelectedDeskRow = -1;
-    QPointer<desktop::components::TKelvoDeskImage> CurrentDeskItem;
     QPoint DragImageHotSpot;
     // The double-click window (200 ms).
     QTimer* TimerDblClick = nullptr;
