@@ -20,6 +20,7 @@
 #include "desktop/store/DeskPages.h"
 #include "desktop/store/PageImageList.h"
 #include "desktop/ui/BenchView.h"
+#include "desktop/ui/DeskMenus.h"
 #include "desktop/ui/drag/DragService.h"
 #include "desktop/ui/frame/FrameControls.h"
 #include "desktop/ui/tests/FrameFixture.h"
@@ -27,6 +28,7 @@
 #include "desktop/ui/views/DesktopPage.h"
 #include "desktop/ui/views/ShellListView.h"
 #include "desktop/ui/views/ShellPage.h"
+#include "tests/support/Wait.h"
 #include "desktop/ui/views/TabStyle.h"
 #include "platform/paths/Paths.h"
 
@@ -531,6 +533,38 @@ TEST_F(DesktopPages, HintsShowWhenItemsLieBeyondThePagesEdges)
     // A page wide enough shows every item: the hint goes.
     Page().PanelGrid->resize(size.width() + 100, size.height());
     EXPECT_FALSE(Page().MoreRight->isVisibleTo(Page().PanelGrid));
+}
+
+TEST_F(DesktopPages, TheFolderViewsButtonsAndMenusWorkAsTheUserReachesThem)
+{
+    // A place of the shell menu switches to its folder view.
+    QAction* place = nullptr;
+    for (QAction* item : Form().PopupMicrosoft->actions())
+        if (item->isVisible() && MenuItemTag(item) >= 2 && !place)
+            place = item;
+    ASSERT_NE(place, nullptr);
+    place->trigger();
+    EXPECT_EQ(Form().CurrentView(), MenuItemTag(place));
+
+    TShellListView* view = Form().WindowsPage->DesktopView;
+    TempDir shown;
+    fs::create_directories(shown / "Sub");
+    view->SetRoot(QString::fromStdString((shown / "Sub").string()));
+    Form().ButtonUpOneLevel->click();
+    EXPECT_EQ(view->Root().toStdString(), shown.str());
+
+    // A file made outside shows after Refresh.
+    WriteFile(shown / "new.txt", "new");
+    Form().ButtonRefresh->click();
+    EXPECT_TRUE(kelvo::test::WaitUntil([view] { return view->model()->rowCount(view->rootIndex()) == 2; }));
+    EXPECT_EQ(QApplication::focusWidget(), view);
+
+    // The view styles of the menu.
+    Form().Win[3]->trigger();
+    EXPECT_EQ(view->ViewStyle(), TShellListView::vsReport);
+    EXPECT_TRUE(Form().Win[3]->isChecked());
+    Form().Win[0]->trigger();
+    EXPECT_EQ(view->ViewStyle(), TShellListView::vsIcon);
 }
 
 }  // namespace
