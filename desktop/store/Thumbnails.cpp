@@ -13,6 +13,7 @@
 
 #include "desktop/components/pictures/Pictures.h"
 #include "desktop/store/ActivityLog.h"
+#include "desktop/store/Desktop.h"
 #include "desktop/store/JpegFile.h"
 #include "platform/paths/Paths.h"
 #include "platform/vcl/Numbers.h"
@@ -95,16 +96,16 @@ QImage FitThumbnail(const QImage& picture, int size)
     return out;
 }
 
-bool MakeJpegThumbnail(const QImage& picture, const std::string& file, int size)
+bool MakeJpegThumbnail(TDesktop& desk, const QImage& picture, const std::string& file, int size)
 {
-    WriteActivityLog("Building Thumbnail: " + paths::FileName(file), true);
+    WriteActivityLog(desk, "Building Thumbnail: " + paths::FileName(file), true);
     const QImage fitted = FitThumbnail(picture, size);
     return !fitted.isNull() && SaveJpegFile(fitted, file);
 }
 
-bool MakeBmpThumbnail(const QImage& picture, const std::string& file, int size)
+bool MakeBmpThumbnail(TDesktop& desk, const QImage& picture, const std::string& file, int size)
 {
-    WriteActivityLog("Building Thumbnail: " + paths::FileName(file), true);
+    WriteActivityLog(desk, "Building Thumbnail: " + paths::FileName(file), true);
     const QImage fitted = FitThumbnail(picture, size);
     return !fitted.isNull() && SaveBitmapFile(fitted, file);
 }

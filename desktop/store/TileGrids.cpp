@@ -9,6 +9,7 @@
 #include "desktop/components/StringGrid.h"
 #include "desktop/components/pictures/Pictures.h"
 #include "desktop/store/DataModule_Cabinets.h"
+#include "desktop/store/Desktop.h"
 #include "desktop/store/FileTypes.h"
 #include "desktop/store/NERows.h"
 #include "desktop/store/NETrees.h"
@@ -18,16 +19,8 @@
 using desktop::components::TStringGrid;
 using platform::vcl::RgbToColor;
 
-bool TileGridsReady = false;
-QPointer<TStringGrid> CurrentTileGrid;
-
 namespace {
 
-TTileGridsHost*& Host()
-{
-    static TTileGridsHost* host = nullptr;
-    return host;
-}
 
 // Tree colours while a grid is filled.
 constexpr platform::vcl::TColor kFilledTreeColor = RgbToColor(239, 244, 235);
@@ -54,35 +47,31 @@ std::string LeftChars(const std::string& text, int count)
 }
 
 // The name of the NE's current row (an earlier version of it may come first in the table).
-std::string NEName(int neId)
+std::string NEName(TDesktop& desk, int neId)
 {
-    auto& nes = Cab_Data->NESearch;
-    return LocateCurrentNE(neId) || nes.Locate("ID", neId) ? nes.FieldByName("ne_long_name").AsString()
+    auto& nes = desk.Data().NESearch;
+    return LocateCurrentNE(desk, neId) || nes.Locate("ID", neId) ? nes.FieldByName("ne_long_name").AsString()
                                                             : std::string();
 }
 
-void ColourTrees(int treeIndex)
+void ColourTrees(TDesktop& desk, int treeIndex)
 {
     for (int i = 0; i < kNETreeCount; ++i) {
-        if (!NETreeTable[i])
+        if (!desk.NETreeTable[i])
             continue;
         if (i == treeIndex)
-            NETreeTable[i]->SetColor(kFilledTreeColor);
+            desk.NETreeTable[i]->SetColor(kFilledTreeColor);
         else if (i <= 17)
-            NETreeTable[i]->SetColor(kOtherTreeColor);
+            desk.NETreeTable[i]->SetColor(kOtherTreeColor);
     }
 }
 
 }  // namespace
 
-void SetTileGridsHost(TTileGridsHost* host) { Host() = host; }
-
-TTileGridsHost* TileGridsHost() { return Host(); }
-
-std::vector<TTileGridRow> ReadTileGridRows(int neId, const std::string& neName)
+std::vector<TTileGridRow> ReadTileGridRows(TDesktop& desk, int neId, const std::string& neName)
 {
     std::vector<TTileGridRow> rows;
-    auto& t = Cab_Data->TileSearch;
+    auto& t = desk.Data().TileSearch;
     LocateFirst(t, "Parent_id", neId);
     const std::string parent = std::to_string(neId);
     while (!t.Eof() && t.FieldByName("Parent_id").AsInteger() == neId) {
@@ -93,7 +82,7 @@ std::vector<TTileGridRow> ReadTileGridRows(int neId, const std::string& neName)
             row[1] = parent;
             row[2] = std::string("0");
             row[3] = std::to_string(code);
-            row[4] = TileCaption();
+            row[4] = TileCaption(desk);
             row[5] = neName;
             row[6] = t.FieldByName("file_path").AsString() + t.FieldByName("file_long_name").AsString();
             row[7] = t.FieldByName("File_Settings").AsString();
@@ -111,9 +100,9 @@ std::vector<TTileGridRow> ReadTileGridRows(int neId, const std::string& neName)
     return rows;
 }
 
-void FillTileRows(TStringGrid& grid, int neId)
+void FillTileRows(TDesktop& desk, TStringGrid& grid, int neId)
 {
-    const std::vector<TTileGridRow> rows = ReadTileGridRows(neId, NEName(neId));
+    const std::vector<TTileGridRow> rows = ReadTileGridRows(desk, neId, NEName(desk, neId));
     if (grid.ColCount() < kTileGridColumns)
         grid.SetColCount(kTileGridColumns);
     // Two rows: the header and row 1 with "none found" until a tile fills it.
@@ -131,15 +120,15 @@ void FillTileRows(TStringGrid& grid, int neId)
     grid.SetRow(1);
 }
 
-void FillTileGrid(int neId, int treeIndex)
+void FillTileGrid(TDesktop& desk, int neId, int treeIndex)
 {
-    if (!TileGridsReady)
+    if (!desk.TileGridsReady)
         return;
-    const std::string name = NEName(neId);
-    TTileGridsHost* host = Host();
+    const std::string name = NEName(desk, neId);
+    TTileGridsHost* host = desk.TileGridsHost;
     if (host)
         host->SetCurrentNETree(treeIndex);
-    ColourTrees(treeIndex);
+    ColourTrees(desk, treeIndex);
     const bool spill = treeIndex >= 1 && treeIndex <= 5;
     if (!host)
         return;
@@ -153,14 +142,14 @@ void FillTileGrid(int neId, int treeIndex)
         host->EnableUpOneLevel(false);
     }
     if (TStringGrid* grid = host->TileGrid(spill ? 1 : 0))
-        FillTileRows(*grid, neId);
+        FillTileRows(desk, *grid, neId);
     // The opening of a desk or bench NE item shows the tile list window itself; every fill hands it the NE.
     host->ShowNETiles(neId);
 }
 
-void RefreshCurrentTileGrid()
+void RefreshCurrentTileGrid(TDesktop& desk)
 {
-    TTileGridsHost* host = Host();
+    TTileGridsHost* host = desk.TileGridsHost;
     if (!host)
         return;
     const int line = host->CurrentNETreeTag();
@@ -169,13 +158,13 @@ void RefreshCurrentTileGrid()
     }
 }
 
-void RefreshGridsShowingNE(int neId)
+void RefreshGridsShowingNE(TDesktop& desk, int neId)
 {
-    TTileGridsHost* host = Host();
+    TTileGridsHost* host = desk.TileGridsHost;
     if (!host)
         return;
     if (host->TileListNE() == neId)
-        FillTileGrid(neId, 0);
+        FillTileGrid(desk, neId, 0);
     // Each spill line that shows the NE is refilled here with the spill lines
     // (FillSpillLine), and the tile grid too when that line's grid is current.
 }
@@ -251,9 +240,9 @@ void DrawTileGridCell(TStringGrid& grid, int col, int row, const QRect& rect)
     }
 }
 
-int TileGridMouseDown(TStringGrid& grid, int x, int y)
+int TileGridMouseDown(TDesktop& desk, TStringGrid& grid, int x, int y)
 {
-    CurrentTileGrid = &grid;
+    desk.CurrentTileGrid = &grid;
     int col = -1;
     int row = -1;
     grid.MouseToCell(x, y, col, row);

@@ -29,6 +29,7 @@
 namespace desktop::components {
 class TStringGrid;
 }
+class TDesktop;
 
 inline constexpr int kTileGridColumns = 13;
 // The text of row 1 of a grid that lists no tile.
@@ -59,14 +60,6 @@ public:
     virtual void ShowNETiles(int neId) = 0;
 };
 
-// The host of the running program; nullptr for none.
-void SetTileGridsHost(TTileGridsHost* host);
-TTileGridsHost* TileGridsHost();
-
-// While clear, FillTileGrid and the tile list window do nothing.
-extern bool TileGridsReady;
-// The tile grid in which the mouse was last pressed; the tile commands act on its current row.
-extern QPointer<desktop::components::TStringGrid> CurrentTileGrid;
 
 // --- Filling ---
 
@@ -74,19 +67,19 @@ extern QPointer<desktop::components::TStringGrid> CurrentTileGrid;
 using TTileGridRow = std::vector<std::string>;
 
 // The rows of the NE's live tiles (codes 30 and 41 left out), sorted by the sort key.
-std::vector<TTileGridRow> ReadTileGridRows(int neId, const std::string& neName);
+std::vector<TTileGridRow> ReadTileGridRows(TDesktop& desk, int neId, const std::string& neName);
 // Fills a tile grid with the NE's tiles: two rows with "none found" when
 // there is none, the NE id in column 0 of row 0, row 1 current.
-void FillTileRows(desktop::components::TStringGrid& grid, int neId);
+void FillTileRows(TDesktop& desk, desktop::components::TStringGrid& grid, int neId);
 // Fills the tile grid of the tree's index (0 and 6 to 19 CabGridTiles, 1 to 5
 // SpillGridTiles) with the titles, tree colours and buttons that go with it,
 // and hands the NE to the tile list window.
-void FillTileGrid(int neId, int treeIndex);
+void FillTileGrid(TDesktop& desk, int neId, int treeIndex);
 // Refills the spill line shown by the current tree when that is a spill tree.
-void RefreshCurrentTileGrid();
+void RefreshCurrentTileGrid(TDesktop& desk);
 // Refills every list that shows the NE: the cabinet tile grid when
 // TileListTitle shows it.
-void RefreshGridsShowingNE(int neId);
+void RefreshGridsShowingNE(TDesktop& desk, int neId);
 
 // --- Look and handling ---
 
@@ -97,7 +90,7 @@ void SetupTileGridColumns(desktop::components::TStringGrid& grid);
 void DrawTileGridCell(desktop::components::TStringGrid& grid, int col, int row, const QRect& rect);
 // The mouse press at (x, y): the grid becomes CurrentTileGrid and the pressed
 // row below the header current. Returns the pressed row; 0 or less for none.
-int TileGridMouseDown(desktop::components::TStringGrid& grid, int x, int y);
+int TileGridMouseDown(TDesktop& desk, desktop::components::TStringGrid& grid, int x, int y);
 // The kind of a tile grid by its name: "SpillGridTiles" 6, the spill lines'
 // grids "SpillGridTiles1" to "SpillGridTiles5" their Tag, "SpillGridTiles6"
 // (the stack grid) 8, a name beginning with "CabGridTiles" 7, else 0.
@@ -109,8 +102,8 @@ int TileGridKind(const desktop::components::TStringGrid& grid);
 // file list (0: before the first): later tiles of the file list, and stacked
 // tiles of the line's stack list from that order on, move one order up.
 // 0 with "could not find destination to drop" when the row's tile is gone.
-int ShiftTileOrder(const platform::vcl::RowGrid& fileList, const platform::vcl::RowGrid& stackList, int dropRow);
+int ShiftTileOrder(TDesktop& desk, const platform::vcl::RowGrid& fileList, const platform::vcl::RowGrid& stackList, int dropRow);
 // Moves a tile of a stack to a stack position (tileId 0: makes room for an
 // insert): the other tiles from the new position up to the old one move one
 // position up. False when the tile is already there.
-bool MoveTileInStack(const platform::vcl::RowGrid& stackGrid, int tileId, int position);
+bool MoveTileInStack(TDesktop& desk, const platform::vcl::RowGrid& stackGrid, int tileId, int position);

@@ -30,7 +30,7 @@ void TMainForm::ViewSpillSet(int)
 
 void TMainForm::ViewCabinetConfiguration(int configurationId, int switchView)
 {
-    LoadCabinetConfiguration(configurationId, switchView != 0);
+    LoadCabinetConfiguration(Desk, configurationId, switchView != 0);
 }
 
 void TMainForm::ViewMap(const std::string&, bool)

@@ -11,7 +11,7 @@
 #include "desktop/components/pictures/Pictures.h"
 #include "desktop/store/DataModule_Cabinets.h"
 #include "desktop/ui/DeskMenus.h"
-#include "desktop/store/Globals.h"
+#include "desktop/store/Desktop.h"
 #include "desktop/store/GridFunctions.h"
 #include "desktop/store/NERows.h"
 #include "desktop/store/NETrees.h"
@@ -281,8 +281,8 @@ void TMainForm::SectionTriggerMouseUp(TSectionTrigger* trigger, const QPoint& gl
 
 void TMainForm::ApplyTabStyles()
 {
-    DesktopPage->SetTabStyle(SettingVars.Desktop_Location, SettingVars.Desktop_Style);
-    CabinetsPage->SetTabStyle(SettingVars.Cabinet_Location, SettingVars.Cabinet_Style);
+    DesktopPage->SetTabStyle(Desk.SettingVars.Desktop_Location, Desk.SettingVars.Desktop_Style);
+    CabinetsPage->SetTabStyle(Desk.SettingVars.Cabinet_Location, Desk.SettingVars.Cabinet_Style);
 }
 
 void TMainForm::ApplyWindowsViewStyle()
@@ -310,14 +310,14 @@ void TMainForm::ButtonUpOneLevelClick()
     if (page == pgSpill || page == pgCabinets) {
         // The tree clicked last is refilled from its root's parent, the former root selected.
         const int index = ButtonUpOneLevelTag;
-        if (index < 0 || index >= kNETreeCount || !NETreeTable[index])
+        if (index < 0 || index >= kNETreeCount || !Desk.NETreeTable[index])
             return;
-        const int root = NETreeTable[index]->NE_Id();
-        if (root == 0 || !LocateCurrentNE(root))
+        const int root = Desk.NETreeTable[index]->NE_Id();
+        if (root == 0 || !LocateCurrentNE(Desk, root))
             return;
-        auto& ne = Cab_Data->NESearch;
+        auto& ne = Desk.Data().NESearch;
         const int top = ne.FieldByName("level").AsInteger() > 0 ? ne.FieldByName("Parent_Id").AsInteger() : root;
-        FillNETree(0, index, top, root, false);
+        FillNETree(Desk, 0, index, top, root, false);
         return;
     }
     WindowsPage->DesktopView->UpOneLevel();

@@ -11,7 +11,7 @@
 
 #include <fstream>
 
-#include "desktop/store/Globals.h"
+#include "desktop/store/Desktop.h"
 #include "desktop/ui/ActivityLogForm.h"
 #include "desktop/ui/MainForm.h"
 #include "desktop/ui/SettingsForm.h"
@@ -46,7 +46,7 @@ void TMainForm::ButtonHelpClick()
     if (HelpPageLoaded)
         return;
     HelpPageLoaded = true;
-    const std::string folder = paths::Join(StartFolder, "Help");
+    const std::string folder = paths::Join(Desk.StartFolder, "Help");
     const std::string file = paths::Join(folder, "index.html");
     if (!paths::FileExists(file)) {
         paths::CreateFolder(folder);
@@ -93,7 +93,7 @@ void TMainForm::ShowActivityLog1Click()
 
 void TMainForm::KelvoAddIns1Click()
 {
-    const std::string programs = paths::Join(StartFolder, "Programs");
+    const std::string programs = paths::Join(Desk.StartFolder, "Programs");
     const std::string installer = platform::shell::ProgramFile(paths::Join(programs, "PexoLink.exe"));
     if (!paths::FileExists(installer)) {
         platform::vcl::ShowMessage("Could not locate the installation file");
@@ -117,7 +117,7 @@ void TMainForm::Settings1Click()
     }
     // The controls from the setting variables. Choosing a location runs its
     // click, as choosing it in the dialog does.
-    TSettingValues& v = SettingVars;
+    TSettingValues& v = Desk.SettingVars;
     dialog.OpenFolder->setChecked(v.HideFolder);
     dialog.CascadeDragnDrop->setChecked(v.CascadeDrop);
     dialog.ShowImages->setChecked(v.ShowImages);

@@ -117,6 +117,7 @@ public:
     ~TreesFixture();
 
     TCab_Data& Data() { return store.Data(); }
+    TDesktop& Desk() { return store.Desk(); }
     desktop::components::TKelvoTreeView& Tree(int index) { return *trees.at(static_cast<size_t>(index)); }
 
     // Adds a live NE and returns its id.
