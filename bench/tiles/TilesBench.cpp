@@ -17,7 +17,7 @@
 #include "desktop/components/StringGrid.h"
 #include "desktop/store/DataModule_Cabinets.h"
 #include "desktop/store/Desktop.h"
-#include "desktop/store/TileGrids.h"
+#include "desktop/ui/trees/TileGridViews.h"
 #include "desktop/ui/TileCommands.h"
 #include "desktop/ui/ViewTiles.h"
 #include "desktop/ui/drag/DragService.h"

@@ -15,10 +15,10 @@
 #include <unistd.h>
 
 #include "desktop/components/KelvoTreeView.h"
-#include "desktop/store/Cabinets.h"
+#include "desktop/ui/trees/Cabinets.h"
 #include "desktop/store/DataModule_Cabinets.h"
 #include "desktop/store/Desktop.h"
-#include "desktop/store/NETrees.h"
+#include "desktop/ui/trees/NETrees.h"
 #include "platform/db/Session.h"
 
 namespace fs = std::filesystem;

@@ -15,7 +15,6 @@
 
 #include "desktop/components/pictures/Pictures.h"
 #include "desktop/store/Bench.h"
-#include "desktop/store/Cabinets.h"
 #include "desktop/store/DataModule_Cabinets.h"
 #include "desktop/store/DeskItemModel.h"
 #include "desktop/store/DeskItems.h"

@@ -1,5 +1,7 @@
 #include "desktop/store/DeskItems.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <cerrno>
 #include <climits>
@@ -17,7 +19,6 @@
 #include "platform/paths/Paths.h"
 #include "platform/shell/Starter.h"
 #include "platform/shell/Trash.h"
-#include "platform/vcl/Application.h"
 #include "platform/vcl/StrUtils.h"
 
 int CellInt(const std::string& cell)
@@ -93,7 +94,7 @@ void OpenDeskItem(TDesktop& desk, const TDeskItem& item, TOpenTilesHost& views, 
             showNETiles(item.LocationId());
         break;
     case dkFile:
-        platform::vcl::ProcessMessages();
+        QCoreApplication::processEvents();
         OpenWithShell(platform::vcl::Trim(item.Location));
         break;
     case dkFolder:

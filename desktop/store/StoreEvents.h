@@ -19,4 +19,6 @@ signals:
     void LogLineWritten(const std::string& line);
     // A message to show alone in the status bar for a while.
     void StatusMessage(const std::string& message);
+    // A tile took a new name (its Alias); the lists and desk items that show it follow.
+    void TileRenamed(int tileId, const std::string& name);
 };

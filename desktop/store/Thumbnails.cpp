@@ -1,6 +1,6 @@
 #include "desktop/store/Thumbnails.h"
 
-#include <QFileIconProvider>
+#include <QAbstractFileIconProvider>
 #include <QFileInfo>
 #include <QIcon>
 #include <QPainter>
@@ -132,7 +132,7 @@ QImage DeskItemIconPicture(const std::string& location)
     QPainter painter(&out);
     const QRect square(8, 8, 32, 32);
     if (paths::FileExists(location)) {
-        const QIcon icon = QFileIconProvider().icon(QFileInfo(QString::fromStdString(location)));
+        const QIcon icon = QAbstractFileIconProvider().icon(QFileInfo(QString::fromStdString(location)));
         painter.drawPixmap(square, icon.pixmap(32, 32));
     } else {
         painter.setRenderHint(QPainter::SmoothPixmapTransform, false);

@@ -11,9 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "desktop/components/StringGrid.h"
 #include "desktop/store/ActivityLog.h"
-#include "desktop/store/Cabinets.h"
 #include "desktop/store/DataModule_Cabinets.h"
 #include "desktop/store/DeskItemModel.h"
 #include "desktop/store/FileTypes.h"
@@ -368,28 +366,7 @@ void RenameTile(TDesktop& desk, int tileId, const std::string& name)
     const std::string id = std::to_string(tileId);
     WriteActivityLog(desk, "Renamed Tile Id: " + id + " to " + name);
 
-    if (TTileGridsHost* host = desk.TileGridsHost) {
-        const QString qid = QString::fromStdString(id);
-        const QString qname = QString::fromStdString(name);
-        for (int tag : {1, 0})
-            if (desktop::components::TStringGrid* grid = host->TileGrid(tag))
-                for (int row = 1; row < grid->RowCount(); ++row)
-                    if (grid->Cells(0, row) == qid)
-                        grid->SetCells(4, row, qname);
-    }
-    // The tile's items on the desktop page and the bench take the name too.
-    TCabinetsHost* host = nullptr;
-    try {
-        host = &desk.CabinetsHost();
-    } catch (const std::logic_error&) {
-        // No main window (a tool or a test): there are no desk items.
-    }
-    for (bool bench : {false, true}) {
-        if (TDeskItemModel* items = host ? host->DeskItems(bench) : nullptr)
-            for (int row = items->FindRow(dkTile, id); row > 0; row = items->FindRow(dkTile, id, row + 1))
-                items->SetCaption(row, name);
-    }
-    RefreshCurrentTileGrid(desk);
+    desk.Events().TileRenamed(tileId, name);
 }
 
 void DeleteThumbnails(TDesktop& desk, const std::string& idText) { DeleteThumbnails(desk, idText, desk.ThumbnailsFolder); }

@@ -31,10 +31,10 @@
 #include <vector>
 
 #include "desktop/store/ActivityLog.h"
-#include "desktop/store/Cabinets.h"
+#include "desktop/ui/trees/Cabinets.h"
 #include "desktop/store/DataModule_Cabinets.h"
 #include "desktop/store/Desktop.h"
-#include "desktop/store/TileGrids.h"
+#include "desktop/ui/trees/TileGridViews.h"
 #include "desktop/store/AppLink.h"
 #include "desktop/store/OpenTiles.h"
 #include "desktop/ui/views/View.h"

@@ -3,7 +3,7 @@
 #include <QTimer>
 
 #include "desktop/store/AppLink.h"
-#include "desktop/store/Cabinets.h"
+#include "desktop/ui/trees/Cabinets.h"
 #include "desktop/store/OpenTiles.h"
 #include "desktop/ui/MainForm.h"
 

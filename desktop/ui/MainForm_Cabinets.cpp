@@ -6,7 +6,8 @@
 
 #include "desktop/components/KelvoTreeView.h"
 #include "desktop/components/pictures/Pictures.h"
-#include "desktop/store/NETrees.h"
+#include "desktop/ui/trees/NETrees.h"
+#include "desktop/ui/trees/TileGridViews.h"
 #include "desktop/ui/BenchView.h"
 #include "desktop/ui/Dependants.h"
 #include "desktop/ui/MainForm.h"
@@ -30,6 +31,8 @@ void TMainForm::InstallNETrees()
     for (int i = kCabTreeIndex; i <= kLastConfigTree; ++i)
         AddNETreeDragSource(*Drags, NETree(Desk, i));
     Desk.CabinetsHostOfWindow = this;
+    connect(&Desk.Events(), &TStoreEvents::TileRenamed, this,
+            [this](int tileId, const std::string& name) { ShowRenamedTileItems(Desk, tileId, name); });
 }
 
 // ---- The cabinet tabs: changed from code, they do not run the tab-change handling.

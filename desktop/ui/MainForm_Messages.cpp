@@ -1,11 +1,11 @@
 // TMainForm: change notes from other running copies that share the tables,
 // and the refresh they lead to when this copy is next activated.
 #include "desktop/store/ActivityLog.h"
-#include "desktop/store/Cabinets.h"
+#include "desktop/ui/trees/Cabinets.h"
 #include "desktop/store/DataModule_Cabinets.h"
 #include "desktop/store/Desktop_Constants.h"
 #include "desktop/store/Desktop.h"
-#include "desktop/store/RefreshAfterChanges.h"
+#include "desktop/ui/trees/RefreshAfterChanges.h"
 #include "desktop/ui/MainForm.h"
 #include "platform/vcl/DateTime.h"
 

@@ -7,7 +7,7 @@
 
 #include "desktop/components/KelvoTreeView.h"
 #include "desktop/store/Desktop.h"
-#include "desktop/store/NETrees.h"
+#include "desktop/ui/trees/NETrees.h"
 #include "desktop/store/SettingsFile.h"
 #include "desktop/store/SettingsStore.h"
 #include "desktop/ui/MainForm.h"

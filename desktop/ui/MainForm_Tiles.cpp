@@ -6,9 +6,9 @@
 
 #include "desktop/components/KelvoTreeView.h"
 #include "desktop/components/StringGrid.h"
-#include "desktop/store/Cabinets.h"
-#include "desktop/store/NETrees.h"
-#include "desktop/store/TileGrids.h"
+#include "desktop/ui/trees/Cabinets.h"
+#include "desktop/ui/trees/NETrees.h"
+#include "desktop/ui/trees/TileGridViews.h"
 #include "desktop/ui/MainForm.h"
 #include "desktop/ui/TileCommands.h"
 #include "desktop/ui/ViewTiles.h"

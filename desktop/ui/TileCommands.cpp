@@ -15,7 +15,7 @@
 #include "desktop/store/DataModule_Cabinets.h"
 #include "desktop/store/Desktop.h"
 #include "desktop/store/OpenTiles.h"
-#include "desktop/store/TileGrids.h"
+#include "desktop/ui/trees/TileGridViews.h"
 #include "desktop/store/TileRecords.h"
 #include "desktop/store/TileText.h"
 #include "desktop/ui/drag/DragService.h"
@@ -84,6 +84,8 @@ TTileCommands::TTileCommands(TDesktop& desk, QWidget* owner, TTileGridsHost* hos
 {
     setObjectName("TileCommands");
     desk_.TileGridsHost = host;
+    connect(&desk_.Events(), &TStoreEvents::TileRenamed, this,
+            [this](int tileId, const std::string& name) { ShowRenamedTile(desk_, tileId, name); });
     PopupTileGrid = new QMenu(owner);
     PopupTileGrid->setObjectName("PopupTileGrid");
     BuildMenu(PopupTileGrid, "CreatenewTile", "RenamethisTile", "DeletethisTile");

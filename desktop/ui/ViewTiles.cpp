@@ -7,7 +7,7 @@
 #include "desktop/components/StringGrid.h"
 #include "desktop/store/Desktop.h"
 #include "desktop/store/OpenTiles.h"
-#include "desktop/store/TileGrids.h"
+#include "desktop/ui/trees/TileGridViews.h"
 #include "platform/vcl/Colors.h"
 #include "desktop/ui/TileCommands.h"
 

@@ -18,7 +18,7 @@
 #include "desktop/store/DeskItems.h"
 #include "desktop/store/Desktop.h"
 #include "desktop/store/PageImageList.h"
-#include "desktop/store/RefreshAfterChanges.h"
+#include "desktop/ui/trees/RefreshAfterChanges.h"
 #include "desktop/store/tests/StoreFixture.h"
 #include "desktop/ui/BenchView.h"
 #include "platform/paths/Paths.h"

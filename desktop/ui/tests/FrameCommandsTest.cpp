@@ -393,7 +393,7 @@ TEST_F(FrameTest, AnExceptionInsideTheShellViewEndsThere)
 }
 
 #include "desktop/components/KelvoTreeView.h"
-#include "desktop/store/NETrees.h"
+#include "desktop/ui/trees/NETrees.h"
 #include "desktop/store/OpenTiles.h"
 
 TEST_F(FrameTest, ACabinetConfigurationTileOpensItsPanelsInTheCabinetView)
@@ -425,7 +425,7 @@ TEST_F(FrameTest, ACabinetConfigurationTileOpensItsPanelsInTheCabinetView)
     EXPECT_EQ(Desk().SettingVars.CurrentCabConfig, tile);
 }
 
-#include "desktop/store/NETrees.h"
+#include "desktop/ui/trees/NETrees.h"
 
 TEST_F(FrameTest, UpOneLevelRefillsTheTreeClickedLastFromItsRootsParent)
 {

@@ -1,7 +1,8 @@
-#include "desktop/store/tests/TreesFixture.h"
+#include "desktop/ui/trees/tests/TreesFixture.h"
 
 #include "desktop/store/NERows.h"
-#include "desktop/store/NETrees.h"
+#include "desktop/ui/trees/NETrees.h"
+#include "desktop/ui/trees/TileGridViews.h"
 
 using desktop::components::TKelvoTreeView;
 using desktop::components::TTreeNode;
@@ -9,6 +10,8 @@ using desktop::components::TTreeNode;
 TreesFixture::TreesFixture()
 {
     Desk().CabinetsHostOfWindow = &host;
+    QObject::connect(&Desk().Events(), &TStoreEvents::TileRenamed, &host.deskItems,
+                     [this](int tileId, const std::string& name) { ShowRenamedTileItems(Desk(), tileId, name); });
     for (int i = 0; i < 18; ++i) {
         trees[static_cast<size_t>(i)] = std::make_unique<TKelvoTreeView>();
         SetNETree(Desk(), i, trees[static_cast<size_t>(i)].get());

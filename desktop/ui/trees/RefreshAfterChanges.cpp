@@ -1,4 +1,4 @@
-#include "desktop/store/RefreshAfterChanges.h"
+#include "desktop/ui/trees/RefreshAfterChanges.h"
 
 #include "desktop/components/KelvoTreeView.h"
 #include "desktop/store/Bench.h"
@@ -6,8 +6,8 @@
 #include "desktop/store/DeskItemModel.h"
 #include "desktop/store/DeskItems.h"
 #include "desktop/store/Desktop.h"
-#include "desktop/store/NETrees.h"
-#include "desktop/store/TileGrids.h"
+#include "desktop/ui/trees/NETrees.h"
+#include "desktop/ui/trees/TileGridViews.h"
 #include "platform/vcl/Colors.h"
 
 namespace {

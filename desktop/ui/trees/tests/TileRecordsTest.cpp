@@ -8,7 +8,7 @@
 #include "desktop/store/Desktop.h"
 #include "desktop/store/TileRecords.h"
 #include "desktop/store/tests/StoreFixture.h"
-#include "desktop/store/tests/TileTestSupport.h"
+#include "desktop/ui/trees/tests/TileTestSupport.h"
 #include "platform/vcl/Dialogs.h"
 
 namespace paths = platform::paths;

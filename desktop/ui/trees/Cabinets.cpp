@@ -1,4 +1,4 @@
-#include "desktop/store/Cabinets.h"
+#include "desktop/ui/trees/Cabinets.h"
 
 #include <algorithm>
 #include <charconv>
@@ -10,10 +10,10 @@
 #include "desktop/store/DataModule_Cabinets.h"
 #include "desktop/store/DeskItemModel.h"
 #include "desktop/store/Desktop.h"
-#include "desktop/store/GridFunctions.h"
-#include "desktop/store/NECommands.h"
+#include "desktop/ui/trees/StringGridFunctions.h"
+#include "desktop/ui/trees/NECommands.h"
 #include "desktop/store/NERows.h"
-#include "desktop/store/NETrees.h"
+#include "desktop/ui/trees/NETrees.h"
 #include "desktop/store/TileRecords.h"
 #include "platform/db/Session.h"
 #include "platform/vcl/Dialogs.h"

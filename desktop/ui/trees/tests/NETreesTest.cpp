@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "desktop/store/Desktop.h"
-#include "desktop/store/NETrees.h"
-#include "desktop/store/tests/TreesFixture.h"
+#include "desktop/ui/trees/NETrees.h"
+#include "desktop/ui/trees/tests/TreesFixture.h"
 
 using desktop::components::TTreeNode;
 

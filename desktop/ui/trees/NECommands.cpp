@@ -1,4 +1,4 @@
-#include "desktop/store/NECommands.h"
+#include "desktop/ui/trees/NECommands.h"
 
 #include <exception>
 #include <functional>
@@ -6,12 +6,12 @@
 
 #include "desktop/components/KelvoTreeView.h"
 #include "desktop/store/ActivityLog.h"
-#include "desktop/store/Cabinets.h"
+#include "desktop/ui/trees/Cabinets.h"
 #include "desktop/store/DataModule_Cabinets.h"
 #include "desktop/store/DeskItemModel.h"
 #include "desktop/store/Desktop.h"
 #include "desktop/store/NERows.h"
-#include "desktop/store/NETrees.h"
+#include "desktop/ui/trees/NETrees.h"
 #include "platform/db/Session.h"
 #include "platform/vcl/Dialogs.h"
 

@@ -5,8 +5,8 @@
 
 #include "desktop/store/ActivityLog.h"
 #include "desktop/store/Desktop.h"
-#include "desktop/store/NETrees.h"
-#include "desktop/store/tests/TreesFixture.h"
+#include "desktop/ui/trees/NETrees.h"
+#include "desktop/ui/trees/tests/TreesFixture.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/vcl/Dialogs.h"
 

@@ -5,9 +5,9 @@
 
 #include "desktop/store/ActivityLog.h"
 #include "desktop/store/Desktop.h"
-#include "desktop/store/NECommands.h"
-#include "desktop/store/NETrees.h"
-#include "desktop/store/tests/TreesFixture.h"
+#include "desktop/ui/trees/NECommands.h"
+#include "desktop/ui/trees/NETrees.h"
+#include "desktop/ui/trees/tests/TreesFixture.h"
 #include "platform/db/DatabaseError.h"
 
 using desktop::components::TKelvoTreeView;

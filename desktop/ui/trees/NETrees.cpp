@@ -1,10 +1,10 @@
-#include "desktop/store/NETrees.h"
+#include "desktop/ui/trees/NETrees.h"
 
 #include <algorithm>
 #include <unordered_set>
 
 #include "desktop/components/KelvoTreeView.h"
-#include "desktop/store/Cabinets.h"
+#include "desktop/ui/trees/Cabinets.h"
 #include "desktop/store/Desktop.h"
 #include "desktop/store/NERows.h"
 

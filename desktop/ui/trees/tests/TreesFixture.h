@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "desktop/components/KelvoTreeView.h"
-#include "desktop/store/Cabinets.h"
+#include "desktop/ui/trees/Cabinets.h"
 #include "desktop/store/DeskItemModel.h"
 #include "desktop/store/tests/StoreFixture.h"
 #include "platform/vcl/Dialogs.h"

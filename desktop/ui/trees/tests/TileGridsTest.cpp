@@ -11,12 +11,12 @@
 #include "desktop/components/pictures/Pictures.h"
 #include "desktop/store/ActivityLog.h"
 #include "desktop/store/FileTypes.h"
-#include "desktop/store/NETrees.h"
-#include "desktop/store/TileGrids.h"
+#include "desktop/ui/trees/NETrees.h"
+#include "desktop/ui/trees/TileGridViews.h"
 #include "desktop/store/TileRecords.h"
 #include "desktop/store/tests/StoreFixture.h"
-#include "desktop/store/tests/TileTestSupport.h"
-#include "desktop/store/tests/TreesFixture.h"
+#include "desktop/ui/trees/tests/TileTestSupport.h"
+#include "desktop/ui/trees/tests/TreesFixture.h"
 #include "platform/vcl/Dialogs.h"
 
 using desktop::components::TKelvoTreeView;

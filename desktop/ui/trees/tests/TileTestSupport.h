@@ -10,7 +10,7 @@
 
 #include "desktop/components/StringGrid.h"
 #include "desktop/store/Desktop.h"
-#include "desktop/store/TileGrids.h"
+#include "desktop/ui/trees/TileGridViews.h"
 #include "desktop/store/TilePauses.h"
 #include "platform/paths/Paths.h"
 
@@ -28,6 +28,8 @@ public:
             grid->show();  // offscreen: gives the grid its size, so cells have places
         }
         desk_.TileGridsHost = this;
+        QObject::connect(&desk_.Events(), &TStoreEvents::TileRenamed, &cab,
+                         [this](int tileId, const std::string& name) { ShowRenamedTile(desk_, tileId, name); });
     }
     ~RecordingTileGridsHost() override
     {
