@@ -20,6 +20,7 @@
 #include "desktop/store/Desktop.h"
 #include "desktop/ui/trees/NETrees.h"
 #include "platform/db/Session.h"
+#include "desktop/ui/trees/DeskViews.h"
 
 namespace fs = std::filesystem;
 
@@ -118,7 +119,7 @@ void BM_FillCabinetTree(benchmark::State& state)
         session.SetPrivateDir((root / "private").string());
         TDesktop desk(session);
         desk.Data().OpenStore();
-        desk.CabinetsHostOfWindow = &host;
+        DeskViews(desk).CabinetsHostOfWindow = &host;
         desktop::components::TKelvoTreeView tree;
         tree.resize(300, 600);
         SetNETree(desk, kCabTreeIndex, &tree);

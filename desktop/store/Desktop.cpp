@@ -1,7 +1,5 @@
 #include "desktop/store/Desktop.h"
 
-#include <stdexcept>
-
 #include "desktop/store/DataModule_Cabinets.h"
 #include "platform/paths/Paths.h"
 #include "platform/shell/Starter.h"
@@ -18,13 +16,6 @@ TDesktop::~TDesktop() = default;
 platform::vcl::DialogService& TDesktop::Dialogs() const { return platform::vcl::Dialogs(); }
 
 platform::shell::Starter& TDesktop::Shell() const { return platform::shell::CurrentStarter(); }
-
-TCabinetsHost& TDesktop::CabinetsHost()
-{
-    if (!CabinetsHostOfWindow)
-        throw std::logic_error("The cabinet procedures run without a main window");
-    return *CabinetsHostOfWindow;
-}
 
 platform::winmsg::MessageBus& TDesktop::Bus()
 {

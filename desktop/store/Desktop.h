@@ -9,8 +9,6 @@
 //
 // Folders that the original wrote with a trailing backslash end with "/".
 
-#include <QPointer>
-
 #include <array>
 #include <memory>
 #include <string>
@@ -25,13 +23,6 @@
 
 
 class TCab_Data;
-class TCabinetsHost;
-class TTileGridsHost;
-
-namespace desktop::components {
-class TKelvoTreeView;
-class TStringGrid;
-}  // namespace desktop::components
 
 namespace platform::db {
 class TSession;
@@ -71,12 +62,6 @@ public:
     platform::shell::Starter& Shell() const;
     // The change messages between running copies (made when first asked for).
     platform::winmsg::MessageBus& Bus();
-
-    // The main window's side of the cabinet and tile-grid procedures; none
-    // in a context without a window (CabinetsHost() then throws std::logic_error).
-    TCabinetsHost* CabinetsHostOfWindow = nullptr;
-    TCabinetsHost& CabinetsHost();
-    TTileGridsHost* TileGridsHost = nullptr;
 
     // --- Folders ---
     // The current directory when the program started.
@@ -119,7 +104,8 @@ public:
     std::vector<std::string> ActivityLogLines;
 
     // --- NE trees ---
-    std::array<desktop::components::TKelvoTreeView*, kNETreeCount> NETreeTable{};
+    // (The trees themselves, the current tile grid and the window's hosts are
+    // the window's side: desktop/ui/trees/DeskViews.h.)
     // The root NE asked for by the last fill; its node is made visible.
     int LastFillRoot = 0;
 
@@ -144,8 +130,6 @@ public:
     // --- Tile grids ---
     // While clear, FillTileGrid and the tile list window do nothing.
     bool TileGridsReady = false;
-    // The tile grid in which the mouse was last pressed; the tile commands act on its current row.
-    QPointer<desktop::components::TStringGrid> CurrentTileGrid;
 
     // --- Pauses and waits ---
     // The pauses of tile creation and the hold on outside requests.

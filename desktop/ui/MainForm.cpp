@@ -37,6 +37,7 @@
 #include "platform/db/Session.h"
 #include "platform/paths/Paths.h"
 #include "platform/vcl/Application.h"
+#include "desktop/ui/trees/DeskViews.h"
 
 namespace pictures = desktop::pictures;
 using frame::TFramePanel;
@@ -90,8 +91,8 @@ TMainForm::TMainForm(TDesktop& desk, TSplashForm* splash) : QWidget(nullptr), De
 
 TMainForm::~TMainForm()
 {
-    if (Desk.CabinetsHostOfWindow == this)
-        Desk.CabinetsHostOfWindow = nullptr;
+    if (DeskViews(Desk).CabinetsHostOfWindow == this)
+        DeskViews(Desk).CabinetsHostOfWindow = nullptr;
     // The context outlives the window: its message bus must not call a window that has gone.
     if (handle_)
         Desk.Bus().Unlisten(handle_);

@@ -14,6 +14,7 @@
 #include "desktop/ui/frame/ShellDropTarget.h"
 #include "desktop/ui/views/CabinetPage.h"
 #include "desktop/ui/drag/NETreeDrag.h"
+#include "desktop/ui/trees/DeskViews.h"
 
 using desktop::components::TKelvoTreeView;
 
@@ -25,12 +26,12 @@ void TMainForm::InstallNETrees()
     for (int i = 0; i < 12; ++i)
         SetNETree(Desk, kFirstConfigTree + i, CabConfigTree[static_cast<size_t>(i)]);
     // The node pictures (a cabinet at a cabinet's root) come from the window's button pictures.
-    for (TKelvoTreeView* tree : Desk.NETreeTable)
+    for (TKelvoTreeView* tree : DeskViews(Desk).NETreeTable)
         if (tree)
             tree->SetImages(&desktop::pictures::ImagesButtons());
     for (int i = kCabTreeIndex; i <= kLastConfigTree; ++i)
         AddNETreeDragSource(*Drags, NETree(Desk, i));
-    Desk.CabinetsHostOfWindow = this;
+    DeskViews(Desk).CabinetsHostOfWindow = this;
     connect(&Desk.Events(), &TStoreEvents::TileRenamed, this,
             [this](int tileId, const std::string& name) { ShowRenamedTileItems(Desk, tileId, name); });
 }

@@ -27,6 +27,7 @@
 #include "desktop/ui/views/ShellPage.h"
 #include "desktop/ui/views/SpillPage.h"
 #include "platform/paths/Paths.h"
+#include "desktop/ui/trees/DeskViews.h"
 
 #include <utility>
 
@@ -310,9 +311,9 @@ void TMainForm::ButtonUpOneLevelClick()
     if (page == pgSpill || page == pgCabinets) {
         // The tree clicked last is refilled from its root's parent, the former root selected.
         const int index = ButtonUpOneLevelTag;
-        if (index < 0 || index >= kNETreeCount || !Desk.NETreeTable[index])
+        if (index < 0 || index >= kNETreeCount || !DeskViews(Desk).NETreeTable[index])
             return;
-        const int root = Desk.NETreeTable[index]->NE_Id();
+        const int root = DeskViews(Desk).NETreeTable[index]->NE_Id();
         if (root == 0 || !LocateCurrentNE(Desk, root))
             return;
         auto& ne = Desk.Data().NESearch;

@@ -11,6 +11,7 @@
 #include "desktop/store/SettingsFile.h"
 #include "desktop/store/SettingsStore.h"
 #include "desktop/ui/MainForm.h"
+#include "desktop/ui/trees/DeskViews.h"
 
 int TMainForm::LoadSettings()
 {
@@ -66,6 +67,6 @@ void TMainForm::SaveSettings()
 
     std::array<int, 12> panels{};
     for (int n = 1; n <= 12; ++n)
-        panels[n - 1] = Desk.NETreeTable[n + 5] ? Desk.NETreeTable[n + 5]->NE_Id() : 0;
+        panels[n - 1] = DeskViews(Desk).NETreeTable[n + 5] ? DeskViews(Desk).NETreeTable[n + 5]->NE_Id() : 0;
     SaveCabinetSectionsIni(Desk, panels);
 }

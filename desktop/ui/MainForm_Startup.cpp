@@ -46,6 +46,7 @@
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Numbers.h"
 #include "platform/winmsg/WindowMessages.h"
+#include "desktop/ui/trees/DeskViews.h"
 
 namespace paths = platform::paths;
 namespace shell = platform::shell;
@@ -340,7 +341,7 @@ void TMainForm::LoadCabinetPanels(bool firstRun)
             continue;
         FillNETree(Desk, 0, n + 5, ne, ne, true);
         // The last row of CabinetGrid is the last panel loaded (its tile grid is filled at step 19).
-        if (Desk.NETreeTable[n + 5]->NE_Id() == ne)
+        if (DeskViews(Desk).NETreeTable[n + 5]->NE_Id() == ne)
             AppendCabinetGridRow(Desk, n + 5, ne, true);
         ProcessMessages();
     }

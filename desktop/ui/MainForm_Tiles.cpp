@@ -12,6 +12,7 @@
 #include "desktop/ui/MainForm.h"
 #include "desktop/ui/TileCommands.h"
 #include "desktop/ui/ViewTiles.h"
+#include "desktop/ui/trees/DeskViews.h"
 
 using desktop::components::TStringGrid;
 
@@ -99,14 +100,14 @@ void TMainForm::EnableUpOneLevel(bool enabled)
 
 void TMainForm::SetCurrentNETree(int treeIndex)
 {
-    CurrentNETree = treeIndex >= 0 && treeIndex < kNETreeCount ? Desk.NETreeTable[treeIndex] : nullptr;
+    CurrentNETree = treeIndex >= 0 && treeIndex < kNETreeCount ? DeskViews(Desk).NETreeTable[treeIndex] : nullptr;
 }
 
 int TMainForm::CurrentNETreeTag()
 {
     // A tree's index in NETreeTable is its Tag.
     for (int i = 0; i < kNETreeCount; ++i)
-        if (CurrentNETree && Desk.NETreeTable[i] == CurrentNETree)
+        if (CurrentNETree && DeskViews(Desk).NETreeTable[i] == CurrentNETree)
             return i;
     return -1;
 }

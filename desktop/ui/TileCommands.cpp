@@ -21,6 +21,7 @@
 #include "desktop/ui/drag/DragService.h"
 #include "platform/paths/Paths.h"
 #include "platform/vcl/Dialogs.h"
+#include "desktop/ui/trees/DeskViews.h"
 
 using desktop::components::TStringGrid;
 namespace vcl = platform::vcl;
@@ -34,7 +35,7 @@ const QColor kHeaderText(86, 0, 0);
 // none (after "Select a Tile first") when that row holds no tile.
 TStringGrid* GridWithTileRow(TDesktop& desk)
 {
-    TStringGrid* grid = desk.CurrentTileGrid;
+    TStringGrid* grid = DeskViews(desk).CurrentTileGrid;
     if (!grid)
         return nullptr;
     if (grid->Cells(3, grid->Row()).isEmpty()) {
@@ -83,7 +84,7 @@ TTileCommands::TTileCommands(TDesktop& desk, QWidget* owner, TTileGridsHost* hos
     : QObject(owner), desk_(desk), host_(host), drags_(drags)
 {
     setObjectName("TileCommands");
-    desk_.TileGridsHost = host;
+    DeskViews(desk_).TileGridsHost = host;
     connect(&desk_.Events(), &TStoreEvents::TileRenamed, this,
             [this](int tileId, const std::string& name) { ShowRenamedTile(desk_, tileId, name); });
     PopupTileGrid = new QMenu(owner);
@@ -96,8 +97,8 @@ TTileCommands::TTileCommands(TDesktop& desk, QWidget* owner, TTileGridsHost* hos
 
 TTileCommands::~TTileCommands()
 {
-    if (desk_.TileGridsHost == host_)
-        desk_.TileGridsHost = nullptr;
+    if (DeskViews(desk_).TileGridsHost == host_)
+        DeskViews(desk_).TileGridsHost = nullptr;
 }
 
 void TTileCommands::BuildMenu(QMenu* menu, const char* create, const char* rename, const char* remove)
@@ -167,7 +168,7 @@ bool TTileCommands::eventFilter(QObject* watched, QEvent* event)
 
 void TTileCommands::CreatenewTileClick()
 {
-    TStringGrid* grid = desk_.CurrentTileGrid;
+    TStringGrid* grid = DeskViews(desk_).CurrentTileGrid;
     if (!grid || !HasNE(grid->Cells(0, 0).toInt()))
         return;
     vcl::FileRequest request;
@@ -226,7 +227,7 @@ void TTileCommands::DeletethisTileClick()
 
 void TTileCommands::WindowsDragnDropTileListFMDragDrop(TStringGrid* target, const std::vector<std::string>& files)
 {
-    TTileGridsHost* host = desk_.TileGridsHost;
+    TTileGridsHost* host = DeskViews(desk_).TileGridsHost;
     if (!target || !host)
         return;
     const int neId = target->Tag() == 1 ? host->SpillNE() : host->TileListNE();

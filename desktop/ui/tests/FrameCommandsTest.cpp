@@ -36,6 +36,7 @@
 #include "desktop/ui/views/ShellListView.h"
 #include "desktop/ui/views/ShellPage.h"
 #include "desktop/ui/views/SpillPage.h"
+#include "desktop/ui/trees/DeskViews.h"
 #include "platform/paths/Paths.h"
 
 namespace fs = std::filesystem;
@@ -421,7 +422,7 @@ TEST_F(FrameTest, ACabinetConfigurationTileOpensItsPanelsInTheCabinetView)
 
     OpenTile(Desk(), Form(), tile);
     EXPECT_EQ(Find<QStackedWidget>("_Notebook")->currentIndex(), 2);  // the cabinet view
-    EXPECT_EQ(Desk().NETreeTable[10]->NE_Id(), ne);  // Box21 feeds panel 5 (tree 10)
+    EXPECT_EQ(DeskViews(Desk()).NETreeTable[10]->NE_Id(), ne);  // Box21 feeds panel 5 (tree 10)
     EXPECT_EQ(Desk().SettingVars.CurrentCabConfig, tile);
 }
 
@@ -441,18 +442,18 @@ TEST_F(FrameTest, UpOneLevelRefillsTheTreeClickedLastFromItsRootsParent)
     const int cabinet = add("Projects", 0, 0);
     const int child = add("Plans", 1, cabinet);
     FillNETree(Desk(), 0, 6, child, child, true);
-    ASSERT_EQ(Desk().NETreeTable[6]->NE_Id(), child);
+    ASSERT_EQ(DeskViews(Desk()).NETreeTable[6]->NE_Id(), child);
 
     Form().SwitchView(9);
     Form().ButtonUpOneLevelTag = 6;
     Form().ButtonUpOneLevelClick();
-    EXPECT_EQ(Desk().NETreeTable[6]->NE_Id(), cabinet);
-    ASSERT_NE(Desk().NETreeTable[6]->Selected(), nullptr);
-    EXPECT_EQ(Desk().NETreeTable[6]->Selected()->Text(), "Plans");  // the former root is selected
+    EXPECT_EQ(DeskViews(Desk()).NETreeTable[6]->NE_Id(), cabinet);
+    ASSERT_NE(DeskViews(Desk()).NETreeTable[6]->Selected(), nullptr);
+    EXPECT_EQ(DeskViews(Desk()).NETreeTable[6]->Selected()->Text(), "Plans");  // the former root is selected
 
     // At the cabinet itself the tree stays on it.
     Form().ButtonUpOneLevelClick();
-    EXPECT_EQ(Desk().NETreeTable[6]->NE_Id(), cabinet);
+    EXPECT_EQ(DeskViews(Desk()).NETreeTable[6]->NE_Id(), cabinet);
 }
 
 TEST_F(FrameTest, CabinetRootsOfTheTreesShowTheCabinetPicture)
@@ -469,7 +470,7 @@ TEST_F(FrameTest, CabinetRootsOfTheTreesShowTheCabinetPicture)
     for (int tree : {kCabTreeIndex, 1, 6, 17}) {
         SCOPED_TRACE(tree);
         FillNETree(Desk(), 0, tree, cabinet, cabinet, true);
-        const auto* root = Desk().NETreeTable[tree]->GetFirstNode();
+        const auto* root = DeskViews(Desk()).NETreeTable[tree]->GetFirstNode();
         ASSERT_NE(root, nullptr);
         const QIcon icon = root->icon(0);
         ASSERT_FALSE(icon.isNull());

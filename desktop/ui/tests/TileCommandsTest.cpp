@@ -32,6 +32,7 @@
 #include "platform/db/Session.h"
 #include "platform/shell/Starter.h"
 #include "platform/vcl/Dialogs.h"
+#include "desktop/ui/trees/DeskViews.h"
 
 using desktop::components::TStringGrid;
 using kelvo::test::TempDir;
@@ -53,7 +54,7 @@ protected:
     ~TileCommands() override
     {
         store.Desk().TileGridsReady = false;
-        store.Desk().CurrentTileGrid = nullptr;
+        DeskViews(store.Desk()).CurrentTileGrid = nullptr;
     }
 
     int AddTile(const std::string& name, int order)
@@ -108,7 +109,7 @@ TEST_F(TileCommands, CreatingTilesFromTheOpenDialogSkipsFolders)
 {
     FillTileGrid(store.Desk(), ne, 0);
     Press(host.cab, 1);
-    ASSERT_EQ(store.Desk().CurrentTileGrid, &host.cab);
+    ASSERT_EQ(DeskViews(store.Desk()).CurrentTileGrid, &host.cab);
     const std::string a = (files / "Notes.txt").string();
     const std::string b = (files / "Plan.doc").string();
     WriteFile(a, "a");
@@ -325,7 +326,7 @@ TEST(MainFormTiles, AFillReachesTheFrameGridTitleAndTileListWindow)
         TStringGrid* grid = form.CabinetsPage->CabGridTiles;
         QLabel* title = form.CabinetsPage->TileListTitle;
         auto* tree = new desktop::components::TKelvoTreeView(form._Notebook);
-        desk.NETreeTable[7] = tree;
+        DeskViews(desk).NETreeTable[7] = tree;
 
         auto& nes = data.NESearch;
         nes.Append();
@@ -352,7 +353,7 @@ TEST(MainFormTiles, AFillReachesTheFrameGridTitleAndTileListWindow)
         EXPECT_EQ(title->text(), "Panel seven NE");
         EXPECT_EQ(form.TileListNE(), ne);
         EXPECT_EQ(form.CurrentNETreeTag(), 7);
-        EXPECT_EQ(desk.TileGridsHost, &form);
+        EXPECT_EQ(DeskViews(desk).TileGridsHost, &form);
 
         // A double-click opens a web address tile with its scheme and port, from either grid.
         platform::vcl::RecordingDialogs dialogs;
@@ -374,7 +375,7 @@ TEST(MainFormTiles, AFillReachesTheFrameGridTitleAndTileListWindow)
         EXPECT_EQ(starter.documents(), (std::vector<std::string>{"https://h:8443/page", "https://h:8443/page"}));
         EXPECT_EQ(dialogs.texts(), std::vector<std::string>{});
 
-        desk.NETreeTable.fill(nullptr);
+        DeskViews(desk).NETreeTable.fill(nullptr);
         form.view_tiles = nullptr;
     }
     std::filesystem::current_path(previousFolder);
@@ -424,11 +425,11 @@ TEST_F(TileCommands, APressSelectsTheRowAndALeftDragOfATileStartsPastTheThreshol
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.button) + " " + std::to_string(c.distance));
         started.clear();
-        store.Desk().CurrentTileGrid = nullptr;
+        DeskViews(store.Desk()).CurrentTileGrid = nullptr;
         FillTileGrid(store.Desk(), c.tiles ? ne : empty, 0);
         const QPoint p = grid.CellRect(4, c.tiles ? 2 : 1).center();
         Mouse(surface, QEvent::MouseButtonPress, p, c.button, c.button, c.keys);
-        EXPECT_EQ(store.Desk().CurrentTileGrid, &grid);
+        EXPECT_EQ(DeskViews(store.Desk()).CurrentTileGrid, &grid);
         EXPECT_EQ(grid.Row(), c.tiles ? 2 : 1);
         grid.SetRow(1);  // the grid's own tracking may have moved on
         const Qt::MouseButtons held = c.button == Qt::LeftButton ? Qt::MouseButtons(Qt::LeftButton) : Qt::NoButton;

@@ -17,6 +17,7 @@
 #include "desktop/store/TileRecords.h"
 #include "platform/db/Session.h"
 #include "platform/vcl/Dialogs.h"
+#include "desktop/ui/trees/DeskViews.h"
 
 using platform::vcl::RowGrid;
 using platform::vcl::ShowMessage;
@@ -59,7 +60,7 @@ void AppendCabGridRow(TDesktop& desk, const std::string& name, int id, int posit
 // Announces every tile item of the bench as it goes into the new "My Bench".
 void MoveBenchTilesToMyBench(TDesktop& desk)
 {
-    TDeskItemModel* bench = desk.CabinetsHost().DeskItems(true);
+    TDeskItemModel* bench = DeskViews(desk).CabinetsHost().DeskItems(true);
     if (!bench)
         return;
     for (int row = 1; row <= bench->Count(); ++row) {
@@ -108,7 +109,7 @@ int InsertNE(TDesktop& desk, const std::string& name, int level, int parentId)
 // A new cabinet's tab, CabGrid row and list entries.
 void AddCabinetToList(TDesktop& desk, const std::string& name, int id)
 {
-    desk.CabinetsHost().AddCabinetTab(name);
+    DeskViews(desk).CabinetsHost().AddCabinetTab(name);
     AppendCabGridRow(desk, name, id, desk.CabGrid.RowCount());
     desk.CabinetNames.push_back(name);
     desk.CabinetIds.push_back(std::to_string(id));
@@ -117,7 +118,7 @@ void AddCabinetToList(TDesktop& desk, const std::string& name, int id)
 // Steps 2 to 7 of loading the list: the cabinets as tabs, with the repairs.
 void BuildCabinetTabs(TDesktop& desk, bool restoreOnly)
 {
-    TCabinetsHost& host = desk.CabinetsHost();
+    TCabinetsHost& host = DeskViews(desk).CabinetsHost();
     desk.CabinetNames.clear();
     desk.CabinetIds.clear();
     ResetGrid(desk.CabGrid);
@@ -203,7 +204,7 @@ void AppendCabinetGridRow(TDesktop& desk, int treeIndex, int neId, bool atStartu
 
 void LoadCabinetList(TDesktop& desk, bool restoreOnly)
 {
-    TCabinetsHost& host = desk.CabinetsHost();
+    TCabinetsHost& host = DeskViews(desk).CabinetsHost();
     if (host.CabinetTabCount() == 0)
         BuildCabinetTabs(desk, restoreOnly);
 
@@ -293,7 +294,7 @@ void DeleteCabinet(TDesktop& desk, int id)
 
     PurgeNEsFromViews(desk, NETree(desk, kCabTreeIndex), list);
     desk.CabinetsLoaded = false;
-    desk.CabinetsHost().ClearCabinetTabs();
+    DeskViews(desk).CabinetsHost().ClearCabinetTabs();
     LoadCabinetList(desk, true);
 }
 
@@ -301,7 +302,7 @@ void LoadCabinetConfiguration(TDesktop& desk, int configId, bool switchView)
 {
     if (configId == 0)
         return;
-    TCabinetsHost& host = desk.CabinetsHost();
+    TCabinetsHost& host = DeskViews(desk).CabinetsHost();
     desk.SettingVars.CurrentCabConfig = configId;
     if (switchView && host.NotebookPage() != kCabinetPage) {
         desk.CabinetsLoaded = false;
@@ -362,7 +363,7 @@ void ApplyRemoteCabinetChanges(TDesktop& desk)
 {
     if (!desk.CabinetsLoaded)
         return;
-    TCabinetsHost& host = desk.CabinetsHost();
+    TCabinetsHost& host = DeskViews(desk).CabinetsHost();
     // Renamed cabinets take their new names; a vanished one rebuilds the list.
     const TNERows rows = TNERows::Read(desk);
     bool changed = false;

@@ -14,6 +14,7 @@
 #include "desktop/ui/trees/NETrees.h"
 #include "platform/db/Session.h"
 #include "platform/vcl/Dialogs.h"
+#include "desktop/ui/trees/DeskViews.h"
 
 using desktop::components::TKelvoTreeView;
 using desktop::components::TTreeNode;
@@ -125,7 +126,7 @@ void ShowNELiftedOut(TDesktop& desk, int ownIndex, int id, int parentId)
             LiftChildren(node, parentId);
     for (int line = kFirstSpillTree; line <= kLastSpillTree; ++line) {
         if (line != ownIndex && NETree(desk, line) && NETree(desk, line)->NE_Id() == id) {
-            desk.CabinetsHost().ClearSpillLine(line);
+            DeskViews(desk).CabinetsHost().ClearSpillLine(line);
             break;
         }
     }
@@ -171,7 +172,7 @@ void NewNE(TDesktop& desk, TKelvoTreeView* tree)
         parent->Expand(false);
         tree->SetSelected(child);
     }
-    desk.CabinetsHost().NETreeClick(tree);
+    DeskViews(desk).CabinetsHost().NETreeClick(tree);
     RefreshTreesShowingNE(desk, parentId, NETreeIndex(tree));
 }
 
@@ -246,7 +247,7 @@ void RenameNE(TDesktop& desk, int id, const std::string& name)
             }
         }
     }
-    TCabinetsHost& host = desk.CabinetsHost();
+    TCabinetsHost& host = DeskViews(desk).CabinetsHost();
     const int row = desk.CabGrid.FindRow(1, idText, 0);
     if (row >= 0 && row < desk.CabGrid.RowCount() - 1) {
         desk.CabGrid.SetCells(0, row, name);
@@ -268,7 +269,7 @@ void DeleteTreeNE(TDesktop& desk, TKelvoTreeView* tree)
     auto& ne = desk.Data().NESearch;
     const int parentId = ne.FieldByName("Parent_Id").AsInteger();
     const std::string name = ne.FieldByName("ne_long_name").AsString();
-    TCabinetsHost& host = desk.CabinetsHost();
+    TCabinetsHost& host = DeskViews(desk).CabinetsHost();
     const int ownIndex = NETreeIndex(tree);
 
     // Children: the user chooses.

@@ -7,6 +7,7 @@
 #include "desktop/ui/trees/Cabinets.h"
 #include "desktop/store/Desktop.h"
 #include "desktop/store/NERows.h"
+#include "desktop/ui/trees/DeskViews.h"
 
 using desktop::components::TKelvoTreeView;
 using desktop::components::TTreeNode;
@@ -55,14 +56,14 @@ void SetNETree(TDesktop& desk, int index, TKelvoTreeView* tree)
 {
     if (index < 0 || index >= kNETreeCount)
         return;
-    desk.NETreeTable[static_cast<size_t>(index)] = tree;
+    DeskViews(desk).NETreeTable[static_cast<size_t>(index)] = tree;
     if (tree)
         tree->SetTag(index == kTileWizardTree ? kNEWizardTree : index);
 }
 
 TKelvoTreeView* NETree(TDesktop& desk, int index)
 {
-    return index >= 0 && index < kNETreeCount ? desk.NETreeTable[static_cast<size_t>(index)] : nullptr;
+    return index >= 0 && index < kNETreeCount ? DeskViews(desk).NETreeTable[static_cast<size_t>(index)] : nullptr;
 }
 
 int NETreeIndex(const TKelvoTreeView* tree) { return tree ? tree->Tag() : -1; }
@@ -93,7 +94,7 @@ void FillNETree(TDesktop& desk, int cabinetTab, int treeIndex, int rootNE, int s
     TKelvoTreeView* tree = NETree(desk, treeIndex);
     if (!tree)
         return;
-    TCabinetsHost& host = desk.CabinetsHost();
+    TCabinetsHost& host = DeskViews(desk).CabinetsHost();
 
     // What the kind of tree asks for.
     if (treeIndex == kCabTreeIndex) {
@@ -207,7 +208,7 @@ void ClearTree(TDesktop& desk, int index)
     if (!tree)
         return;
     ClearNodes(tree);
-    TCabinetsHost& host = desk.CabinetsHost();
+    TCabinetsHost& host = DeskViews(desk).CabinetsHost();
     host.SetTreePopup(tree, false);
     if (IsConfigTree(index))
         host.EnableTreeDropTarget(index, false);
@@ -262,7 +263,7 @@ void PurgeNEsFromViews(TDesktop& desk, TKelvoTreeView* tree, const std::vector<i
                 RemoveNENode(cabTree, id);
     for (int line = kFirstSpillTree; line <= kLastSpillTree; ++line)
         if (line != own && NETree(desk, line) && listed(NETree(desk, line)->NE_Id()))
-            desk.CabinetsHost().ClearSpillLine(line);
+            DeskViews(desk).CabinetsHost().ClearSpillLine(line);
     for (int index = kFirstConfigTree; index <= kLastConfigTree; ++index)
         if (index != own && NETree(desk, index) && listed(NETree(desk, index)->NE_Id()))
             ClearTree(desk, index);

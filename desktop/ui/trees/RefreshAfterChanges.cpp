@@ -9,6 +9,7 @@
 #include "desktop/ui/trees/NETrees.h"
 #include "desktop/ui/trees/TileGridViews.h"
 #include "platform/vcl/Colors.h"
+#include "desktop/ui/trees/DeskViews.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ constexpr platform::vcl::TColor kHighlightedTree = platform::vcl::RgbToColor(239
 int HighlightedTree(TDesktop& desk, int first, int last, int none)
 {
     for (int i = first; i <= last; ++i)
-        if (desk.NETreeTable[i] && desk.NETreeTable[i]->Color() == kHighlightedTree)
+        if (DeskViews(desk).NETreeTable[i] && DeskViews(desk).NETreeTable[i]->Color() == kHighlightedTree)
             return i;
     return none;
 }
@@ -57,7 +58,7 @@ void RefreshBenchTiles(TDesktop& desk, TDeskItemModel& bench)
 void RefreshAfterTileChange(TDesktop& desk, TDeskItemModel* bench)
 {
     // The NEs the two tile lists show, and the trees they were filled from.
-    TTileGridsHost* grids = desk.TileGridsHost;
+    TTileGridsHost* grids = DeskViews(desk).TileGridsHost;
     const int cabinetNE = grids ? grids->TileListNE() : 0;
     const int spillNE = grids ? grids->SpillNE() : 0;
     const int cabinetTree = HighlightedTree(desk, 6, 17, 0);

@@ -14,6 +14,7 @@
 #include "desktop/store/DeskItemModel.h"
 #include "desktop/store/TileRecords.h"
 #include "desktop/ui/trees/Cabinets.h"
+#include "desktop/ui/trees/DeskViews.h"
 
 using desktop::components::TStringGrid;
 using platform::vcl::RgbToColor;
@@ -40,12 +41,12 @@ std::string LeftChars(const std::string& text, int count)
 void ColourTrees(TDesktop& desk, int treeIndex)
 {
     for (int i = 0; i < kNETreeCount; ++i) {
-        if (!desk.NETreeTable[i])
+        if (!DeskViews(desk).NETreeTable[i])
             continue;
         if (i == treeIndex)
-            desk.NETreeTable[i]->SetColor(kFilledTreeColor);
+            DeskViews(desk).NETreeTable[i]->SetColor(kFilledTreeColor);
         else if (i <= 17)
-            desk.NETreeTable[i]->SetColor(kOtherTreeColor);
+            DeskViews(desk).NETreeTable[i]->SetColor(kOtherTreeColor);
     }
 }
 
@@ -76,7 +77,7 @@ void FillTileGrid(TDesktop& desk, int neId, int treeIndex)
     if (!desk.TileGridsReady)
         return;
     const std::string name = CurrentNEName(desk, neId);
-    TTileGridsHost* host = desk.TileGridsHost;
+    TTileGridsHost* host = DeskViews(desk).TileGridsHost;
     if (host)
         host->SetCurrentNETree(treeIndex);
     ColourTrees(desk, treeIndex);
@@ -100,7 +101,7 @@ void FillTileGrid(TDesktop& desk, int neId, int treeIndex)
 
 void RefreshCurrentTileGrid(TDesktop& desk)
 {
-    TTileGridsHost* host = desk.TileGridsHost;
+    TTileGridsHost* host = DeskViews(desk).TileGridsHost;
     if (!host)
         return;
     const int line = host->CurrentNETreeTag();
@@ -111,7 +112,7 @@ void RefreshCurrentTileGrid(TDesktop& desk)
 
 void RefreshGridsShowingNE(TDesktop& desk, int neId)
 {
-    TTileGridsHost* host = desk.TileGridsHost;
+    TTileGridsHost* host = DeskViews(desk).TileGridsHost;
     if (!host)
         return;
     if (host->TileListNE() == neId)
@@ -193,7 +194,7 @@ void DrawTileGridCell(TStringGrid& grid, int col, int row, const QRect& rect)
 
 int TileGridMouseDown(TDesktop& desk, TStringGrid& grid, int x, int y)
 {
-    desk.CurrentTileGrid = &grid;
+    DeskViews(desk).CurrentTileGrid = &grid;
     int col = -1;
     int row = -1;
     grid.MouseToCell(x, y, col, row);
@@ -220,7 +221,7 @@ int TileGridKind(const TStringGrid& grid)
 void ShowRenamedTile(TDesktop& desk, int tileId, const std::string& name)
 {
     const std::string id = std::to_string(tileId);
-    if (TTileGridsHost* host = desk.TileGridsHost) {
+    if (TTileGridsHost* host = DeskViews(desk).TileGridsHost) {
         const QString qid = QString::fromStdString(id);
         const QString qname = QString::fromStdString(name);
         for (int tag : {1, 0})
@@ -237,7 +238,7 @@ void ShowRenamedTileItems(TDesktop& desk, int tileId, const std::string& name)
     const std::string id = std::to_string(tileId);
     TCabinetsHost* host = nullptr;
     try {
-        host = &desk.CabinetsHost();
+        host = &DeskViews(desk).CabinetsHost();
     } catch (const std::logic_error&) {
         // No main window (a tool or a test): there are no desk items.
     }

@@ -18,6 +18,7 @@
 #include "desktop/ui/trees/tests/TileTestSupport.h"
 #include "desktop/ui/trees/tests/TreesFixture.h"
 #include "platform/vcl/Dialogs.h"
+#include "desktop/ui/trees/DeskViews.h"
 
 using desktop::components::TKelvoTreeView;
 using desktop::components::TStringGrid;
@@ -36,14 +37,14 @@ protected:
         store.Desk().TileGridsReady = true;
         for (int i = 0; i < kNETreeCount; ++i) {
             trees.push_back(std::make_unique<TKelvoTreeView>());
-            store.Desk().NETreeTable[i] = trees.back().get();
+            DeskViews(store.Desk()).NETreeTable[i] = trees.back().get();
         }
     }
     ~TileGrids() override
     {
         store.Desk().TileGridsReady = false;
-        store.Desk().NETreeTable.fill(nullptr);
-        store.Desk().CurrentTileGrid = nullptr;
+        DeskViews(store.Desk()).NETreeTable.fill(nullptr);
+        DeskViews(store.Desk()).CurrentTileGrid = nullptr;
     }
 
     int AddTile(int ne, const std::string& name, int order, int stack = 0, int code = 1, double stop = 0)
@@ -189,7 +190,7 @@ TEST_F(TileGrids, TheTreeIndexChoosesGridTitlesTreeColoursAndTheUpButton)
         EXPECT_EQ(host.upOneLevel, c.up) << c.tree;
         EXPECT_EQ(host.currentTree, c.tree);
         for (int i = 0; i < kNETreeCount; ++i) {
-            const auto colour = store.Desk().NETreeTable[i]->Color();
+            const auto colour = DeskViews(store.Desk()).NETreeTable[i]->Color();
             if (i == c.tree) {
                 EXPECT_EQ(colour, platform::vcl::RgbToColor(239, 244, 235)) << c.tree << " " << i;
             } else if (i <= 17) {

@@ -13,6 +13,7 @@
 #include "desktop/ui/trees/TileGridViews.h"
 #include "desktop/store/TilePauses.h"
 #include "platform/paths/Paths.h"
+#include "desktop/ui/trees/DeskViews.h"
 
 // The main window's side of the tile grids, with real CabGridTiles and SpillGridTiles.
 class RecordingTileGridsHost : public TTileGridsHost {
@@ -27,14 +28,14 @@ public:
             grid->resize(400, 300);
             grid->show();  // offscreen: gives the grid its size, so cells have places
         }
-        desk_.TileGridsHost = this;
+        DeskViews(desk_).TileGridsHost = this;
         QObject::connect(&desk_.Events(), &TStoreEvents::TileRenamed, &cab,
                          [this](int tileId, const std::string& name) { ShowRenamedTile(desk_, tileId, name); });
     }
     ~RecordingTileGridsHost() override
     {
-        if (desk_.TileGridsHost == this)
-            desk_.TileGridsHost = nullptr;
+        if (DeskViews(desk_).TileGridsHost == this)
+            DeskViews(desk_).TileGridsHost = nullptr;
     }
 
     desktop::components::TStringGrid* TileGrid(int tag) override { return tag == 1 ? &spill : &cab; }

@@ -3,13 +3,14 @@
 #include "desktop/store/NERows.h"
 #include "desktop/ui/trees/NETrees.h"
 #include "desktop/ui/trees/TileGridViews.h"
+#include "desktop/ui/trees/DeskViews.h"
 
 using desktop::components::TKelvoTreeView;
 using desktop::components::TTreeNode;
 
 TreesFixture::TreesFixture()
 {
-    Desk().CabinetsHostOfWindow = &host;
+    DeskViews(Desk()).CabinetsHostOfWindow = &host;
     QObject::connect(&Desk().Events(), &TStoreEvents::TileRenamed, &host.deskItems,
                      [this](int tileId, const std::string& name) { ShowRenamedTileItems(Desk(), tileId, name); });
     for (int i = 0; i < 18; ++i) {
@@ -20,8 +21,8 @@ TreesFixture::TreesFixture()
 
 TreesFixture::~TreesFixture()
 {
-    Desk().CabinetsHostOfWindow = nullptr;
-    Desk().NETreeTable.fill(nullptr);
+    DeskViews(Desk()).CabinetsHostOfWindow = nullptr;
+    DeskViews(Desk()).NETreeTable.fill(nullptr);
 }
 
 void TreesFixture::SetNEField(int id, const std::string& field, const platform::db::TValue& value)
