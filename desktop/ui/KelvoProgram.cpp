@@ -18,6 +18,7 @@
 #include "desktop/ui/SettingsForm.h"
 #include "desktop/ui/SplashForm.h"
 #include "desktop/ui/ViewTiles.h"
+#include "desktop/ui/views/IOPage.h"
 #include "platform/db/Session.h"
 #include "platform/shell/QtStarter.h"
 #include "platform/shell/Starter.h"
@@ -57,7 +58,7 @@ void CloseMainWindowOnSignals(QObject* owner, TMainForm* mainForm)
 
 }  // namespace
 
-int RunKelvo(int argc, char** argv)
+int RunKelvo(int argc, char** argv, TBrowserMaker browser)
 {
     // The application, with the dialog service and the program starter.
     platform::vcl::Application app(argc, argv);
@@ -82,6 +83,7 @@ int RunKelvo(int argc, char** argv)
     // its create handler runs before the data module exists.
     platform::db::TSession session;
     auto mainForm = std::make_unique<TMainForm>(session, splash);
+    mainForm->IOPage->SetBrowserMaker(std::move(browser));
     auto settingsForm = std::make_unique<TSettingsForm>(mainForm.get());
     mainForm->SettingsForm = settingsForm.get();
     auto cabData = std::make_unique<TCab_Data>(session);
