@@ -145,6 +145,7 @@ TEmbeddedBrowser* TIOPage::MakeBrowser()
         if (Browser) {
             Browser->setObjectName("WebBrowser");
             BrowserPanel->layout()->addWidget(Browser);
+            Browser->show();
             IO_form->SetProbe(Browser);
         }
     }

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QMouseEvent>
+#include <QSplitter>
 #include <QHostAddress>
 #include <QLineEdit>
 #include <QPointer>
@@ -18,7 +20,11 @@
 #include <map>
 #include <string>
 
+#include "desktop/store/DeskItemModel.h"
 #include "desktop/store/WebSessions.h"
+#include "desktop/ui/drag/DragService.h"
+#include "desktop/ui/frame/FrameControls.h"
+#include "desktop/ui/tests/FrameFixture.h"
 #include "desktop/ui/views/IOPage.h"
 #include "desktop/ui/webbrowser/WebBrowser.h"
 #include "desktop/ui/webrecorder/IO_form.h"
@@ -87,7 +93,7 @@ private:
     QHash<QTcpSocket*, QByteArray> requests_;
 };
 
-std::string Page(const std::string& title, const std::string& body)
+std::string HtmlPage(const std::string& title, const std::string& body)
 {
     return "<html><head><title>" + title + "</title></head><body>" + body + "</body></html>";
 }
@@ -130,8 +136,8 @@ protected:
     std::string Cell(int col, int row) { return Form().RecordGrid->Cells(col, row).toStdString(); }
 
     TPageServer server_{{
-        {"/a", Page("Page A", "<a id=next href='/b'>next</a>")},
-        {"/b", Page("Page B", "second page")},
+        {"/a", HtmlPage("Page A", "<a id=next href='/b'>next</a>")},
+        {"/b", HtmlPage("Page B", "second page")},
         {"/untitled", "<html><body>no title</body></html>"},
     }};
     kelvo::test::TempDir dir_;
@@ -190,4 +196,81 @@ TEST_F(WebBrowser, TwoPagesVisitedWhileRecordingBecomeTwoRows)
     QTest::mouseClick(page_->btn_record_stop, Qt::LeftButton);
     EXPECT_FALSE(Form().Recording());
     EXPECT_EQ(Rows(), 2);
+}
+
+// The whole road in the main window with the program's own browser: the
+// Internet Manager section opens the view with its browser, the menu starts
+// a recording, two pages are browsed, the session is saved, a recorded
+// address is dragged onto the bench and the session opens again from the
+// section's popup.
+class WebBrowserInMainWindow : public FrameTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(engineReady);
+        ASSERT_TRUE(server_.isListening());
+        FrameTest::SetUp();
+        Form().IOPage->SetBrowserMaker(MakeWebBrowser);
+    }
+    views::TIOPage& Page() { return *Form().IOPage; }
+    TIO_form& Recorder() { return *Page().IO_form; }
+
+    TPageServer server_{{{"/a", HtmlPage("Page A", "first")}, {"/b", HtmlPage("Page B", "second")}}};
+};
+
+TEST_F(WebBrowserInMainWindow, PagesBrowsedAreRecordedSavedDraggedOntoTheBenchAndOpenedAgain)
+{
+    ASSERT_EQ(Page().Browser, nullptr);
+    QTest::mouseClick(Form().SectionIOTrigger, Qt::LeftButton, {}, QPoint(3, 3));
+    ASSERT_EQ(Form().CurrentView(), static_cast<int>(ViewId::InternetManager));
+    auto* browser = qobject_cast<TWebBrowser*>(Page().Browser);
+    ASSERT_NE(browser, nullptr);
+    EXPECT_TRUE(browser->isVisible());
+    EXPECT_TRUE(Recorder().BackPanel->isVisible());
+
+    Page().Record1->trigger();
+    ASSERT_TRUE(Recorder().Recording());
+    EXPECT_EQ(Page().Record1->text(), "Stop Recording");
+    // Each page stays until the poll has taken it, as a reader's would.
+    int rows = 0;
+    for (const auto& [path, title] : {std::pair{"/a", "Page A"}, std::pair{"/b", "Page B"}}) {
+        browser->AddressBar->clear();
+        QTest::keyClicks(browser->AddressBar, server_.Url(path));
+        QTest::keyClick(browser->AddressBar, Qt::Key_Return);
+        ASSERT_TRUE(WaitUntil([&] { return browser->Title() == title; })) << path;
+        ++rows;
+        ASSERT_TRUE(WaitUntil([&] { return Recorder().RecordedRowCount() == rows; }, std::chrono::seconds(10)));
+    }
+    QTest::mouseClick(Page().btn_record_stop, Qt::LeftButton);
+    EXPECT_FALSE(Recorder().Recording());
+
+    dialogs_.QueueInput("trip");
+    QTest::mouseClick(Page().btn_save, Qt::LeftButton);
+    const std::string file = SessionFile(SessionFolder(Folder().string()), "trip");
+    const TSessionRead saved = ReadSessionFile(file);
+    ASSERT_EQ(saved.Result, TSessionRead::TResult::Read);
+    EXPECT_EQ(saved.Rows, Recorder().RecordedRows());
+
+    // The second row's address dragged onto the bench.
+    TRecordGrid& grid = *Recorder().RecordGrid;
+    Form().Drags->SetRunner(DragAlong({{Form().BenchMain, QPoint(120, 10)}}));
+    const QPoint press = grid.CellRect(rcAddress, 2).center();
+    QTest::mousePress(grid.viewport(), Qt::LeftButton, {}, press);
+    QMouseEvent move(QEvent::MouseMove, QPointF(press + QPoint(0, 40)),
+                     QPointF(grid.viewport()->mapToGlobal(press + QPoint(0, 40))), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(grid.viewport(), &move);
+    QTest::mouseRelease(grid.viewport(), Qt::LeftButton, {}, press + QPoint(0, 40));
+    ASSERT_EQ(Form().BenchItems->Count(), 1);
+    EXPECT_EQ(Form().BenchItems->Item(1).Kind, dkTile);
+    EXPECT_EQ(Form().BenchItems->Item(1).Caption, server_.Url("/b").mid(7).toStdString());
+
+    // Cleared, then opened again from the section's popup.
+    QTest::mouseClick(Page().btn_clear, Qt::LeftButton);
+    ASSERT_EQ(Recorder().RecordedRowCount(), 0);
+    ASSERT_EQ(Form().IO2->actions().size(), 1);
+    Form().IO2->actions()[0]->trigger();
+    EXPECT_EQ(Recorder().RecordedRows(), saved.Rows);
+    EXPECT_EQ(Recorder().RecordGrid->Cells(rcTitle, 1), "Page A");
+    EXPECT_TRUE(dialogs_.texts().empty());
 }
