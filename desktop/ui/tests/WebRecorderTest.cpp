@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "desktop/store/WebSessions.h"
+#include "desktop/ui/tests/IOPageHost.h"
 #include "desktop/ui/views/IOPage.h"
 #include "desktop/ui/webrecorder/IO_form.h"
 #include "desktop/ui/webrecorder/RecordGrid.h"
@@ -80,18 +81,10 @@ protected:
     void SetUp() override
     {
         host_.resize(1200, 500);
-        auto* layout = new QVBoxLayout(&host_);
-        page_ = new views::TIOPage(nullptr, &host_);
-        layout->addWidget(page_->BuildCommandArea(&host_));
-        layout->addWidget(page_);
-        page_->BuildMenus(&host_);
-        page_->SetBrowserMaker([this](QWidget* parent) {
+        page_ = HostIOPage(host_, folder_, [this](QWidget* parent) {
             browser_ = new TFakeBrowser(parent);
             return browser_;
         });
-        page_->ShowIOPanel(folder_);
-        page_->Activate(ViewId::InternetManager);
-        host_.show();
         ASSERT_NE(browser_, nullptr);
     }
 

@@ -25,6 +25,7 @@
 #include "desktop/ui/drag/DragService.h"
 #include "desktop/ui/frame/FrameControls.h"
 #include "desktop/ui/tests/FrameFixture.h"
+#include "desktop/ui/tests/IOPageHost.h"
 #include "desktop/ui/views/IOPage.h"
 #include "desktop/ui/webbrowser/WebBrowser.h"
 #include "desktop/ui/webrecorder/IO_form.h"
@@ -107,18 +108,10 @@ protected:
         ASSERT_TRUE(engineReady);
         ASSERT_TRUE(server_.isListening());
         host_.resize(1200, 600);
-        auto* layout = new QVBoxLayout(&host_);
-        page_ = new views::TIOPage(nullptr, &host_);
-        layout->addWidget(page_->BuildCommandArea(&host_));
-        layout->addWidget(page_);
-        page_->BuildMenus(&host_);
-        page_->SetBrowserMaker([this](QWidget* parent) {
+        page_ = HostIOPage(host_, folder_, [this](QWidget* parent) {
             browser_ = new TWebBrowser(parent);
             return browser_;
         });
-        page_->ShowIOPanel(folder_);
-        page_->Activate(ViewId::InternetManager);
-        host_.show();
         ASSERT_NE(browser_, nullptr);
     }
 

@@ -1,0 +1,26 @@
+#pragma once
+// The Internet Manager view on its own for a test: a host window with the
+// view's command area over the view, its menus built, the recorder's panel
+// moved in with the sessions of a folder, and the view shown so that it
+// makes its browser with the maker the test gives.
+
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include <string>
+
+#include "desktop/ui/views/IOPage.h"
+
+inline views::TIOPage* HostIOPage(QWidget& host, const std::string& sessionFolder, TBrowserMaker maker)
+{
+    auto* layout = new QVBoxLayout(&host);
+    auto* page = new views::TIOPage(nullptr, &host);
+    layout->addWidget(page->BuildCommandArea(&host));
+    layout->addWidget(page);
+    page->BuildMenus(&host);
+    page->SetBrowserMaker(std::move(maker));
+    page->ShowIOPanel(sessionFolder);
+    page->Activate(ViewId::InternetManager);
+    host.show();
+    return page;
+}
