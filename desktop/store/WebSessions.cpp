@@ -60,9 +60,12 @@ constexpr const char* kPageTail =
     "</center></body>\n"
     "</html>\n";
 
+// "<ln>" and line breaks would break a row; ">" could end the comment that
+// holds the rows ("-->", "--!>"), so that a page title became live HTML when
+// the file is opened in a browser.
 bool NeedsEscape(const std::string& cell)
 {
-    return cell.find_first_of("<\\\r\n") != std::string::npos;
+    return cell.find_first_of("<>\\\r\n") != std::string::npos;
 }
 
 bool IsUtf8(const std::string& text)
@@ -227,6 +230,7 @@ std::string EscapeRecordCell(const std::string& cell)
         switch (c) {
         case '\\': out += "\\\\"; break;
         case '<': out += "\\l"; break;
+        case '>': out += "\\g"; break;
         case '\r': out += "\\r"; break;
         case '\n': out += "\\n"; break;
         default: out += c;
@@ -247,6 +251,7 @@ std::string UnescapeRecordCell(const std::string& cell)
         switch (cell[++i]) {
         case '\\': out += '\\'; break;
         case 'l': out += '<'; break;
+        case 'g': out += '>'; break;
         case 'r': out += '\r'; break;
         case 'n': out += '\n'; break;
         default:

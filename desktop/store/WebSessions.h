@@ -8,7 +8,8 @@
 // "InKelvo=False", the date, "Kelvoinfo=None"), one line per row with every
 // cell followed by "<ln>" (the hidden empty row 0 first), "//-->", and a
 // small HTML page that shows the session label and is never read back.
-// Cells holding "<", a backslash or a line break are written escaped, and
+// Cells holding "<", ">", a backslash or a line break are written escaped
+// (so that no text can break a row or end the comment around the rows), and
 // such a file says so on its fifth line ("Kelvoinfo=Escaped"); files with the
 // plain marker are read cell by cell as they stand, so that files written
 // before the escaping keep their texts.

@@ -112,6 +112,25 @@ TEST(WebSessions, AWrittenFileReadsBackAsTheSameRows)
     EXPECT_EQ(read.Rows, rows);
 }
 
+TEST(WebSessions, APageTitleCannotEndTheCommentAroundTheRows)
+{
+    TempDir dir;
+    const std::string file = (dir / "t.htm").string();
+    // A page's own title, as a hostile page may set it, that would end the
+    // comment and run as a script when the file is opened in a browser.
+    const std::string title = "x --><script>alert(1)</script> --!><!-- y";
+    const std::vector<TRecordRow> rows = {Row("1", "", title, "http://a.test/?q=-->")};
+    ASSERT_TRUE(WriteSessionFile(file, SessionFileText(rows, "", "d")));
+    const std::string text = ReadFile(file);
+    const std::size_t end = text.find("\n//-->\n");
+    ASSERT_NE(end, std::string::npos);
+    const std::string comment = text.substr(0, end);
+    for (const char* closing : {"-->", "--!>", "<script"})
+        EXPECT_EQ(comment.find(closing), std::string::npos) << closing;
+    EXPECT_EQ(text.find("<script>alert"), std::string::npos);
+    EXPECT_EQ(ReadSessionFile(file).Rows, rows);
+}
+
 TEST(WebSessions, FilesWrittenBeforeTheEscapingKeepTheirTexts)
 {
     TempDir dir;
