@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QSplitter>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -22,6 +23,9 @@ namespace vcl = platform::vcl;
 using frame::ToolButton;
 
 namespace {
+
+// Time for the view to be drawn before the browser is made.
+constexpr int kBrowserStartDelayMs = 50;
 
 constexpr const char* kNoBrowser =
     "The Kelvo can not locate Windows Internet Explorer. This software is required for Internet Recording.";
@@ -54,6 +58,11 @@ TIOPage::TIOPage(TDragService* drags, QWidget* parent) : QWidget(parent)
     BrowserPanel->setObjectName("BrowserPanel");
     auto* browserLayout = new QVBoxLayout(BrowserPanel);
     browserLayout->setContentsMargins(0, 0, 0, 0);
+    BrowserStarting = new QLabel("Starting the web browser...", BrowserPanel);
+    BrowserStarting->setObjectName("BrowserStarting");
+    BrowserStarting->setAlignment(Qt::AlignCenter);
+    BrowserStarting->hide();
+    browserLayout->addWidget(BrowserStarting);
     IOSplitter->addWidget(BrowserPanel);
     IOSplitter->setStretchFactor(0, 3);
     inside->addWidget(IOSplitter);
@@ -123,7 +132,16 @@ int TIOPage::NotebookPage() const { return 11; }
 
 QWidget* TIOPage::CommandArea() const { return MenuIO; }
 
-void TIOPage::Activate(ViewId) { MakeBrowser(); }
+void TIOPage::Activate(ViewId)
+{
+    // The web engine's first start holds the window for most of a second:
+    // the view is drawn first, saying so, and the browser is made just after.
+    if (Browser || !maker_ || browserDue_)
+        return;
+    browserDue_ = true;
+    BrowserStarting->show();
+    QTimer::singleShot(kBrowserStartDelayMs, this, [this] { MakeBrowser(); });
+}
 
 void TIOPage::ShowIOPanel(const std::string& sessionFolder)
 {
@@ -140,6 +158,8 @@ void TIOPage::ShowIOPanel(const std::string& sessionFolder)
 
 TEmbeddedBrowser* TIOPage::MakeBrowser()
 {
+    browserDue_ = false;
+    BrowserStarting->hide();
     if (!Browser && maker_) {
         Browser = maker_(BrowserPanel);
         if (Browser) {

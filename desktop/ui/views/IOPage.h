@@ -11,6 +11,7 @@
 #include "desktop/ui/webrecorder/BrowserProbe.h"
 
 class QAction;
+class QLabel;
 class QMenu;
 class QSplitter;
 class QToolButton;
@@ -29,7 +30,7 @@ public:
     bool IsView(ViewId id) const override;
     int NotebookPage() const override;
     QWidget* CommandArea() const override;
-    // The browser is made when the view is first shown.
+    // The browser is made just after the view is first shown.
     void Activate(ViewId id) override;
 
     QWidget* BuildCommandArea(QWidget* parent);
@@ -61,6 +62,8 @@ public:
     QWidget* PanelIO = nullptr;
     QSplitter* IOSplitter = nullptr;
     QWidget* BrowserPanel = nullptr;
+    // Shown in BrowserPanel while the browser is on its way.
+    QLabel* BrowserStarting = nullptr;
 
     QWidget* MenuIO = nullptr;
     QToolButton* btn_record_start = nullptr;
@@ -90,6 +93,7 @@ private:
     void AllowDelete(bool allowed);
 
     TBrowserMaker maker_;
+    bool browserDue_ = false;  // the view was shown and the browser is about to be made
 };
 
 }  // namespace views

@@ -216,6 +216,11 @@ TEST_F(WebBrowserInMainWindow, PagesBrowsedAreRecordedSavedDraggedOntoTheBenchAn
     ASSERT_EQ(Page().Browser, nullptr);
     QTest::mouseClick(Form().SectionIOTrigger, Qt::LeftButton, {}, QPoint(3, 3));
     ASSERT_EQ(Form().CurrentView(), static_cast<int>(ViewId::InternetManager));
+    // The view is drawn with a note, and the browser comes just after.
+    EXPECT_EQ(Page().Browser, nullptr);
+    EXPECT_TRUE(Page().BrowserStarting->isVisible());
+    ASSERT_TRUE(WaitUntil([&] { return Page().Browser != nullptr; }));
+    EXPECT_FALSE(Page().BrowserStarting->isVisible());
     auto* browser = qobject_cast<TWebBrowser*>(Page().Browser);
     ASSERT_NE(browser, nullptr);
     EXPECT_TRUE(browser->isVisible());
