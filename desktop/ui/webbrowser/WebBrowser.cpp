@@ -132,7 +132,13 @@ bool TWebBrowser::HasOwnTitle() const
 void TWebBrowser::Settle()
 {
     titleWait_->stop();
-    url_ = view_->url();
+    const QUrl url = view_->url();
+    // A page the engine has not shown yet has no title at all (a shown page
+    // without a title of its own is titled by its address): the page before
+    // counts until the title comes.
+    if (!IsBlank(url) && view_->title().isEmpty())
+        return;
+    url_ = url;
     title_ = IsBlank(url_) ? QString() : view_->title();
 }
 

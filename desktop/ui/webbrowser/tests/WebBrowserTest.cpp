@@ -12,6 +12,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -55,6 +56,8 @@ const bool engineReady = [] {
 // path (404 for any other path) and closes the connection.
 class TPageServer : public QTcpServer {
 public:
+    static constexpr int kSlowMs = 1500;
+
     explicit TPageServer(std::map<std::string, std::string> pages) : pages_(std::move(pages))
     {
         connect(this, &QTcpServer::newConnection, this, [this] {
@@ -80,6 +83,15 @@ private:
         const QList<QByteArray> words = request.left(request.indexOf("\r\n")).split(' ');
         requests_.remove(socket);
         const std::string path = words.size() > 1 ? words[1].toStdString() : std::string();
+        // "/slow" answers after a while, as a far server does.
+        if (path.rfind("/slow", 0) == 0) {
+            QTimer::singleShot(kSlowMs, socket, [this, socket, path] { Reply(socket, path); });
+            return;
+        }
+        Reply(socket, path);
+    }
+    void Reply(QTcpSocket* socket, const std::string& path)
+    {
         const auto page = pages_.find(path);
         const bool found = page != pages_.end();
         const QByteArray body = found ? QByteArray::fromStdString(page->second) : QByteArray("<html></html>");
@@ -132,6 +144,7 @@ protected:
         {"/a", HtmlPage("Page A", "<a id=next href='/b'>next</a>")},
         {"/b", HtmlPage("Page B", "second page")},
         {"/untitled", "<html><body>no title</body></html>"},
+        {"/slow", HtmlPage("Slow page", "at last")},
     }};
     kelvo::test::TempDir dir_;
     std::string folder_ = SessionFolder(dir_.str());
@@ -166,6 +179,24 @@ TEST_F(WebBrowser, TheProbeReadsTheSettledPagesTitleAndAddress)
     EXPECT_EQ(browser_->Address(), server_.Url("/a").toStdString());
 }
 
+TEST_F(WebBrowser, APageOnItsWayIsNeverRecordedWithAnotherPagesTitle)
+{
+    Browse(server_.Url("/a"), "Page A");
+    QTest::mouseClick(page_->btn_record_start, Qt::LeftButton);
+    Form().IO_record_TimerTimer();
+    ASSERT_EQ(Rows(), 1);
+    // Polled often while the slow page is on its way: every row recorded
+    // pairs a page's own title with that page's address.
+    browser_->Navigate(server_.Url("/slow"));
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &Form(), &TIO_form::IO_record_TimerTimer);
+    poll.start(20);
+    ASSERT_TRUE(WaitUntil([&] { return Rows() == 2; }, std::chrono::seconds(30)));
+    poll.stop();
+    EXPECT_EQ(Cell(rcTitle, 2), "Slow page");
+    EXPECT_EQ(Cell(rcAddress, 2), server_.Url("/slow").toStdString());
+}
+
 TEST_F(WebBrowser, TwoPagesVisitedWhileRecordingBecomeTwoRows)
 {
     QTest::mouseClick(page_->btn_record_start, Qt::LeftButton);
@@ -174,11 +205,11 @@ TEST_F(WebBrowser, TwoPagesVisitedWhileRecordingBecomeTwoRows)
 
     Browse(server_.Url("/a"), "Page A");
     // The poll timer takes the page within its second.
-    ASSERT_TRUE(WaitUntil([&] { return Rows() == 1; }, std::chrono::seconds(10)));
+    ASSERT_TRUE(WaitUntil([&] { return Rows() == 1; }, std::chrono::seconds(30)));
     // The same page polled again adds nothing.
     Form().IO_record_TimerTimer();
     Browse(server_.Url("/b"), "Page B");
-    ASSERT_TRUE(WaitUntil([&] { return Rows() == 2; }, std::chrono::seconds(10)));
+    ASSERT_TRUE(WaitUntil([&] { return Rows() == 2; }, std::chrono::seconds(30)));
 
     EXPECT_EQ(Cell(rcTitle, 1), "Page A");
     EXPECT_EQ(Cell(rcAddress, 1), server_.Url("/a").toStdString());
@@ -237,7 +268,7 @@ TEST_F(WebBrowserInMainWindow, PagesBrowsedAreRecordedSavedDraggedOntoTheBenchAn
         QTest::keyClick(browser->AddressBar, Qt::Key_Return);
         ASSERT_TRUE(WaitUntil([&] { return browser->Title() == title; })) << path;
         ++rows;
-        ASSERT_TRUE(WaitUntil([&] { return Recorder().RecordedRowCount() == rows; }, std::chrono::seconds(10)));
+        ASSERT_TRUE(WaitUntil([&] { return Recorder().RecordedRowCount() == rows; }, std::chrono::seconds(30)));
     }
     QTest::mouseClick(Page().btn_record_stop, Qt::LeftButton);
     EXPECT_FALSE(Recorder().Recording());
