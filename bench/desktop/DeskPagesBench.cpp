@@ -22,7 +22,7 @@
 #include "desktop/store/DeskItemModel.h"
 #include "desktop/store/DeskItems.h"
 #include "desktop/store/DeskPageItems.h"
-#include "desktop/store/Globals.h"
+#include "desktop/store/Desktop.h"
 #include "desktop/store/PageImageList.h"
 #include "desktop/ui/views/DeskPageView.h"
 #include "platform/db/Session.h"
@@ -103,7 +103,6 @@ struct PageStore {
         root = fs::temp_directory_path() / ("kelvo-pages-bench-" + std::to_string(getpid()));
         fs::remove_all(root);
         fs::create_directories(root);
-        StartFolder = root.string();
         {
             platform::db::TSession fill;
             fill.SetInstallRoot(root.string());
@@ -112,19 +111,18 @@ struct PageStore {
         }
         session.SetInstallRoot(root.string());
         session.SetPrivateDir((root / "private").string());
-        data = std::make_unique<TCab_Data>(session);
-        Cab_Data = data.get();
-        data->OpenStore();
+        desk = std::make_unique<TDesktop>(session);
+        desk->SetStartFolder(root.string());
+        desk->Data().OpenStore();
     }
     ~PageStore()
     {
-        Cab_Data = nullptr;
-        data.reset();
+        desk.reset();
         fs::remove_all(root);
     }
     fs::path root;
     platform::db::TSession session;
-    std::unique_ptr<TCab_Data> data;
+    std::unique_ptr<TDesktop> desk;
 };
 
 void BM_LoadAndDrawPage500(benchmark::State& state)
@@ -134,10 +132,10 @@ void BM_LoadAndDrawPage500(benchmark::State& state)
     panel.resize(1400, 900);
     QWidget background(&panel);
     TDeskItemModel page(0);
-    TDeskPageView view(page, &panel, &background, nullptr);
+    TDeskPageView view(*store.desk, page, &panel, &background, nullptr);
     panel.show();
     for (auto _ : state) {
-        LoadDesktopPage(page, "Big");
+        LoadDesktopPage(*store.desk, page, "Big");
         if (page.Count() != kItems || page.Pictures().Count() != kItems || !view.Control(kItems))
             state.SkipWithError("the page's items are not all drawn");
         state.PauseTiming();
@@ -152,13 +150,13 @@ void BM_SavePage500(benchmark::State& state)
 {
     PageStore store;
     TDeskItemModel page(0);
-    LoadDesktopPage(page, "Big");
+    LoadDesktopPage(*store.desk, page, "Big");
     int step = 0;
     for (auto _ : state) {
         // An arrow-key move of every item, written by the page's save.
         for (int row = 1; row <= page.Count(); ++row)
             page.SetBounds(row, page.Item(row).Bounds.translated(++step % 2 ? 12 : -12, 0));
-        SaveDesktopPage(page, "Big");
+        SaveDesktopPage(*store.desk, page, "Big");
     }
     if (page.Count() != kItems)
         state.SkipWithError("the page lost items");

@@ -5,24 +5,25 @@
 #include "desktop/store/DeskItemModel.h"
 #include "desktop/store/DeskItems.h"
 #include "desktop/store/DeskPageItems.h"
+#include "desktop/store/Desktop.h"
 #include "desktop/store/PageImageList.h"
 
-std::string BenchImagesFile() { return PageImageListFile("Bench"); }
+std::string BenchImagesFile(TDesktop& desk) { return PageImageListFile(desk, "Bench"); }
 
-bool SaveBenchImages(const TDeskItemModel& bench) { return SavePageImageList(bench.Pictures(), BenchImagesFile()); }
+bool SaveBenchImages(TDesktop& desk, const TDeskItemModel& bench) { return SavePageImageList(bench.Pictures(), BenchImagesFile(desk)); }
 
-int StoreDeskItem(int pageId, const TDeskItem& item, int row, bool append)
+int StoreDeskItem(TDesktop& desk, int pageId, const TDeskItem& item, int row, bool append)
 {
-    auto& items = Cab_Data->DeskItems;
+    auto& items = desk.Data().DeskItems;
     if (append) {
-        const int id = Cab_Data->NextDesktopId();
+        const int id = desk.Data().NextDesktopId();
         items.Append();
         items.FieldByName("Id").SetAsInteger(id);
         items.FieldByName("Parent_Page").SetAsInteger(pageId);
     } else {
         // Another row must never be overwritten when this one is gone.
         if (!items.Locate("Id", item.DeskId)) {
-            WriteActivityLog("Desk Id " + std::to_string(item.DeskId) + " is not stored: the item was not saved");
+            WriteActivityLog(desk, "Desk Id " + std::to_string(item.DeskId) + " is not stored: the item was not saved");
             return 0;
         }
         items.Edit();
@@ -39,13 +40,16 @@ int StoreDeskItem(int pageId, const TDeskItem& item, int row, bool append)
     return items.FieldByName("Id").AsInteger();
 }
 
-int SaveBenchItem(TDeskItemModel& bench, int row, bool append) { return SaveDeskItem(bench, row, append); }
+int SaveBenchItem(TDesktop& desk, TDeskItemModel& bench, int row, bool append) { return SaveDeskItem(desk, bench, row, append); }
 
-void DeleteBenchItem(TDeskItemModel& bench, int row, bool deleteTarget) { DeleteDeskItem(bench, row, deleteTarget); }
-
-void LoadBench(TDeskItemModel& bench)
+void DeleteBenchItem(TDesktop& desk, TDeskItemModel& bench, int row, bool deleteTarget)
 {
-    auto& pages = Cab_Data->DeskPages;
+    DeleteDeskItem(desk, bench, row, deleteTarget);
+}
+
+void LoadBench(TDesktop& desk, TDeskItemModel& bench)
+{
+    auto& pages = desk.Data().DeskPages;
     // The bench's page row, made when it is missing.
     if (!pages.Locate("Page_Name", std::string("Bench"))) {
         pages.Append();
@@ -54,5 +58,5 @@ void LoadBench(TDeskItemModel& bench)
         pages.FieldByName("Order").SetAsInteger(0);
         pages.Post();
     }
-    ShowDeskItems(bench, ReadDeskItems(BenchPageId, false), BenchImagesFile());
+    ShowDeskItems(desk, bench, ReadDeskItems(desk, BenchPageId, false), BenchImagesFile(desk));
 }

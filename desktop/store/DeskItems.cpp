@@ -1,5 +1,7 @@
 #include "desktop/store/DeskItems.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <cerrno>
 #include <climits>
@@ -12,12 +14,11 @@
 #include "desktop/store/ActivityLog.h"
 #include "desktop/store/DataModule_Cabinets.h"
 #include "desktop/store/DeskItemModel.h"
-#include "desktop/store/Globals.h"
+#include "desktop/store/Desktop.h"
 #include "desktop/store/OpenTiles.h"
 #include "platform/paths/Paths.h"
 #include "platform/shell/Starter.h"
 #include "platform/shell/Trash.h"
-#include "platform/vcl/Application.h"
 #include "platform/vcl/StrUtils.h"
 
 int CellInt(const std::string& cell)
@@ -32,26 +33,26 @@ int CellInt(const std::string& cell)
     return static_cast<int>(value);
 }
 
-bool RecycleFile(const std::string& file)
+bool RecycleFile(TDesktop& desk, const std::string& file)
 {
     const platform::shell::ShellResult result = platform::shell::MoveToTrash(file);
     if (!result) {
         // A file that stays where it was is not reported as deleted.
-        WriteActivityLog("Unable to delete File: " + platform::paths::FileName(file) + " (" + result.message + ")", true);
+        WriteActivityLog(desk, "Unable to delete File: " + platform::paths::FileName(file) + " (" + result.message + ")", true);
         return false;
     }
-    WriteActivityLog("File Deleted and Recycled: " + platform::paths::FileName(file), true);
+    WriteActivityLog(desk, "File Deleted and Recycled: " + platform::paths::FileName(file), true);
     return true;
 }
 
-void DeleteFolderTree(const std::string& folder)
+void DeleteFolderTree(TDesktop& desk, const std::string& folder)
 {
     namespace fs = std::filesystem;
     std::error_code ec;
     const std::string last = platform::paths::FileName(platform::paths::WithoutSep(folder));
     // A link to a folder is never walked: the files behind it are not the program's.
     if (fs::is_symlink(platform::paths::WithoutSep(folder), ec)) {
-        WriteActivityLog("Unable to delete Directory: " + last, true);
+        WriteActivityLog(desk, "Unable to delete Directory: " + last, true);
         return;
     }
     std::vector<std::string> files;
@@ -62,11 +63,11 @@ void DeleteFolderTree(const std::string& folder)
             files.push_back(entry.path().string());
     }
     for (const std::string& file : files)
-        RecycleFile(file);
+        RecycleFile(desk, file);
     if (fs::remove(platform::paths::WithoutSep(folder), ec) && !ec)
-        WriteActivityLog("Directory Deleted: " + last, true);
+        WriteActivityLog(desk, "Directory Deleted: " + last, true);
     else
-        WriteActivityLog("Unable to delete Directory: " + last, true);
+        WriteActivityLog(desk, "Unable to delete Directory: " + last, true);
 }
 
 namespace {
@@ -83,13 +84,13 @@ std::filesystem::path RealPlace(const std::string& path)
 }
 
 // Whether a path lies inside the program's own bench, page or store folders.
-bool InProgramsFolders(const std::string& path)
+bool InProgramsFolders(TDesktop& desk, const std::string& path)
 {
     const std::filesystem::path place = RealPlace(path);
     if (place.empty())
         return false;
     for (const std::string& folder :
-         {BenchFolder, platform::paths::Join(StartFolder, "My Pages"), FilesInSystemFolder}) {
+         {desk.BenchFolder, platform::paths::Join(desk.StartFolder, "My Pages"), desk.FilesInSystemFolder}) {
         std::error_code ec;
         const std::filesystem::path own = std::filesystem::weakly_canonical(platform::paths::WithoutSep(folder), ec);
         if (!folder.empty() && !ec && platform::paths::IsInside(own.string(), place.string()))
@@ -100,23 +101,23 @@ bool InProgramsFolders(const std::string& path)
 
 }  // namespace
 
-void DeleteDeskItemTarget()
+void DeleteDeskItemTarget(TDesktop& desk)
 {
     namespace fs = std::filesystem;
-    auto& items = Cab_Data->DeskItems;
+    auto& items = desk.Data().DeskItems;
     const int kind = items.FieldByName("Obj_Type").AsInteger();
     const std::string location = items.FieldByName("Location").AsString();
-    if ((kind != dkFile && kind != dkFolder) || !InProgramsFolders(location))
+    if ((kind != dkFile && kind != dkFolder) || !InProgramsFolders(desk, location))
         return;
     const fs::path place(platform::paths::WithoutSep(location));
     std::error_code ec;
     // A shortcut in the program's folders goes as the link it is; its target stays.
     if (fs::is_symlink(place, ec))
-        RecycleFile(place.string());
+        RecycleFile(desk, place.string());
     else if (kind == dkFile && platform::paths::FileExists(location))
-        RecycleFile(location);
+        RecycleFile(desk, location);
     else if (kind == dkFolder && platform::paths::DirectoryExists(location))
-        DeleteFolderTree(location);
+        DeleteFolderTree(desk, location);
 }
 
 namespace {
@@ -125,18 +126,18 @@ void OpenWithShell(const std::string& target) { OpenWithUsersProgram(target, "un
 
 }  // namespace
 
-void OpenDeskItem(const TDeskItem& item, TOpenTilesHost& views, const std::function<void(int)>& showNETiles)
+void OpenDeskItem(TDesktop& desk, const TDeskItem& item, TOpenTilesHost& views, const std::function<void(int)>& showNETiles)
 {
     switch (item.Kind) {
     case dkTile:
-        OpenTile(views, item.LocationId());
+        OpenTile(desk, views, item.LocationId());
         break;
     case dkNE:
         if (showNETiles)
             showNETiles(item.LocationId());
         break;
     case dkFile:
-        platform::vcl::ProcessMessages();
+        QCoreApplication::processEvents();
         OpenWithShell(platform::vcl::Trim(item.Location));
         break;
     case dkFolder:

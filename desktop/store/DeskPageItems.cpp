@@ -9,12 +9,10 @@
 #include "desktop/components/BitmapList.h"
 #include "desktop/store/ActivityLog.h"
 #include "desktop/store/Bench.h"
-#include "desktop/store/Cabinets.h"
 #include "desktop/store/DataModule_Cabinets.h"
 #include "desktop/store/DeskItemModel.h"
 #include "desktop/store/DeskItems.h"
-#include "desktop/store/Globals.h"
-#include "desktop/store/NECommands.h"
+#include "desktop/store/Desktop.h"
 #include "desktop/store/PageImageList.h"
 #include "desktop/store/Thumbnails.h"
 #include "desktop/store/TileRecords.h"
@@ -26,33 +24,33 @@
 namespace paths = platform::paths;
 using desktop::components::TBitmapList;
 
-int SaveDeskItem(TDeskItemModel& items, int row, bool append)
+int SaveDeskItem(TDesktop& desk, TDeskItemModel& items, int row, bool append)
 {
-    const int id = StoreDeskItem(items.PageId(), items.Item(row), row, append);
+    const int id = StoreDeskItem(desk, items.PageId(), items.Item(row), row, append);
     if (append)
         items.SetDeskId(row, id);
     return id;
 }
 
-int SaveDesktopPage(TDeskItemModel& page, const std::string& pageName, const std::string& folderImportPath)
+int SaveDesktopPage(TDesktop& desk, TDeskItemModel& page, const std::string& pageName, const std::string& folderImportPath)
 {
-    std::optional<TDeskPage> found = FindDeskPage(pageName);
-    const TDeskPage row = found ? *found : CreateDeskPageRow(pageName, folderImportPath);
+    std::optional<TDeskPage> found = FindDeskPage(desk, pageName);
+    const TDeskPage row = found ? *found : CreateDeskPageRow(desk, pageName, folderImportPath);
     page.SetPageId(row.Id);
     {
         // One transaction: the rows of a page are stored together or not at all.
-        platform::db::TTransaction transaction(Cab_Data->Session());
+        platform::db::TTransaction transaction(desk.Data().Session());
         for (int r = 1; r <= page.Count(); ++r)
-            SaveDeskItem(page, r, false);
+            SaveDeskItem(desk, page, r, false);
         transaction.Commit();
     }
-    SaveDeskItemPictures(page);
+    SaveDeskItemPictures(desk, page);
     return row.Id;
 }
 
-std::vector<TDeskItem> ReadDeskItems(int pageId, bool folderPage)
+std::vector<TDeskItem> ReadDeskItems(TDesktop& desk, int pageId, bool folderPage)
 {
-    auto& table = Cab_Data->DeskItems;
+    auto& table = desk.Data().DeskItems;
     table.SetFiltered(false);
     table.SetRange({pageId}, {pageId});
     std::vector<TDeskItem> items;
@@ -70,7 +68,7 @@ std::vector<TDeskItem> ReadDeskItems(int pageId, bool folderPage)
             item.ImageRef = number("Image_Ref");
         } catch (const std::exception& e) {
             // One damaged row must not stop the page (or the start-up): it is left out, its record stays.
-            WriteActivityLog(std::string("Skipped a ") + (pageId == BenchPageId ? "bench" : "desk")
+            WriteActivityLog(desk, std::string("Skipped a ") + (pageId == BenchPageId ? "bench" : "desk")
                              + " item that cannot be read (Desk Id " + table.FieldByName("Id").AsString()
                              + "): " + e.what());
             continue;
@@ -99,7 +97,7 @@ std::vector<TDeskItem> ReadDeskItems(int pageId, bool folderPage)
     return items;
 }
 
-void ShowDeskItems(TDeskItemModel& model, std::vector<TDeskItem> items, const std::string& picturesFile)
+void ShowDeskItems(TDesktop& desk, TDeskItemModel& model, std::vector<TDeskItem> items, const std::string& picturesFile)
 {
     TBitmapList stored;
     if (paths::FileExists(picturesFile))
@@ -126,9 +124,9 @@ void ShowDeskItems(TDeskItemModel& model, std::vector<TDeskItem> items, const st
     model.Reset(std::move(items));
 }
 
-std::optional<TDeskPage> LoadDesktopPage(TDeskItemModel& page, const std::string& pageName)
+std::optional<TDeskPage> LoadDesktopPage(TDesktop& desk, TDeskItemModel& page, const std::string& pageName)
 {
-    const std::optional<TDeskPage> row = FindDeskPage(pageName);
+    const std::optional<TDeskPage> row = FindDeskPage(desk, pageName);
     if (!row) {
         page.SetPageId(0);
         page.Pictures().Clear();
@@ -136,21 +134,21 @@ std::optional<TDeskPage> LoadDesktopPage(TDeskItemModel& page, const std::string
         return std::nullopt;
     }
     page.SetPageId(row->Id);
-    ShowDeskItems(page, ReadDeskItems(row->Id, row->FolderPage), PageImageListFile(pageName));
+    ShowDeskItems(desk, page, ReadDeskItems(desk, row->Id, row->FolderPage), PageImageListFile(desk, pageName));
     return row;
 }
 
-std::string DeskItemPicturesFile(const TDeskItemModel& items)
+std::string DeskItemPicturesFile(TDesktop& desk, const TDeskItemModel& items)
 {
     if (items.IsBench())
-        return BenchImagesFile();
-    const std::optional<TDeskPage> page = FindDeskPageById(items.PageId());
-    return page ? PageImageListFile(page->Name) : std::string();
+        return BenchImagesFile(desk);
+    const std::optional<TDeskPage> page = FindDeskPageById(desk, items.PageId());
+    return page ? PageImageListFile(desk, page->Name) : std::string();
 }
 
-bool SaveDeskItemPictures(const TDeskItemModel& items)
+bool SaveDeskItemPictures(TDesktop& desk, const TDeskItemModel& items)
 {
-    const std::string file = DeskItemPicturesFile(items);
+    const std::string file = DeskItemPicturesFile(desk, items);
     if (file.empty())
         return false;
     if (items.IsBench() || items.Pictures().Count() > 0)
@@ -164,62 +162,62 @@ namespace {
 
 // Whether a tile is an item's own replica, which goes with the item: a tile
 // of "My Bench" or of no NE. Any other tile is an original the item points at.
-bool IsItemsOwnTile(int parentId) { return parentId == -1 || (MyBenchId != 0 && parentId == MyBenchId); }
+bool IsItemsOwnTile(TDesktop& desk, int parentId) { return parentId == -1 || (desk.MyBenchId != 0 && parentId == desk.MyBenchId); }
 
 }  // namespace
 
-void ClearDesktopPage(TDeskItemModel& page, bool deleteRecords)
+void ClearDesktopPage(TDesktop& desk, TDeskItemModel& page, bool deleteRecords)
 {
     page.Pictures().Clear();
     page.Clear();
     if (!deleteRecords || page.PageId() == 0 || page.IsBench())
         return;
-    const std::optional<TDeskPage> row = FindDeskPageById(page.PageId());
+    const std::optional<TDeskPage> row = FindDeskPageById(desk, page.PageId());
     // The user's own files of a folder page are never touched.
-    DeletePageRecords(page.PageId(), !(row && row->FolderPage));
+    DeletePageRecords(desk, page.PageId(), !(row && row->FolderPage));
 }
 
-void DeleteItemLines(int deskId)
+void DeleteItemLines(TDesktop& desk, int deskId)
 {
-    auto& lines = Cab_Data->DeskLines;
+    auto& lines = desk.Data().DeskLines;
     for (const char* end : {"FromId", "ToId"})
         while (lines.Locate(end, deskId))
             lines.Delete();
 }
 
-void DeleteDeskItem(TDeskItemModel& items, int row, bool deleteTarget)
+void DeleteDeskItem(TDesktop& desk, TDeskItemModel& items, int row, bool deleteTarget)
 {
     if (!items.IsRow(row))
         return;
-    auto& table = Cab_Data->DeskItems;
-    auto& tiles = Cab_Data->TileSearch;
+    auto& table = desk.Data().DeskItems;
+    auto& tiles = desk.Data().TileSearch;
     const TDeskItem item = items.Item(row);
     if (!items.IsBench())
-        DeleteItemLines(item.DeskId);
+        DeleteItemLines(desk, item.DeskId);
     table.SetFiltered(false);
     if (table.Locate("Id", item.DeskId)) {
         if (item.Kind == dkTile) {
             try {
-                if (tiles.Locate("ID", item.LocationId()) && IsItemsOwnTile(tiles.FieldByName("Parent_id").AsInteger()))
-                    Cab_Data->DeleteWithCascade(tiles);
+                if (tiles.Locate("ID", item.LocationId()) && IsItemsOwnTile(desk, tiles.FieldByName("Parent_id").AsInteger()))
+                    desk.Data().DeleteWithCascade(tiles);
             } catch (const std::invalid_argument&) {
                 // A tile item whose location is no id stands for no tile.
             }
         }
         table.Locate("Id", item.DeskId);
         // The items of a folder page stand for the user's own files: they stay.
-        const std::optional<TDeskPage> page = items.IsBench() ? std::nullopt : FindDeskPageById(items.PageId());
+        const std::optional<TDeskPage> page = items.IsBench() ? std::nullopt : FindDeskPageById(desk, items.PageId());
         table.Locate("Id", item.DeskId);
         if (deleteTarget && !(page && page->FolderPage))
-            DeleteDeskItemTarget();
+            DeleteDeskItemTarget(desk);
         table.Delete();
     } else {
-        WriteActivityLog("Desk Id " + std::to_string(item.DeskId) + " is not stored: no row deleted");
+        WriteActivityLog(desk, "Desk Id " + std::to_string(item.DeskId) + " is not stored: no row deleted");
     }
     items.Remove(row);
-    SaveDeskItemPictures(items);
+    SaveDeskItemPictures(desk, items);
     for (int r = std::max(1, row - 1); r <= items.Count(); ++r)
-        SaveDeskItem(items, r, false);
+        SaveDeskItem(desk, items, r, false);
 }
 
 QPoint DeskItemDropCorner(QPoint drop, QPoint hotSpot, int snapStep)
@@ -236,16 +234,16 @@ QPoint DeskItemDropCorner(QPoint drop, QPoint hotSpot, int snapStep)
 
 namespace {
 
-void LogMove(const char* what, int deskId, QPoint from, QPoint to)
+void LogMove(TDesktop& desk, const char* what, int deskId, QPoint from, QPoint to)
 {
     const std::string head = std::string("Moved ") + what + " Id: " + std::to_string(deskId);
-    WriteActivityLog(head + " from " + std::to_string(from.x()) + ":" + std::to_string(from.y()));
-    WriteActivityLog(head + " to " + std::to_string(to.x()) + ":" + std::to_string(to.y()));
+    WriteActivityLog(desk, head + " from " + std::to_string(from.x()) + ":" + std::to_string(from.y()));
+    WriteActivityLog(desk, head + " to " + std::to_string(to.x()) + ":" + std::to_string(to.y()));
 }
 
 }  // namespace
 
-std::vector<int> MoveDeskItem(TDeskItemModel& page, const TDeskItemMove& move)
+std::vector<int> MoveDeskItem(TDesktop& desk, TDeskItemModel& page, const TDeskItemMove& move)
 {
     if (!page.IsRow(move.Row))
         return {};
@@ -260,38 +258,36 @@ std::vector<int> MoveDeskItem(TDeskItemModel& page, const TDeskItemMove& move)
             continue;
         const QRect from = page.Item(row).Bounds;
         page.SetBounds(row, from.translated(offset));
-        SaveDeskItem(page, row, false);
-        LogMove("Desk", page.Item(row).DeskId, from.topLeft(), page.Item(row).Bounds.topLeft());
+        SaveDeskItem(desk, page, row, false);
+        LogMove(desk, "Desk", page.Item(row).DeskId, from.topLeft(), page.Item(row).Bounds.topLeft());
         moved.push_back(row);
     }
     return moved;
 }
 
-void MoveBenchItem(TDeskItemModel& bench, int row, QPoint drop, QPoint hotSpot)
+void MoveBenchItem(TDesktop& desk, TDeskItemModel& bench, int row, QPoint drop, QPoint hotSpot)
 {
     if (!bench.IsRow(row))
         return;
     const QRect from = bench.Item(row).Bounds;
     const QPoint to(std::max(0, drop.x() - hotSpot.x()), std::max(0, drop.y() - hotSpot.y()));
     bench.SetBounds(row, QRect(to, from.size()));
-    SaveDeskItem(bench, row, false);
-    LogMove("Bench", bench.Item(row).DeskId, from.topLeft(), to);
+    SaveDeskItem(desk, bench, row, false);
+    LogMove(desk, "Bench", bench.Item(row).DeskId, from.topLeft(), to);
 }
 
-bool RenameDeskItem(TDeskItemModel& items, int row, const std::string& caption)
+bool RenameDeskItem(TDesktop& desk, TDeskItemModel& items, int row, const std::string& caption)
 {
     if (!items.IsRow(row) || items.Item(row).Caption == caption)
         return false;
     items.SetCaption(row, caption);
-    SaveDeskItem(items, row, false);
+    SaveDeskItem(desk, items, row, false);
     const TDeskItem& item = items.Item(row);
     try {
         if (item.Kind == dkTile)
-            RenameTile(item.LocationId(), caption);
-        else if (item.Kind == dkNE)
-            RenameNE(item.LocationId(), caption);
+            RenameTile(desk, item.LocationId(), caption);
     } catch (const std::invalid_argument&) {
-        // An item whose location is no id names no tile or NE to rename.
+        // An item whose location is no id names no tile to rename.
     }
     return true;
 }

@@ -8,7 +8,7 @@
 #include "desktop/store/ActivityLog.h"
 #include "desktop/store/DataModule_Cabinets.h"
 #include "desktop/store/DeskItems.h"
-#include "desktop/store/Globals.h"
+#include "desktop/store/Desktop.h"
 #include "desktop/store/PageImageList.h"
 #include "platform/db/Session.h"
 #include "platform/paths/Paths.h"
@@ -22,9 +22,9 @@ namespace {
 // The nine characters a page name must not hold.
 constexpr const char* kForbidden = "\\/:*?\"<>|";
 
-TDeskPage ReadPageRow()
+TDeskPage ReadPageRow(TDesktop& desk)
 {
-    auto& pages = Cab_Data->DeskPages;
+    auto& pages = desk.Data().DeskPages;
     TDeskPage page;
     page.Id = pages.FieldByName("Id").AsInteger();
     page.Name = pages.FieldByName("Page_Name").AsString();
@@ -36,24 +36,24 @@ TDeskPage ReadPageRow()
 
 }  // namespace
 
-std::optional<TDeskPage> FindDeskPage(const std::string& name)
+std::optional<TDeskPage> FindDeskPage(TDesktop& desk, const std::string& name)
 {
-    auto& pages = Cab_Data->DeskPages;
+    auto& pages = desk.Data().DeskPages;
     if (!pages.Locate("Page_Name", name) || pages.FieldByName("Id").AsInteger() == BenchPageId)
         return std::nullopt;
-    return ReadPageRow();
+    return ReadPageRow(desk);
 }
 
-std::optional<TDeskPage> FindDeskPageById(int id)
+std::optional<TDeskPage> FindDeskPageById(TDesktop& desk, int id)
 {
-    if (id == BenchPageId || !Cab_Data->DeskPages.Locate("Id", id))
+    if (id == BenchPageId || !desk.Data().DeskPages.Locate("Id", id))
         return std::nullopt;
-    return ReadPageRow();
+    return ReadPageRow(desk);
 }
 
-std::string MyPagesFolder() { return paths::Join(StartFolder, "My Pages"); }
+std::string MyPagesFolder(TDesktop& desk) { return paths::Join(desk.StartFolder, "My Pages"); }
 
-std::string PageFolderOf(const std::string& name) { return paths::WithSep(paths::Join(MyPagesFolder(), name)); }
+std::string PageFolderOf(TDesktop& desk, const std::string& name) { return paths::WithSep(paths::Join(MyPagesFolder(desk), name)); }
 
 std::string InvalidDesktopNameText()
 {
@@ -63,16 +63,16 @@ std::string InvalidDesktopNameText()
     return text;
 }
 
-bool DesktopNameAllowed(const std::string& name)
+bool DesktopNameAllowed(TDesktop& desk, const std::string& name)
 {
     if (name.find_first_of(kForbidden) != std::string::npos || !paths::IsSafeName(name))
         return false;
-    return paths::IsInside(MyPagesFolder(), paths::Join(MyPagesFolder(), name));
+    return paths::IsInside(MyPagesFolder(desk), paths::Join(MyPagesFolder(desk), name));
 }
 
-bool IsValidDesktopName(const std::string& name)
+bool IsValidDesktopName(TDesktop& desk, const std::string& name)
 {
-    if (DesktopNameAllowed(name))
+    if (DesktopNameAllowed(desk, name))
         return true;
     platform::vcl::ShowMessage(InvalidDesktopNameText());
     return false;
@@ -80,9 +80,9 @@ bool IsValidDesktopName(const std::string& name)
 
 bool IsReservedPageName(const std::string& name) { return paths::UpperAscii(name) == "BENCH"; }
 
-bool PageNameTaken(const std::string& name) { return Cab_Data->DeskPages.Locate("Page_Name", name); }
+bool PageNameTaken(TDesktop& desk, const std::string& name) { return desk.Data().DeskPages.Locate("Page_Name", name); }
 
-bool AcceptNewPageName(const std::string& name)
+bool AcceptNewPageName(TDesktop& desk, const std::string& name)
 {
     if (name.empty())
         return false;
@@ -90,39 +90,39 @@ bool AcceptNewPageName(const std::string& name)
         platform::vcl::ShowMessage("Sorry the Bench is reserved");
         return false;
     }
-    if (PageNameTaken(name)) {
+    if (PageNameTaken(desk, name)) {
         platform::vcl::ShowMessage("Duplicates not permitted");
         return false;
     }
-    return IsValidDesktopName(name);
+    return IsValidDesktopName(desk, name);
 }
 
-TDeskPage CreateDeskPageRow(const std::string& name, const std::string& folderImportPath)
+TDeskPage CreateDeskPageRow(TDesktop& desk, const std::string& name, const std::string& folderImportPath)
 {
-    auto& pages = Cab_Data->DeskPages;
+    auto& pages = desk.Data().DeskPages;
     int largest = 0;
     for (pages.First(); !pages.Eof(); pages.Next())
         largest = std::max(largest, pages.FieldByName("Order").AsInteger());
     pages.Append();
     pages.FieldByName("Page_Name").SetAsString(name);
-    pages.FieldByName("Id").SetAsInteger(Cab_Data->NextDesktopId());
+    pages.FieldByName("Id").SetAsInteger(desk.Data().NextDesktopId());
     pages.FieldByName("Order").SetAsInteger(largest + 1);
     if (!folderImportPath.empty()) {
         pages.FieldByName("type").SetAsString("1");
         pages.FieldByName("thepath").SetAsString(paths::WithSep(folderImportPath));
     }
     pages.Post();
-    return ReadPageRow();
+    return ReadPageRow(desk);
 }
 
-bool CreatePageFolder(const std::string& name)
+bool CreatePageFolder(TDesktop& desk, const std::string& name)
 {
-    const std::string folder = paths::Join(MyPagesFolder(), name);
-    if (!DesktopNameAllowed(name) || !paths::CreateFolders(folder)) {
+    const std::string folder = paths::Join(MyPagesFolder(desk), name);
+    if (!DesktopNameAllowed(desk, name) || !paths::CreateFolders(folder)) {
         platform::vcl::ShowMessage("Unable to create the folder of the Desktop:\r" + folder);
         return false;
     }
-    WriteActivityLog("Created Directory: " + folder, true);
+    WriteActivityLog(desk, "Created Directory: " + folder, true);
     return true;
 }
 
@@ -130,7 +130,7 @@ namespace {
 
 // Renames a file or folder that exists; true when there is nothing to rename
 // or it was renamed.
-bool RenameIfPresent(const std::string& from, const std::string& to)
+bool RenameIfPresent(TDesktop& desk, const std::string& from, const std::string& to)
 {
     if (!paths::PathExists(from))
         return true;
@@ -151,39 +151,39 @@ std::string MovedLocation(const std::string& location, const std::string& oldFol
 
 }  // namespace
 
-bool RenameDeskPage(const std::string& oldName, const std::string& newName)
+bool RenameDeskPage(TDesktop& desk, const std::string& oldName, const std::string& newName)
 {
-    const std::optional<TDeskPage> page = FindDeskPage(oldName);
-    if (!page || newName == oldName || PageNameTaken(newName) || !DesktopNameAllowed(newName))
+    const std::optional<TDeskPage> page = FindDeskPage(desk, oldName);
+    if (!page || newName == oldName || PageNameTaken(desk, newName) || !DesktopNameAllowed(desk, newName))
         return false;
-    const std::string oldFolder = paths::Join(MyPagesFolder(), oldName);
-    const std::string newFolder = paths::Join(MyPagesFolder(), newName);
-    const std::string oldPictures = PageImageListFile(oldName);
-    const std::string newPictures = PageImageListFile(newName);
+    const std::string oldFolder = paths::Join(MyPagesFolder(desk), oldName);
+    const std::string newFolder = paths::Join(MyPagesFolder(desk), newName);
+    const std::string oldPictures = PageImageListFile(desk, oldName);
+    const std::string newPictures = PageImageListFile(desk, newName);
     // The folder and the picture file first: when either cannot be renamed,
     // nothing else changes (a renamed folder is put back).
-    if (!RenameIfPresent(oldFolder, newFolder))
+    if (!RenameIfPresent(desk, oldFolder, newFolder))
         return false;
     // A picture file of the new name belongs to no page (the name is free):
     // one left by a deleted folder page must not stand in the way, nor give
     // the renamed page its pictures.
     std::error_code ec;
     std::filesystem::remove(newPictures, ec);
-    if (!RenameIfPresent(oldPictures, newPictures)) {
+    if (!RenameIfPresent(desk, oldPictures, newPictures)) {
         if (paths::PathExists(newFolder))
             platform::shell::MoveFile(newFolder, oldFolder);
         return false;
     }
-    WriteActivityLog("Renamed Directory " + newFolder, true);
+    WriteActivityLog(desk, "Renamed Directory " + newFolder, true);
 
-    platform::db::TTransaction transaction(Cab_Data->Session());
-    auto& pages = Cab_Data->DeskPages;
+    platform::db::TTransaction transaction(desk.Data().Session());
+    auto& pages = desk.Data().DeskPages;
     if (pages.Locate("Id", page->Id)) {
         pages.Edit();
         pages.FieldByName("Page_Name").SetAsString(newName);
         pages.Post();
     }
-    auto& items = Cab_Data->DeskItems;
+    auto& items = desk.Data().DeskItems;
     items.SetFiltered(false);
     items.SetRange({page->Id}, {page->Id});
     for (items.First(); !items.Eof(); items.Next()) {
@@ -203,34 +203,34 @@ bool RenameDeskPage(const std::string& oldName, const std::string& newName)
     return true;
 }
 
-void DeletePageRecords(int pageId, bool deleteTargets)
+void DeletePageRecords(TDesktop& desk, int pageId, bool deleteTargets)
 {
-    auto& items = Cab_Data->DeskItems;
+    auto& items = desk.Data().DeskItems;
     items.SetFiltered(false);
     while (items.Locate("Parent_Page", pageId)) {
         if (deleteTargets)
-            DeleteDeskItemTarget();
+            DeleteDeskItemTarget(desk);
         items.Locate("Parent_Page", pageId);
         items.Delete();
     }
-    auto& lines = Cab_Data->DeskLines;
+    auto& lines = desk.Data().DeskLines;
     while (lines.Locate("Parent_Page", pageId))
         lines.Delete();
 }
 
-void DeleteDeskPage(const std::string& name)
+void DeleteDeskPage(TDesktop& desk, const std::string& name)
 {
-    const std::optional<TDeskPage> page = FindDeskPage(name);
+    const std::optional<TDeskPage> page = FindDeskPage(desk, name);
     if (!page)
         return;
-    DeletePageRecords(page->Id, !page->FolderPage);
-    if (Cab_Data->DeskPages.Locate("Id", page->Id))
-        Cab_Data->DeskPages.Delete();
+    DeletePageRecords(desk, page->Id, !page->FolderPage);
+    if (desk.Data().DeskPages.Locate("Id", page->Id))
+        desk.Data().DeskPages.Delete();
     if (page->FolderPage)
         return;
     std::error_code ec;
-    std::filesystem::remove(PageImageListFile(name), ec);
-    const std::string folder = paths::Join(MyPagesFolder(), name);
+    std::filesystem::remove(PageImageListFile(desk, name), ec);
+    const std::string folder = paths::Join(MyPagesFolder(desk), name);
     if (paths::DirectoryExists(folder))
-        DeleteFolderTree(folder);
+        DeleteFolderTree(desk, folder);
 }

@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 
+class TDesktop;
+
 struct TDeskPage {
     int Id = 0;
     std::string Name;
@@ -19,13 +21,13 @@ struct TDeskPage {
 };
 
 // The page row of that name (exact comparison); never the bench's row.
-std::optional<TDeskPage> FindDeskPage(const std::string& name);
-std::optional<TDeskPage> FindDeskPageById(int id);
+std::optional<TDeskPage> FindDeskPage(TDesktop& desk, const std::string& name);
+std::optional<TDeskPage> FindDeskPageById(TDesktop& desk, int id);
 
 // StartFolder + "/My Pages".
-std::string MyPagesFolder();
+std::string MyPagesFolder(TDesktop& desk);
 // The folder of a page: MyPagesFolder() + "/" + name + "/".
-std::string PageFolderOf(const std::string& name);
+std::string PageFolderOf(TDesktop& desk, const std::string& name);
 
 // --- Page names ---
 
@@ -33,39 +35,39 @@ std::string PageFolderOf(const std::string& name);
 std::string InvalidDesktopNameText();
 // Whether a name may name a page: none of the nine characters \ / : * ? " < > |,
 // not "." or "..", no control character, and its folder lies inside "My Pages".
-bool DesktopNameAllowed(const std::string& name);
+bool DesktopNameAllowed(TDesktop& desk, const std::string& name);
 // DesktopNameAllowed; a name that is not shows InvalidDesktopNameText() first.
-bool IsValidDesktopName(const std::string& name);
+bool IsValidDesktopName(TDesktop& desk, const std::string& name);
 // "Bench" in any letter case: the bench's own row.
 bool IsReservedPageName(const std::string& name);
 // Whether a page of that name exists (exact comparison: names differing only
 // in case are other pages, with folders and picture files of their own).
-bool PageNameTaken(const std::string& name);
+bool PageNameTaken(TDesktop& desk, const std::string& name);
 // The checks of a new page's name, each refusal said in its message: a
 // reserved name ("Sorry the Bench is reserved"), a taken one ("Duplicates not
 // permitted"), an invalid one (IsValidDesktopName). An empty name is refused
 // silently.
-bool AcceptNewPageName(const std::string& name);
+bool AcceptNewPageName(TDesktop& desk, const std::string& name);
 
 // --- Page commands ---
 
 // Appends the page row: a new desktop id, Order one above the largest; a
 // folder page gets type "1" and its folder (with a trailing "/").
-TDeskPage CreateDeskPageRow(const std::string& name, const std::string& folderImportPath = {});
+TDeskPage CreateDeskPageRow(TDesktop& desk, const std::string& name, const std::string& folderImportPath = {});
 // Creates the page's folder and logs "Created Directory: "; a folder that
 // cannot be made is said in a message and false returned.
-bool CreatePageFolder(const std::string& name);
+bool CreatePageFolder(TDesktop& desk, const std::string& name);
 
 // Renames a page: its folder, its picture file, its row, and the locations of
 // its file and folder items that lie inside its old folder. A folder or file
 // that cannot be renamed is said in a message and nothing is changed.
-bool RenameDeskPage(const std::string& oldName, const std::string& newName);
+bool RenameDeskPage(TDesktop& desk, const std::string& oldName, const std::string& newName);
 
 // Deletes the DeskItems rows of a page, with deleteTargets also what they
 // stand for in the program's own folders (DeleteDeskItemTarget), and its lines.
-void DeletePageRecords(int pageId, bool deleteTargets);
+void DeletePageRecords(TDesktop& desk, int pageId, bool deleteTargets);
 
 // Deletes a page: its items (with their files and folders, unless it is a
 // folder page), its lines and its row; unless it is a folder page also its
 // picture file and its folder.
-void DeleteDeskPage(const std::string& name);
+void DeleteDeskPage(TDesktop& desk, const std::string& name);

@@ -10,9 +10,9 @@
 #include "desktop/store/DeskItemModel.h"
 #include "desktop/store/DeskItems.h"
 #include "desktop/store/DeskPages.h"
+#include "desktop/store/Desktop.h"
 #include "desktop/store/Bench.h"
 #include "platform/paths/Paths.h"
-#include "platform/vcl/Application.h"
 
 namespace fs = std::filesystem;
 namespace paths = platform::paths;
@@ -47,7 +47,7 @@ std::string CaptionOf(const std::string& fileName) { return fileName.substr(0, f
 
 // Stores a new 48 x 48 item of the page; `imageRef` names no stored picture,
 // so that the item gets its target's icon.
-void StoreImportedItem(int pageId, int kind, const std::string& location, const std::string& caption, QPoint at,
+void StoreImportedItem(TDesktop& desk, int pageId, int kind, const std::string& location, const std::string& caption, QPoint at,
                        int imageRef)
 {
     TDeskItem item;
@@ -55,7 +55,7 @@ void StoreImportedItem(int pageId, int kind, const std::string& location, const 
     item.Location = location;
     item.Caption = caption;
     item.Bounds = QRect(at, QSize(48, 48));
-    StoreDeskItem(pageId, item, imageRef + 1, true);
+    StoreDeskItem(desk, pageId, item, imageRef + 1, true);
 }
 
 }  // namespace
@@ -75,32 +75,30 @@ QPoint TImportPlacement::Next()
     return {x_, y_};
 }
 
-int ImportFolderItems(const TDeskPage& page, const std::string& folder, int backgroundWidth)
+int ImportFolderItems(TDesktop& desk, const TDeskPage& page, const std::string& folder, int backgroundWidth)
 {
     const std::string base = paths::WithoutSep(folder);
     TImportPlacement placement(backgroundWidth);
     int count = 0;
     for (const std::string& name : FolderFileNames(base)) {
         const std::string location = paths::Join(base, name);
-        WriteActivityLog("Importing Files into Kelvo Desktop:" + location, true);
-        platform::vcl::ProcessMessages();
-        StoreImportedItem(page.Id, dkFile, location, CaptionOf(name), placement.Next(), count++);
+        WriteActivityLog(desk, "Importing Files into Kelvo Desktop:" + location, true);
+        StoreImportedItem(desk, page.Id, dkFile, location, CaptionOf(name), placement.Next(), count++);
     }
     for (const std::string& name : SubFolderNames(base)) {
         const std::string location = paths::WithSep(paths::Join(base, name));
-        WriteActivityLog("Importing Folders into Kelvo Desktop:" + location, true);
-        platform::vcl::ProcessMessages();
-        StoreImportedItem(page.Id, dkFolder, location, name, placement.Next(), count++);
+        WriteActivityLog(desk, "Importing Folders into Kelvo Desktop:" + location, true);
+        StoreImportedItem(desk, page.Id, dkFolder, location, name, placement.Next(), count++);
     }
     return count;
 }
 
-int AddNewFolderPageFiles(const TDeskPage& page, int backgroundWidth)
+int AddNewFolderPageFiles(TDesktop& desk, const TDeskPage& page, int backgroundWidth)
 {
     if (page.FolderPath.empty())
         return 0;
     // The page's items: their locations, and the largest picture number in use.
-    auto& items = Cab_Data->DeskItems;
+    auto& items = desk.Data().DeskItems;
     items.SetFiltered(false);
     items.SetRange({page.Id}, {page.Id});
     std::set<std::string> known;
@@ -116,7 +114,7 @@ int AddNewFolderPageFiles(const TDeskPage& page, int backgroundWidth)
         const std::string location = paths::WithSep(page.FolderPath) + name;
         if (known.count(location))
             continue;
-        StoreImportedItem(page.Id, dkFile, location, name, placement.Next(), lastRef + 1 + count++);
+        StoreImportedItem(desk, page.Id, dkFile, location, name, placement.Next(), lastRef + 1 + count++);
     }
     return count;
 }

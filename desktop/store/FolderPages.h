@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+class TDesktop;
+
 struct TDeskPage;
 
 // The plain files of a folder, without hidden (dot) files, in name order.
@@ -33,8 +35,8 @@ private:
 // Stores the items of a new folder page: one per file of the folder (caption
 // the file name up to its first "."), then one per sub-folder (its name),
 // each 48 by 48, placed by TImportPlacement. Returns how many were stored.
-int ImportFolderItems(const TDeskPage& page, const std::string& folder, int backgroundWidth);
+int ImportFolderItems(TDesktop& desk, const TDeskPage& page, const std::string& folder, int backgroundWidth);
 
 // Stores an item (caption the whole file name) for every file of a folder
 // page's folder that the page has no item for yet. Returns how many.
-int AddNewFolderPageFiles(const TDeskPage& page, int backgroundWidth);
+int AddNewFolderPageFiles(TDesktop& desk, const TDeskPage& page, int backgroundWidth);

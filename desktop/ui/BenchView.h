@@ -13,8 +13,12 @@
 #include "desktop/components/BitmapList.h"
 #include "desktop/ui/DeskItemsView.h"
 
+class TDesktop;
+
 class QTimer;
+class TDragService;
 class TOpenTilesHost;
+struct TDrag;
 class QToolButton;
 class QWidget;
 
@@ -24,7 +28,8 @@ public:
     // `bench`: the items drawn; `benchMain`: the panel they lie on;
     // `benchTop`: the strip above it, when there is one (its height counts for
     // the hint below the items).
-    TBenchView(TDeskItemModel& bench, QWidget* benchMain, QWidget* benchTop, QObject* parent = nullptr);
+    TBenchView(TDesktop& desk, TDeskItemModel& bench, QWidget* benchMain, QWidget* benchTop,
+               QObject* parent = nullptr);
     ~TBenchView() override;
 
     // The bench's pictures (the original's BenchImages).
@@ -53,6 +58,16 @@ public:
     // double-click window opens it (OpenDeskItem); a first press selects it.
     void BenchFileMouseDown(desktop::components::TKelvoDeskImage* item, Qt::MouseButton button,
                             Qt::KeyboardModifiers shift, QPoint point);
+    // BenchMain and BenchTop take the drags of the service that the bench
+    // takes (BenchMainDragOver) and handle their drops (BenchMainDragDrop).
+    void AcceptDrags(TDragService& drags);
+    // Whether the bench takes a drag: an address dragged from the web
+    // recorder's grid. (Drag objects and tile grids join once their drops
+    // onto the bench are handled here and by the end-drag dispatcher.)
+    bool BenchMainDragOver(const TDrag& drag) const;
+    // A drop at a point of BenchMain: a recorded address goes on the bench
+    // there as a web address, without the slide-in.
+    void BenchMainDragDrop(const TDrag& drag, QPoint at);
     // What opening an NE item does: its tiles in the tile list window.
     std::function<void(int neId)> ShowNETiles;
     // The views a tile item opens in (none: a tile item opens nothing).

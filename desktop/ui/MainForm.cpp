@@ -17,7 +17,7 @@
 #include "desktop/components/KelvoTreeView.h"
 #include "desktop/components/StringGrid.h"
 #include "desktop/components/pictures/Pictures.h"
-#include "desktop/store/Globals.h"
+#include "desktop/store/Desktop.h"
 #include "desktop/ui/ActivityLogForm.h"
 #include "desktop/ui/SplashForm.h"
 #include "desktop/ui/frame/BenchPanel.h"
@@ -37,6 +37,7 @@
 #include "platform/db/Session.h"
 #include "platform/paths/Paths.h"
 #include "platform/vcl/Application.h"
+#include "desktop/ui/trees/DeskViews.h"
 
 namespace pictures = desktop::pictures;
 using frame::TFramePanel;
@@ -73,8 +74,7 @@ QWidget* EmptyPage(const char* name)
 
 }  // namespace
 
-TMainForm::TMainForm(platform::db::TSession& session, TSplashForm* splash)
-    : QWidget(nullptr), SplashForm(splash), session_(session)
+TMainForm::TMainForm(TDesktop& desk, TSplashForm* splash) : QWidget(nullptr), Desk(desk), SplashForm(splash)
 {
     pluginsFolder_ = platform::paths::Join(platform::paths::ExecutableFolder(), "plugins");
     setObjectName("MainForm");
@@ -85,10 +85,18 @@ TMainForm::TMainForm(platform::db::TSession& session, TSplashForm* splash)
     Drags = new TDragService(this);
     BuildFrame();
     BuildAppTimer();
+    ListenToStore();
     FormCreate();
 }
 
-TMainForm::~TMainForm() = default;
+TMainForm::~TMainForm()
+{
+    if (DeskViews(Desk).CabinetsHostOfWindow == this)
+        DeskViews(Desk).CabinetsHostOfWindow = nullptr;
+    // The context outlives the window: its message bus must not call a window that has gone.
+    if (handle_)
+        Desk.Bus().Unlisten(handle_);
+}
 
 void TMainForm::BuildFrame()
 {
@@ -101,14 +109,15 @@ void TMainForm::BuildFrame()
     // The views, in the notebook's page order.
     _Notebook = new QStackedWidget;
     _Notebook->setObjectName("_Notebook");
-    DesktopPage = new views::TDesktopPage(nullptr, Drags);
+    DesktopPage = new views::TDesktopPage(Desk, nullptr, Drags);
     WindowsPage = new views::TShellPage;
     CabinetsPage = new views::TCabinetPage;
     HelpPage = new views::THelpPage;
     NEPage = new views::TNEMapPage;
     MapsPage = new views::TMapsPage;
     SpillPage = new views::TSpillPage;
-    IOPage = new views::TIOPage;
+    IOPage = new views::TIOPage(Desk, Drags);
+    connect(IOPage, &views::TIOPage::SwitchViewRequested, this, [this](ViewId view) { SwitchView(view); });
     for (QWidget* page : std::initializer_list<QWidget*>{
              DesktopPage, WindowsPage, CabinetsPage, EmptyPage("Page3"), HelpPage, NEPage, EmptyPage("Search"),
              MapsPage, SpillPage, EmptyPage("CabinetConfigurations"), EmptyPage("Google"), IOPage,
@@ -477,13 +486,15 @@ void TMainForm::resizeEvent(QResizeEvent* event)
 
 void TMainForm::BroadcastChange(int tag)
 {
-    if (bus_ && ChangeNotifyMessage)
-        bus_->Broadcast(ChangeNotifyMessage, static_cast<platform::winmsg::WParam>(handle_), tag);
+    if (Desk.ChangeNotifyMessage)
+        Desk.Bus().Broadcast(Desk.ChangeNotifyMessage, static_cast<platform::winmsg::WParam>(handle_), tag);
 }
 
-void TMainForm::ListenToStore(TCab_Data& data)
+void TMainForm::ListenToStore()
 {
-    connect(&data, &TCab_Data::RecordChanged, this, &TMainForm::BroadcastChange);
+    connect(&Desk.Data(), &TCab_Data::RecordChanged, this, &TMainForm::BroadcastChange);
+    connect(&Desk.Events(), &TStoreEvents::LogLineWritten, this, &TMainForm::LogLineAdded);
+    connect(&Desk.Events(), &TStoreEvents::StatusMessage, this, &TMainForm::ShowStatusMessage);
 }
 
 void TMainForm::ProcessMessages() { platform::vcl::ProcessMessages(); }

@@ -10,13 +10,12 @@
 
 #include "desktop/store/ActivityLog.h"
 #include "desktop/store/Bench.h"
-#include "desktop/store/Cabinets.h"
 #include "desktop/store/DeskItemModel.h"
 #include "desktop/store/DeskItems.h"
 #include "desktop/store/DeskPageItems.h"
 #include "desktop/store/DeskPages.h"
 #include "desktop/store/FolderPages.h"
-#include "desktop/store/Globals.h"
+#include "desktop/store/Desktop.h"
 #include "desktop/store/PageImageList.h"
 #include "desktop/store/tests/StoreFixture.h"
 #include "platform/paths/Paths.h"
@@ -36,29 +35,29 @@ QImage Picture(QColor color)
     return picture;
 }
 
-bool Logged(const std::string& text)
-{
-    const auto& log = ActivityLogLines();
-    return std::any_of(log.begin(), log.end(), [&](const std::string& l) { return l.find(text) != std::string::npos; });
-}
-
 class DeskPages : public testing::Test {
 protected:
+    TDesktop& Desk() { return store_.Desk(); }
+    bool Logged(const std::string& text)
+    {
+        const auto& log = Desk().ActivityLogLines;
+        return std::any_of(log.begin(), log.end(), [&](const std::string& l) { return l.find(text) != std::string::npos; });
+    }
     void SetUp() override
     {
-        ClearActivityLog();
-        BenchFolder = platform::paths::Join(StartFolder, "My Bench/");
-        fs::create_directories(MyPagesFolder());
-        fs::create_directories(BenchFolder);
-        MyBenchId = 0;
+        ClearActivityLog(Desk());
+        Desk().BenchFolder = platform::paths::Join(Desk().StartFolder, "My Bench/");
+        fs::create_directories(MyPagesFolder(Desk()));
+        fs::create_directories(Desk().BenchFolder);
+        Desk().MyBenchId = 0;
     }
-    void TearDown() override { MyBenchId = 0; }
+    void TearDown() override { Desk().MyBenchId = 0; }
 
     // A page of that name with its row and folder, shown in `page_`.
     void NewPage(const std::string& name)
     {
-        ASSERT_TRUE(CreatePageFolder(name));
-        SaveDesktopPage(page_, name);
+        ASSERT_TRUE(CreatePageFolder(Desk(), name));
+        SaveDesktopPage(Desk(), page_, name);
     }
 
     int AddItem(int kind, const std::string& location, QRect bounds, const std::string& caption, QColor picture)
@@ -69,23 +68,23 @@ protected:
         item.Bounds = bounds;
         item.Caption = caption;
         const int row = page_.Append(item, Picture(picture));
-        SaveDeskItem(page_, row, true);
+        SaveDeskItem(Desk(), page_, row, true);
         return row;
     }
 
     int StoredInt(int deskId, const char* field)
     {
-        auto& items = store_.Data().DeskItems;
+        auto& items = Desk().Data().DeskItems;
         EXPECT_TRUE(items.Locate("Id", deskId));
         return items.FieldByName(field).AsInteger();
     }
     std::string StoredText(int deskId, const char* field)
     {
-        auto& items = store_.Data().DeskItems;
+        auto& items = Desk().Data().DeskItems;
         EXPECT_TRUE(items.Locate("Id", deskId));
         return items.FieldByName(field).AsString();
     }
-    bool Stored(int deskId) { return store_.Data().DeskItems.Locate("Id", deskId); }
+    bool Stored(int deskId) { return Desk().Data().DeskItems.Locate("Id", deskId); }
 
     StoreFixture store_;
     platform::vcl::RecordingDialogs dialogs_;
@@ -95,9 +94,9 @@ protected:
 TEST_F(DeskPages, APageWithEveryKindOfItemComesBackAsSaved)
 {
     NewPage("Work");
-    const std::string file = PageFolderOf("Work") + "plan.txt";
+    const std::string file = PageFolderOf(Desk(), "Work") + "plan.txt";
     WriteFile(file, "plan");
-    const std::string folder = PageFolderOf("Work") + "Sub/";
+    const std::string folder = PageFolderOf(Desk(), "Work") + "Sub/";
     fs::create_directories(folder);
     const int ne = store_.AddNE("Projects", 1, 0);
     const int tile = store_.AddTile(ne, "Report");
@@ -106,11 +105,11 @@ TEST_F(DeskPages, APageWithEveryKindOfItemComesBackAsSaved)
     AddItem(dkTile, std::to_string(tile), QRect(10, 120, 48, 48), "Report", Qt::blue);
     AddItem(dkNE, std::to_string(ne), QRect(300, 200, 96, 96), "Projects", Qt::yellow);
     page_.SetBounds(2, QRect(110, 30, 64, 64));  // an arrow-key move, written by the page's save
-    const int pageId = SaveDesktopPage(page_, "Work");
-    ASSERT_TRUE(fs::exists(PageImageListFile("Work")));
+    const int pageId = SaveDesktopPage(Desk(), page_, "Work");
+    ASSERT_TRUE(fs::exists(PageImageListFile(Desk(), "Work")));
 
     TDeskItemModel loaded(0);
-    const std::optional<TDeskPage> row = LoadDesktopPage(loaded, "Work");
+    const std::optional<TDeskPage> row = LoadDesktopPage(Desk(), loaded, "Work");
     ASSERT_TRUE(row);
     EXPECT_EQ(row->Id, pageId);
     EXPECT_EQ(loaded.PageId(), pageId);
@@ -131,25 +130,25 @@ TEST_F(DeskPages, ANewPageRowComesAfterTheLastAndAnEmptyPageHasNoPictureFile)
 {
     NewPage("First");
     NewPage("Second");
-    const std::optional<TDeskPage> first = FindDeskPage("First");
-    const std::optional<TDeskPage> second = FindDeskPage("Second");
+    const std::optional<TDeskPage> first = FindDeskPage(Desk(), "First");
+    const std::optional<TDeskPage> second = FindDeskPage(Desk(), "Second");
     ASSERT_TRUE(first && second);
     EXPECT_EQ(second->Order, first->Order + 1);
     EXPECT_NE(first->Id, second->Id);
 
     AddItem(dkNE, "5", QRect(0, 0, 48, 48), "an NE", Qt::red);
-    SaveDesktopPage(page_, "Second");
-    ASSERT_TRUE(fs::exists(PageImageListFile("Second")));
-    DeleteDeskItem(page_, 1, false);
-    EXPECT_FALSE(fs::exists(PageImageListFile("Second")));  // deleting the last item removes the file
-    SaveDesktopPage(page_, "Second");
-    EXPECT_FALSE(fs::exists(PageImageListFile("Second")));
+    SaveDesktopPage(Desk(), page_, "Second");
+    ASSERT_TRUE(fs::exists(PageImageListFile(Desk(), "Second")));
+    DeleteDeskItem(Desk(), page_, 1, false);
+    EXPECT_FALSE(fs::exists(PageImageListFile(Desk(), "Second")));  // deleting the last item removes the file
+    SaveDesktopPage(Desk(), page_, "Second");
+    EXPECT_FALSE(fs::exists(PageImageListFile(Desk(), "Second")));
     TDeskItemModel loaded(0);
-    ASSERT_TRUE(LoadDesktopPage(loaded, "Second"));
+    ASSERT_TRUE(LoadDesktopPage(Desk(), loaded, "Second"));
     EXPECT_EQ(loaded.Count(), 0);
 
     // An unknown page shows nothing and is nobody's page.
-    EXPECT_FALSE(LoadDesktopPage(loaded, "Nowhere"));
+    EXPECT_FALSE(LoadDesktopPage(Desk(), loaded, "Nowhere"));
     EXPECT_EQ(loaded.PageId(), 0);
 }
 
@@ -169,14 +168,14 @@ TEST_F(DeskPages, AMoveSnapsToTheGridAndMovesEverySelectedItemByTheSameOffset)
     AddItem(dkNE, "2", QRect(200, 150, 48, 48), "b", Qt::green);
     AddItem(dkNE, "3", QRect(300, 100, 48, 48), "c", Qt::blue);
     AddItem(dkNE, "4", QRect(400, 100, 48, 48), "connected only", Qt::gray);
-    ClearActivityLog();
+    ClearActivityLog(Desk());
     TDeskItemMove move;
     move.Row = 2;
     move.Drop = QPoint(37, 29);
     move.HotSpot = QPoint(10, 10);
     move.SnapStep = 12;
     move.Selected = {1, 2, 3};
-    const std::vector<int> moved = MoveDeskItem(page_, move);
+    const std::vector<int> moved = MoveDeskItem(Desk(), page_, move);
     EXPECT_EQ(moved, (std::vector<int>{1, 2, 3}));
     // The dragged item lands at (24, 24): an offset of (-176, -126) for each.
     const QPoint places[] = {{-76, -26}, {24, 24}, {124, -26}, {400, 100}};
@@ -201,8 +200,8 @@ TEST_F(DeskPages, ABenchItemDroppedLeftOfOrAboveTheBenchLandsAtItsEdge)
     item.Location = "4";
     item.Bounds = QRect(50, 10, 48, 48);
     const int row = bench.Append(item, Picture(Qt::red));
-    SaveBenchItem(bench, row, true);
-    MoveBenchItem(bench, row, QPoint(5, 30), QPoint(20, 10));
+    SaveBenchItem(Desk(), bench, row, true);
+    MoveBenchItem(Desk(), bench, row, QPoint(5, 30), QPoint(20, 10));
     EXPECT_EQ(bench.Item(row).Bounds, QRect(0, 20, 48, 48));
     EXPECT_EQ(StoredInt(bench.Item(row).DeskId, "Left"), 0);
     const std::string id = std::to_string(bench.Item(row).DeskId);
@@ -218,24 +217,24 @@ TEST_F(DeskPages, DeletingRowOneOfThreeRenumbersTheRowsAndPictures)
     AddItem(dkNE, "3", QRect(120, 0, 48, 48), "third", Qt::blue);
     const int firstId = page_.Item(1).DeskId;
     // A line of the deleted item goes with it; another stays.
-    auto& lines = store_.Data().DeskLines;
+    auto& lines = Desk().Data().DeskLines;
     for (auto [from, to] : {std::pair{firstId, page_.Item(2).DeskId}, {page_.Item(2).DeskId, page_.Item(3).DeskId}}) {
         lines.Append();
-        lines.FieldByName("Id").SetAsInteger(store_.Data().NextDesktopId());
+        lines.FieldByName("Id").SetAsInteger(Desk().Data().NextDesktopId());
         lines.FieldByName("Parent_Page").SetAsInteger(page_.PageId());
         lines.FieldByName("FromId").SetAsInteger(from);
         lines.FieldByName("ToId").SetAsInteger(to);
         lines.Post();
     }
 
-    DeleteDeskItem(page_, 1, false);
+    DeleteDeskItem(Desk(), page_, 1, false);
     ASSERT_EQ(page_.Count(), 2);
     EXPECT_FALSE(Stored(firstId));
     EXPECT_FALSE(lines.Locate("FromId", firstId));
     EXPECT_EQ(lines.RecordCount(), 1);
     const QColor colors[] = {Qt::green, Qt::blue};
     TBitmapList saved;
-    ASSERT_TRUE(LoadPageImageList(saved, PageImageListFile("Three")));
+    ASSERT_TRUE(LoadPageImageList(saved, PageImageListFile(Desk(), "Three")));
     ASSERT_EQ(saved.Count(), 2);
     for (int r = 1; r <= 2; ++r) {
         SCOPED_TRACE(r);
@@ -245,7 +244,7 @@ TEST_F(DeskPages, DeletingRowOneOfThreeRenumbersTheRowsAndPictures)
     }
     // Loaded again, each row still has its own picture.
     TDeskItemModel loaded(0);
-    LoadDesktopPage(loaded, "Three");
+    LoadDesktopPage(Desk(), loaded, "Three");
     EXPECT_EQ(loaded.Item(1).Caption, "second");
     EXPECT_EQ(loaded.Pictures().Bitmap(0).pixelColor(0, 0), QColor(Qt::green));
 }
@@ -253,17 +252,17 @@ TEST_F(DeskPages, DeletingRowOneOfThreeRenumbersTheRowsAndPictures)
 TEST_F(DeskPages, ATileGoesWithItsItemOnlyWhenItIsTheItemsOwnReplica)
 {
     NewPage("Tiles");
-    MyBenchId = store_.AddNE("My Bench", 1, 0, true);
+    Desk().MyBenchId = store_.AddNE("My Bench", 1, 0, true);
     const int other = store_.AddNE("Projects", 1, 0);
     const int original = store_.AddTile(other, "Original");
-    const int replica = store_.AddTile(MyBenchId, "Replica");
+    const int replica = store_.AddTile(Desk().MyBenchId, "Replica");
     const int orphan = store_.AddTile(-1, "Of no NE");
     AddItem(dkTile, std::to_string(original), QRect(0, 0, 48, 48), "points at an original", Qt::red);
     AddItem(dkTile, std::to_string(replica), QRect(60, 0, 48, 48), "a replica", Qt::green);
     AddItem(dkTile, std::to_string(orphan), QRect(120, 0, 48, 48), "of no NE", Qt::blue);
     for (int r = 3; r >= 1; --r)
-        DeleteDeskItem(page_, r, true);
-    auto& tiles = store_.Data().TileSearch;
+        DeleteDeskItem(Desk(), page_, r, true);
+    auto& tiles = Desk().Data().TileSearch;
     EXPECT_TRUE(tiles.Locate("ID", original));
     EXPECT_FALSE(tiles.Locate("ID", replica));
     EXPECT_FALSE(tiles.Locate("ID", orphan));
@@ -278,18 +277,18 @@ TEST_F(DeskPages, RenamingATileItemRenamesItsTileAndTheSameCaptionWritesNothing)
     AddItem(dkTile, std::to_string(tile), QRect(0, 0, 48, 48), "Report", Qt::red);
     const int id = page_.Item(1).DeskId;
 
-    EXPECT_FALSE(RenameDeskItem(page_, 1, "Report"));
+    EXPECT_FALSE(RenameDeskItem(Desk(), page_, 1, "Report"));
     EXPECT_FALSE(Logged("Renamed Tile Id"));
 
-    EXPECT_TRUE(RenameDeskItem(page_, 1, "Annual report"));
+    EXPECT_TRUE(RenameDeskItem(Desk(), page_, 1, "Annual report"));
     EXPECT_EQ(StoredText(id, "Alias"), "Annual report");
     EXPECT_EQ(page_.Item(1).Caption, "Annual report");
-    auto& tiles = store_.Data().TileSearch;
+    auto& tiles = Desk().Data().TileSearch;
     ASSERT_TRUE(tiles.Locate("ID", tile));
     EXPECT_EQ(tiles.FieldByName("Alias").AsString(), "Annual report");
     EXPECT_TRUE(Logged("Renamed Tile Id: " + std::to_string(tile) + " to Annual report"));
 
-    EXPECT_TRUE(RenameDeskItem(page_, 1, ""));
+    EXPECT_TRUE(RenameDeskItem(Desk(), page_, 1, ""));
     EXPECT_EQ(StoredText(id, "Alias"), "");
 }
 
@@ -300,11 +299,11 @@ TEST_F(DeskPages, AnItemWhoseRowIsGoneIsSavedNowhereAndNoOtherRowChanges)
     AddItem(dkNE, "2", QRect(60, 0, 48, 48), "gone", Qt::green);
     const int kept = page_.Item(1).DeskId;
     const int gone = page_.Item(2).DeskId;
-    ASSERT_TRUE(store_.Data().DeskItems.Locate("Id", gone));
-    store_.Data().DeskItems.Delete();
-    ASSERT_TRUE(store_.Data().DeskItems.Locate("Id", kept));  // the table stands on another row
+    ASSERT_TRUE(Desk().Data().DeskItems.Locate("Id", gone));
+    Desk().Data().DeskItems.Delete();
+    ASSERT_TRUE(Desk().Data().DeskItems.Locate("Id", kept));  // the table stands on another row
     page_.SetCaption(2, "renamed");
-    EXPECT_EQ(SaveDeskItem(page_, 2, false), 0);
+    EXPECT_EQ(SaveDeskItem(Desk(), page_, 2, false), 0);
     EXPECT_EQ(StoredText(kept, "Alias"), "kept");
     EXPECT_EQ(StoredInt(kept, "Image_Ref"), 0);
     EXPECT_TRUE(Logged("Desk Id " + std::to_string(gone) + " is not stored"));
@@ -335,7 +334,7 @@ TEST_F(DeskPages, PageNamesAreCheckedBeforeTheyBecomeFolders)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         dialogs_.clear();
-        EXPECT_EQ(AcceptNewPageName(c.name), c.accepted);
+        EXPECT_EQ(AcceptNewPageName(Desk(), c.name), c.accepted);
         EXPECT_EQ(dialogs_.last().rfind(c.message, 0), 0u) << dialogs_.last();
         if (!*c.message) {
             EXPECT_TRUE(dialogs_.texts().empty());
@@ -345,26 +344,26 @@ TEST_F(DeskPages, PageNamesAreCheckedBeforeTheyBecomeFolders)
                                         + std::string(34, ' ') + "\\ / : * ? \" < > | ");
 
     // The name differing in case has a folder and a picture file of its own.
-    ASSERT_TRUE(CreatePageFolder("work"));
+    ASSERT_TRUE(CreatePageFolder(Desk(), "work"));
     TDeskItemModel other(0);
     TDeskItem item;
     item.Kind = dkNE;
     item.Location = "7";
     other.Append(item, Picture(Qt::red));
-    SaveDesktopPage(other, "work");
-    SaveDeskItem(other, 1, true);
-    SaveDesktopPage(other, "work");
-    EXPECT_NE(FindDeskPage("work")->Id, FindDeskPage("Work")->Id);
-    EXPECT_TRUE(fs::is_directory(PageFolderOf("work")));
-    EXPECT_TRUE(fs::exists(PageImageListFile("work")));
-    EXPECT_FALSE(fs::exists(PageImageListFile("Work")));
+    SaveDesktopPage(Desk(), other, "work");
+    SaveDeskItem(Desk(), other, 1, true);
+    SaveDesktopPage(Desk(), other, "work");
+    EXPECT_NE(FindDeskPage(Desk(), "work")->Id, FindDeskPage(Desk(), "Work")->Id);
+    EXPECT_TRUE(fs::is_directory(PageFolderOf(Desk(), "work")));
+    EXPECT_TRUE(fs::exists(PageImageListFile(Desk(), "work")));
+    EXPECT_FALSE(fs::exists(PageImageListFile(Desk(), "Work")));
 }
 
 TEST_F(DeskPages, RenamingAPageMovesItsFolderPictureFileAndItemLocations)
 {
     NewPage("Old");
-    const std::string file = PageFolderOf("Old") + "a.txt";
-    const std::string sub = PageFolderOf("Old") + "Sub/";
+    const std::string file = PageFolderOf(Desk(), "Old") + "a.txt";
+    const std::string sub = PageFolderOf(Desk(), "Old") + "Sub/";
     WriteFile(file, "a");
     fs::create_directories(sub);
     TempDir elsewhere;
@@ -373,66 +372,66 @@ TEST_F(DeskPages, RenamingAPageMovesItsFolderPictureFileAndItemLocations)
     AddItem(dkFile, file, QRect(0, 0, 48, 48), "a", Qt::red);
     AddItem(dkFolder, sub, QRect(60, 0, 48, 48), "Sub", Qt::green);
     AddItem(dkFile, outside, QRect(120, 0, 48, 48), "b", Qt::blue);
-    SaveDesktopPage(page_, "Old");
+    SaveDesktopPage(Desk(), page_, "Old");
 
-    ASSERT_TRUE(RenameDeskPage("Old", "New"));
-    EXPECT_FALSE(FindDeskPage("Old"));
-    ASSERT_TRUE(FindDeskPage("New"));
-    EXPECT_EQ(FindDeskPage("New")->Id, page_.PageId());
-    EXPECT_TRUE(fs::exists(PageFolderOf("New") + "a.txt"));
-    EXPECT_FALSE(fs::exists(PageFolderOf("Old")));
-    EXPECT_TRUE(fs::exists(PageImageListFile("New")));
-    EXPECT_FALSE(fs::exists(PageImageListFile("Old")));
-    EXPECT_EQ(StoredText(page_.Item(1).DeskId, "Location"), PageFolderOf("New") + "a.txt");
-    EXPECT_EQ(StoredText(page_.Item(2).DeskId, "Location"), PageFolderOf("New") + "Sub/");
+    ASSERT_TRUE(RenameDeskPage(Desk(), "Old", "New"));
+    EXPECT_FALSE(FindDeskPage(Desk(), "Old"));
+    ASSERT_TRUE(FindDeskPage(Desk(), "New"));
+    EXPECT_EQ(FindDeskPage(Desk(), "New")->Id, page_.PageId());
+    EXPECT_TRUE(fs::exists(PageFolderOf(Desk(), "New") + "a.txt"));
+    EXPECT_FALSE(fs::exists(PageFolderOf(Desk(), "Old")));
+    EXPECT_TRUE(fs::exists(PageImageListFile(Desk(), "New")));
+    EXPECT_FALSE(fs::exists(PageImageListFile(Desk(), "Old")));
+    EXPECT_EQ(StoredText(page_.Item(1).DeskId, "Location"), PageFolderOf(Desk(), "New") + "a.txt");
+    EXPECT_EQ(StoredText(page_.Item(2).DeskId, "Location"), PageFolderOf(Desk(), "New") + "Sub/");
     EXPECT_EQ(StoredText(page_.Item(3).DeskId, "Location"), outside);  // not in the page's folder: stays
-    EXPECT_TRUE(Logged("Renamed Directory " + platform::paths::Join(MyPagesFolder(), "New")));
+    EXPECT_TRUE(Logged("Renamed Directory " + platform::paths::Join(MyPagesFolder(Desk()), "New")));
 
     // A picture file left by a deleted folder page does not stand in the way.
-    WriteFile(PageImageListFile("Later"), "left behind");
-    ASSERT_TRUE(RenameDeskPage("New", "Later"));
-    EXPECT_EQ(FindDeskPage("Later")->Id, page_.PageId());
+    WriteFile(PageImageListFile(Desk(), "Later"), "left behind");
+    ASSERT_TRUE(RenameDeskPage(Desk(), "New", "Later"));
+    EXPECT_EQ(FindDeskPage(Desk(), "Later")->Id, page_.PageId());
     TDeskItemModel later(0);
-    LoadDesktopPage(later, "Later");
+    LoadDesktopPage(Desk(), later, "Later");
     ASSERT_EQ(later.Count(), 3);
     EXPECT_EQ(later.Pictures().Bitmap(0).pixelColor(24, 24), QColor(Qt::red));
-    ASSERT_TRUE(RenameDeskPage("Later", "New"));
-    CreateDeskPageRow("Other");
-    EXPECT_FALSE(RenameDeskPage("New", "Other"));  // another page's name
-    EXPECT_TRUE(fs::exists(PageFolderOf("New") + "a.txt"));
+    ASSERT_TRUE(RenameDeskPage(Desk(), "Later", "New"));
+    CreateDeskPageRow(Desk(), "Other");
+    EXPECT_FALSE(RenameDeskPage(Desk(), "New", "Other"));  // another page's name
+    EXPECT_TRUE(fs::exists(PageFolderOf(Desk(), "New") + "a.txt"));
 
     // A folder of the new name in the way: said, and nothing changes.
-    fs::create_directories(PageFolderOf("Blocked"));
-    WriteFile(PageFolderOf("Blocked") + "x", "x");
+    fs::create_directories(PageFolderOf(Desk(), "Blocked"));
+    WriteFile(PageFolderOf(Desk(), "Blocked") + "x", "x");
     dialogs_.clear();
-    EXPECT_FALSE(RenameDeskPage("New", "Blocked"));
+    EXPECT_FALSE(RenameDeskPage(Desk(), "New", "Blocked"));
     EXPECT_EQ(dialogs_.last().rfind("Unable to rename", 0), 0u);
-    EXPECT_TRUE(FindDeskPage("New"));
-    EXPECT_TRUE(fs::exists(PageFolderOf("New") + "a.txt"));
-    EXPECT_TRUE(fs::exists(PageImageListFile("New")));
-    EXPECT_EQ(StoredText(page_.Item(1).DeskId, "Location"), PageFolderOf("New") + "a.txt");
+    EXPECT_TRUE(FindDeskPage(Desk(), "New"));
+    EXPECT_TRUE(fs::exists(PageFolderOf(Desk(), "New") + "a.txt"));
+    EXPECT_TRUE(fs::exists(PageImageListFile(Desk(), "New")));
+    EXPECT_EQ(StoredText(page_.Item(1).DeskId, "Location"), PageFolderOf(Desk(), "New") + "a.txt");
 }
 
 TEST_F(DeskPages, DeletingAPageRecyclesOnlyWhatLiesInItsOwnFolders)
 {
     NewPage("Gone");
-    const std::string own = PageFolderOf("Gone") + "mine.txt";
+    const std::string own = PageFolderOf(Desk(), "Gone") + "mine.txt";
     WriteFile(own, "mine");
     TempDir elsewhere;
     const std::string users = (elsewhere / "users.txt").string();
     WriteFile(users, "the user's");
     AddItem(dkFile, own, QRect(0, 0, 48, 48), "mine", Qt::red);
     AddItem(dkFile, users, QRect(60, 0, 48, 48), "users", Qt::green);
-    SaveDesktopPage(page_, "Gone");
+    SaveDesktopPage(Desk(), page_, "Gone");
     const int pageId = page_.PageId();
 
-    DeleteDeskPage("Gone");
-    EXPECT_FALSE(FindDeskPage("Gone"));
-    EXPECT_FALSE(store_.Data().DeskItems.Locate("Parent_Page", pageId));
+    DeleteDeskPage(Desk(), "Gone");
+    EXPECT_FALSE(FindDeskPage(Desk(), "Gone"));
+    EXPECT_FALSE(Desk().Data().DeskItems.Locate("Parent_Page", pageId));
     EXPECT_FALSE(fs::exists(own));
     EXPECT_TRUE(fs::exists(users));
-    EXPECT_FALSE(fs::exists(PageImageListFile("Gone")));
-    EXPECT_FALSE(fs::exists(PageFolderOf("Gone")));
+    EXPECT_FALSE(fs::exists(PageImageListFile(Desk(), "Gone")));
+    EXPECT_FALSE(fs::exists(PageFolderOf(Desk(), "Gone")));
     EXPECT_TRUE(Logged("Directory Deleted: Gone"));
 }
 
@@ -448,10 +447,10 @@ protected:
         WriteFile(folder_ + "/.hidden", "h");
         fs::create_directories(folder_ + "/.git");
         // The new page's row (with its folder) and its imported items.
-        ASSERT_TRUE(CreatePageFolder("Docs"));
-        page_.SetPageId(SaveDesktopPage(page_, "Docs", folder_));
-        ASSERT_EQ(ImportFolderItems(*FindDeskPage("Docs"), folder_, 600), 3);
-        ASSERT_TRUE(LoadDesktopPage(page_, "Docs"));
+        ASSERT_TRUE(CreatePageFolder(Desk(), "Docs"));
+        page_.SetPageId(SaveDesktopPage(Desk(), page_, "Docs", folder_));
+        ASSERT_EQ(ImportFolderItems(Desk(), *FindDeskPage(Desk(), "Docs"), folder_, 600), 3);
+        ASSERT_TRUE(LoadDesktopPage(Desk(), page_, "Docs"));
     }
 
     std::vector<std::string> Captions()
@@ -468,7 +467,7 @@ protected:
 
 TEST_F(FolderPages, ImportingAFolderPlacesItsFilesThenItsSubFolders)
 {
-    const std::optional<TDeskPage> row = FindDeskPage("Docs");
+    const std::optional<TDeskPage> row = FindDeskPage(Desk(), "Docs");
     ASSERT_TRUE(row);
     EXPECT_TRUE(row->FolderPage);
     EXPECT_EQ(row->FolderPath, folder_ + "/");
@@ -501,15 +500,15 @@ TEST_F(FolderPages, ImportingAFolderPlacesItsFilesThenItsSubFolders)
 
 TEST_F(FolderPages, FilesAddedOutsideAppearAndFilesDeletedOutsideAreHiddenWithTheirRowsKept)
 {
-    SaveDesktopPage(page_, "Docs");
+    SaveDesktopPage(Desk(), page_, "Docs");
     WriteFile(folder_ + "/report.doc", "r");
     WriteFile(folder_ + "/report.doc.bak", "r");
     fs::remove(folder_ + "/a.txt");
     const int aId = page_.Item(1).DeskId;
 
-    EXPECT_EQ(AddNewFolderPageFiles(*FindDeskPage("Docs"), 600), 2);
-    EXPECT_EQ(AddNewFolderPageFiles(*FindDeskPage("Docs"), 600), 0);  // once only
-    LoadDesktopPage(page_, "Docs");
+    EXPECT_EQ(AddNewFolderPageFiles(Desk(), *FindDeskPage(Desk(), "Docs"), 600), 2);
+    EXPECT_EQ(AddNewFolderPageFiles(Desk(), *FindDeskPage(Desk(), "Docs"), 600), 0);  // once only
+    LoadDesktopPage(Desk(), page_, "Docs");
     EXPECT_EQ(Captions(), (std::vector<std::string>{"b", "Sub", "report.doc", "report.doc.bak"}));
     EXPECT_EQ(page_.Item(3).Bounds.topLeft(), QPoint(5, 5));
     EXPECT_TRUE(Stored(aId));  // hidden, not deleted
@@ -517,9 +516,9 @@ TEST_F(FolderPages, FilesAddedOutsideAppearAndFilesDeletedOutsideAreHiddenWithTh
 
     // Saved and loaded while a.txt is away, then a.txt comes back: its item
     // shows again with a picture of its own.
-    SaveDesktopPage(page_, "Docs");
+    SaveDesktopPage(Desk(), page_, "Docs");
     WriteFile(folder_ + "/a.txt", "back");
-    LoadDesktopPage(page_, "Docs");
+    LoadDesktopPage(Desk(), page_, "Docs");
     ASSERT_EQ(page_.Count(), 5);
     EXPECT_EQ(page_.Pictures().Count(), 5);
     EXPECT_EQ(page_.FindRow(dkFile, folder_ + "/a.txt"), 1);
@@ -527,29 +526,29 @@ TEST_F(FolderPages, FilesAddedOutsideAppearAndFilesDeletedOutsideAreHiddenWithTh
 
 TEST_F(FolderPages, ClearingOrDeletingAFolderPageNeverTouchesTheUsersFiles)
 {
-    ClearDesktopPage(page_, true);
+    ClearDesktopPage(Desk(), page_, true);
     EXPECT_EQ(page_.Count(), 0);
-    EXPECT_FALSE(store_.Data().DeskItems.Locate("Parent_Page", FindDeskPage("Docs")->Id));
+    EXPECT_FALSE(Desk().Data().DeskItems.Locate("Parent_Page", FindDeskPage(Desk(), "Docs")->Id));
     EXPECT_TRUE(fs::exists(folder_ + "/a.txt"));
     EXPECT_TRUE(fs::exists(folder_ + "/b.doc"));
     EXPECT_TRUE(fs::is_directory(folder_ + "/Sub"));
 
-    ASSERT_EQ(ImportFolderItems(*FindDeskPage("Docs"), folder_, 600), 3);
-    LoadDesktopPage(page_, "Docs");
-    SaveDesktopPage(page_, "Docs");
-    DeleteDeskPage("Docs");
-    EXPECT_FALSE(FindDeskPage("Docs"));
+    ASSERT_EQ(ImportFolderItems(Desk(), *FindDeskPage(Desk(), "Docs"), folder_, 600), 3);
+    LoadDesktopPage(Desk(), page_, "Docs");
+    SaveDesktopPage(Desk(), page_, "Docs");
+    DeleteDeskPage(Desk(), "Docs");
+    EXPECT_FALSE(FindDeskPage(Desk(), "Docs"));
     EXPECT_TRUE(fs::exists(folder_ + "/a.txt"));
     EXPECT_TRUE(fs::is_directory(folder_ + "/Sub"));
     // Its own folder and picture file stay too, as the original left them.
-    EXPECT_TRUE(fs::is_directory(PageFolderOf("Docs")));
-    EXPECT_TRUE(fs::exists(PageImageListFile("Docs")));
+    EXPECT_TRUE(fs::is_directory(PageFolderOf(Desk(), "Docs")));
+    EXPECT_TRUE(fs::exists(PageImageListFile(Desk(), "Docs")));
 }
 
 TEST_F(DeskPages, ClearingAPageRecyclesTheFilesOfItsOwnFolderOnly)
 {
     NewPage("Clear");
-    const std::string own = PageFolderOf("Clear") + "mine.txt";
+    const std::string own = PageFolderOf(Desk(), "Clear") + "mine.txt";
     WriteFile(own, "mine");
     TempDir elsewhere;
     const std::string users = (elsewhere / "users.txt").string();
@@ -557,10 +556,10 @@ TEST_F(DeskPages, ClearingAPageRecyclesTheFilesOfItsOwnFolderOnly)
     AddItem(dkFile, own, QRect(0, 0, 48, 48), "mine", Qt::red);
     AddItem(dkFile, users, QRect(60, 0, 48, 48), "users", Qt::green);
     const int pageId = page_.PageId();
-    ClearDesktopPage(page_, true);
+    ClearDesktopPage(Desk(), page_, true);
     EXPECT_EQ(page_.Count(), 0);
     EXPECT_EQ(page_.Pictures().Count(), 0);
-    EXPECT_FALSE(store_.Data().DeskItems.Locate("Parent_Page", pageId));
+    EXPECT_FALSE(Desk().Data().DeskItems.Locate("Parent_Page", pageId));
     EXPECT_FALSE(fs::exists(own));
     EXPECT_TRUE(fs::exists(users));
 }
@@ -574,14 +573,14 @@ TEST_F(DeskPages, LinksInThePagesFolderNeverLeadToTheUsersFiles)
     WriteFile(users / "other.txt", "the user's too");
     // A shortcut to the user's folder, and a linked folder whose file only
     // seems to lie inside the page's folder.
-    const std::string shortcut = PageFolderOf("Links") + "Docs.lnk";
+    const std::string shortcut = PageFolderOf(Desk(), "Links") + "Docs.lnk";
     fs::create_directory_symlink(users / "Docs", shortcut);
-    fs::create_directory_symlink(users.path(), PageFolderOf("Links") + "linked");
+    fs::create_directory_symlink(users.path(), PageFolderOf(Desk(), "Links") + "linked");
     AddItem(dkFolder, shortcut + "/", QRect(0, 0, 48, 48), "Docs", Qt::red);
-    AddItem(dkFile, PageFolderOf("Links") + "linked/other.txt", QRect(60, 0, 48, 48), "other", Qt::green);
+    AddItem(dkFile, PageFolderOf(Desk(), "Links") + "linked/other.txt", QRect(60, 0, 48, 48), "other", Qt::green);
 
-    DeleteDeskItem(page_, 2, true);
-    DeleteDeskItem(page_, 1, true);
+    DeleteDeskItem(Desk(), page_, 2, true);
+    DeleteDeskItem(Desk(), page_, 1, true);
     EXPECT_EQ(page_.Count(), 0);
     EXPECT_TRUE(fs::exists(users / "other.txt"));
     EXPECT_TRUE(fs::exists(users / "Docs" / "mine.txt"));
@@ -589,15 +588,15 @@ TEST_F(DeskPages, LinksInThePagesFolderNeverLeadToTheUsersFiles)
     EXPECT_TRUE(Logged("File Deleted and Recycled: Docs.lnk"));
 
     // A link standing in for a page folder is not walked either.
-    DeleteFolderTree(PageFolderOf("Links") + "linked");
+    DeleteFolderTree(Desk(), PageFolderOf(Desk(), "Links") + "linked");
     EXPECT_TRUE(fs::exists(users / "other.txt"));
     EXPECT_TRUE(Logged("Unable to delete Directory: linked"));
 }
 
 TEST_F(DeskPages, AFileThatCannotBeRecycledIsNotLoggedAsDeleted)
 {
-    ClearActivityLog();
-    EXPECT_FALSE(RecycleFile(PageFolderOf("Nowhere") + "missing.txt"));
+    ClearActivityLog(Desk());
+    EXPECT_FALSE(RecycleFile(Desk(), PageFolderOf(Desk(), "Nowhere") + "missing.txt"));
     EXPECT_FALSE(Logged("File Deleted and Recycled"));
     EXPECT_TRUE(Logged("Unable to delete File: missing.txt"));
 }
@@ -607,15 +606,15 @@ TEST_F(FolderPages, DeletingAnItemOfAFolderInTheProgramsFoldersLeavesItsFile)
     // A folder page made from a page's own folder: its items stand for files
     // the program would otherwise recycle.
     NewPage("Own");
-    const std::string own = PageFolderOf("Own") + "kept.txt";
+    const std::string own = PageFolderOf(Desk(), "Own") + "kept.txt";
     WriteFile(own, "kept");
     TDeskItemModel folderPage(0);
-    ASSERT_TRUE(CreatePageFolder("OwnAsFolder"));
-    SaveDesktopPage(folderPage, "OwnAsFolder", PageFolderOf("Own"));
-    ASSERT_EQ(ImportFolderItems(*FindDeskPage("OwnAsFolder"), PageFolderOf("Own"), 600), 1);
-    LoadDesktopPage(folderPage, "OwnAsFolder");
+    ASSERT_TRUE(CreatePageFolder(Desk(), "OwnAsFolder"));
+    SaveDesktopPage(Desk(), folderPage, "OwnAsFolder", PageFolderOf(Desk(), "Own"));
+    ASSERT_EQ(ImportFolderItems(Desk(), *FindDeskPage(Desk(), "OwnAsFolder"), PageFolderOf(Desk(), "Own"), 600), 1);
+    LoadDesktopPage(Desk(), folderPage, "OwnAsFolder");
     ASSERT_EQ(folderPage.Count(), 1);
-    DeleteDeskItem(folderPage, 1, true);
+    DeleteDeskItem(Desk(), folderPage, 1, true);
     EXPECT_EQ(folderPage.Count(), 0);
     EXPECT_TRUE(fs::exists(own));
 }
@@ -625,10 +624,10 @@ TEST_F(FolderPages, AFileIsAddedEvenWhenAnotherFileNameBeginsWithItsName)
     // report.doc.bak has its item first; report.doc, whose name begins the
     // other's, still gets one of its own.
     WriteFile(folder_ + "/report.doc.bak", "r");
-    ASSERT_EQ(AddNewFolderPageFiles(*FindDeskPage("Docs"), 600), 1);
+    ASSERT_EQ(AddNewFolderPageFiles(Desk(), *FindDeskPage(Desk(), "Docs"), 600), 1);
     WriteFile(folder_ + "/report.doc", "r");
-    EXPECT_EQ(AddNewFolderPageFiles(*FindDeskPage("Docs"), 600), 1);
-    LoadDesktopPage(page_, "Docs");
+    EXPECT_EQ(AddNewFolderPageFiles(Desk(), *FindDeskPage(Desk(), "Docs"), 600), 1);
+    LoadDesktopPage(Desk(), page_, "Docs");
     EXPECT_GT(page_.FindRow(dkFile, folder_ + "/report.doc"), 0);
     EXPECT_GT(page_.FindRow(dkFile, folder_ + "/report.doc.bak"), 0);
 }

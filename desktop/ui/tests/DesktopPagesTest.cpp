@@ -70,7 +70,7 @@ protected:
         item.Bounds = QRect(at, QSize(48, 48));
         item.Caption = caption;
         const int row = Items().Append(item, Picture(color));
-        SaveDeskItem(Items(), row, true);
+        SaveDeskItem(Desk(), Items(), row, true);
         return row;
     }
 
@@ -104,10 +104,10 @@ TEST_F(DesktopPages, ANewPageGetsATabAFolderAndARowAndBadNamesAreRefused)
     EXPECT_EQ(TabNames(), (std::vector<std::string>{"Default", "Plans"}));
     EXPECT_EQ(Tabs().currentIndex(), 1);
     EXPECT_EQ(Page().ShownPage(), "Plans");
-    EXPECT_TRUE(fs::is_directory(PageFolderOf("Plans")));
-    EXPECT_EQ(Page().PageFolder, PageFolderOf("Plans"));
-    ASSERT_TRUE(FindDeskPage("Plans"));
-    EXPECT_EQ(Items().PageId(), FindDeskPage("Plans")->Id);
+    EXPECT_TRUE(fs::is_directory(PageFolderOf(Desk(), "Plans")));
+    EXPECT_EQ(Page().PageFolder, PageFolderOf(Desk(), "Plans"));
+    ASSERT_TRUE(FindDeskPage(Desk(), "Plans"));
+    EXPECT_EQ(Items().PageId(), FindDeskPage(Desk(), "Plans")->Id);
     EXPECT_EQ(Form().Desktops2->actions().size(), 2);
     EXPECT_EQ(dialogs_.inputs().back().caption, "New Desktop");
     EXPECT_EQ(dialogs_.inputs().back().prompt, "Desktop Name");
@@ -132,7 +132,7 @@ TEST_F(DesktopPages, ANewPageGetsATabAFolderAndARowAndBadNamesAreRefused)
     dialogs_.QueueInput(std::string("plans"));
     Page().NewDesktop->click();
     EXPECT_EQ(TabNames(), (std::vector<std::string>{"Default", "Plans", "plans"}));
-    EXPECT_TRUE(fs::is_directory(PageFolderOf("plans")));
+    EXPECT_TRUE(fs::is_directory(PageFolderOf(Desk(), "plans")));
 }
 
 TEST_F(DesktopPages, ChangingTabSavesThePageLeftAndLoadsTheOther)
@@ -164,14 +164,14 @@ TEST_F(DesktopPages, ChangingTabSavesThePageLeftAndLoadsTheOther)
     EXPECT_EQ(Tabs().currentIndex(), 0);
     EXPECT_EQ(Page().ShownPage(), "Default");
     TDeskItemModel stored(0);
-    LoadDesktopPage(stored, "Two");
+    LoadDesktopPage(Desk(), stored, "Two");
     EXPECT_EQ(stored.Item(1).Bounds, QRect(64, 50, 48, 48));
 }
 
 TEST_F(DesktopPages, RenamingAPageMovesItsFolderAndItemsAndKeepsItsTab)
 {
     NewPageFromMenu("Old");
-    const std::string file = PageFolderOf("Old") + "a.txt";
+    const std::string file = PageFolderOf(Desk(), "Old") + "a.txt";
     WriteFile(file, "a");
     PutItem(dkFile, file, QPoint(5, 5), "a", Qt::red);
 
@@ -185,12 +185,12 @@ TEST_F(DesktopPages, RenamingAPageMovesItsFolderAndItemsAndKeepsItsTab)
     Page().RenameDesktop->click();
     EXPECT_EQ(TabNames(), (std::vector<std::string>{"Default", "New"}));
     EXPECT_EQ(Page().ShownPage(), "New");
-    EXPECT_EQ(Page().PageFolder, PageFolderOf("New"));
-    EXPECT_TRUE(fs::exists(PageFolderOf("New") + "a.txt"));
-    EXPECT_FALSE(fs::exists(PageFolderOf("Old")));
+    EXPECT_EQ(Page().PageFolder, PageFolderOf(Desk(), "New"));
+    EXPECT_TRUE(fs::exists(PageFolderOf(Desk(), "New") + "a.txt"));
+    EXPECT_FALSE(fs::exists(PageFolderOf(Desk(), "Old")));
     ASSERT_EQ(Items().Count(), 1);
-    EXPECT_EQ(Items().Item(1).Location, PageFolderOf("New") + "a.txt");
-    EXPECT_EQ(Control(1)->Hint().toStdString(), PageFolderOf("New") + "a.txt");
+    EXPECT_EQ(Items().Item(1).Location, PageFolderOf(Desk(), "New") + "a.txt");
+    EXPECT_EQ(Control(1)->Hint().toStdString(), PageFolderOf(Desk(), "New") + "a.txt");
     EXPECT_EQ(Form().Desktops2->actions().back()->text(), "New");
 }
 
@@ -201,7 +201,7 @@ TEST_F(DesktopPages, DeletingAPageAsksAndTheLastPageStays)
     EXPECT_EQ(Tabs().count(), 1);
 
     NewPageFromMenu("Gone");
-    const std::string file = PageFolderOf("Gone") + "mine.txt";
+    const std::string file = PageFolderOf(Desk(), "Gone") + "mine.txt";
     WriteFile(file, "mine");
     PutItem(dkFile, file, QPoint(5, 5), "mine", Qt::red);
     dialogs_.QueueAnswer(Answer::Cancel);
@@ -213,16 +213,16 @@ TEST_F(DesktopPages, DeletingAPageAsksAndTheLastPageStays)
     Find("FileDeleteItem")->trigger();
     EXPECT_EQ(TabNames(), (std::vector<std::string>{"Default"}));
     EXPECT_EQ(Page().ShownPage(), "Default");
-    EXPECT_FALSE(FindDeskPage("Gone"));
+    EXPECT_FALSE(FindDeskPage(Desk(), "Gone"));
     EXPECT_FALSE(fs::exists(file));
-    EXPECT_FALSE(fs::exists(PageFolderOf("Gone")));
+    EXPECT_FALSE(fs::exists(PageFolderOf(Desk(), "Gone")));
     EXPECT_EQ(Form().Desktops2->actions().size(), 1);
 }
 
 TEST_F(DesktopPages, ClearThisDesktopRemovesTheItemsAndOnlyTheProgramsOwnFiles)
 {
     NewPageFromMenu("Full");
-    const std::string own = PageFolderOf("Full") + "mine.txt";
+    const std::string own = PageFolderOf(Desk(), "Full") + "mine.txt";
     WriteFile(own, "mine");
     TempDir elsewhere;
     const std::string users = (elsewhere / "users.txt").string();
@@ -241,8 +241,8 @@ TEST_F(DesktopPages, ClearThisDesktopRemovesTheItemsAndOnlyTheProgramsOwnFiles)
     EXPECT_EQ(Control(1), nullptr);
     EXPECT_FALSE(fs::exists(own));
     EXPECT_TRUE(fs::exists(users));
-    EXPECT_FALSE(fs::exists(PageImageListFile("Full")));
-    EXPECT_FALSE(Cab_Data->DeskItems.Locate("Parent_Page", FindDeskPage("Full")->Id));
+    EXPECT_FALSE(fs::exists(PageImageListFile(Desk(), "Full")));
+    EXPECT_FALSE(Desk().Data().DeskItems.Locate("Parent_Page", FindDeskPage(Desk(), "Full")->Id));
 }
 
 TEST_F(DesktopPages, AnImportedFolderBecomesAPageThatFollowsTheFolder)
@@ -289,7 +289,7 @@ TEST_F(DesktopPages, AnImportedFolderBecomesAPageThatFollowsTheFolder)
 TEST_F(DesktopPages, TheItemPopupOpensRenamesAndDeletesTheItemPressed)
 {
     NewPageFromMenu("Items");
-    const std::string file = PageFolderOf("Items") + "note.txt";
+    const std::string file = PageFolderOf(Desk(), "Items") + "note.txt";
     WriteFile(file, "note");
     PutItem(dkFile, file, QPoint(5, 5), "note", Qt::red);
     PutItem(dkNE, "12", QPoint(65, 5), "an NE", Qt::green);
@@ -307,7 +307,7 @@ TEST_F(DesktopPages, TheItemPopupOpensRenamesAndDeletesTheItemPressed)
     EXPECT_EQ(starter_.documents().back(), file);
 
     Page().FindTarget1->trigger();
-    EXPECT_EQ(starter_.documents().back(), platform::paths::WithoutSep(PageFolderOf("Items")));
+    EXPECT_EQ(starter_.documents().back(), platform::paths::WithoutSep(PageFolderOf(Desk(), "Items")));
 
     dialogs_.QueueInput(std::string("renamed note"));
     Page().Rename1->trigger();
@@ -316,8 +316,8 @@ TEST_F(DesktopPages, TheItemPopupOpensRenamesAndDeletesTheItemPressed)
     EXPECT_EQ(dialogs_.inputs().back().value, "note");
     EXPECT_EQ(Items().Item(1).Caption, "renamed note");
     EXPECT_EQ(Control(1)->KelvoLabel()->text(), "renamed note");
-    ASSERT_TRUE(Cab_Data->DeskItems.Locate("Id", Items().Item(1).DeskId));
-    EXPECT_EQ(Cab_Data->DeskItems.FieldByName("Alias").AsString(), "renamed note");
+    ASSERT_TRUE(Desk().Data().DeskItems.Locate("Id", Items().Item(1).DeskId));
+    EXPECT_EQ(Desk().Data().DeskItems.FieldByName("Alias").AsString(), "renamed note");
 
     // Delete takes the selected item with its file from the page's folder.
     Page().Delete1->trigger();
@@ -334,7 +334,7 @@ TEST_F(DesktopPages, TheItemPopupOpensRenamesAndDeletesTheItemPressed)
 TEST_F(DesktopPages, ASecondPressWithinTheDoubleClickWindowOpensTheItem)
 {
     NewPageFromMenu("Open");
-    const std::string file = PageFolderOf("Open") + "doc.txt";
+    const std::string file = PageFolderOf(Desk(), "Open") + "doc.txt";
     WriteFile(file, "doc");
     PutItem(dkFile, file, QPoint(5, 5), "doc", Qt::red);
     Press(Control(1), QPoint(10, 10));
@@ -359,7 +359,7 @@ TEST_F(DesktopPages, DraggingAnItemOnThePageMovesItAndTheSelectionSnapped)
     PutItem(dkNE, "1", QPoint(100, 100), "dragged", Qt::red);
     PutItem(dkNE, "2", QPoint(200, 100), "also selected", Qt::green);
     PutItem(dkNE, "3", QPoint(300, 100), "not selected", Qt::blue);
-    SettingVars.SnapStep = 12;
+    Desk().SettingVars.SnapStep = 12;
     Press(Control(2), QPoint(10, 10), Qt::LeftButton);
     Page().ItemsView->TimerDblClick->stop();
     // Ctrl adds the first item to the selection; the drag starts past the threshold.
@@ -374,9 +374,9 @@ TEST_F(DesktopPages, DraggingAnItemOnThePageMovesItAndTheSelectionSnapped)
     EXPECT_EQ(Items().Item(2).Bounds.topLeft(), QPoint(124, 24));
     EXPECT_EQ(Items().Item(3).Bounds.topLeft(), QPoint(300, 100));
     EXPECT_EQ(Control(1)->pos(), QPoint(24, 24));
-    ASSERT_TRUE(Cab_Data->DeskItems.Locate("Id", Items().Item(1).DeskId));
-    EXPECT_EQ(Cab_Data->DeskItems.FieldByName("Left").AsInteger(), 24);
-    const auto& log = ActivityLogLines();
+    ASSERT_TRUE(Desk().Data().DeskItems.Locate("Id", Items().Item(1).DeskId));
+    EXPECT_EQ(Desk().Data().DeskItems.FieldByName("Left").AsInteger(), 24);
+    const auto& log = Desk().ActivityLogLines;
     EXPECT_TRUE(std::any_of(log.begin(), log.end(), [&](const std::string& l) {
         return l.find("Moved Desk Id: " + std::to_string(Items().Item(1).DeskId) + " from 100:100") != std::string::npos;
     }));
@@ -386,14 +386,14 @@ TEST_F(DesktopPages, ABenchFileDroppedOnTheFolderViewIsCopiedWithoutReplacingAny
 {
     TempDir shown;
     WriteFile(shown / "note.txt", "already there");
-    const std::string benchFile = platform::paths::Join(BenchFolder, "note.txt");
+    const std::string benchFile = platform::paths::Join(Desk().BenchFolder, "note.txt");
     WriteFile(benchFile, "from the bench");
     TDeskItem item;
     item.Kind = dkFile;
     item.Location = benchFile;
     item.Bounds = QRect(0, 8, 48, 48);
     const int row = Form().BenchItems->Append(item, Picture(Qt::red));
-    SaveBenchItem(*Form().BenchItems, row, true);
+    SaveBenchItem(Desk(), *Form().BenchItems, row, true);
     TDeskItem ne;
     ne.Kind = dkNE;
     ne.Location = "4";
@@ -434,13 +434,13 @@ TEST_F(DesktopPages, ABenchFileDroppedOnTheFolderViewIsCopiedWithoutReplacingAny
 TEST_F(DesktopPages, APageWhoseFolderCannotBeMadeIsNotMade)
 {
     // A file stands where the page's folder would go.
-    WriteFile(platform::paths::Join(MyPagesFolder(), "Blocked"), "in the way");
+    WriteFile(platform::paths::Join(MyPagesFolder(Desk()), "Blocked"), "in the way");
     dialogs_.QueueInput(std::string("Blocked"));
     Find("MenuNewDesktop")->trigger();
     EXPECT_EQ(dialogs_.last().rfind("Unable to create the folder of the Desktop:", 0), 0u) << dialogs_.last();
     EXPECT_EQ(TabNames(), (std::vector<std::string>{"Default"}));
     EXPECT_EQ(Page().ShownPage(), "Default");
-    EXPECT_FALSE(FindDeskPage("Blocked"));
+    EXPECT_FALSE(FindDeskPage(Desk(), "Blocked"));
     EXPECT_EQ(Form().Desktops2->actions().size(), 1);
 
     // A cancelled name or folder dialog makes nothing either.
@@ -455,13 +455,13 @@ TEST_F(DesktopPages, RenamingAPageToItsOwnNameOnlyRebuildsThePageList)
 {
     NewPageFromMenu("Same");
     PutItem(dkNE, "3", QPoint(5, 5), "an NE", Qt::red);
-    const int pageId = FindDeskPage("Same")->Id;
+    const int pageId = FindDeskPage(Desk(), "Same")->Id;
     dialogs_.clear();
     dialogs_.QueueInput(std::string(" Same "));
     Find("MenuRenameDesktop")->trigger();
     EXPECT_TRUE(dialogs_.texts().empty());
     EXPECT_EQ(TabNames(), (std::vector<std::string>{"Default", "Same"}));
-    EXPECT_EQ(FindDeskPage("Same")->Id, pageId);
+    EXPECT_EQ(FindDeskPage(Desk(), "Same")->Id, pageId);
     EXPECT_EQ(Items().Count(), 1);
     EXPECT_EQ(Form().Desktops2->actions().size(), 2);
 
@@ -484,7 +484,7 @@ TEST_F(DesktopPages, TheTabsShowTheirPicturesAndThePageFolderOpens)
 
     Find("OpenthisDesktopFolder")->trigger();
     ASSERT_FALSE(starter_.documents().empty());
-    EXPECT_EQ(starter_.documents().back(), PageFolderOf("Default"));
+    EXPECT_EQ(starter_.documents().back(), PageFolderOf(Desk(), "Default"));
 }
 
 TEST_F(DesktopPages, TheDropModeListSetsTheSettingAtOnce)
@@ -492,9 +492,9 @@ TEST_F(DesktopPages, TheDropModeListSetsTheSettingAtOnce)
     Page().CreateShortcuts->setCurrentIndex(0);
     QTest::keyClick(Page().CreateShortcuts, Qt::Key_Down);
     EXPECT_EQ(Page().CreateShortcuts->currentIndex(), 1);
-    EXPECT_EQ(SettingVars.CreateShortcuts, 1);
+    EXPECT_EQ(Desk().SettingVars.CreateShortcuts, 1);
     QTest::keyClick(Page().CreateShortcuts, Qt::Key_End);
-    EXPECT_EQ(SettingVars.CreateShortcuts, 3);
+    EXPECT_EQ(Desk().SettingVars.CreateShortcuts, 3);
 }
 
 TEST_F(DesktopPages, LineDrawingFollowsTheLineButtonAndEndsWithThePage)

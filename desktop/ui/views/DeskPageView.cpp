@@ -11,16 +11,16 @@
 #include "desktop/components/KelvoDeskImage.h"
 #include "desktop/store/DeskItems.h"
 #include "desktop/store/DeskPageItems.h"
-#include "desktop/store/Globals.h"
+#include "desktop/store/Desktop.h"
 #include "desktop/ui/drag/DragService.h"
 #include "platform/vcl/Numbers.h"
 
 using desktop::components::TGraphicControl;
 using desktop::components::TKelvoDeskImage;
 
-TDeskPageView::TDeskPageView(TDeskItemModel& page, QWidget* panelGrid, QWidget* background, TDragService* drags,
-                             QObject* parent)
-    : TDeskItemsView(page, panelGrid, parent), background_(background), drags_(drags)
+TDeskPageView::TDeskPageView(TDesktop& desk, TDeskItemModel& page, QWidget* panelGrid, QWidget* background,
+                             TDragService* drags, QObject* parent)
+    : TDeskItemsView(desk, page, panelGrid, parent), desk_(desk), background_(background), drags_(drags)
 {
     setObjectName("DeskPageView");
     // Its first tick closes the double-click window again.
@@ -159,9 +159,9 @@ void TDeskPageView::MoveDeskItem(int row, QPoint at)
     move.Row = row;
     move.Drop = at;
     move.HotSpot = DragImageHotSpot;
-    move.SnapStep = SettingVars.SnapStep;
+    move.SnapStep = desk_.SettingVars.SnapStep;
     move.Selected = SelectedRows();
-    const std::vector<int> moved = ::MoveDeskItem(Model(), move);
+    const std::vector<int> moved = ::MoveDeskItem(desk_, Model(), move);
     for (int r : moved) {
         if (TKelvoDeskImage* control = Control(r)) {
             LayoutDeskItemCaption(control);
@@ -176,7 +176,7 @@ int TDeskPageView::DeleteSelectedItems()
 {
     const std::vector<int> rows = SelectedRows();
     for (auto row = rows.rbegin(); row != rows.rend(); ++row)
-        DeleteDeskItem(Model(), *row, true);
+        DeleteDeskItem(desk_, Model(), *row, true);
     if (!rows.empty()) {
         CurrentDeskItem = nullptr;
         emit SelectionChanged(0);
@@ -188,7 +188,7 @@ int TDeskPageView::DeleteSelectedItems()
 void TDeskPageView::OpenDeskItem(int row)
 {
     if (Model().IsRow(row) && TileViews)
-        ::OpenDeskItem(Model().Item(row), *TileViews, ShowNETiles);
+        ::OpenDeskItem(desk_, Model().Item(row), *TileViews, ShowNETiles);
 }
 
 void TDeskPageView::UpdateDesktopScrollHints()

@@ -16,6 +16,7 @@
 #include "desktop/ui/DeskItemsView.h"
 
 class QTimer;
+class TDesktop;
 class QToolButton;
 class TDragService;
 class TOpenTilesHost;
@@ -26,8 +27,8 @@ public:
     // `panelGrid`: the page the items lie on; `background`: the page's
     // background. With `drags` the items are drag sources and the background
     // a drop target.
-    TDeskPageView(TDeskItemModel& page, QWidget* panelGrid, QWidget* background, TDragService* drags,
-                  QObject* parent = nullptr);
+    TDeskPageView(TDesktop& desk, TDeskItemModel& page, QWidget* panelGrid, QWidget* background,
+                  TDragService* drags, QObject* parent = nullptr);
     ~TDeskPageView() override;
 
     // Pressing an item (the point in the item).
@@ -78,6 +79,7 @@ protected:
 private:
     void Select(desktop::components::TKelvoDeskImage* item, int style);
 
+    TDesktop& desk_;
     QPointer<QWidget> background_;
     TDragService* drags_ = nullptr;
 };

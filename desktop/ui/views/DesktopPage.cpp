@@ -10,7 +10,7 @@
 #include "desktop/components/KelvoDeskImage.h"
 #include "desktop/components/pictures/Pictures.h"
 #include "desktop/store/DeskItemModel.h"
-#include "desktop/store/Globals.h"
+#include "desktop/store/Desktop.h"
 #include "desktop/ui/views/DeskPageView.h"
 #include "desktop/ui/frame/FrameControls.h"
 #include "desktop/ui/frame/ShellDropTarget.h"
@@ -36,7 +36,7 @@ void TDesktopBackground::paintEvent(QPaintEvent*)
         painter.drawTiledPixmap(rect(), QPixmap::fromImage(tile));
 }
 
-TDesktopPage::TDesktopPage(QWidget* parent, TDragService* drags) : QWidget(parent)
+TDesktopPage::TDesktopPage(TDesktop& desk, QWidget* parent, TDragService* drags) : QWidget(parent), desk_(desk)
 {
     setObjectName("Desktop");
     layout_ = new QBoxLayout(QBoxLayout::TopToBottom, this);
@@ -72,7 +72,7 @@ TDesktopPage::TDesktopPage(QWidget* parent, TDragService* drags) : QWidget(paren
 
     GridData = new TDeskItemModel(0, this);
     GridData->setObjectName("GridData");
-    ItemsView = new TDeskPageView(*GridData, PanelGrid, PanelGridBackground, drags, this);
+    ItemsView = new TDeskPageView(desk_, *GridData, PanelGrid, PanelGridBackground, drags, this);
     ItemsView->MoreRight = MoreRight;
     ItemsView->MoreBottom = MoreBottom;
     connect(ItemsView, &TDeskPageView::SelectionChanged, this, [this](int count) {
@@ -142,7 +142,7 @@ void TDesktopPage::CreateShortcutsChange()
 {
     // Drops read the drop mode from the setting, so it follows the list at once.
     if (CreateShortcuts->currentIndex() >= 0)
-        SettingVars.CreateShortcuts = CreateShortcuts->currentIndex();
+        desk_.SettingVars.CreateShortcuts = CreateShortcuts->currentIndex();
 }
 
 void TDesktopPage::EnableArrangeButtons(bool align, bool distribute)

@@ -21,6 +21,7 @@ class QMenu;
 class QTabBar;
 class QToolButton;
 class TDeskItemModel;
+class TDesktop;
 class TDeskPageView;
 class TDragService;
 class TOpenTilesHost;
@@ -54,7 +55,7 @@ class TDesktopPage : public QWidget, public TView {
     Q_OBJECT
 public:
     // `drags`: the window's drag service (none: the items are not dragged).
-    explicit TDesktopPage(QWidget* parent = nullptr, TDragService* drags = nullptr);
+    explicit TDesktopPage(TDesktop& desk, QWidget* parent = nullptr, TDragService* drags = nullptr);
     ~TDesktopPage() override;
 
     // --- TView ---
@@ -172,6 +173,7 @@ private:
     bool AddPage(const std::string& name, const std::string& folderImportPath);
     int TabOf(const std::string& name) const;
 
+    TDesktop& desk_;
     QBoxLayout* layout_ = nullptr;
     std::string shownPage_;
     bool showing_ = false;     // the tabs' changes load pages

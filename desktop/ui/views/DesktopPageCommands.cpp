@@ -7,12 +7,15 @@
 #include <QTabBar>
 #include <QToolButton>
 
+#include <stdexcept>
+
 #include "desktop/store/DeskItemModel.h"
 #include "desktop/store/DeskItems.h"
 #include "desktop/store/DeskPageItems.h"
 #include "desktop/store/DeskPages.h"
 #include "desktop/store/FolderPages.h"
 #include "desktop/ui/DeskMenus.h"
+#include "desktop/ui/trees/NECommands.h"
 #include "desktop/ui/views/DeskPageView.h"
 #include "desktop/ui/views/DesktopPage.h"
 #include "platform/shell/Starter.h"
@@ -59,7 +62,7 @@ void TDesktopPage::SaveDesktopPage()
 {
     if (shownPage_.empty() || TabControlKelvo->count() == 0)
         return;
-    ::SaveDesktopPage(*GridData, shownPage_);
+    ::SaveDesktopPage(desk_, *GridData, shownPage_);
 }
 
 void TDesktopPage::LoadDesktopPage()
@@ -67,17 +70,17 @@ void TDesktopPage::LoadDesktopPage()
     const int index = TabControlKelvo->currentIndex();
     const std::string name = index < 0 ? std::string() : TabControlKelvo->tabText(index).toStdString();
     UndoDesktop->setEnabled(false);
-    ::LoadDesktopPage(*GridData, name);
+    ::LoadDesktopPage(desk_, *GridData, name);
     // The page's connecting lines are drawn with its items once desk lines are shown.
     shownPage_ = name;
-    PageFolder = name.empty() ? std::string() : PageFolderOf(name);
+    PageFolder = name.empty() ? std::string() : PageFolderOf(desk_, name);
     ItemsView->SelectedDeskRow = -1;
     ItemsView->UpdateDesktopScrollHints();
     EnableArrangeButtons(false, false);
     ResetDesktopTools();
     if (Desktops2) {
-        FindDeskPage(name);  // the page list marks the row the table stands on
-        MarkCurrentDesktopMenu(*TabControlKelvo, *Desktops2);
+        FindDeskPage(desk_, name);  // the page list marks the row the table stands on
+        MarkCurrentDesktopMenu(desk_, *TabControlKelvo, *Desktops2);
     }
 }
 
@@ -87,9 +90,9 @@ void TDesktopPage::TabControlKelvoChange()
 {
     const int index = TabControlKelvo->currentIndex();
     if (index >= 0)
-        if (const std::optional<TDeskPage> page = FindDeskPage(TabControlKelvo->tabText(index).toStdString());
+        if (const std::optional<TDeskPage> page = FindDeskPage(desk_, TabControlKelvo->tabText(index).toStdString());
             page && page->FolderPage)
-            AddNewFolderPageFiles(*page, PanelGridBackground->width());
+            AddNewFolderPageFiles(desk_, *page, PanelGridBackground->width());
     LoadDesktopPage();
 }
 
@@ -97,31 +100,31 @@ void TDesktopPage::BuildDesktopsMenu()
 {
     if (!Desktops2)
         return;
-    ::BuildDesktopsMenu(*Desktops2, [this](QAction* item) { Desktops2Click(item); });
-    FindDeskPage(shownPage_);
-    MarkCurrentDesktopMenu(*TabControlKelvo, *Desktops2);
+    ::BuildDesktopsMenu(desk_, *Desktops2, [this](QAction* item) { Desktops2Click(item); });
+    FindDeskPage(desk_, shownPage_);
+    MarkCurrentDesktopMenu(desk_, *TabControlKelvo, *Desktops2);
 }
 
 std::string TDesktopPage::AskNewPageName()
 {
     const std::optional<std::string> answer = platform::vcl::InputBox("New Desktop", "Desktop Name", "");
     const std::string name = answer ? platform::vcl::Trim(*answer) : std::string();
-    return AcceptNewPageName(name) ? name : std::string();
+    return AcceptNewPageName(desk_, name) ? name : std::string();
 }
 
 bool TDesktopPage::AddPage(const std::string& name, const std::string& folderImportPath)
 {
     // The folder first: a page whose folder cannot be made is not made at all.
-    if (!CreatePageFolder(name))
+    if (!CreatePageFolder(desk_, name))
         return false;
     SaveDesktopPage();
-    ClearDesktopPage(*GridData, false);
+    ClearDesktopPage(desk_, *GridData, false);
     ResetDesktopTools();
     shownPage_.clear();
     const int index = TabControlKelvo->addTab(QString::fromStdString(name));
-    PageFolder = PageFolderOf(name);
+    PageFolder = PageFolderOf(desk_, name);
     SetTabQuietly(index);
-    ::SaveDesktopPage(*GridData, name, folderImportPath);
+    ::SaveDesktopPage(desk_, *GridData, name, folderImportPath);
     shownPage_ = name;
     BuildDesktopsMenu();
     return true;
@@ -148,8 +151,8 @@ void TDesktopPage::ms_desktopClick()
     platform::vcl::ProcessMessages();
     if (!AddPage(name, *folder))
         return;
-    if (const std::optional<TDeskPage> page = FindDeskPage(name))
-        ImportFolderItems(*page, *folder, PanelGridBackground->width());
+    if (const std::optional<TDeskPage> page = FindDeskPage(desk_, name))
+        ImportFolderItems(desk_, *page, *folder, PanelGridBackground->width());
     platform::vcl::ProcessMessages();
     LoadDesktopPage();
 }
@@ -171,16 +174,16 @@ void TDesktopPage::ActRenameExecute()
         BuildDesktopsMenu();
         return;
     }
-    if (PageNameTaken(name)) {
+    if (PageNameTaken(desk_, name)) {
         platform::vcl::ShowMessage("Duplicates not permitted");
         return;
     }
-    if (name.empty() || !IsValidDesktopName(name))
+    if (name.empty() || !IsValidDesktopName(desk_, name))
         return;
     // The page as shown is stored first, so that its pictures and any
     // arrow-key moves go along with the renamed page.
     SaveDesktopPage();
-    if (!RenameDeskPage(current, name))
+    if (!RenameDeskPage(desk_, current, name))
         return;
     TabControlKelvo->setTabText(TabControlKelvo->currentIndex(), QString::fromStdString(name));
     LoadDesktopPage();
@@ -198,7 +201,7 @@ void TDesktopPage::FileDeleteItemClick()
                                   Icon::Question, Buttons::OkCancel)
         != Answer::Ok)
         return;
-    DeleteDeskPage(name);
+    DeleteDeskPage(desk_, name);
     // The page's items are gone from the store: nothing of it is saved again.
     GridData->Pictures().Clear();
     GridData->Clear();
@@ -219,8 +222,8 @@ void TDesktopPage::FileClearAllItemClick()
                                   Buttons::YesCancel)
         != Answer::Yes)
         return;
-    ClearDesktopPage(*GridData, true);
-    SaveDeskItemPictures(*GridData);
+    ClearDesktopPage(desk_, *GridData, true);
+    SaveDeskItemPictures(desk_, *GridData);
     ResetDesktopTools();
     ItemsView->UpdateDesktopScrollHints();
 }
@@ -229,7 +232,7 @@ void TDesktopPage::Desktops2Click(QAction* item)
 {
     if (ShowDesktopView)
         ShowDesktopView();
-    const std::optional<TDeskPage> page = FindDeskPageById(MenuItemTag(item));
+    const std::optional<TDeskPage> page = FindDeskPageById(desk_, MenuItemTag(item));
     if (!page || page->Name == shownPage_)
         return;
     // The page shown is saved before another is shown, as a change of tab does.
@@ -288,8 +291,14 @@ void TDesktopPage::FileOptionsClick(int tag)
         if (GridData->IsRow(row)) {
             const std::optional<std::string> answer =
                 platform::vcl::InputBox("Rename Desktop Item", "New Name", GridData->Item(row).Caption);
-            if (answer)
-                RenameDeskItem(*GridData, row, *answer);
+            // An NE item's NE takes the name too, with the trees and items that show it.
+            if (answer && RenameDeskItem(desk_, *GridData, row, *answer) && GridData->Item(row).Kind == dkNE) {
+                try {
+                    RenameNE(desk_, GridData->Item(row).LocationId(), *answer);
+                } catch (const std::invalid_argument&) {
+                    // An item whose location is no id names no NE.
+                }
+            }
         }
         break;
     case 2:
