@@ -33,6 +33,7 @@
 #include "desktop/ui/views/NEMapPage.h"
 #include "desktop/ui/views/ShellPage.h"
 #include "desktop/ui/views/SpillPage.h"
+#include "desktop/store/MediaPreviewQueue.h"
 #include "desktop/ui/drag/DragService.h"
 #include "platform/db/Session.h"
 #include "platform/paths/Paths.h"
@@ -83,7 +84,10 @@ TMainForm::TMainForm(platform::db::TSession& session, TSplashForm* splash)
     setMinimumSize(480, 360);
     resize(1436, 730);
     Drags = new TDragService(this);
+    // The folder is known once the start-up has set it; each job asks for it.
+    MediaPreviews = new TMediaPreviewQueue([] { return ThumbnailsFolder; }, this);
     BuildFrame();
+    BuildViewers();
     BuildAppTimer();
     FormCreate();
 }
@@ -107,7 +111,7 @@ void TMainForm::BuildFrame()
     HelpPage = new views::THelpPage;
     NEPage = new views::TNEMapPage;
     MapsPage = new views::TMapsPage;
-    SpillPage = new views::TSpillPage;
+    SpillPage = new views::TSpillPage(*MediaPreviews);
     IOPage = new views::TIOPage;
     for (QWidget* page : std::initializer_list<QWidget*>{
              DesktopPage, WindowsPage, CabinetsPage, EmptyPage("Page3"), HelpPage, NEPage, EmptyPage("Search"),

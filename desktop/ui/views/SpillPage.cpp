@@ -37,7 +37,7 @@ TStringGrid* HiddenGrid(QWidget* parent, const QString& name)
 
 }  // namespace
 
-TSpillPage::TSpillPage(QWidget* parent) : QWidget(parent)
+TSpillPage::TSpillPage(TMediaPreviewQueue& previews, QWidget* parent) : QWidget(parent)
 {
     setObjectName("SpillConfigurations");
     auto* row = new QHBoxLayout(this);
@@ -110,6 +110,7 @@ TSpillPage::TSpillPage(QWidget* parent) : QWidget(parent)
     SpillGridFileList6 = HiddenGrid(stacksPage, "SpillGridFileList6");
     _SpillNotebook->addWidget(tilesPage);
     _SpillNotebook->addWidget(stacksPage);
+    BuildVideoFramePage(previews);
     tiles->addWidget(_SpillNotebook, 1);
     Splitter2 = new frame::TPanelSizer("Splitter2", Qt::Vertical, SpillTileBackPanel, -1, this);
     Splitter2->SetLimits(30, 1200);
