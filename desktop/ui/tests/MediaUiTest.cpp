@@ -82,6 +82,8 @@ protected:
         list->SetRowCount(2);
         list->SetCells(0, 1, tileId ? QString::number(tileId) : QString());
         list->SetCells(3, 1, fileType);
+        list->SetCells(14, 1, "137");
+        list->SetCells(15, 1, "200");
         list->SetRow(1);
         page.CurrentSpillLine = 1;
     }
@@ -148,6 +150,46 @@ TEST_F(VideoFramePickerTest, ChosenFrameBecomesTheTilesThumbnail)
     ASSERT_EQ(changed.count(), 1);
     EXPECT_EQ(changed.at(0).at(0).toInt(), tile);
     EXPECT_EQ(page._SpillNotebook->currentIndex(), 0);
+    // The line's row takes the new thumbnail's size.
+    EXPECT_EQ(page.Lines[0].FileList->Cells(14, 1), "200");
+    EXPECT_EQ(page.Lines[0].FileList->Cells(15, 1), "150");
+}
+
+// A video tile without a thumbnail gets one from its first frame, made off the
+// window's thread; every list row of that tile takes its size, other rows keep theirs.
+TEST_F(VideoFramePickerTest, VideoTileThumbnailReachesTheSpillLines)
+{
+    ASSERT_TRUE(MakeVideo(FilesInSystemFolder + "tall.mpg", VideoKind::Mpeg, 5, 96, 160));
+    const int tile = store.AddTile(ne, "tall.mpg", 0, 1, ftVideo);
+    const int other = store.AddTile(ne, "ten.avi", 0, 2, ftVideo);
+    ShowTile(tile, "5");
+    const auto addRow = [&](TStringGrid* list, int tileId) {
+        const int row = std::max(list->RowCount(), 2);
+        list->SetRowCount(row + 1);
+        list->SetCells(0, row, QString::number(tileId));
+        list->SetCells(14, row, "137");
+        list->SetCells(15, row, "200");
+        return row;
+    };
+    const int stackRow = addRow(page.Lines[2].StackList, tile);
+    const int openStackRow = addRow(page.SpillGridFileList6, tile);
+    const int otherRow = addRow(page.Lines[0].FileList, other);
+    QSignalSpy changed(&queue, &TMediaPreviewQueue::TileThumbnailChanged);
+
+    queue.MakeVideoThumbnail(tile, FilesInSystemFolder + "tall.mpg");
+    ASSERT_TRUE(WaitUntil([&] { return changed.count() == 1; }));
+    const QImage thumbnail = LoadJpegFile(ThumbnailsFolder + std::to_string(tile) + ".jpg");
+    ASSERT_EQ(thumbnail.size(), QSize(120, 200));
+    EXPECT_NEAR(MiddleGrey(thumbnail), FrameGrey(1), 8);
+    for (auto [list, row] : {std::pair{page.Lines[0].FileList, 1}, std::pair{page.Lines[2].StackList, stackRow},
+                             std::pair{page.SpillGridFileList6, openStackRow}}) {
+        SCOPED_TRACE(list->objectName().toStdString());
+        EXPECT_EQ(list->Cells(14, row), "120");
+        EXPECT_EQ(list->Cells(15, row), "200");
+    }
+    EXPECT_EQ(page.Lines[0].FileList->Cells(14, otherRow), "137");
+    // Only the frame file's own thumbnail is left in the folder.
+    EXPECT_EQ(FilesIn(ThumbnailsFolder), std::vector<std::string>{std::to_string(tile) + ".jpg"});
 }
 
 TEST_F(VideoFramePickerTest, RowWithoutATileAsksForOne)

@@ -27,10 +27,13 @@ namespace {
 // The ground of a line that is not the current one.
 constexpr platform::vcl::TColor kOtherLineColor = 0x00C4C4C4;
 
+// A file or stack list: one row per tile in 17 columns (the thumbnail's
+// width and height in columns 14 and 15).
 TStringGrid* HiddenGrid(QWidget* parent, const QString& name)
 {
     auto* grid = new TStringGrid(parent);
     grid->setObjectName(name);
+    grid->SetColCount(17);
     grid->hide();
     return grid;
 }

@@ -99,6 +99,10 @@ public:
     // The frame was made the tile's thumbnail: the thumbnail grids are
     // repainted and the tile list is shown again.
     void VideoFrameSelected();
+    // A tile's thumbnail was written (`size`: its width and height, invalid when
+    // it cannot be read): the rows of the tile in the file and stack lists take
+    // its size as their thumbnail size, and the thumbnail grids are repainted.
+    void SpillThumbnailChanged(int tileId, QSize size);
     // The line whose file list the thumbnail grids' "Change Video Frame" acts on (1..5).
     int CurrentSpillLine = 1;
     // The popup of the thumbnail grids; the stack grid's item acts on `SpillGridFileList6`.

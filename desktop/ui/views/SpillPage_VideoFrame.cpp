@@ -9,6 +9,7 @@
 #include "desktop/components/StringGrid.h"
 #include "desktop/store/FileTypes.h"
 #include "desktop/store/Globals.h"
+#include "desktop/store/JpegFile.h"
 #include "desktop/store/MediaPreviewQueue.h"
 #include "desktop/store/VideoTiles.h"
 #include "desktop/ui/VideoFramePicker.h"
@@ -16,6 +17,8 @@
 #include "platform/vcl/Dialogs.h"
 
 namespace views {
+
+using desktop::components::TStringGrid;
 
 namespace {
 
@@ -47,11 +50,32 @@ void TSpillPage::BuildVideoFramePage(TMediaPreviewQueue& previews)
     });
     connect(VideoFramePicker, &TVideoFramePicker::FrameSelected, this, [this] { VideoFrameSelected(); });
     // A tile's new thumbnail, chosen here or made for a video tile, is drawn by the lines.
-    connect(&previews, &TMediaPreviewQueue::TileThumbnailChanged, this, [this] {
-        for (auto& line : Lines)
-            line.ThumbGrid->Invalidate();
-        SpillGridTiles6->Invalidate();
+    connect(&previews, &TMediaPreviewQueue::TileThumbnailChanged, this, [this, &previews](int tileId) {
+        SpillThumbnailChanged(tileId, LoadJpegFile(previews.TileThumbnailFile(tileId)).size());
     });
+}
+
+void TSpillPage::SpillThumbnailChanged(int tileId, QSize size)
+{
+    const QString id = QString::number(tileId);
+    const auto resize = [&](TStringGrid* list) {
+        for (int row = 1; row < list->RowCount(); ++row) {
+            if (list->Cells(0, row) != id)
+                continue;
+            list->SetCells(14, row, QString::number(size.width()));
+            list->SetCells(15, row, QString::number(size.height()));
+        }
+    };
+    if (size.isValid()) {
+        for (auto& line : Lines) {
+            resize(line.FileList);
+            resize(line.StackList);
+        }
+        resize(SpillGridFileList6);
+    }
+    for (auto& line : Lines)
+        line.ThumbGrid->Invalidate();
+    SpillGridTiles6->Invalidate();
 }
 
 void TSpillPage::ChangeVideoFrameClick(desktop::components::TStringGrid* fileList)
