@@ -28,6 +28,7 @@
 #include "desktop/store/ScrapSheet.h"
 #include "desktop/store/tests/StoreFixture.h"
 #include "desktop/store/OpenTiles.h"
+#include "desktop/ui/MainForm.h"
 #include "desktop/ui/VideoFramePicker.h"
 #include "desktop/ui/tests/FrameFixture.h"
 #include "desktop/ui/viewers/ClipSelection.h"
@@ -448,6 +449,48 @@ TEST_F(ClipSelectionTest, EscapeAfterMarkingUsesTheWholePicture)
 // ----- The viewers in the running window -----
 
 using MainWindowMediaTest = FrameTest;
+
+// The spill view of the running window: "Change Video Frame" on a line's video
+// tile fills the chooser from the tile's file, and "Select" writes the tile's
+// thumbnail into the program's thumbnails folder and back into the line.
+TEST_F(MainWindowMediaTest, ChosenVideoFrameBecomesTheThumbnailOfTheSpillLinesTile)
+{
+    const std::string folder = Folder().string() + "/";
+    ASSERT_TRUE(MakeVideo(folder + "walk.avi", VideoKind::Avi, 6));
+    auto& tiles = Cab_Data->TileSearch;
+    tiles.Append();
+    tiles.FieldByName("Parent_id").SetAsInteger(1);
+    tiles.FieldByName("file_long_name").SetAsString("walk.avi");
+    tiles.FieldByName("file_path").SetAsString(folder);
+    tiles.FieldByName("file_type").SetAsInteger(ftVideo);
+    tiles.Post();
+    const int tile = tiles.FieldByName("ID").AsInteger();
+
+    Form().SwitchView(ViewId::Spill);
+    views::TSpillPage& spill = *Form().SpillPage;
+    TStringGrid* list = spill.Lines[1].FileList;
+    list->SetRowCount(2);
+    list->SetCells(0, 1, QString::number(tile));
+    list->SetCells(3, 1, QString::number(ftVideo));
+    list->SetRow(1);
+    spill.CurrentSpillLine = 2;
+    spill.ChangeVideoFrame->trigger();
+    TVideoFramePicker& picker = *spill.VideoFramePicker;
+    ASSERT_TRUE(WaitUntil([&] { return !picker.Filling(); }));
+    ASSERT_TRUE(picker.isVisible());
+    ASSERT_EQ(picker.VideoPickerList->count(), 5);
+
+    QListWidget* frames = picker.VideoPickerList;
+    QTest::mouseClick(frames->viewport(), Qt::LeftButton, {}, frames->visualItemRect(frames->item(4)).center());
+    QTest::mouseClick(picker.VideoFrameSelectButton, Qt::LeftButton);
+    const std::string thumbnail = ThumbnailsFolder + std::to_string(tile) + ".jpg";
+    EXPECT_EQ(fs::path(thumbnail).parent_path(), Folder() / "Thumbnails");
+    const QImage written = LoadJpegFile(thumbnail);
+    ASSERT_EQ(written.size(), QSize(200, 150));
+    EXPECT_NEAR(MiddleGrey(written), FrameGrey(5), 8);
+    EXPECT_EQ(list->Cells(14, 1), "200");
+    EXPECT_FALSE(picker.isVisible());
+}
 
 // Opening a scrap-sheet tile shows the sheet; a double click on a picture
 // opens the media clip it names, which the clip viewer plays from its start.
