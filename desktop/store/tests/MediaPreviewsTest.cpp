@@ -24,6 +24,7 @@
 #include "tests/support/Wait.h"
 
 namespace fs = std::filesystem;
+using kelvo::test::FilesIn;
 using kelvo::test::FrameGrey;
 using kelvo::test::MakeVideo;
 using kelvo::test::TempDir;
@@ -44,15 +45,6 @@ int MiddleGrey(const QImage& picture) { return qGray(picture.pixel(picture.width
     if (std::abs(grey - FrameGrey(index)) > 6)
         return ::testing::AssertionFailure() << "grey " << grey << " is not frame " << index << "'s " << FrameGrey(index);
     return ::testing::AssertionSuccess();
-}
-
-// The files in a folder, by name.
-std::vector<std::string> FilesIn(const fs::path& folder)
-{
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    return names;
 }
 
 class MediaPreviewsTest : public ::testing::Test {

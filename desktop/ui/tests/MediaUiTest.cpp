@@ -36,11 +36,13 @@
 #include "desktop/ui/viewers/ScrapSheetViewer.h"
 #include "desktop/ui/views/SpillPage.h"
 #include "platform/vcl/Dialogs.h"
+#include "tests/support/TestSupport.h"
 #include "tests/support/VideoMaker.h"
 #include "tests/support/Wait.h"
 
 namespace fs = std::filesystem;
 using desktop::components::TStringGrid;
+using kelvo::test::FilesIn;
 using kelvo::test::FrameGrey;
 using kelvo::test::MakeVideo;
 using kelvo::test::VideoKind;
@@ -49,14 +51,6 @@ using kelvo::test::WaitUntil;
 namespace {
 
 int MiddleGrey(const QImage& picture) { return qGray(picture.pixel(picture.width() / 2, picture.height() / 2)); }
-
-std::vector<std::string> FilesIn(const std::string& folder)
-{
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    return names;
-}
 
 // ----- The video-frame chooser -----
 
