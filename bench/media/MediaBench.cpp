@@ -58,7 +58,7 @@ const Videos& TheVideos()
 void FillPicker(benchmark::State& state, kelvo::test::VideoKind kind)
 {
     const Videos& videos = TheVideos();
-    TMediaPreviewQueue queue([&] { return videos.Thumbnails(); });
+    TMediaPreviewQueue queue([&] { return videos.Thumbnails(); }, {});
     int frames = 0;
     for (auto _ : state) {
         frames = 0;

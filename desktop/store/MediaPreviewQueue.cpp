@@ -3,7 +3,6 @@
 #include <QMetaObject>
 #include <QPointer>
 
-#include "desktop/store/ActivityLog.h"
 #include "desktop/store/JpegFile.h"
 #include "desktop/store/MediaPreviews.h"
 #include "desktop/store/Thumbnails.h"
@@ -17,10 +16,20 @@ constexpr int kThumbnailSide = 200;
 
 }  // namespace
 
-TMediaPreviewQueue::TMediaPreviewQueue(std::function<std::string()> thumbnailsFolder, QObject* parent)
-    : QObject(parent), folder_(std::move(thumbnailsFolder)), worker_([this] { Run(); })
+TMediaPreviewQueue::TMediaPreviewQueue(std::function<std::string()> thumbnailsFolder, TLog log, QObject* parent)
+    : QObject(parent), folder_(std::move(thumbnailsFolder)), log_(std::move(log)), worker_([this] { Run(); })
 {
     qRegisterMetaType<QImage>();
+}
+
+std::function<void(const std::string&)> TMediaPreviewQueue::WorkerLog()
+{
+    return [this](const std::string& message) {
+        Deliver([this, message] {
+            if (log_)
+                log_(message);
+        });
+    };
 }
 
 TMediaPreviewQueue::~TMediaPreviewQueue()
@@ -84,10 +93,7 @@ bool TMediaPreviewQueue::FillVideoFramePicker(const std::string& fileName, int d
         return false;
     cancelFill_ = false;
     Post([this, folder = folder_(), fileName, depth] {
-        // The grab's log lines go to the activity log on the queue's thread.
-        TVideoFrameGrabs grabs(folder, [this](const std::string& message) {
-            Deliver([message] { WriteActivityLog(message, true); });
-        });
+        TVideoFrameGrabs grabs(folder, WorkerLog());
         TVideoFramesFill fill;
         fill.frameLoaded = [this](const QImage& frame, int number) {
             Deliver([this, frame, number] { emit FrameLoaded(frame, number); });
@@ -116,9 +122,7 @@ void TMediaPreviewQueue::MakeVideoThumbnail(int tileId, const std::string& fileN
     Post([this, folder = folder_(), thumbnail = TileThumbnailFile(tileId), tileId, fileName] {
         if (paths::FileExists(thumbnail))
             return;
-        TVideoFrameGrabs grabs(folder, [this](const std::string& message) {
-            Deliver([message] { WriteActivityLog(message, true); });
-        });
+        TVideoFrameGrabs grabs(folder, WorkerLog());
         grabs.PreviewVideoFrame(1, fileName);
         const QImage frame = grabs.TakeFrame(fileName);
         grabs.Finish();
@@ -126,7 +130,8 @@ void TMediaPreviewQueue::MakeVideoThumbnail(int tileId, const std::string& fileN
         if (fitted.isNull() || !SaveJpegFile(fitted, thumbnail))
             return;
         Deliver([this, tileId, thumbnail] {
-            WriteActivityLog("Building Thumbnail: " + paths::FileName(thumbnail), true);
+            if (log_)
+                log_("Building Thumbnail: " + paths::FileName(thumbnail));
             emit TileThumbnailChanged(tileId);
         });
     });

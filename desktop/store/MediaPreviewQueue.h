@@ -22,10 +22,14 @@
 class TMediaPreviewQueue : public QObject {
     Q_OBJECT
 public:
+    // A line for the activity log (with the status bar), given on the queue's thread.
+    using TLog = std::function<void(const std::string& message)>;
+
     // `thumbnailsFolder` gives the folder of the pictures, ending with "/" (the
     // program's ThumbnailsFolder, known once the start-up has set it); it is
-    // asked on the queue's thread when a job is handed in.
-    explicit TMediaPreviewQueue(std::function<std::string()> thumbnailsFolder, QObject* parent = nullptr);
+    // asked on the queue's thread when a job is handed in. `log` takes the
+    // jobs' log lines ("Building Video Preview: ...", "Building Thumbnail: ...").
+    TMediaPreviewQueue(std::function<std::string()> thumbnailsFolder, TLog log, QObject* parent = nullptr);
     // Cancels a running fill, drops the waiting jobs and ends the worker.
     ~TMediaPreviewQueue() override;
 
@@ -66,7 +70,11 @@ private:
     // Runs `call` on the queue's own thread, unless the queue is gone by then.
     void Deliver(std::function<void()> call);
 
+    // The log of a job on the worker: its lines are handed to the queue's thread.
+    std::function<void(const std::string&)> WorkerLog();
+
     std::function<std::string()> folder_;
+    TLog log_;
     std::atomic<bool> filling_{false};
     std::atomic<bool> cancelFill_{false};
     std::mutex mutex_;

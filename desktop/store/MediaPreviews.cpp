@@ -7,7 +7,6 @@
 
 #include <unistd.h>
 
-#include "desktop/store/ActivityLog.h"
 #include "platform/paths/Paths.h"
 #include "platform/vcl/Numbers.h"
 
@@ -117,7 +116,7 @@ TVideoFrameGrabs::TVideoFrameGrabs(std::string thumbnailsFolder, TLog log)
     aviFrameFile_ = folder_ + "default2" + suffix + ".bmp";
     movieFrameFile_ = folder_ + "default" + suffix + ".bmp";
     if (!log_)
-        log_ = [](const std::string& message) { WriteActivityLog(message, true); };
+        log_ = [](const std::string&) {};
 }
 
 TVideoFrameGrabs::~TVideoFrameGrabs() { Finish(); }

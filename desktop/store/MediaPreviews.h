@@ -64,9 +64,8 @@ class TVideoFrameGrabs {
 public:
     using TLog = std::function<void(const std::string& message)>;
 
-    // `thumbnailsFolder` ends with "/"; `log` takes the activity-log lines
-    // (WriteActivityLog with the status bar when empty).
-    explicit TVideoFrameGrabs(std::string thumbnailsFolder, TLog log = {});
+    // `thumbnailsFolder` ends with "/"; `log` takes the activity-log lines.
+    TVideoFrameGrabs(std::string thumbnailsFolder, TLog log);
     ~TVideoFrameGrabs();
     TVideoFrameGrabs(const TVideoFrameGrabs&) = delete;
     TVideoFrameGrabs& operator=(const TVideoFrameGrabs&) = delete;

@@ -85,7 +85,8 @@ TMainForm::TMainForm(platform::db::TSession& session, TSplashForm* splash)
     resize(1436, 730);
     Drags = new TDragService(this);
     // The folder is known once the start-up has set it; each job asks for it.
-    MediaPreviews = new TMediaPreviewQueue([] { return ThumbnailsFolder; }, this);
+    MediaPreviews = new TMediaPreviewQueue(
+        [] { return ThumbnailsFolder; }, [](const std::string& message) { WriteActivityLog(message, true); }, this);
     BuildFrame();
     BuildViewers();
     BuildAppTimer();

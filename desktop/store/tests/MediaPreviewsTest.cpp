@@ -14,7 +14,6 @@
 #include <unistd.h>
 #include <vector>
 
-#include "desktop/store/ActivityLog.h"
 #include "desktop/store/FrameGrabber.h"
 #include "desktop/store/JpegFile.h"
 #include "desktop/store/MediaPreviewQueue.h"
@@ -77,6 +76,7 @@ protected:
     std::string thumbnails;
     std::string avi;
     std::string mpeg;
+    std::vector<std::string> logLines;  // the lines a queue gave its log
 };
 
 // ----- The frame grabber -----
@@ -139,7 +139,7 @@ TEST_F(MediaPreviewsTest, GrabberStopsAtItsDeadline)
 
 TEST_F(MediaPreviewsTest, AviGrabGivesTheLastFrameNumberAndClampsToIt)
 {
-    TVideoFrameGrabs grabs(thumbnails);
+    TVideoFrameGrabs grabs(thumbnails, [](const std::string&) {});
     EXPECT_EQ(grabs.PreviewVideoFrame(4, avi), 9);
     EXPECT_EQ(grabs.FrameFile(avi), grabs.AviFrameFile());
     EXPECT_TRUE(fs::exists(grabs.AviFrameFile()));
@@ -323,8 +323,7 @@ TEST_F(MediaPreviewsTest, CancelledFillStopsBeforeTheNextFrame)
 
 TEST_F(MediaPreviewsTest, QueueDeliversFramesAndRefusesASecondFill)
 {
-    ClearActivityLog();
-    TMediaPreviewQueue queue([this] { return thumbnails; });
+    TMediaPreviewQueue queue([this] { return thumbnails; }, [this](const std::string& line) { logLines.push_back(line); });
     QSignalSpy frames(&queue, &TMediaPreviewQueue::FrameLoaded);
     QSignalSpy finished(&queue, &TMediaPreviewQueue::FillFinished);
     ASSERT_TRUE(queue.FillVideoFramePicker(mpeg, 0));
@@ -340,15 +339,15 @@ TEST_F(MediaPreviewsTest, QueueDeliversFramesAndRefusesASecondFill)
     // The movie grabs' log lines reached the log on this thread: frames 1 to
     // 10, the last of which is past the end.
     int previews = 0;
-    for (const std::string& line : ActivityLogLines())
-        previews += line.find("Building Video Preview: " + mpeg) != std::string::npos;
+    for (const std::string& line : logLines)
+        previews += line == "Building Video Preview: " + mpeg;
     EXPECT_EQ(previews, 10);
     EXPECT_TRUE(FilesIn(thumbnails).empty());
 }
 
 TEST_F(MediaPreviewsTest, QueueMakesAndSavesVideoThumbnails)
 {
-    TMediaPreviewQueue queue([this] { return thumbnails; });
+    TMediaPreviewQueue queue([this] { return thumbnails; }, [this](const std::string& line) { logLines.push_back(line); });
     QSignalSpy changed(&queue, &TMediaPreviewQueue::TileThumbnailChanged);
     const std::string wide = Other("wide.mpg", VideoKind::Mpeg, 4);
     queue.MakeVideoThumbnail(77, avi);
@@ -357,6 +356,7 @@ TEST_F(MediaPreviewsTest, QueueMakesAndSavesVideoThumbnails)
     const QImage made = LoadJpegFile(thumbnails + "77.jpg");
     EXPECT_EQ(made.size(), QSize(200, 150));
     EXPECT_NEAR(MiddleGrey(made), FrameGrey(1), 8);
+    EXPECT_EQ(logLines, std::vector<std::string>{"Building Thumbnail: 77.jpg"});
     // An existing thumbnail is kept; a video that gives no frame makes none.
     queue.MakeVideoThumbnail(77, wide);
     queue.MakeVideoThumbnail(78, (temp.path() / "gone.avi").string());
@@ -377,7 +377,7 @@ TEST_F(MediaPreviewsTest, QueueGoneWhileFillingEndsCleanly)
 {
     const std::string longer = Other("long.avi", VideoKind::Avi, 120);
     {
-        TMediaPreviewQueue queue([this] { return thumbnails; });
+        TMediaPreviewQueue queue([this] { return thumbnails; }, [this](const std::string& line) { logLines.push_back(line); });
         ASSERT_TRUE(queue.FillVideoFramePicker(longer, 5));
     }
     QCoreApplication::processEvents();

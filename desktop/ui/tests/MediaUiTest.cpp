@@ -98,7 +98,7 @@ protected:
     }
 
     StoreFixture store;
-    TMediaPreviewQueue queue{[] { return ThumbnailsFolder; }};
+    TMediaPreviewQueue queue{[] { return ThumbnailsFolder; }, {}};
     views::TSpillPage page{queue};
     int ne = 0;
 };
