@@ -3,6 +3,8 @@
 #include <QFontMetricsF>
 
 #include <algorithm>
+#include <cmath>
+#include <numbers>
 
 #include "platform/vcl/Numbers.h"
 
@@ -101,6 +103,24 @@ void TCanvas::Ellipse(const QRectF& r)
         path_.addEllipse(inner);
     else if (Prepare(true, true))
         painter_->drawEllipse(inner);
+}
+
+void TCanvas::Arc(const QRectF& r, QPointF start, QPointF end)
+{
+    const QRectF inner(r.left(), r.top(), r.width() - 1, r.height() - 1);
+    const QPointF c = inner.center();
+    // Qt counts degrees counter-clockwise on the screen, with y upwards.
+    auto degrees = [&](QPointF p) { return std::atan2(c.y() - p.y(), p.x() - c.x()) * 180 / std::numbers::pi; };
+    const double from = degrees(start);
+    double span = degrees(end) - from;
+    if (span <= 0)
+        span += 360;
+    if (recording_) {
+        path_.arcMoveTo(inner, from);
+        path_.arcTo(inner, from, span);
+    } else if (Prepare(true, false)) {
+        painter_->drawArc(inner, platform::vcl::Round(from * 16), platform::vcl::Round(span * 16));
+    }
 }
 
 void TCanvas::PolyBezier(const QPolygonF& points)

@@ -60,6 +60,10 @@ public:
     // The class library's rectangle: right and bottom lie outside it.
     void Rectangle(const QRectF& r);
     void Ellipse(const QRectF& r);
+    // The arc of the ellipse in the box (right and bottom outside it), drawn
+    // counter-clockwise from the direction of Start to the direction of End,
+    // both seen from the box's centre.
+    void Arc(const QRectF& r, QPointF start, QPointF end);
     // A chain of cubic curves: a start point, then three points a curve.
     void PolyBezier(const QPolygonF& points);
     // The brush over the rectangle, no outline.

@@ -12,7 +12,10 @@
 // MyCAD_Properties.cpp (construction and property setters), MyCAD_Page.cpp
 // (page, zoom and the size rule, resizing, the coordinate and measurement
 // labels, the stream routines of the drawing file), MyCAD_Paint.cpp
-// (painting, the surface canvas) and MyCAD_Events.cpp (the control's events).
+// (painting, the surface canvas), MyCAD_Events.cpp (the control's events),
+// MyCAD_Routing.cpp (link-line ends, routes and their upkeep),
+// MyCAD_Junctions.cpp (splitting and joining link lines at junctions) and
+// MyCAD_Undo.cpp (recording undo steps).
 
 #include <QIODevice>
 #include <QImage>
@@ -36,6 +39,9 @@ class QDragMoveEvent;
 class QDropEvent;
 
 namespace desktop::components::cad {
+
+class TMyLinkLine;
+class TMyLineLinkLine;
 
 // The grid settings of a surface; spacing in screen pixels.
 class TGridObject {
@@ -162,7 +168,63 @@ public:
     // down, until visit returns false. Visit must not add or delete shapes.
     void ForEachShapeNear(QPoint p, const std::function<bool(TMyShape*)>& visit);
     // Shapes tell the surface when their extent or grouping changed.
-    void InvalidateHitIndex() { hitIndexValid_ = false; }
+    void InvalidateHitIndex()
+    {
+        hitIndexValid_ = false;
+        linkVerticalsValid_ = false;
+    }
+
+    // ---- Link lines (MyCAD_Routing.cpp, MyCAD_Junctions.cpp). Points are
+    // screen pixels unless drawing units are named; routes keep their
+    // distances in screen pixels at every zoom.
+    // The first shape in array order with a reference point within 5 pixels
+    // of P: its index and the point's. Only unselected shapes count, unless
+    // exactly one shape is selected. Marks the hot reference point.
+    bool FindRefPointAt(QPoint p, int& shapeIndex, int& refIndex);
+    // Attaches the end of the line to the reference point at P, moving P onto
+    // it, or frees the end when there is none there; the shapes' LinkLines
+    // follow.
+    void AttachLinkEnd(TMyLinkLine& line, TLinkEnd end, TMyPoint& p);
+    // The line's nodes become the route from StartP to EndP: straight for
+    // lldsFree; for lldsHV horizontal and vertical steps that leave and
+    // enter the end shapes straight (junctions directly), Dir choosing which
+    // way the first step turns, and that go round combines in the way when
+    // LinklineAroundShape is on. The old and new routes are drawn on the
+    // canvas in xor, as feedback.
+    void RouteLinkLine(TCanvas& canvas, TMyLinkLine& line, TRouteDir dir, TMyPoint endP, TMyShape* endShape,
+                       TMyPoint startP, TMyShape* startShape);
+    // After the shape moved, was resized, turned or flipped: the link lines
+    // attached to it and to its members are routed anew, whole while they
+    // are auto-routed, else only the part next to the shape.
+    void UpdateLinkLines(TMyShape* shape);
+    // The first segment of a link line (other than Exclude) that P (drawing
+    // units) lies beside within HotSize, strictly between the segment's
+    // ends: its index, with the line, and P moved onto it; -1 and nullptr.
+    int FindLinkLineSegmentAt(TMyPoint& p, TMyLinkLine*& line, const TMyLinkLine* exclude = nullptr);
+    // NewLine ended at P on segment j of OldLine: a junction at P joins
+    // NewLine, OldLine cut there and a new line with OldLine's far part.
+    // Records the undo steps. False (nothing done) when j names no segment.
+    bool SplitLinkLineAtJunction(TMyLinkLine& newLine, TMyPoint p, int segmentIndex, TMyLinkLine& oldLine);
+    // The junction placed at P (drawing units) on segment j of the line: the
+    // line is cut there and its far part becomes a new line from the
+    // junction. Records the undo steps. False (nothing done) when j names no
+    // segment.
+    bool JoinLinkLineToJunction(TMyPoint p, TMyLinkLine& line, TMyLineLinkLine& junction, int segmentIndex);
+    // The first combine whose screen bounds, grown by Margin, hold P.
+    TMyShape* CombineAt(QPoint p, int margin) const;
+    // After a drawing was read: a link-line end whose shape index names no
+    // shape of the surface, or whose reference index names no reference
+    // point of its shape, becomes free.
+    void FreeUnknownLinkEnds();
+
+    // ---- Undo steps (MyCAD_Undo.cpp)
+    // Records one step of the undo history: the shapes as they are now,
+    // under the action's name ("ACT_ADD", "ACT_CHANGE", ...). Nothing while
+    // UndoRedoSize is 0. The history that keeps and restores steps belongs
+    // to the mouse editing; until it exists a step only reaches the listener.
+    void RecordUndo(const std::vector<TMyShape*>& shapes, const QString& action);
+    using UndoListener = std::function<void(const std::vector<TMyShape*>& shapes, const QString& action)>;
+    void SetUndoListener(UndoListener listener) { undoListener_ = std::move(listener); }
 
     // ---- The hot reference point (marked while the mouse is over it)
     struct HotRefPointRec {
@@ -192,6 +254,16 @@ public:
     const QImage& OffscreenBitmap() const { return offscreen_; }
     // Array indexes of the top-level shapes drawn by the last rendering.
     const TMyShapeNo& DrawList() const { return drawList_; }
+    // A vertical segment of a link line on the screen: at X from Top to Bottom.
+    struct VerticalSegment {
+        float X;
+        float Top;
+        float Bottom;
+    };
+    // The vertical segments of the link lines in DrawList, in its order, their
+    // nodes cleaned first (SimplifyNodes); kept until a shape, the draw list
+    // or the zoom changes. Hops over crossing lines are found among them.
+    const std::vector<VerticalSegment>& LinkLineVerticals();
     // A canvas on what the surface shows, for marks and editing feedback drawn
     // between paints; the surface shows the result when the canvas is freed.
     std::unique_ptr<TCanvas> Canvas();
@@ -406,6 +478,25 @@ private:
     void FlipTree(TMyShape* shape, bool horz);
     void DetachLinks(int index);
     void RemoveShapeAt(int index);
+    // The combines' screen bounds, rounded, in array order: what routing
+    // looks at, taken once for many routes.
+    struct CombineBox {
+        TIntRect Bounds;
+        TMyShape* Shape;
+    };
+    std::vector<CombineBox> CombineBoxes() const;
+    void RouteLinkLine(TCanvas& canvas, TMyLinkLine& line, TRouteDir dir, TMyPoint endP, TMyShape* endShape,
+                       TMyPoint startP, TMyShape* startShape, const std::vector<CombineBox>& combines);
+    // Routes anew the link lines attached to the shapes themselves, in turn.
+    void RerouteLinkLines(const std::vector<TMyShape*>& shapes);
+    void RerouteLinkLinesOf(TMyShape& shape, TCanvas& canvas, const std::vector<CombineBox>& combines);
+    // Puts the end of the line on the shape's reference point (nullptr: free),
+    // keeping the LinkLines lists: the old holder forgets the line unless
+    // the other end still holds on to it.
+    void SetLinkEnd(TMyLinkLine& line, TLinkEnd end, TMyShape* shape, int refIndex);
+    // A new link line with the nodes (drawing units), added to the surface;
+    // nullptr when the surface refused it.
+    TMyLinkLine* AddLinkLine(TArrMyPoint nodes);
     // Rendering steps.
     void PaintBackgroundPicture(TCanvas& canvas, const QRect& r);
     void PaintGrid(TCanvas& canvas, const QRect& r);
@@ -441,12 +532,16 @@ private:
     bool clicked_ = false;
     TMouseState mouseState_ = TMouseState::Idle;
     HotRefPointRec hotRefPoint_;
+    UndoListener undoListener_;
 
     QImage offscreen_;
     TMyShapeNo drawList_;
     std::vector<TreeEntry> hitIndex_;
     bool hitIndexValid_ = false;
     double hitIndexZoom_ = 0;
+    std::vector<VerticalSegment> linkVerticals_;
+    bool linkVerticalsValid_ = false;
+    double linkVerticalsZoom_ = 0;
     // What the surface shows, covering frameRect_; the surface canvas draws on it.
     QImage frame_;
     QRect frameRect_;
@@ -514,5 +609,14 @@ private:
     uint8_t borderBottom_ = 20;
     bool printBackground_ = false;
 };
+
+// The horizontal and vertical steps from From to To: horizontal first when
+// arriving vertically or from no direction (Dir Down, Up, None), vertical
+// first otherwise; no step along an axis on which the points agree.
+TArrDirAndPoints HVSegments(TMyPoint from, TMyPoint to, TRouteDir dir);
+// P (screen) moved straight out of the shape through its nearest side, to
+// 25 x Zoom pixels beyond it (of tied sides the last of left, right, top,
+// bottom).
+TMyPoint PointBeyondShape(const TMyShape& shape, TMyPoint p);
 
 }  // namespace desktop::components::cad

@@ -12,6 +12,7 @@
 #include <functional>
 #include <utility>
 
+#include "desktop/components/cad/LinkShapes.h"
 #include "desktop/components/cad/MyCAD.h"
 #include "platform/vcl/Numbers.h"
 
@@ -222,6 +223,32 @@ const std::vector<TMyCAD::TreeEntry>& TMyCAD::HitIndex()
     return hitIndex_;
 }
 
+const std::vector<TMyCAD::VerticalSegment>& TMyCAD::LinkLineVerticals()
+{
+    if (linkVerticalsValid_ && linkVerticalsZoom_ == zoom_)
+        return linkVerticals_;
+    std::vector<TMyLinkLine*> lines;
+    for (const int index : drawList_) {
+        if (auto* line = dynamic_cast<TMyLinkLine*>(GetShape(index)))
+            lines.push_back(line);
+    }
+    // Cleaned before their segments are taken, as each is before it is drawn.
+    for (TMyLinkLine* line : lines)
+        line->SimplifyNodes();
+    linkVerticals_.clear();
+    for (const TMyLinkLine* line : lines) {
+        for (int j = 0; j + 1 < line->NodeCount(); ++j) {
+            const TMyPoint u = line->ScreenNode(j);
+            const TMyPoint v = line->ScreenNode(j + 1);
+            if (!TMyLinkLine::IsHorizontal(u, v))
+                linkVerticals_.push_back({u.X, std::min(u.Y, v.Y), std::max(u.Y, v.Y)});
+        }
+    }
+    linkVerticalsValid_ = true;
+    linkVerticalsZoom_ = zoom_;
+    return linkVerticals_;
+}
+
 void TMyCAD::PaintShapes(TCanvas& canvas, const QRect& r)
 {
     // Shapes keep their coordinates: the view offset is the painter's.
@@ -243,6 +270,7 @@ void TMyCAD::PaintShapes(TCanvas& canvas, const QRect& r)
         if (std::find(visibleLayers.begin(), visibleLayers.end(), shape->LayerId()) != visibleLayers.end())
             drawList_.push_back(entry.Index);
     }
+    linkVerticalsValid_ = false;
 
     // Members before their group; an invisible shape hides its members.
     std::vector<char> drawn(shapes_.size(), 0);

@@ -305,6 +305,8 @@ void TMyCAD::FlipTree(TMyShape* shape, bool horz)
 {
     if (!shape || dynamic_cast<TMyLinkLine*>(shape))
         return;
+    RecordUndo({shape}, QStringLiteral("ACT_CHANGE"));
+    std::vector<TMyShape*> flipped;
     for (TMyShape* s : Tree(shape)) {
         if (s->Locked() || dynamic_cast<TMyLinkLine*>(s))
             continue;
@@ -312,7 +314,10 @@ void TMyCAD::FlipTree(TMyShape* shape, bool horz)
             s->FlipHorz();
         else
             s->FlipVert();
+        flipped.push_back(s);
     }
+    // The attached link lines follow the shapes where they now are.
+    RerouteLinkLines(flipped);
 }
 
 void TMyCAD::FlipShapeHorz(TMyShape* shape) { FlipTree(shape, true); }

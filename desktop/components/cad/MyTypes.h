@@ -99,6 +99,8 @@ enum class TArrowStyle : uint8_t { ANone, ALeft, ARight, ADouble };
 enum class TBkBitmapMode : uint8_t { Tiled, Stretch, Center, LeftTop };
 enum class TDragMode : uint8_t { dgHorz, dgVert, dgBoth };
 enum class TLinkLineDrawStyle : uint8_t { lldsHV, lldsFree };
+// The two ends of a link line.
+enum class TLinkEnd : uint8_t { Start, End };
 enum class TXYMode : uint8_t { Mode0, Mode1, Mode2, Mode3 };
 enum class TPageStyle : uint8_t { A0, A1, A2, A3, A4, A5, B3, B4, B5, CustomerPage };
 enum class TPrinterOrientation : uint8_t { poPortrait, poLandscape };
@@ -122,6 +124,16 @@ enum class TMouseState : uint8_t {
     NodeRemoving = 8,
     NodeAdding = 9
 };
+
+// The direction of one step of a link-line route (y grows downwards).
+enum class TRouteDir : uint8_t { Left, Down, Right, Up, None };
+
+// One step of a route: from the previous point to Point, going Dir.
+struct TDirAndPoint {
+    TRouteDir Dir = TRouteDir::None;
+    TMyPoint Point;
+};
+using TArrDirAndPoints = std::vector<TDirAndPoint>;
 
 // One layer of the surface.
 struct LayerRec {

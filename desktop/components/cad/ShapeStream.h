@@ -26,6 +26,7 @@ namespace desktop::components::cad {
 // position of a text among them, -1 for any other text (which has none of the
 // version-dependent fields).
 int FileVersionOrder(const QString& version);
+inline constexpr int kVersionXP5 = 3;
 inline constexpr int kVersionXP7 = 5;
 inline constexpr int kVersionXP9 = 7;
 inline constexpr int kVersionXPa = 8;

@@ -9,6 +9,7 @@
 
 #include "desktop/components/cad/BoxShapes.h"
 #include "desktop/components/cad/LineShapes.h"
+#include "desktop/components/cad/LinkShapes.h"
 #include "desktop/components/cad/MyCAD.h"
 #include "desktop/components/cad/ShapeStream.h"
 #include "desktop/components/cad/tests/ProbeShapes.h"
@@ -404,6 +405,81 @@ TEST_F(ShapeRecordTest, PictureFieldsGrowWithTheVersion)
     EXPECT_TRUE(r.reader.Ok());
     EXPECT_TRUE(none.Bitmap().Empty());
     EXPECT_FALSE(none.Transparent());
+}
+
+TEST_F(ShapeRecordTest, LinkPointsAndJunctionsAddTheirSize)
+{
+    TMyShape plain(cad);
+    plain.SetNodes(BoxNodes(1, 2, 3, 4));
+    TMyLinkPoint point(cad);
+    point.SetNodes(BoxNodes(1, 2, 3, 4));
+    point.SetSize(12);
+    const QByteArray record = RecordOf(point);
+    EXPECT_EQ(record.size(), RecordOf(plain).size() + 1);
+    EXPECT_EQ(record.right(1), Bytes({12}));
+    TMyLineLinkLine junction(cad);
+    ASSERT_TRUE(ReadRecord(junction, record));
+    EXPECT_EQ(junction.Size(), 12);
+    TMyLinkPoint cut(cad);
+    EXPECT_FALSE(ReadRecord(cut, record.left(record.size() - 1)));
+}
+
+TEST_F(ShapeRecordTest, LinkLineEndsFollowTheLineFieldsAndTheStyleFromXP5On)
+{
+    TMyLinkLine line(cad);
+    line.SetNodes({{0, 0}, {10, 0}, {10, 10}});
+    line.SetArrowStyle(TArrowStyle::ALeft);
+    line.SetStartShapeIndex(3);
+    line.SetStartRefIndex(1);
+    line.SetEndShapeIndex(258);
+    line.SetEndRefIndex(0);
+    line.SetLinkLineDrawStyle(TLinkLineDrawStyle::lldsFree);
+    line.SetAutoRoute(false);
+    const QByteArray record = RecordOf(line);
+    // The line's arrow fields, the four ends, the draw style.
+    EXPECT_EQ(record.right(7 + 17), Bytes({10, 0, 0, 0, 30, 0, 1, 3, 0, 0, 0, 1, 0, 0, 0, 2, 1, 0, 0, 0, 0, 0, 0, 1}));
+
+    const struct {
+        const char* version;
+        bool withStyle;
+        TLinkLineDrawStyle style;
+    } cases[] = {
+        {"XP.a", true, TLinkLineDrawStyle::lldsFree},
+        {"XP.5 ", true, TLinkLineDrawStyle::lldsFree},  // versions are compared trimmed
+        {"XP.4", false, TLinkLineDrawStyle::lldsHV},
+        {"XP.2", false, TLinkLineDrawStyle::lldsHV},
+    };
+    for (const auto& c : cases) {
+        cad.SetFileVersion(QLatin1String(c.version));
+        TMyLinkLine copy(cad);
+        copy.SetAutoRoute(false);
+        ASSERT_TRUE(ReadRecord(copy, c.withStyle ? record : record.left(record.size() - 1))) << c.version;
+        EXPECT_EQ(copy.ArrowStyle(), TArrowStyle::ALeft);
+        EXPECT_EQ(copy.StartShapeIndex(), 3);
+        EXPECT_EQ(copy.StartRefIndex(), 1);
+        EXPECT_EQ(copy.EndShapeIndex(), 258);
+        EXPECT_EQ(copy.EndRefIndex(), 0);
+        EXPECT_EQ(copy.LinkLineDrawStyle(), c.style) << c.version;
+        EXPECT_TRUE(copy.AutoRoute());  // never stored: every line read is routed whole
+    }
+    cad.SetFileVersion(QStringLiteral("XP.a"));
+    TMyLinkLine cut(cad);
+    EXPECT_FALSE(ReadRecord(cut, record.left(record.size() - 3)));
+}
+
+TEST_F(ShapeRecordTest, LinkLineEndWithANegativeIndexIsFree)
+{
+    TMyLinkLine line(cad);
+    line.SetStartShapeIndex(-7);
+    line.SetStartRefIndex(2);
+    line.SetEndShapeIndex(-1);
+    line.SetEndRefIndex(5);
+    TMyLinkLine copy(cad);
+    ASSERT_TRUE(ReadRecord(copy, RecordOf(line)));
+    EXPECT_EQ(copy.StartShapeIndex(), -1);
+    EXPECT_EQ(copy.StartRefIndex(), -1);
+    EXPECT_EQ(copy.EndShapeIndex(), -1);
+    EXPECT_EQ(copy.EndRefIndex(), -1);
 }
 
 }  // namespace
