@@ -205,8 +205,12 @@ void TMyLinkLine::AfterCreate(QPoint startPoint, QPoint endPoint)
     TMyPoint q = MyPoint(p.X / z, p.Y / z);
     TMyLinkLine* other = nullptr;
     const int j = cad.FindLinkLineSegmentAt(q, other, nullptr);
-    if (j >= 0 && other && other != this)
-        cad.SplitLinkLineAtJunction(*this, MyPoint(q.X * z, q.Y * z), j, *other);
+    if (j < 0 || !other || other == this)
+        return;
+    // The end lands on the junction, as an end attached to a shape lands on
+    // its reference point, not beside the segment where the mouse let go.
+    if (cad.SplitLinkLineAtJunction(*this, MyPoint(q.X * z, q.Y * z), j, *other))
+        SetScreenNode(NodeCount() - 1, ScreenEndPoint());
 }
 
 void TMyLinkLine::MoveBy(double dx, double dy)

@@ -203,16 +203,18 @@ public:
     int FindLinkLineSegmentAt(TMyPoint& p, TMyLinkLine*& line, const TMyLinkLine* exclude = nullptr);
     // NewLine ended at P on segment j of OldLine: a junction at P joins
     // NewLine, OldLine cut there and a new line with OldLine's far part.
-    // Records the undo steps. False (nothing done) for j < 0.
+    // Records the undo steps. False (nothing done) when j names no segment.
     bool SplitLinkLineAtJunction(TMyLinkLine& newLine, TMyPoint p, int segmentIndex, TMyLinkLine& oldLine);
     // The junction placed at P (drawing units) on segment j of the line: the
     // line is cut there and its far part becomes a new line from the
-    // junction. Records the undo steps. False (nothing done) for j < 0.
+    // junction. Records the undo steps. False (nothing done) when j names no
+    // segment.
     bool JoinLinkLineToJunction(TMyPoint p, TMyLinkLine& line, TMyLineLinkLine& junction, int segmentIndex);
     // The first combine whose screen bounds, grown by Margin, hold P.
     TMyShape* CombineAt(QPoint p, int margin) const;
     // After a drawing was read: a link-line end whose shape index names no
-    // shape of the surface becomes free.
+    // shape of the surface, or whose reference index names no reference
+    // point of its shape, becomes free.
     void FreeUnknownLinkEnds();
 
     // ---- Undo steps (MyCAD_Undo.cpp)

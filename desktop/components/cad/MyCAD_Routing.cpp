@@ -148,13 +148,13 @@ void TMyCAD::FreeUnknownLinkEnds()
         auto* line = dynamic_cast<TMyLinkLine*>(shape.get());
         if (!line)
             continue;
-        if (!line->StartShape()) {
-            line->SetStartShapeIndex(-1);
-            line->SetStartRefIndex(-1);
-        }
-        if (!line->EndShape()) {
-            line->SetEndShapeIndex(-1);
-            line->SetEndRefIndex(-1);
+        for (const TLinkEnd end : {TLinkEnd::Start, TLinkEnd::End}) {
+            const TMyShape* holder = line->EndShapeOf(end);
+            const int ref = end == TLinkEnd::Start ? line->StartRefIndex() : line->EndRefIndex();
+            // Routed to a point that is not there, the end would run to the
+            // drawing's origin: it is free, and its shape forgets the line.
+            if (!holder || ref < 0 || ref >= holder->RefPointCount())
+                SetLinkEnd(*line, end, nullptr, -1);
         }
     }
 }

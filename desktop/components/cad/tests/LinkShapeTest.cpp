@@ -103,6 +103,25 @@ TEST_F(LinkShapeTest, LinkPointDrawsACrossAndNoCaption)
         EXPECT_TRUE(IsWhite(image, x, 80)) << x;
 }
 
+TEST_F(LinkShapeTest, LinkPointOutlineIsACircleOfItsSizeBelowRightOfTheMouse)
+{
+    cad.SetZoom(2);
+    TMyLinkPoint point(cad);
+    point.SetSize(20);
+    QImage image(100, 100, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        TCanvas canvas(image, 96);
+        point.DrawCreateOutline(canvas, {30, 30}, {90, 90});
+    }
+    // The box from the mouse to 20 pixels on, whatever the zoom.
+    EXPECT_TRUE(AnyInk(image, 38, 29, 42, 31));  // top of the circle
+    EXPECT_TRUE(AnyInk(image, 38, 48, 42, 50));  // its bottom
+    EXPECT_FALSE(AnyInk(image, 52, 0, 99, 99));
+    EXPECT_FALSE(AnyInk(image, 0, 0, 28, 99));
+    EXPECT_EQ(point.NodeCount(), 0);
+}
+
 TEST_F(LinkShapeTest, JunctionIsADotWithItsReferencePointAtTheCentre)
 {
     cad.SetZoom(2);
@@ -195,6 +214,31 @@ TEST_F(LinkShapeTest, HorizontalSegmentHopsOverACrossingLinkLine)
     image = Render();
     EXPECT_FALSE(IsWhite(image, 35, 50));
     EXPECT_FALSE(AnyInk(image, 54, 41, 57, 46));
+}
+
+TEST_F(LinkShapeTest, ArrowHeadsSitOnTheEndSegmentsOfARoute)
+{
+    const struct {
+        TArrowStyle style;
+        bool atEnd;    // on the last segment, pointing down at the last node
+        bool atStart;  // on the first segment, pointing left at node 0
+    } cases[] = {
+        {TArrowStyle::ANone, false, false},
+        {TArrowStyle::ALeft, true, false},
+        {TArrowStyle::ARight, false, true},
+        {TArrowStyle::ADouble, true, true},
+    };
+    for (const auto& c : cases) {
+        cad.Clear();
+        TMyLinkLine* line = AddLink(cad, {{20, 30}, {120, 30}, {120, 130}});
+        line->SetArrowStyle(c.style);
+        const QImage image = Rendered(*line, {160, 160});
+        // Inside a head, beside the one-pixel line itself.
+        EXPECT_EQ(!IsWhite(image, 122, 110), c.atEnd) << static_cast<int>(c.style);
+        EXPECT_EQ(!IsWhite(image, 40, 32), c.atStart) << static_cast<int>(c.style);
+        EXPECT_TRUE(IsWhite(image, 122, 70));
+        EXPECT_TRUE(IsWhite(image, 80, 32));
+    }
 }
 
 TEST_F(LinkShapeTest, CrossingsTooNearAnEndOrAHopGetNone)

@@ -456,6 +456,8 @@ TEST_F(RoutingTest, NewLineEndingOnASegmentSplitsItAtAJunction)
     ASSERT_TRUE(junction);
     ExpectPoint(junction->RefPoint(0), {200, 150});
     EXPECT_EQ(line->EndShape(), junction);
+    // The end where the mouse let go, 3 pixels short, lands on the junction.
+    EXPECT_EQ(NodesText(line->Nodes()), NodesText({{50, 150}, {200, 150}}));
     EXPECT_EQ(NodesText(crossed->Nodes()), NodesText({{200, 0}, {200, 150}}));
     EXPECT_EQ(NodesText(cad.GetShape(3)->Nodes()), NodesText({{200, 150}, {200, 300}}));
     // A line that ends on a reference point splits nothing.
@@ -523,6 +525,12 @@ TEST_F(RoutingTest, EndsNamingNoShapeAreFreedAfterReading)
     line->SetStartRefIndex(0);
     line->SetEndShapeIndex(57);
     line->SetEndRefIndex(2);
+    // A line whose start names a reference point the box does not have, as
+    // the box's stored list names the line.
+    TMyLinkLine* stray = AddLink(cad, {{100, 80}, {300, 80}});
+    stray->SetStartShapeIndex(a->ArrayIndex());
+    stray->SetStartRefIndex(3);
+    a->LinkLines() = {line->ArrayIndex(), stray->ArrayIndex()};
     // Such an end already counts as free ...
     EXPECT_EQ(line->EndShape(), nullptr);
     ExpectPoint(line->ScreenEndPoint(), {300, 50});
@@ -532,6 +540,13 @@ TEST_F(RoutingTest, EndsNamingNoShapeAreFreedAfterReading)
     EXPECT_EQ(line->EndRefIndex(), -1);
     EXPECT_EQ(line->StartShape(), a);
     EXPECT_EQ(line->StartRefIndex(), 0);
+    EXPECT_EQ(stray->StartShapeIndex(), -1);
+    EXPECT_EQ(stray->StartRefIndex(), -1);
+    EXPECT_EQ(a->LinkLines(), (TMyShapeNo{line->ArrayIndex()}));
+    // Moving the box leaves the freed line where it is.
+    a->MoveBy(0, 40);
+    cad.UpdateLinkLines(a);
+    EXPECT_EQ(NodesText(stray->Nodes()), NodesText({{100, 80}, {300, 80}}));
     // Shapes added later are not taken for that end.
     for (int i = 0; i < 60; ++i)
         test::AddBox(cad, 500, 500, 5, 5);
