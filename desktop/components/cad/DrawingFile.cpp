@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <limits>
 
-#include "desktop/components/cad/LinkShapes.h"
 #include "desktop/components/cad/MyCAD.h"
 #include "desktop/components/cad/ShapeStream.h"
 
@@ -237,21 +236,6 @@ void TMyCAD::MendStoredIndexes()
     // A link-line end names a shape of the drawing and one of its
     // reference points, or it is free.
     FreeUnknownLinkEnds();
-    for (const auto& shape : shapes_) {
-        auto* line = dynamic_cast<TMyLinkLine*>(shape.get());
-        if (!line)
-            continue;
-        const TMyShape* start = line->StartShape();
-        if (start && (line->StartRefIndex() < 0 || line->StartRefIndex() >= start->RefPointCount())) {
-            line->SetStartShapeIndex(-1);
-            line->SetStartRefIndex(-1);
-        }
-        const TMyShape* end = line->EndShape();
-        if (end && (line->EndRefIndex() < 0 || line->EndRefIndex() >= end->RefPointCount())) {
-            line->SetEndShapeIndex(-1);
-            line->SetEndRefIndex(-1);
-        }
-    }
 }
 
 }  // namespace desktop::components::cad
