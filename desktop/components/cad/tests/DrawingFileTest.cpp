@@ -331,6 +331,30 @@ TEST_F(DrawingFileTest, MapsOfEveryVersionLoadWithEveryClass)
     }
 }
 
+TEST_F(DrawingFileTest, GroupMembersKeepTheirOwnStyleWhileTheGroupIsRead)
+{
+    DrawingFixture d = Boxes({0, 1});
+    test::RecordFields& member = d.Shapes[0].Common;
+    member.ParentIndex = 1;
+    member.PenColor = 0xFF0000;
+    member.BrushColor = 0x00FF00;
+    member.FontName = QStringLiteral("Member font");
+    test::RecordFields& group = d.Shapes[1].Common;
+    d.Shapes[1].ClassName = QStringLiteral("TMyGroup");
+    group.Members = {0};
+    group.PenColor = 0x0000FF;
+    group.BrushColor = 0x000080;
+    group.FontName = QStringLiteral("Group font");
+    ASSERT_TRUE(Load(d));
+    const TMyShape* read = cad.GetShape(0);
+    EXPECT_EQ(read->Pen().Color(), 0xFF0000u);
+    EXPECT_EQ(read->Brush().Color(), 0x00FF00u);
+    EXPECT_EQ(read->Font().Name(), QStringLiteral("Member font"));
+    // Once loaded, the group passes its style on again.
+    cad.GetShape(1)->Pen().SetColor(0x123456);
+    EXPECT_EQ(read->Pen().Color(), 0x123456u);
+}
+
 TEST_F(DrawingFileTest, TheSameShapeAsVersion5AndAs6)
 {
     ShapeFixture shape = Box(3);
