@@ -104,7 +104,9 @@ bool TMyCAD::LoadFromStream(QIODevice& stream)
 
 bool TMyCAD::ReadDrawing(TStreamReader& reader, ReadIds& ids)
 {
-    reader.ReadFixedText(kMagicBytes);
+    // After the magic, which the caller read: a text nothing reads, the
+    // version, two more texts and a number nothing reads.
+    reader.ReadFixedText(64);
     fileVersion_ = TrimText(reader.ReadFixedText(kVersionBytes));
     reader.ReadFixedText(10);
     reader.ReadFixedText(64);

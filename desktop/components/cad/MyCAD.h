@@ -494,6 +494,7 @@ private:
         int HighestShapeId = 0;
         int HighestLayerId = 0;
     };
+    // The drawing after its magic.
     bool ReadDrawing(TStreamReader& reader, ReadIds& ids);
     bool ReadShapes(TStreamReader& reader, ReadIds& ids);
     // Makes the stored indexes of the shapes read name shapes of the drawing

@@ -45,9 +45,10 @@ bool ReadExactly(QIODevice& stream, char* to, qint64 n)
 
 bool WriteAll(QIODevice& stream, const char* from, qint64 n) { return n == 0 || stream.write(from, n) == n; }
 
-// The bytes of a block of the given size. A stream of known length (with
-// remaining bytes, -1 for unknown) must hold them all before any is allocated; a stream of unknown length is read in
-// pieces, so that memory only grows with the bytes that really come.
+// The bytes of a block of the given size from a stream with the given bytes
+// left (-1: unknown). A stream of known length must hold them all before any
+// is allocated; one of unknown length is read in pieces, so that memory only
+// grows with the bytes that really come.
 bool ReadBlockBytes(QIODevice& stream, qint64 count, qint64 remaining, QByteArray& bytes)
 {
     if (remaining >= 0) {
@@ -72,9 +73,9 @@ uint32_t LittleUInt32(const QByteArray& bytes, int at) { return qFromLittleEndia
 
 // Whether the BMP image can hold the picture its header describes: its
 // pixels start inside the block, and the rows of an uncompressed image lie
-// in it. A damaged header that
-// claims a huge picture is then refused before the decoder allocates it.
-// Compressed images are left to the decoder and its allocation limit.
+// in it. A damaged header that claims a huge picture is then refused before
+// the decoder allocates it; compressed images are left to the decoder and
+// its allocation limit.
 bool BmpFitsItsBytes(const QByteArray& bytes)
 {
     constexpr int kFileHeader = 14;
@@ -110,10 +111,6 @@ bool BmpFitsItsBytes(const QByteArray& bytes)
     const qint64 rowBytes = (width * bitsPerPixel + 31) / 32 * 4;
     return rowBytes <= bytes.size() && height <= bytes.size() / rowBytes;
 }
-
-}  // namespace
-
-namespace {
 
 // A bitmap block from a stream with the given bytes left (-1: unknown).
 bool ReadBitmapBlockOf(QIODevice& stream, qint64 remaining, std::optional<QImage>& bitmap)
