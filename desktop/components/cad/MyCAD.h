@@ -388,6 +388,22 @@ public:
     // The text in LabelValue.
     void ShowMeasureText(const QString& text);
 
+    // ---- Drawing files (DrawingFile.cpp). The surface reads whole files;
+    // shapes write their own records (TMyShape::SaveToStream).
+    // Whether the file starts with the drawing magic. False, never an error,
+    // for a file that is missing, unreadable or shorter than the magic, and
+    // for anything but a plain file (a folder, a pipe, a device).
+    static bool IsDrawingFile(const QString& fileName);
+    // Reads the file into the surface. A file that is no drawing leaves the
+    // surface as it was; for others see LoadFromStream.
+    bool LoadFromFile(const QString& fileName);
+    // Reads a whole drawing from the start of the stream, replacing the
+    // surface's drawing. A stream that does not start with the magic changes
+    // nothing. A damaged drawing gives False and leaves the header, the
+    // layers and the shapes read whole before the damage; in every case the
+    // stored indexes are checked and the id counters lie past every id read.
+    bool LoadFromStream(QIODevice& stream);
+
     // ---- Stream routines of the drawing file (see ShapeStream.h).
     static bool ReadBitmapBlock(QIODevice& stream, std::optional<QImage>& bitmap);
     static bool WriteBitmapBlock(QIODevice& stream, const QImage* bitmap);
@@ -470,6 +486,20 @@ protected:
 private:
     // Sizes the control to the page at the zoom and resolution.
     void ApplyPageSize();
+    // A size given from outside becomes the page, and the control follows it.
+    void PageFollowsSize();
+    // Reading a drawing file (DrawingFile.cpp): what was read decides the
+    // id counters, also when the file ends early.
+    struct ReadIds {
+        int HighestShapeId = 0;
+        int HighestLayerId = 0;
+    };
+    // The drawing after its magic.
+    bool ReadDrawing(TStreamReader& reader, ReadIds& ids);
+    bool ReadShapes(TStreamReader& reader, ReadIds& ids);
+    // Makes the stored indexes of the shapes read name shapes of the drawing
+    // and agree with each other (see DrawingFile.cpp).
+    void MendStoredIndexes();
     void EmptySelection() { selection_.clear(); }
     // Shapes of the tree below and including the shape, each once, members
     // before their group (or the group before its members); invalid and

@@ -117,6 +117,11 @@ void TMyCAD::SetZoom(double zoom)
 void TMyCAD::resizeEvent(QResizeEvent* event)
 {
     TGraphicControl::resizeEvent(event);
+    PageFollowsSize();
+}
+
+void TMyCAD::PageFollowsSize()
+{
     // The surface's own sizing, also when a hidden control hears of it late.
     if (resizeGuard_ || size() == PageSizeInPixels())
         return;
