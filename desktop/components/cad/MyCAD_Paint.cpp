@@ -118,6 +118,10 @@ const QImage& TMyCAD::RenderRect(const QRect& r)
         PaintBackgroundPicture(canvas, r);
         PaintGrid(canvas, r);
         PaintShapes(canvas, r);
+        canvas.Painter().save();
+        canvas.Painter().translate(-r.left(), -r.top());
+        DrawSelectionHandles(canvas);
+        canvas.Painter().restore();
     }
     painting_ = wasPainting;
     return offscreen_;
