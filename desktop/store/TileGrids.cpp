@@ -53,14 +53,6 @@ std::string LeftChars(const std::string& text, int count)
     return QString::fromStdString(text).left(count).toStdString();
 }
 
-// The name of the NE's current row (an earlier version of it may come first in the table).
-std::string NEName(int neId)
-{
-    auto& nes = Cab_Data->NESearch;
-    return LocateCurrentNE(neId) || nes.Locate("ID", neId) ? nes.FieldByName("ne_long_name").AsString()
-                                                            : std::string();
-}
-
 void ColourTrees(int treeIndex)
 {
     for (int i = 0; i < kNETreeCount; ++i) {
@@ -79,29 +71,40 @@ void SetTileGridsHost(TTileGridsHost* host) { Host() = host; }
 
 TTileGridsHost* TileGridsHost() { return Host(); }
 
+TTileGridRow TileGridRowOfCurrentTile(const std::string& neName)
+{
+    auto& t = Cab_Data->TileSearch;
+    TTileGridRow row(kTileGridColumns);
+    row[0] = std::to_string(t.FieldByName("ID").AsInteger());
+    row[1] = std::to_string(t.FieldByName("Parent_id").AsInteger());
+    row[2] = std::string("0");
+    row[3] = std::to_string(t.FieldByName("file_type").AsInteger());
+    row[4] = TileCaption();
+    row[5] = neName;
+    row[6] = t.FieldByName("file_path").AsString() + t.FieldByName("file_long_name").AsString();
+    row[7] = t.FieldByName("File_Settings").AsString();
+    row[11] = platform::vcl::FormatDateTime("yyyy-mm-dd hh:nn:ss", t.FieldByName("start_time").AsFloat());
+    row[12] = ZeroPadded(t.FieldByName("Order").AsInteger(), 10) + "-" +
+              ZeroPadded(t.FieldByName("StackPosition").AsInteger(), 4);
+    return row;
+}
+
+std::string NENameOf(int neId)
+{
+    auto& nes = Cab_Data->NESearch;
+    return LocateCurrentNE(neId) || nes.Locate("ID", neId) ? nes.FieldByName("ne_long_name").AsString()
+                                                            : std::string();
+}
+
 std::vector<TTileGridRow> ReadTileGridRows(int neId, const std::string& neName)
 {
     std::vector<TTileGridRow> rows;
     auto& t = Cab_Data->TileSearch;
     LocateFirst(t, "Parent_id", neId);
-    const std::string parent = std::to_string(neId);
     while (!t.Eof() && t.FieldByName("Parent_id").AsInteger() == neId) {
         const int code = t.FieldByName("file_type").AsInteger();
-        if (t.FieldByName("stop_time").AsFloat() == 0 && code != ftHidden && code != ftHidden2) {
-            TTileGridRow row(kTileGridColumns);
-            row[0] = std::to_string(t.FieldByName("ID").AsInteger());
-            row[1] = parent;
-            row[2] = std::string("0");
-            row[3] = std::to_string(code);
-            row[4] = TileCaption();
-            row[5] = neName;
-            row[6] = t.FieldByName("file_path").AsString() + t.FieldByName("file_long_name").AsString();
-            row[7] = t.FieldByName("File_Settings").AsString();
-            row[11] = platform::vcl::FormatDateTime("yyyy-mm-dd hh:nn:ss", t.FieldByName("start_time").AsFloat());
-            row[12] = ZeroPadded(t.FieldByName("Order").AsInteger(), 10) + "-" +
-                      ZeroPadded(t.FieldByName("StackPosition").AsInteger(), 4);
-            rows.push_back(std::move(row));
-        }
+        if (t.FieldByName("stop_time").AsFloat() == 0 && code != ftHidden && code != ftHidden2)
+            rows.push_back(TileGridRowOfCurrentTile(neName));
         t.Next();
     }
     // Text order of the sort keys (byte order, as an ordinal comparison); equal
@@ -111,9 +114,8 @@ std::vector<TTileGridRow> ReadTileGridRows(int neId, const std::string& neName)
     return rows;
 }
 
-void FillTileRows(TStringGrid& grid, int neId)
+void PutTileRows(TStringGrid& grid, const std::vector<TTileGridRow>& rows)
 {
-    const std::vector<TTileGridRow> rows = ReadTileGridRows(neId, NEName(neId));
     if (grid.ColCount() < kTileGridColumns)
         grid.SetColCount(kTileGridColumns);
     // Two rows: the header and row 1 with "none found" until a tile fills it.
@@ -122,7 +124,6 @@ void FillTileRows(TStringGrid& grid, int neId)
     for (int col = 0; col < grid.ColCount(); ++col)
         grid.SetCells(col, 1, QString());
     grid.SetCells(4, 1, kNoTilesFound);
-    grid.SetCells(0, 0, QString::number(neId));
     if (!rows.empty())
         grid.SetRowCount(static_cast<int>(rows.size()) + 1);
     for (size_t i = 0; i < rows.size(); ++i)
@@ -131,11 +132,17 @@ void FillTileRows(TStringGrid& grid, int neId)
     grid.SetRow(1);
 }
 
+void FillTileRows(TStringGrid& grid, int neId)
+{
+    PutTileRows(grid, ReadTileGridRows(neId, NENameOf(neId)));
+    grid.SetCells(0, 0, QString::number(neId));
+}
+
 void FillTileGrid(int neId, int treeIndex)
 {
     if (!TileGridsReady)
         return;
-    const std::string name = NEName(neId);
+    const std::string name = NENameOf(neId);
     TTileGridsHost* host = Host();
     if (host)
         host->SetCurrentNETree(treeIndex);

@@ -73,8 +73,15 @@ extern QPointer<desktop::components::TStringGrid> CurrentTileGrid;
 // One tile row of a tile grid, in the column layout above.
 using TTileGridRow = std::vector<std::string>;
 
+// The row of the tile under TileSearch's cursor, listed with that NE name.
+TTileGridRow TileGridRowOfCurrentTile(const std::string& neName);
+// The name of the NE's current row (an earlier version of it may come first in the table).
+std::string NENameOf(int neId);
 // The rows of the NE's live tiles (codes 30 and 41 left out), sorted by the sort key.
 std::vector<TTileGridRow> ReadTileGridRows(int neId, const std::string& neName);
+// Shows rows in a tile grid: two rows with "none found" when there is none,
+// row 1 current.
+void PutTileRows(desktop::components::TStringGrid& grid, const std::vector<TTileGridRow>& rows);
 // Fills a tile grid with the NE's tiles: two rows with "none found" when
 // there is none, the NE id in column 0 of row 0, row 1 current.
 void FillTileRows(desktop::components::TStringGrid& grid, int neId);

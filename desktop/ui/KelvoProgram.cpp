@@ -17,6 +17,7 @@
 #include "desktop/ui/ProgramLook.h"
 #include "desktop/ui/SettingsForm.h"
 #include "desktop/ui/SplashForm.h"
+#include "desktop/ui/TestForm.h"
 #include "desktop/ui/ViewTiles.h"
 #include "platform/db/Session.h"
 #include "platform/shell/QtStarter.h"
@@ -95,6 +96,8 @@ int RunKelvo(int argc, char** argv)
     auto viewTiles = std::make_unique<Tview_tiles>(mainForm.get());
     mainForm->view_tiles = viewTiles.get();
     viewTiles->TileViews = mainForm.get();
+    // Made with the other forms and never shown.
+    auto testForm = std::make_unique<TTestForm>();
 
     CloseMainWindowOnSignals(&app, mainForm.get());
 

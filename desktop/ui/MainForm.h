@@ -87,6 +87,8 @@ class TSpillPage;
 class TDependants;
 class TActivityLog;
 class TSettingsForm;
+class TWebUpdate;
+class TGoogleForm;
 class TSplashForm;
 class Tview_tiles;
 class TTileCommands;
@@ -131,6 +133,8 @@ public:
     // --- Settings ---
     int LoadSettings();
     void SaveSettings();
+    // SaveSettings; a store that refuses them is said plainly, with where they belong.
+    bool SaveSettingsOrSay();
     void StatusTimerTimer();
 
     // --- Window placement ---
@@ -254,6 +258,10 @@ public:
     void Settings1Click();
     void KelvoAddIns1Click();
     void KelvoAddinsClick();
+    // "Check for Updates": the update window, shown modally.
+    void CheckforUpdates1Click();
+    // "Web Search" of the search menu: the web search form.
+    void WebSearch1Click();
     void ShowActivityLog1Click();
     void Win4Click(QAction* item);
     void KelvoModeMenuClick(QAction* item);
@@ -403,6 +411,10 @@ public:
     TSettingsForm* SettingsForm = nullptr;
     TActivityLog* ActivityLog = nullptr;
     Tview_tiles* view_tiles = nullptr;
+    // The update window, made at its first showing and kept.
+    TWebUpdate* WebUpdate = nullptr;
+    // The web search form, made at its first showing and kept.
+    TGoogleForm* GoogleForm = nullptr;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -435,6 +447,9 @@ private:
     void LoadCabinetPanels(bool firstRun);
     void BuildPluginsMenu();
     void StartAddinsInstaller();
+    // The add-ins installer "Programs/PexoLink" of the start folder, and its folder.
+    std::string AddinsInstallerFile() const;
+    std::string AddinsProgramsFolder() const;
     void FailStartup(const std::string& text);
     void SetupTileGrids();
     void FillTileGridOfLastPanel();

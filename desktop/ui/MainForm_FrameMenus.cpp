@@ -224,6 +224,8 @@ void TMainForm::BuildMenus()
     Item(PopupSearch, "SearchTiles1", "Tiles", pictures::biTile, 1);
     Item(PopupSearch, "SearchNEs1", "NEs", pictures::biKnowledgeElement, 2);
     Item(PopupSearch, "OpenLastSearch1", "Open Last Search", pictures::biSearch, 0);
+    Separator(PopupSearch, "N17");
+    on(Item(PopupSearch, "WebSearch1", "Web Search", pictures::biSearch), [this] { WebSearch1Click(); });
 
     // "Plug-ins": filled at start-up from the plug-ins folder.
     PopupPlugins = Popup(this, "PopupPlugins");
@@ -234,8 +236,8 @@ void TMainForm::BuildMenus()
     on(Item(PopupHelp, "Contents1", "Contents", pictures::biHelp), [this] { Contents1Click(); });
     on(Item(PopupHelp, "Subdocuments1", "Subdocuments and the Add-Ins", pictures::biAddIns),
        [this] { KelvoAddinsClick(); });
-    // CheckforUpdates1Click (update check) opens the update window from this item.
-    Item(PopupHelp, "CheckforUpdates1", "Check for Updates", pictures::biRefresh);
+    on(Item(PopupHelp, "CheckforUpdates1", "Check for Updates", pictures::biRefresh),
+       [this] { CheckforUpdates1Click(); });
     Separator(PopupHelp, "N15");
     on(Item(PopupHelp, "HelpAboutItem", "About", pictures::biHelp), [this] { HelpAboutItemClick(); });
 

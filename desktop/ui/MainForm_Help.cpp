@@ -1,8 +1,7 @@
 // TMainForm: the help page, the about box, the settings dialog ("Application
-// Defaults"), the add-ins commands and the activity-log window.
-#include <QButtonGroup>
-#include <QCheckBox>
-#include <QComboBox>
+// Defaults"), the add-ins commands, the activity-log window, the update
+// check and the web search form.
+#include <QLabel>
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -14,7 +13,10 @@
 #include "desktop/store/Globals.h"
 #include "desktop/ui/ActivityLogForm.h"
 #include "desktop/ui/MainForm.h"
+#include "desktop/ui/GoogleForm.h"
 #include "desktop/ui/SettingsForm.h"
+#include "desktop/ui/TileCommands.h"
+#include "desktop/ui/WebUpdate.h"
 #include "desktop/ui/frame/AboutBox.h"
 #include "desktop/ui/views/HelpPage.h"
 #include "platform/paths/Paths.h"
@@ -27,8 +29,6 @@ namespace paths = platform::paths;
 namespace {
 
 constexpr int kHelpPage = 4;
-// The snap-to-grid steps of the settings dialog's list, by item.
-constexpr int kSnapSteps[] = {0, 12, 24, 48, 96};
 
 QUrl HelpFile(const std::string& file, const QString& topic = {})
 {
@@ -91,15 +91,42 @@ void TMainForm::ShowActivityLog1Click()
     ActivityLog->raise();
 }
 
+std::string TMainForm::AddinsProgramsFolder() const { return paths::Join(StartFolder, "Programs"); }
+
+std::string TMainForm::AddinsInstallerFile() const
+{
+    return platform::shell::ProgramFile(paths::Join(AddinsProgramsFolder(), "PexoLink.exe"));
+}
+
 void TMainForm::KelvoAddIns1Click()
 {
-    const std::string programs = paths::Join(StartFolder, "Programs");
-    const std::string installer = platform::shell::ProgramFile(paths::Join(programs, "PexoLink.exe"));
+    const std::string installer = AddinsInstallerFile();
     if (!paths::FileExists(installer)) {
         platform::vcl::ShowMessage("Could not locate the installation file");
         return;
     }
-    platform::shell::StartProgram(installer, {}, programs);
+    if (!platform::shell::StartProgram(installer, {}, AddinsProgramsFolder()))
+        platform::vcl::ShowMessage("The installation file could not be started");
+}
+
+void TMainForm::WebSearch1Click()
+{
+    if (!GoogleForm) {
+        GoogleForm = new TGoogleForm(StartFolder, nullptr, this);
+        connect(GoogleForm, &TGoogleForm::StatusLine, StatusBar1Message, &QLabel::setText);
+        if (TileCommands)
+            TileCommands->AttachSharedHandlers(GoogleForm->GoogleGridTiles);
+    }
+    GoogleForm->show();
+    GoogleForm->raise();
+    GoogleForm->activateWindow();
+}
+
+void TMainForm::CheckforUpdates1Click()
+{
+    if (!WebUpdate)
+        WebUpdate = new TWebUpdate(this);
+    WebUpdate->exec();
 }
 
 void TMainForm::Settings1Click()
@@ -107,46 +134,14 @@ void TMainForm::Settings1Click()
     if (!SettingsForm)
         return;
     TSettingsForm& dialog = *SettingsForm;
-    // ClearDeskSelection (desk items) deselects every desk item here.
-    // The page of the view shown.
-    switch (_Notebook->currentIndex()) {
-    case 0: dialog.SettingPages->setCurrentIndex(0); break;
-    case 2: dialog.SettingPages->setCurrentIndex(1); break;
-    case 8: dialog.SettingPages->setCurrentIndex(2); break;
-    default: break;
-    }
-    // The controls from the setting variables. Choosing a location runs its
-    // click, as choosing it in the dialog does.
-    TSettingValues& v = SettingVars;
-    dialog.OpenFolder->setChecked(v.HideFolder);
-    dialog.CascadeDragnDrop->setChecked(v.CascadeDrop);
-    dialog.ShowImages->setChecked(v.ShowImages);
-    TSettingsForm::SetItemIndex(dialog.DesktopTabLocation, v.Desktop_Location);
-    dialog.DesktopTabLocationClick();
-    TSettingsForm::SetItemIndex(dialog.DesktopTabStyle, v.Desktop_Style);
-    TSettingsForm::SetItemIndex(dialog.CabinetTabLocation, v.Cabinet_Location);
-    dialog.CabinetTabLocationClick();
-    TSettingsForm::SetItemIndex(dialog.CabinetTabStyle, v.Cabinet_Style);
-    for (int i = 0; i < 5; ++i)
-        if (kSnapSteps[i] == v.SnapStep)
-            dialog.SnapSize->setCurrentIndex(i);
-    dialog.ConnPoints->setCurrentIndex(v.ConnectionPoints ? 0 : 1);
-    dialog.CabDepth->setCurrentIndex(0);
-    dialog.VideoPreviewDepth->setCurrentIndex(v.SpillVideoDepth);
+    ClearDeskSelection();
+    dialog.ShowPageOfView(_Notebook->currentIndex());
+    dialog.FillFrom(SettingVars);
     // Anything but OK changes nothing.
     if (dialog.exec() != QDialog::Accepted)
         return;
-    // The answers.
-    v.Desktop_Location = TSettingsForm::ItemIndex(dialog.DesktopTabLocation);
-    v.Desktop_Style = TSettingsForm::ItemIndex(dialog.DesktopTabStyle);
-    v.Cabinet_Location = TSettingsForm::ItemIndex(dialog.CabinetTabLocation);
-    v.Cabinet_Style = TSettingsForm::ItemIndex(dialog.CabinetTabStyle);
-    if (dialog.SnapSize->currentIndex() >= 0)
-        v.SnapStep = kSnapSteps[dialog.SnapSize->currentIndex()];
-    v.ConnectionPoints = dialog.ConnPoints->currentIndex() == 0;
-    v.SpillVideoDepth = dialog.VideoPreviewDepth->currentIndex();
+    dialog.WriteInto(SettingVars);
     ApplyTabStyles();
-    v.HideFolder = dialog.OpenFolder->isChecked();
-    v.CascadeDrop = dialog.CascadeDragnDrop->isChecked();
-    v.ShowImages = dialog.ShowImages->isChecked();
+    // Written at once, not only at the close, so that a crash keeps them.
+    SaveSettingsOrSay();
 }

@@ -398,19 +398,22 @@ void TMainForm::PluginMenuClick(int tag)
 {
     if (tag <= 0 || tag >= static_cast<int>(PluginNames.size()) || PluginNames[tag].empty())
         return;
-    const std::string folder = paths::Join(PluginsFolder(), PluginNames[tag]);
-    shell::StartProgram(paths::Join(folder, PluginNames[tag] + ".exe"), {}, folder);
+    // The plug-in's program by its full path, in its own folder; a folder
+    // removed since the start-up is still offered and says that it failed.
+    const std::string& name = PluginNames[tag];
+    const std::string folder = paths::Join(PluginsFolder(), name);
+    if (!shell::StartProgram(paths::Join(folder, name + ".exe"), {}, folder))
+        platform::vcl::ShowMessage("The plug-in " + name + " could not be started");
 }
 
 void TMainForm::StartAddinsInstaller()
 {
-    const std::string programs = paths::Join(StartFolder, "Programs");
-    const std::string installer = shell::ProgramFile(paths::Join(programs, "PexoLink.exe"));
+    const std::string installer = AddinsInstallerFile();
     if (!paths::FileExists(installer)) {
         platform::vcl::ShowMessage("Could not locate Addins installation file");
         return;
     }
-    if (shell::StartProgram(installer, {}, programs))
+    if (shell::StartProgram(installer, {}, AddinsProgramsFolder()))
         startup::WriteFirstRunDone();
 }
 
@@ -457,10 +460,22 @@ void TMainForm::FormClose()
     // the settings text and the panel sections of "KelvoSettings.ini". A
     // store that refuses the settings is said plainly, with where they
     // belong; the program then ends with a failure code.
+    if (!SaveSettingsOrSay())
+        saveFailed_ = true;
+    // The spill lines.
+    SaveSpillLinesIni(SpillLineNE);
+    // The bench's picture list, once a slide-in under way has put its item in place.
+    BenchView->FinishSlideIn();
+    if (BenchItems->Pictures().Count() > 0)
+        SaveBenchImages(*BenchItems);
+}
+
+bool TMainForm::SaveSettingsOrSay()
+{
     try {
         SaveSettings();
+        return true;
     } catch (const std::exception& e) {
-        saveFailed_ = true;
         std::string where;
         try {
             where = " in " + session_.DatabaseFileName("KelvoDesktop");
@@ -468,13 +483,8 @@ void TMainForm::FormClose()
         }
         MessageBox("The settings could not be saved" + where + ".\r" + e.what(), "Kelvo Desktop",
                    platform::vcl::Buttons::Ok, platform::vcl::Icon::Error);
+        return false;
     }
-    // The spill lines.
-    SaveSpillLinesIni(SpillLineNE);
-    // The bench's picture list, once a slide-in under way has put its item in place.
-    BenchView->FinishSlideIn();
-    if (BenchItems->Pictures().Count() > 0)
-        SaveBenchImages(*BenchItems);
 }
 
 void TMainForm::FormDestroy() { tray_.reset(); }

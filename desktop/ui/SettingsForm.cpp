@@ -12,8 +12,14 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <iterator>
+
+#include "desktop/store/Settings.h"
 
 namespace {
+
+// The snap-to-grid steps of the list, by item.
+constexpr int kSnapSteps[] = {0, 12, 24, 48, 96};
 
 QComboBox* List(QWidget* parent, const QString& name, const QStringList& items)
 {
@@ -156,4 +162,51 @@ void TSettingsForm::CabinetTabLocationClick()
     if (!top)
         SetItemIndex(CabinetTabStyle, 0);
     CabinetTabStyleBox->setEnabled(top);
+}
+
+void TSettingsForm::ShowPageOfView(int notebookPage)
+{
+    switch (notebookPage) {
+    case 0: SettingPages->setCurrentIndex(0); break;
+    case 2: SettingPages->setCurrentIndex(1); break;
+    case 8: SettingPages->setCurrentIndex(2); break;
+    default: break;
+    }
+}
+
+void TSettingsForm::FillFrom(const TSettingValues& v)
+{
+    // The check boxes show the inverted options as on or off.
+    OpenFolder->setChecked(v.HideFolder);
+    CascadeDragnDrop->setChecked(v.CascadeDrop);
+    ShowImages->setChecked(v.ShowImages);
+    // Setting a location runs its click, as choosing it in the dialog does.
+    SetItemIndex(DesktopTabLocation, v.Desktop_Location);
+    DesktopTabLocationClick();
+    SetItemIndex(DesktopTabStyle, v.Desktop_Style);
+    SetItemIndex(CabinetTabLocation, v.Cabinet_Location);
+    CabinetTabLocationClick();
+    SetItemIndex(CabinetTabStyle, v.Cabinet_Style);
+    for (int i = 0; i < static_cast<int>(std::size(kSnapSteps)); ++i)
+        if (kSnapSteps[i] == v.SnapStep)
+            SnapSize->setCurrentIndex(i);
+    ConnPoints->setCurrentIndex(v.ConnectionPoints ? 0 : 1);
+    CabDepth->setCurrentIndex(0);
+    VideoPreviewDepth->setCurrentIndex(v.SpillVideoDepth);
+}
+
+void TSettingsForm::WriteInto(TSettingValues& v) const
+{
+    v.Desktop_Location = ItemIndex(DesktopTabLocation);
+    v.Desktop_Style = ItemIndex(DesktopTabStyle);
+    v.Cabinet_Location = ItemIndex(CabinetTabLocation);
+    v.Cabinet_Style = ItemIndex(CabinetTabStyle);
+    if (SnapSize->currentIndex() >= 0)
+        v.SnapStep = kSnapSteps[SnapSize->currentIndex()];
+    v.ConnectionPoints = ConnPoints->currentIndex() == 0;
+    if (VideoPreviewDepth->currentIndex() >= 0)
+        v.SpillVideoDepth = VideoPreviewDepth->currentIndex();
+    v.HideFolder = OpenFolder->isChecked();
+    v.CascadeDrop = CascadeDragnDrop->isChecked();
+    v.ShowImages = ShowImages->isChecked();
 }

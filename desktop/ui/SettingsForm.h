@@ -5,6 +5,7 @@
 
 #include <QDialog>
 
+struct TSettingValues;
 class QCheckBox;
 class QComboBox;
 class QRadioButton;
@@ -20,6 +21,15 @@ public:
 
     void DesktopTabLocationClick();
     void CabinetTabLocationClick();
+
+    // Opens on the page of the view shown (notebook page 0 desktop, 2
+    // cabinets, 8 spill); on another view the page it was left on.
+    void ShowPageOfView(int notebookPage);
+    // The controls from the setting variables. A snap step the list does not
+    // offer leaves the list on its last choice.
+    void FillFrom(const TSettingValues& values);
+    // The answers of an OK into the setting variables.
+    void WriteInto(TSettingValues& values) const;
 
     // Radio groups: item index of the checked button.
     static int ItemIndex(const QButtonGroup* group);

@@ -47,6 +47,15 @@ void WriteProductKey(Write write)
 
 }  // namespace
 
+std::string ReadProductValue(const char* name)
+{
+    try {
+        return ReadValue(kProductKey, name);
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
 std::string ReadFirstRun()
 {
     try {

@@ -13,6 +13,9 @@ namespace startup {
 inline constexpr const char* kProductKey = "\\Software\\QUILLMAR Inc\\Kelvo Desktop";
 inline constexpr const char* kMakerKey = "\\Software\\QUILLMAR Inc\\Kelvo";
 
+// A text value of the product key; "" when it is missing or cannot be read.
+std::string ReadProductValue(const char* name);
+
 // "FirstRun" of the product key: "" when missing, "false" when it cannot be read.
 std::string ReadFirstRun();
 // The first-run set-up (tutorial pages, sample bench items, default panels

@@ -113,6 +113,21 @@ void TTileCommands::AttachTileGrid(TStringGrid* grid)
         grid->SetTag(1);
     else if (grid->objectName().startsWith("CabGridTiles"))
         grid->SetTag(0);
+    AttachSharedHandlers(grid);
+
+    grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(grid, &QWidget::customContextMenuRequested, this,
+            [this, grid](const QPoint& pos) { PopupTileGrid->popup(grid->viewport()->mapToGlobal(pos)); });
+
+    grid->setAcceptDrops(true);
+    grid->viewport()->setAcceptDrops(true);
+    grid->viewport()->installEventFilter(this);
+}
+
+void TTileCommands::AttachSharedHandlers(TStringGrid* grid)
+{
+    if (!grid)
+        return;
     SetupTileGridColumns(*grid);
     grid->SetDefaultRowHeight(16);
     grid->SetOptions(desktop::components::goRowSelect);
@@ -132,14 +147,6 @@ void TTileCommands::AttachTileGrid(TStringGrid* grid)
             [this, grid](Qt::MouseButton, Qt::KeyboardModifiers, int, int) { drags_.Disarm(grid); });
     drags_.AddSource(grid, {[grid](QPoint press) { return TileGridDrag(*grid, press); }, {}});
     connect(grid, &TStringGrid::OnDblClick, this, [this, grid] { CabGridTilesDblClick(grid); });
-
-    grid->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(grid, &QWidget::customContextMenuRequested, this,
-            [this, grid](const QPoint& pos) { PopupTileGrid->popup(grid->viewport()->mapToGlobal(pos)); });
-
-    grid->setAcceptDrops(true);
-    grid->viewport()->setAcceptDrops(true);
-    grid->viewport()->installEventFilter(this);
 }
 
 bool TTileCommands::eventFilter(QObject* watched, QEvent* event)

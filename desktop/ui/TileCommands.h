@@ -42,6 +42,10 @@ public:
     // the grid itself is the drag's source, with no drag object (targets read
     // the grid's current row, the dragged one).
     void AttachTileGrid(desktop::components::TStringGrid* grid);
+    // The shared part of a tile grid alone: columns, painter, mouse handling
+    // with the drag start and double-click; no popup menu and no drops (the
+    // result grids of the search windows).
+    void AttachSharedHandlers(desktop::components::TStringGrid* grid);
 
     // --- Popup commands (on CurrentTileGrid) ---
     void CreatenewTileClick();

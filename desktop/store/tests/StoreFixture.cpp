@@ -37,7 +37,12 @@ StoreFixture::~StoreFixture()
 
 int StoreFixture::AddNE(const std::string& name, int level, int parent, bool locked)
 {
-    auto& t = data_->NESearch;
+    return AddNERow(*data_, name, level, parent, locked);
+}
+
+int AddNERow(TCab_Data& data, const std::string& name, int level, int parent, bool locked)
+{
+    auto& t = data.NESearch;
     t.Append();
     t.FieldByName("ne_long_name").SetAsString(name);
     t.FieldByName("level").SetAsInteger(level);

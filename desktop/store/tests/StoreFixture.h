@@ -29,6 +29,9 @@ public:
     std::function<void()> onBroadcast;
 };
 
+// Adds a live NE row to the data module's NE table and returns its id.
+int AddNERow(TCab_Data& data, const std::string& name, int level, int parent, bool locked = false);
+
 class StoreFixture {
 public:
     // Opens the whole store in `root` (a fresh temp folder when empty).

@@ -25,6 +25,7 @@
 #include "platform/registry/Registry.h"
 #include "platform/shell/Shortcuts.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/Wait.h"
 
 namespace fs = std::filesystem;
 using kelvo::test::ReadFile;
@@ -112,7 +113,9 @@ TEST(Program, FirstRunWritesTutorialsStartsTheInstallerAndSavesAtClose)
     ASSERT_TRUE(WaitForFile(kelvo.StartFolder() / "Programs" / "installer-ran"));
     EXPECT_EQ(ReadFile(kelvo.StartFolder() / "Programs" / "installer-ran"),
               (kelvo.StartFolder() / "Programs").string() + "\n");
-    EXPECT_EQ(ProductValue(kelvo, "FirstRun"), "false");
+    // The program records the first run once the installer has started, which may be after the installer's file.
+    EXPECT_TRUE(kelvo::test::WaitUntil([&] { return ProductValue(kelvo, "FirstRun") == "false"; }))
+        << ProductValue(kelvo, "FirstRun");
     EXPECT_EQ(ProductValue(kelvo, "InstallRoot"), kelvo.StartFolder().string());
     EXPECT_EQ(ProductValue(kelvo, "Version"), "2");
     EXPECT_EQ(ProductValue(kelvo, "Release"), "0.38");
