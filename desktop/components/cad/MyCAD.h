@@ -569,6 +569,9 @@ private:
     void DragHandle(Qt::KeyboardModifiers shift, QPoint p);
     void DragMove(QPoint p);
     void DragRotate(QPoint p);
+    // The surface canvas for a drag's xor feedback, on a frame rendered anew
+    // first when a repaint is pending.
+    std::unique_ptr<TCanvas> FeedbackCanvas();
     // The point the pointer has while the mouse is confined.
     QPoint ConfinedPoint(QPoint p) const;
     // Frees the shape being drawn and forgets the shapes a drag refers to.

@@ -94,6 +94,16 @@ TMyPoint TMyCAD::RotationCentre(TMyShape* shape, bool screen) const
     return screen ? top->GetScreenCenter() : top->GetCenter();
 }
 
+std::unique_ptr<TCanvas> TMyCAD::FeedbackCanvas()
+{
+    // A repaint still to come would wipe the feedback half-way: it is done first.
+    if (needsRender_ && isVisible() && !painting_) {
+        repaint();
+        feedbackShown_ = false;
+    }
+    return Canvas();
+}
+
 void TMyCAD::DiscardCreatingShape()
 {
     if (newShape_) {
@@ -178,7 +188,7 @@ void TMyCAD::PressCreating(Qt::KeyboardModifiers shift, int x, int y)
     if (shape->NodeCount() > 0)
         anchorPoint_ = PointOf(shape->ScreenNode(shape->NodeCount() - 1));
     if (poly) {
-        auto canvas = Canvas();
+        auto canvas = FeedbackCanvas();
         SetXorOutlineStyle(*canvas);
         shape->DrawCreateOutline(*canvas, anchorPoint_, currentPoint_);
         feedbackShown_ = true;
@@ -188,7 +198,9 @@ void TMyCAD::PressCreating(Qt::KeyboardModifiers shift, int x, int y)
 void TMyCAD::PressSelecting(Qt::KeyboardModifiers shift, QPoint p)
 {
     returnState_ = mouseState_;
-    auto canvas = Canvas();
+    // Hit tests draw nothing: they measure on a scratch canvas.
+    QImage scratch(1, 1, QImage::Format_RGB32);
+    auto canvas = std::make_unique<TCanvas>(scratch, pixelsPerInch_);
     const std::vector<TMyShape*> selected = selection_;
 
     // A handle or a caption of a selected shape.
@@ -312,7 +324,7 @@ void TMyCAD::MouseMove(Qt::KeyboardModifiers shift, int x, int y)
                 SetLinkEnd(*line, TLinkEnd::End, hoverRef_.Shape, refIndex);
         }
         if (newShape_) {
-            auto canvas = Canvas();
+            auto canvas = FeedbackCanvas();
             SetXorOutlineStyle(*canvas);
             if (feedbackShown_)
                 newShape_->DrawCreateOutline(*canvas, anchorPoint_, currentPoint_);
@@ -334,10 +346,11 @@ void TMyCAD::MouseMove(Qt::KeyboardModifiers shift, int x, int y)
         }
         setCursor(cursor);
         if (!mouseIsDown_) {
-            auto canvas = Canvas();
+            QImage scratch(1, 1, QImage::Format_RGB32);
+            TCanvas canvas(scratch, pixelsPerInch_);
             TMyShape* under = nullptr;
             ForEachShapeNear(QPoint(x, y), [&](TMyShape* shape) {
-                if (shape->Visible() && shape->ContainsPoint(*canvas, QPoint(x, y))) {
+                if (shape->Visible() && shape->ContainsPoint(canvas, QPoint(x, y))) {
                     under = shape;
                     return false;
                 }
@@ -354,7 +367,7 @@ void TMyCAD::MouseMove(Qt::KeyboardModifiers shift, int x, int y)
     case TMouseState::Selecting:
     case TMouseState::RotateSelecting: {
         // The rubber band.
-        auto canvas = Canvas();
+        auto canvas = FeedbackCanvas();
         SetXorSelectionPen(*canvas);
         if (feedbackShown_)
             canvas->Rectangle(QRectF(ToQRect(RectOfPoints(anchorPoint_, currentPoint_))));
@@ -368,7 +381,7 @@ void TMyCAD::MouseMove(Qt::KeyboardModifiers shift, int x, int y)
     case TMouseState::CaptionDragging: {
         if (!creatingShape_)
             break;
-        auto canvas = Canvas();
+        auto canvas = FeedbackCanvas();
         const TMyPoint caption = creatingShape_->ToScreen(creatingShape_->CaptionPos());
         auto handleAt = [&](QPoint at) {
             return MyPoint(at.x() + caption.X - anchorPoint_.x(), at.y() + caption.Y - anchorPoint_.y());
@@ -393,21 +406,24 @@ void TMyCAD::DragHandle(Qt::KeyboardModifiers shift, QPoint p)
     if (!shape || shape->Locked())
         return;
     const bool link = dynamic_cast<TMyLinkLine*>(shape) != nullptr;
-    auto canvas = Canvas();
-    SetXorOutlineStyle(*canvas);
-    if (feedbackShown_)
+    {
+        auto canvas = FeedbackCanvas();
+        SetXorOutlineStyle(*canvas);
+        if (feedbackShown_)
+            shape->DrawHandleMoveOutline(*canvas, anchorPoint_, currentPoint_);
+        currentPoint_ = p;
+        if (!link) {
+            int x = p.x();
+            int y = p.y();
+            SnapPoint(x, y);
+            currentPoint_ = QPoint(x, y);
+            ConstrainHandlePoint(shift, shape, currentPoint_, anchorPoint_);
+        }
+        SetXorOutlineStyle(*canvas);
         shape->DrawHandleMoveOutline(*canvas, anchorPoint_, currentPoint_);
-    currentPoint_ = p;
-    if (!link) {
-        int x = p.x();
-        int y = p.y();
-        SnapPoint(x, y);
-        currentPoint_ = QPoint(x, y);
-        ConstrainHandlePoint(shift, shape, currentPoint_, anchorPoint_);
+        feedbackShown_ = true;
     }
-    SetXorOutlineStyle(*canvas);
-    shape->DrawHandleMoveOutline(*canvas, anchorPoint_, currentPoint_);
-    feedbackShown_ = true;
+    // Finding the reference point marks it on the surface canvas of its own.
     if (link) {
         int shapeIndex = -1;
         int refIndex = -1;
@@ -429,7 +445,7 @@ void TMyCAD::DragMove(QPoint p)
         SnapRect(OffsetRectF(b, dx, dy), x, y);
         p = QPoint(x, y);
     }
-    auto canvas = Canvas();
+    auto canvas = FeedbackCanvas();
     SetXorOutlineStyle(*canvas);
     const QPoint previous = currentPoint_;
     ApplyDragMode(anchorPoint_, p);
@@ -450,7 +466,7 @@ void TMyCAD::DragRotate(QPoint p)
     TMyShape* shape = creatingShape_;
     if (!shape)
         return;
-    auto canvas = Canvas();
+    auto canvas = FeedbackCanvas();
     SetXorOutlineStyle(*canvas);
     emit OnShapeMouseRotating(shape, ToReportedPoint(anchorPoint_), ToReportedPoint(currentPoint_));
     const TMyPoint centre = RotationCentre(shape, true);

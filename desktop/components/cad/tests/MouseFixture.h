@@ -15,6 +15,12 @@
 
 namespace desktop::components::cad::test {
 
+inline void ExpectNear(TMyPoint actual, TMyPoint expected)
+{
+    EXPECT_NEAR(actual.X, expected.X, 1e-3);
+    EXPECT_NEAR(actual.Y, expected.Y, 1e-3);
+}
+
 class MouseFixture : public ::testing::Test {
 protected:
     TMyCAD cad{nullptr, 96};
