@@ -8,7 +8,7 @@
 #include "desktop/components/cad/Canvas.h"
 #include "desktop/components/cad/LineShapes.h"
 #include "desktop/components/cad/MyCAD.h"
-#include "desktop/components/cad/tests/ProbeShapes.h"
+#include "desktop/components/cad/tests/MouseFixture.h"
 
 namespace desktop::components::cad {
 namespace {
@@ -27,17 +27,7 @@ protected:
         cad.SetSnapPixels(4);
     }
 
-    TMyGroup* Group(std::initializer_list<TMyShape*> members)
-    {
-        std::vector<TMyShape*> list(members);
-        const TMyRect b = cad.BoundsOfShapes(list);
-        TMyGroup* group = AddFigure<TMyGroup>(cad, BoxNodes(b.Left, b.Top, b.Right - b.Left, b.Bottom - b.Top));
-        for (TMyShape* member : list) {
-            group->Members().push_back(member->ArrayIndex());
-            member->SetParentIndex(group->ArrayIndex());
-        }
-        return group;
-    }
+    TMyGroup* Group(std::initializer_list<TMyShape*> members) { return test::AddGroup(cad, members); }
 };
 
 TEST_F(EditAidsTest, SnapPointCatchesTheNearestGridLinePerAxis)

@@ -15,6 +15,19 @@
 
 namespace desktop::components::cad::test {
 
+// A group box around the members, which join it.
+inline TMyGroup* AddGroup(TMyCAD& cad, std::initializer_list<TMyShape*> members)
+{
+    std::vector<TMyShape*> list(members);
+    const TMyRect b = cad.BoundsOfShapes(list);
+    TMyGroup* group = AddFigure<TMyGroup>(cad, BoxNodes(b.Left, b.Top, b.Right - b.Left, b.Bottom - b.Top));
+    for (TMyShape* member : list) {
+        group->Members().push_back(member->ArrayIndex());
+        member->SetParentIndex(group->ArrayIndex());
+    }
+    return group;
+}
+
 inline void ExpectNear(TMyPoint actual, TMyPoint expected)
 {
     EXPECT_NEAR(actual.X, expected.X, 1e-3);
@@ -57,18 +70,7 @@ protected:
         return AddFigure<TMyRectangle>(cad, BoxNodes(x, y, w, h));
     }
 
-    // A group box around the members, which join it.
-    TMyGroup* AddGroup(std::initializer_list<TMyShape*> members)
-    {
-        std::vector<TMyShape*> list(members);
-        const TMyRect b = cad.BoundsOfShapes(list);
-        TMyGroup* group = AddFigure<TMyGroup>(cad, BoxNodes(b.Left, b.Top, b.Right - b.Left, b.Bottom - b.Top));
-        for (TMyShape* member : list) {
-            group->Members().push_back(member->ArrayIndex());
-            member->SetParentIndex(group->ArrayIndex());
-        }
-        return group;
-    }
+    TMyGroup* AddGroup(std::initializer_list<TMyShape*> members) { return test::AddGroup(cad, members); }
 
     void Select(TMyShape* shape)
     {

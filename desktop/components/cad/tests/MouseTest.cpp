@@ -318,6 +318,16 @@ TEST_F(MouseTest, MouseIsKeptWithinTheControlWhileTheButtonIsHeld)
     EXPECT_EQ(cad.cursor().shape(), Qt::CrossCursor);
 }
 
+TEST_F(MouseTest, ConfinementTakesPositionSizeAndInsetsAndMayHideTheCursor)
+{
+    cad.ConfineMouse(QRect(QPoint(10, 20), QSize(300, 200)), 5, 8, true);
+    EXPECT_EQ(*cad.MouseConfinement(), QRect(10, 20, 295, 192));
+    EXPECT_EQ(cad.cursor().shape(), Qt::BlankCursor);
+    cad.ReleaseMouse();
+    EXPECT_FALSE(cad.MouseConfinement().has_value());
+    EXPECT_EQ(cad.cursor().shape(), Qt::CrossCursor);
+}
+
 // ---- Moving
 
 TEST_F(MouseTest, DragMovesTheSelectionAsOneUndoStep)
