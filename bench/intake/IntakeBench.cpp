@@ -23,7 +23,7 @@
 #include <unistd.h>
 
 #include "desktop/store/DataModule_Cabinets.h"
-#include "desktop/store/Globals.h"
+#include "desktop/store/Desktop.h"
 #include "desktop/store/TilePauses.h"
 #include "desktop/ui/ActivityLogForm.h"
 #include "desktop/store/DeskItemModel.h"
@@ -64,28 +64,27 @@ public:
         fs::create_directories(DragIn());
         fs::current_path(root_);
 
-        mainForm_ = std::make_unique<TMainForm>(session_);
+        desk_ = std::make_unique<TDesktop>(session_);
+        // What is measured is the intake without the tile creator's one-second pauses.
+        desk_->Pauses.wait = [](int) {};
+        mainForm_ = std::make_unique<TMainForm>(*desk_);
         settingsForm_ = std::make_unique<TSettingsForm>(mainForm_.get());
-        cabData_ = std::make_unique<TCab_Data>(session_);
-        mainForm_->ListenToStore(*cabData_);
-        Cab_Data = cabData_.get();
         activityLog_ = std::make_unique<TActivityLog>(mainForm_.get());
         mainForm_->ActivityLog = activityLog_.get();
         mainForm_->resize(1436, 730);
         // Shown, the window runs its show handler from the event loop; the
         // cabinet list makes "My Knowledge Elements" with its "My Bench".
         mainForm_->show();
-        while (StartingUp)
+        while (desk_->StartingUp)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     }
     ~Program()
     {
         mainForm_->ActivityLog = nullptr;
         activityLog_.reset();
-        Cab_Data = nullptr;
-        cabData_.reset();
         settingsForm_.reset();
         mainForm_.reset();
+        desk_.reset();
         fs::current_path(fs::temp_directory_path());
         fs::remove_all(root_);
     }
@@ -99,24 +98,20 @@ public:
     }
     int BenchRows() const { return mainForm_->BenchItems->Count(); }
     TMainForm& Form() { return *mainForm_; }
+    TDesktop& Desk() { return *desk_; }
 
 private:
     fs::path root_;
     platform::db::TSession session_;
+    std::unique_ptr<TDesktop> desk_;
     std::unique_ptr<TMainForm> mainForm_;
     std::unique_ptr<TSettingsForm> settingsForm_;
-    std::unique_ptr<TCab_Data> cabData_;
     std::unique_ptr<TActivityLog> activityLog_;
 };
 
 // Said in the output of each benchmark: what it measures is the intake
 // without the tile creator's one-second pauses.
 constexpr const char* kPausesReplaced = "tile creation's one-second pauses replaced by no wait";
-
-void SkipPauses()
-{
-    TilePauses().wait = [](int) {};
-}
 
 // Lets events run until the bench holds more than `rows` items; false after
 // a generous time (an intake that failed and asks or reports something).
@@ -133,7 +128,6 @@ bool WaitForBenchRow(const Program& program, int rows)
 
 void BM_TakeIn100WaitingLinkFiles(benchmark::State& state)
 {
-    SkipPauses();
     state.SetLabel(kPausesReplaced);
     for (auto _ : state) {
         state.PauseTiming();
@@ -155,7 +149,6 @@ BENCHMARK(BM_TakeIn100WaitingLinkFiles)->Unit(benchmark::kMillisecond)->Iteratio
 
 void BM_OneRequestOverDde(benchmark::State& state)
 {
-    SkipPauses();
     state.SetLabel(kPausesReplaced);
     Program program;
     program.Form().AfterFirstShowTimer();  // the start-up is complete: requests are served

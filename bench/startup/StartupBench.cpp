@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "desktop/store/DataModule_Cabinets.h"
+#include "desktop/store/Desktop.h"
 #include "desktop/ui/ActivityLogForm.h"
 #include "desktop/ui/MainForm.h"
 #include "desktop/ui/SettingsForm.h"
@@ -99,11 +100,9 @@ void BM_StartupToEndOfFormShow(benchmark::State& state)
 
     for (auto _ : state) {
         platform::db::TSession session;
-        auto mainForm = std::make_unique<TMainForm>(session);
+        auto desk = std::make_unique<TDesktop>(session);
+        auto mainForm = std::make_unique<TMainForm>(*desk);
         auto settingsForm = std::make_unique<TSettingsForm>(mainForm.get());
-        auto cabData = std::make_unique<TCab_Data>(session);
-        mainForm->ListenToStore(*cabData);
-        Cab_Data = cabData.get();
         auto activityLog = std::make_unique<TActivityLog>(mainForm.get());
         mainForm->ActivityLog = activityLog.get();
         mainForm->FormShow();
@@ -112,10 +111,9 @@ void BM_StartupToEndOfFormShow(benchmark::State& state)
         state.PauseTiming();
         mainForm->ActivityLog = nullptr;
         activityLog.reset();
-        Cab_Data = nullptr;
-        cabData.reset();
         settingsForm.reset();
         mainForm.reset();
+        desk.reset();
         state.ResumeTiming();
     }
     fs::current_path(fs::temp_directory_path());

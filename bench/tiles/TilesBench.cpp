@@ -16,7 +16,8 @@
 
 #include "desktop/components/StringGrid.h"
 #include "desktop/store/DataModule_Cabinets.h"
-#include "desktop/store/TileGrids.h"
+#include "desktop/store/Desktop.h"
+#include "desktop/ui/trees/TileGridViews.h"
 #include "desktop/ui/TileCommands.h"
 #include "desktop/ui/ViewTiles.h"
 #include "desktop/ui/drag/DragService.h"
@@ -110,29 +111,26 @@ void BM_FillTileGrid5000(benchmark::State& state)
         session.SetInstallRoot(root.string());
         session.SetPrivateDir((root / "private").string());
         BenchHost host;
-        TCab_Data data(session);
-        Cab_Data = &data;
-        data.OpenStore();
+        TDesktop desk(session);
+        desk.Data().OpenStore();
         QWidget owner;
         auto* grid = new TStringGrid(&owner);
         grid->setObjectName("CabGridTiles");
         grid->resize(400, 600);
         TDragService drags;
-        TTileCommands commands(&owner, &host, drags);
+        TTileCommands commands(desk, &owner, &host, drags);
         commands.AttachTileGrid(grid);
         owner.show();
-        Tview_tiles view(&owner);
+        Tview_tiles view(desk, &owner);
         host.grid = grid;
         host.view = &view;
-        TileGridsReady = true;
+        desk.TileGridsReady = true;
 
         for (auto _ : state) {
-            FillTileGrid(1, 0);
+            FillTileGrid(desk, 1, 0);
             if (grid->RowCount() != kTilesOfNE + 1 || view.CabGridTiles->RowCount() != kTilesOfNE + 1)
                 state.SkipWithError("the grids do not list the NE's tiles");
         }
-        TileGridsReady = false;
-        Cab_Data = nullptr;
     }
     fs::remove_all(root);
 }

@@ -15,10 +15,12 @@
 #include <unistd.h>
 
 #include "desktop/components/KelvoTreeView.h"
-#include "desktop/store/Cabinets.h"
+#include "desktop/ui/trees/Cabinets.h"
 #include "desktop/store/DataModule_Cabinets.h"
-#include "desktop/store/NETrees.h"
+#include "desktop/store/Desktop.h"
+#include "desktop/ui/trees/NETrees.h"
 #include "platform/db/Session.h"
+#include "desktop/ui/trees/DeskViews.h"
 
 namespace fs = std::filesystem;
 
@@ -115,23 +117,20 @@ void BM_FillCabinetTree(benchmark::State& state)
         platform::db::TSession session;
         session.SetInstallRoot(root.string());
         session.SetPrivateDir((root / "private").string());
-        auto data = std::make_unique<TCab_Data>(session);
-        Cab_Data = data.get();
-        data->OpenStore();
-        SetCabinetsHost(&host);
+        TDesktop desk(session);
+        desk.Data().OpenStore();
+        DeskViews(desk).CabinetsHostOfWindow = &host;
         desktop::components::TKelvoTreeView tree;
         tree.resize(300, 600);
-        SetNETree(kCabTreeIndex, &tree);
+        SetNETree(desk, kCabTreeIndex, &tree);
 
         // The deepest NE asked for: the fill climbs to the cabinet and opens the way down to it.
         for (auto _ : state)
-            FillNETree(0, kCabTreeIndex, kNEs, kNEs, false);
+            FillNETree(desk, 0, kCabTreeIndex, kNEs, kNEs, false);
         if (tree.ItemCount() != kNEs)
             state.SkipWithError("the tree does not hold every NE");
 
-        SetNETree(kCabTreeIndex, nullptr);
-        SetCabinetsHost(nullptr);
-        Cab_Data = nullptr;
+        SetNETree(desk, kCabTreeIndex, nullptr);
     }
     fs::remove_all(root);
 }

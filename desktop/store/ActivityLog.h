@@ -1,23 +1,15 @@
 #pragma once
 // The activity log: the in-memory journal that every store operation appends
-// to. Each line is "[hh:nn:ss] " and the message. The activity-log window
-// shows the lines and the status bar echoes a message when asked; both are
-// reached through a sink that the main window installs.
+// to (TDesktop::ActivityLogLines). Each line is "[hh:nn:ss] " and the message.
+// The activity-log window shows the lines and the status bar echoes a message
+// when asked; both listen to the store's events.
 
 #include <string>
-#include <vector>
 
-class TActivityLogSink {
-public:
-    virtual ~TActivityLogSink() = default;
-    virtual void LogLineAdded(const std::string& line) = 0;
-    // Shows the message alone in the status bar and starts the timer that clears it.
-    virtual void ShowStatusMessage(const std::string& message) = 0;
-};
+class TDesktop;
 
-void WriteActivityLog(const std::string& message, bool showInStatusBar = false);
-const std::vector<std::string>& ActivityLogLines();
+// Appends the line and announces it (LogLineWritten); with `showInStatusBar`
+// the message is also announced for the status bar (StatusMessage).
+void WriteActivityLog(TDesktop& desk, const std::string& message, bool showInStatusBar = false);
 // Empties the log (its window does this when it is created).
-void ClearActivityLog();
-// The sink of the log's window and status bar; nullptr for none.
-void SetActivityLogSink(TActivityLogSink* sink);
+void ClearActivityLog(TDesktop& desk);

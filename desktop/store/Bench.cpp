@@ -8,20 +8,21 @@
 #include "desktop/store/DataModule_Cabinets.h"
 #include "desktop/store/DeskItemModel.h"
 #include "desktop/store/DeskItems.h"
+#include "desktop/store/Desktop.h"
 #include "desktop/store/GridFunctions.h"
 #include "desktop/store/PageImageList.h"
 #include "platform/paths/Paths.h"
 #include "platform/vcl/RowGrid.h"
 
-std::string BenchImagesFile() { return PageImageListFile("Bench"); }
+std::string BenchImagesFile(TDesktop& desk) { return PageImageListFile(desk, "Bench"); }
 
-bool SaveBenchImages(const TDeskItemModel& bench) { return SavePageImageList(bench.Pictures(), BenchImagesFile()); }
+bool SaveBenchImages(TDesktop& desk, const TDeskItemModel& bench) { return SavePageImageList(bench.Pictures(), BenchImagesFile(desk)); }
 
-int StoreDeskItem(int pageId, const TDeskItem& item, int row, bool append)
+int StoreDeskItem(TDesktop& desk, int pageId, const TDeskItem& item, int row, bool append)
 {
-    auto& items = Cab_Data->DeskItems;
+    auto& items = desk.Data().DeskItems;
     if (append) {
-        const int id = Cab_Data->NextDesktopId();
+        const int id = desk.Data().NextDesktopId();
         items.Append();
         items.FieldByName("Id").SetAsInteger(id);
         items.FieldByName("Parent_Page").SetAsInteger(pageId);
@@ -43,39 +44,39 @@ int StoreDeskItem(int pageId, const TDeskItem& item, int row, bool append)
     return items.FieldByName("Id").AsInteger();
 }
 
-int SaveBenchItem(TDeskItemModel& bench, int row, bool append)
+int SaveBenchItem(TDesktop& desk, TDeskItemModel& bench, int row, bool append)
 {
-    const int id = StoreDeskItem(BenchPageId, bench.Item(row), row, append);
+    const int id = StoreDeskItem(desk, BenchPageId, bench.Item(row), row, append);
     if (append)
         bench.SetDeskId(row, id);
     return id;
 }
 
-void DeleteBenchItem(TDeskItemModel& bench, int row, bool deleteTarget)
+void DeleteBenchItem(TDesktop& desk, TDeskItemModel& bench, int row, bool deleteTarget)
 {
     if (!bench.IsRow(row))
         return;
-    auto& items = Cab_Data->DeskItems;
-    auto& tiles = Cab_Data->TileSearch;
+    auto& items = desk.Data().DeskItems;
+    auto& tiles = desk.Data().TileSearch;
     const TDeskItem item = bench.Item(row);
     if (items.Locate("Id", item.DeskId)) {
         if (item.Kind == dkTile && tiles.Locate("ID", item.LocationId()))
-            Cab_Data->DeleteWithCascade(tiles);
+            desk.Data().DeleteWithCascade(tiles);
         items.Locate("Id", item.DeskId);
         if (deleteTarget)
-            DeleteDeskItemTarget();
+            DeleteDeskItemTarget(desk);
         items.Delete();
     }
     bench.Remove(row);
-    SaveBenchImages(bench);
+    SaveBenchImages(desk, bench);
     for (int r = std::max(1, row - 1); r <= bench.Count(); ++r)
-        SaveBenchItem(bench, r, false);
+        SaveBenchItem(desk, bench, r, false);
 }
 
-void LoadBench(TDeskItemModel& bench)
+void LoadBench(TDesktop& desk, TDeskItemModel& bench)
 {
-    auto& pages = Cab_Data->DeskPages;
-    auto& items = Cab_Data->DeskItems;
+    auto& pages = desk.Data().DeskPages;
+    auto& items = desk.Data().DeskItems;
     // The bench's page row, made when it is missing.
     if (!pages.Locate("Page_Name", std::string("Bench"))) {
         pages.Append();
@@ -89,8 +90,8 @@ void LoadBench(TDeskItemModel& bench)
 
     desktop::components::TBitmapList& images = bench.Pictures();
     images.Clear();
-    if (platform::paths::FileExists(BenchImagesFile()))
-        LoadPageImageList(images, BenchImagesFile());
+    if (platform::paths::FileExists(BenchImagesFile(desk)))
+        LoadPageImageList(images, BenchImagesFile(desk));
 
     // The stored rows, put in the order of their pictures (Image_Ref), so
     // that row r owns picture r - 1.
@@ -107,7 +108,7 @@ void LoadBench(TDeskItemModel& bench)
             for (int col : {dicKind, dicLeft, dicTop, dicWidth, dicHeight, dicDeskId, dicImageRef})
                 CellInt(cells[static_cast<size_t>(col)]);
         } catch (const std::invalid_argument& e) {
-            WriteActivityLog("Skipped a bench item that cannot be read (Desk Id " + cells[dicDeskId] + "): " + e.what());
+            WriteActivityLog(desk, "Skipped a bench item that cannot be read (Desk Id " + cells[dicDeskId] + "): " + e.what());
             continue;
         }
         rows.SetRows(rows.AppendRow(), cells);

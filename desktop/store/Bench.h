@@ -8,6 +8,8 @@
 
 #include <string>
 
+class TDesktop;
+
 class TDeskItemModel;
 struct TDeskItem;
 
@@ -16,24 +18,24 @@ struct TDeskItem;
 // counter, Parent_Page the page's id); without, the row whose Id is the item's
 // DeskId is updated, and an item whose row is no longer stored is written
 // nowhere (result 0).
-int StoreDeskItem(int pageId, const TDeskItem& item, int row, bool append);
+int StoreDeskItem(TDesktop& desk, int pageId, const TDeskItem& item, int row, bool append);
 
 // Writes bench row `row` to DeskItems (StoreDeskItem) and returns the row's Id;
 // with append the item takes that Id as its DeskId.
-int SaveBenchItem(TDeskItemModel& bench, int row, bool append);
+int SaveBenchItem(TDesktop& desk, TDeskItemModel& bench, int row, bool append);
 
 // Removes bench item `row`: its DeskItems row, the tile record a tile item
 // stands for, with deleteTarget also its file or folder (DeleteDeskItemTarget),
 // and its picture (the picture file is written again); the later rows move up
 // one and are stored again.
-void DeleteBenchItem(TDeskItemModel& bench, int row, bool deleteTarget);
+void DeleteBenchItem(TDesktop& desk, TDeskItemModel& bench, int row, bool deleteTarget);
 
 // Loads the bench (once, at start-up): the "Bench" page row, made when
 // missing; the pictures; an item for every stored bench item in the saved
 // picture order.
-void LoadBench(TDeskItemModel& bench);
+void LoadBench(TDesktop& desk, TDeskItemModel& bench);
 
 // StartFolder + "/Bench.deskimages1028".
-std::string BenchImagesFile();
+std::string BenchImagesFile(TDesktop& desk);
 // Saves the bench's pictures to its picture file.
-bool SaveBenchImages(const TDeskItemModel& bench);
+bool SaveBenchImages(TDesktop& desk, const TDeskItemModel& bench);

@@ -15,12 +15,11 @@
 
 #include "desktop/components/pictures/Pictures.h"
 #include "desktop/store/Bench.h"
-#include "desktop/store/Cabinets.h"
 #include "desktop/store/DataModule_Cabinets.h"
 #include "desktop/store/DeskItemModel.h"
 #include "desktop/store/DeskItems.h"
 #include "desktop/store/FileTypes.h"
-#include "desktop/store/Globals.h"
+#include "desktop/store/Desktop.h"
 #include "desktop/store/PexoLink.h"
 #include "desktop/store/Thumbnails.h"
 #include "desktop/store/TilePauses.h"
@@ -44,13 +43,6 @@ void CouldNotPutOnBench(const std::string& name)
     platform::vcl::ShowMessageWithoutWaiting("File: " + name + "\r" + "Could not put this Tile on the Bench");
 }
 
-// Link files this run has taken in, by upper-cased path.
-std::set<std::string>& TakenIn()
-{
-    static std::set<std::string> names;
-    return names;
-}
-
 std::string TakenInKey(const std::string& file) { return paths::UpperAscii(file); }
 
 // The file of that name now, found without regard to case.
@@ -64,81 +56,66 @@ std::optional<std::string> ExistingFile(const std::string& name)
     return std::nullopt;
 }
 
-// A named file that is not there yet, with the bench and the place its item goes to.
-struct TWaitedFile {
-    TBenchPut put;
-    QPointer<TDeskItemModel> bench;
-    std::chrono::steady_clock::time_point deadline;
-};
-
-struct TWaits {
-    std::vector<TWaitedFile> files;  // in the order they were named
-    bool looking = false;            // a look is scheduled
-    unsigned round = 0;              // looks scheduled before the files were dropped do nothing
-    int intakes = 0;                 // intakes running now (they let events run)
-    std::set<const QObject*> benches;  // the benches whose going is watched
-};
-
-TWaits& Waits()
-{
-    static TWaits waits;
-    return waits;
-}
-
 // Counts a running intake for its lifetime.
 class TIntakeRunning {
 public:
-    TIntakeRunning() { ++Waits().intakes; }
-    ~TIntakeRunning() { --Waits().intakes; }
+    explicit TIntakeRunning(TIntakeWaits& waits) : waits_(waits) { ++waits_.intakes; }
+    ~TIntakeRunning() { --waits_.intakes; }
     TIntakeRunning(const TIntakeRunning&) = delete;
     TIntakeRunning& operator=(const TIntakeRunning&) = delete;
+
+private:
+    TIntakeWaits& waits_;
 };
 
 // A file that has come is not taken in while another intake runs or the
 // requests are held (the start-up, a tile creation).
-bool IntakeMustWait()
+bool IntakeMustWait(const TDesktop& desk)
 {
-    const auto& held = TilePauses().requestsHeld;
-    return Waits().intakes > 0 || (held && held());
+    const auto& held = desk.Pauses.requestsHeld;
+    return desk.IntakeWaits.intakes > 0 || (held && held());
 }
 
-void TakeIn(TDeskItemModel& bench, const std::string& name, const TBenchPut& put);
-void LookForWaitedFiles();
+void TakeIn(TDesktop& desk, TDeskItemModel& bench, const std::string& name, const TBenchPut& put);
+void LookForWaitedFiles(TDesktop& desk);
 
 // The files waited for a bench that has gone are forgotten with it; when no
 // file is left, the look that is due does nothing.
-void ForgetFilesOf(const QObject* bench)
+void ForgetFilesOf(TDesktop& desk, const QObject* bench)
 {
-    TWaits& waits = Waits();
+    TIntakeWaits& waits = desk.IntakeWaits;
     waits.benches.erase(bench);
     std::erase_if(waits.files, [](const TWaitedFile& file) { return !file.bench; });
     if (waits.files.empty())
-        DropWaitedForFiles();
+        DropWaitedForFiles(desk);
 }
 
-void WatchBench(TDeskItemModel& bench)
+void WatchBench(TDesktop& desk, TDeskItemModel& bench)
 {
-    if (!Waits().benches.insert(&bench).second)
+    if (!desk.IntakeWaits.benches.insert(&bench).second)
         return;
-    QObject::connect(&bench, &QObject::destroyed, [](QObject* gone) { ForgetFilesOf(gone); });
+    QObject::connect(&bench, &QObject::destroyed, &desk.Events(),
+                     [&desk](QObject* gone) { ForgetFilesOf(desk, gone); });
 }
 
-void ScheduleLook()
+void ScheduleLook(TDesktop& desk)
 {
-    TWaits& waits = Waits();
-    if (waits.looking || waits.files.empty() || !IntakeClock().later)
+    TIntakeWaits& waits = desk.IntakeWaits;
+    if (waits.looking || waits.files.empty() || !desk.IntakeClock.later)
         return;
     waits.looking = true;
-    IntakeClock().later(kPutOnBenchLookMs, [round = waits.round] {
-        if (round == Waits().round)
-            LookForWaitedFiles();
-    });
+    // The look does nothing once the context has gone.
+    desk.IntakeClock.later(kPutOnBenchLookMs,
+                           [alive = QPointer<QObject>(&desk.Events()), &desk, round = waits.round] {
+                               if (alive && round == desk.IntakeWaits.round)
+                                   LookForWaitedFiles(desk);
+                           });
 }
 
 // Takes in the files waited for that have come, in the order they were named.
-void TakeInArrivedFiles()
+void TakeInArrivedFiles(TDesktop& desk)
 {
-    auto& files = Waits().files;
+    auto& files = desk.IntakeWaits.files;
     for (std::size_t i = 0; i < files.size();) {
         const auto found = ExistingFile(files[i].put.Name);
         if (!found || !files[i].bench) {
@@ -147,17 +124,17 @@ void TakeInArrivedFiles()
         }
         const TWaitedFile waited = files[i];
         files.erase(files.begin() + static_cast<std::ptrdiff_t>(i));
-        TakeIn(*waited.bench, *found, waited.put);
+        TakeIn(desk, *waited.bench, *found, waited.put);
         i = 0;  // the list may have changed while the intake let events run
     }
 }
 
 // Reports the files whose time is up. One that this run has taken in was
 // named twice and has been served.
-void ReportOverdueFiles()
+void ReportOverdueFiles(TDesktop& desk)
 {
-    auto& files = Waits().files;
-    const auto now = IntakeClock().now();
+    auto& files = desk.IntakeWaits.files;
+    const auto now = desk.IntakeClock.now();
     for (std::size_t i = 0; i < files.size();) {
         if (now < files[i].deadline || ExistingFile(files[i].put.Name)) {
             ++i;
@@ -165,18 +142,18 @@ void ReportOverdueFiles()
         }
         const std::string name = files[i].put.Name;
         files.erase(files.begin() + static_cast<std::ptrdiff_t>(i));
-        if (!TakenIn().count(TakenInKey(name)))
+        if (!desk.IntakeWaits.takenIn.count(TakenInKey(name)))
             CouldNotPutOnBench(name);
     }
 }
 
-void LookForWaitedFiles()
+void LookForWaitedFiles(TDesktop& desk)
 {
-    Waits().looking = false;
-    if (Cab_Data && !IntakeMustWait())
-        TakeInArrivedFiles();
-    ReportOverdueFiles();
-    ScheduleLook();
+    desk.IntakeWaits.looking = false;
+    if (!IntakeMustWait(desk))
+        TakeInArrivedFiles(desk);
+    ReportOverdueFiles(desk);
+    ScheduleLook(desk);
 }
 
 // A line holding a decimal number (leading blanks and a sign allowed).
@@ -193,29 +170,28 @@ std::optional<int> CommandNumber(const std::string& line)
 
 }  // namespace
 
-TIntakeClock& IntakeClock()
+TIntakeClock DefaultIntakeClock()
 {
-    static TIntakeClock clock{
+    return TIntakeClock{
         [] { return std::chrono::steady_clock::now(); },
         [](int milliseconds, std::function<void()> call) {
             if (QCoreApplication::instance())
                 QTimer::singleShot(milliseconds, QCoreApplication::instance(), std::move(call));
         },
     };
-    return clock;
 }
 
-std::vector<std::string> WaitedForFiles()
+std::vector<std::string> WaitedForFiles(const TDesktop& desk)
 {
     std::vector<std::string> names;
-    for (const auto& waited : Waits().files)
+    for (const auto& waited : desk.IntakeWaits.files)
         names.push_back(waited.put.Name);
     return names;
 }
 
-void DropWaitedForFiles()
+void DropWaitedForFiles(TDesktop& desk)
 {
-    TWaits& waits = Waits();
+    TIntakeWaits& waits = desk.IntakeWaits;
     waits.files.clear();
     waits.looking = false;
     ++waits.round;
@@ -226,45 +202,41 @@ TBenchPut IntakeAtRightEdge(const std::string& file, int benchWidth)
     return TBenchPut{file, TBenchPut::TWhat::File, QPoint(benchWidth - 48, 8), true};
 }
 
-void PutOnBench(TDeskItemModel& bench, const TBenchPut& put)
+void PutOnBench(TDesktop& desk, TDeskItemModel& bench, const TBenchPut& put)
 {
-    if (!Cab_Data)
-        return;
     // Files named earlier that have come meanwhile go first.
-    if (!Waits().files.empty() && !IntakeMustWait())
-        TakeInArrivedFiles();
+    if (!desk.IntakeWaits.files.empty() && !IntakeMustWait(desk))
+        TakeInArrivedFiles(desk);
     if (put.What == TBenchPut::TWhat::WebAddress) {
-        TakeIn(bench, put.Name, put);
+        TakeIn(desk, bench, put.Name, put);
         return;
     }
     // The file must be there (a writer may still be closing it); one that is
     // not is waited for while other requests are served.
     if (const auto found = ExistingFile(put.Name)) {
-        TakeIn(bench, *found, put);
+        TakeIn(desk, bench, *found, put);
         return;
     }
-    WatchBench(bench);
-    Waits().files.push_back({put, &bench, IntakeClock().now() + kPutOnBenchWait});
-    ScheduleLook();
+    WatchBench(desk, bench);
+    desk.IntakeWaits.files.push_back({put, &bench, desk.IntakeClock.now() + kPutOnBenchWait});
+    ScheduleLook(desk);
 }
 
 namespace {
 
-void TakeIn(TDeskItemModel& bench, const std::string& name, const TBenchPut& put)
+void TakeIn(TDesktop& desk, TDeskItemModel& bench, const std::string& name, const TBenchPut& put)
 {
-    if (!Cab_Data)
-        return;
     const bool isAddress = put.What == TBenchPut::TWhat::WebAddress;
     // Requests from outside wait until this item is on the bench.
-    TTileRequestHold hold;
-    TIntakeRunning running;
+    TTileRequestHold hold(desk.Pauses);
+    TIntakeRunning running(desk.IntakeWaits);
     if (!isAddress)
-        TakenIn().insert(TakenInKey(name));
+        desk.IntakeWaits.takenIn.insert(TakenInKey(name));
 
     // The tile, in "My Bench".
     NewTile tile;
-    CreateTileForFile(name, MyBenchId, 0, 0, "", tile);
-    auto& tiles = Cab_Data->TileSearch;
+    CreateTileForFile(desk, name, desk.MyBenchId, 0, 0, "", tile);
+    auto& tiles = desk.Data().TileSearch;
     if (!tile.Created || !tiles.Locate("ID", tile.TileId)) {
         CouldNotPutOnBench(name);
         return;
@@ -273,7 +245,7 @@ void TakeIn(TDeskItemModel& bench, const std::string& name, const TBenchPut& put
     const std::string tileId = std::to_string(tile.TileId);
 
     // The kind picture: a snapshot's own picture, else the picture of its kind.
-    const std::string snapshotPicture = ThumbnailsFolder + "D" + tileId + ".bmp";
+    const std::string snapshotPicture = desk.ThumbnailsFolder + "D" + tileId + ".bmp";
     QImage kind;
     if (!isAddress && paths::FileExists(snapshotPicture))
         kind = LoadPictureFile(snapshotPicture);
@@ -282,12 +254,12 @@ void TakeIn(TDeskItemModel& bench, const std::string& name, const TBenchPut& put
         kind = desktop::pictures::LargeTiles_Border().Bitmap(isAddress ? kWebAddressPicture : fileType);
 
     // A snapshot's picture becomes the tile's JPEG thumbnail.
-    const std::string thumbnail = ThumbnailsFolder + tileId + ".jpg";
+    const std::string thumbnail = desk.ThumbnailsFolder + tileId + ".jpg";
     bool madeThumbnail = false;
     if (fromSnapshot) {
         std::error_code ec;
         fs::remove(snapshotPicture, ec);
-        madeThumbnail = MakeJpegThumbnail(kind, thumbnail, std::max(kind.width(), kind.height()) + 16);
+        madeThumbnail = MakeJpegThumbnail(desk, kind, thumbnail, std::max(kind.width(), kind.height()) + 16);
     }
 
     // The item is stored first, as the row it will be (row r owns picture
@@ -298,27 +270,27 @@ void TakeIn(TDeskItemModel& bench, const std::string& name, const TBenchPut& put
     item.Bounds = QRect(put.At, QSize(48, 48));
     item.Caption = tile.TileName;
     const int row = bench.Count() + 1;
-    item.DeskId = StoreDeskItem(BenchPageId, item, row, true);
+    item.DeskId = StoreDeskItem(desk, BenchPageId, item, row, true);
 
     // The item's own picture.
     if (madeThumbnail) {
-        paths::CreateFolders(DeskThumbnailsFolder);
-        platform::shell::CopyFile(thumbnail, DeskThumbnailsFolder + std::to_string(item.DeskId) + ".jpg");
+        paths::CreateFolders(desk.DeskThumbnailsFolder);
+        platform::shell::CopyFile(thumbnail, desk.DeskThumbnailsFolder + std::to_string(item.DeskId) + ".jpg");
     }
 
     bench.Append(item, BenchItemPicture(kind), put.SlideIn ? TItemArrival::SlideIn : TItemArrival::Plain);
-    SaveBenchImages(bench);
+    SaveBenchImages(desk, bench);
 }
 
 }  // namespace
 
-void ImportWaitingPexoFiles(TDeskItemModel& bench, int benchWidth)
+void ImportWaitingPexoFiles(TDesktop& desk, TDeskItemModel& bench, int benchWidth)
 {
-    for (const std::string& file : WaitingPexoFiles())
-        PutOnBench(bench, IntakeAtRightEdge(file, benchWidth));
+    for (const std::string& file : WaitingPexoFiles(desk))
+        PutOnBench(desk, bench, IntakeAtRightEdge(file, benchWidth));
 }
 
-void ExecuteKelvoMacro(TDeskItemModel& bench, int benchWidth, const std::vector<std::string>& lines)
+void ExecuteKelvoMacro(TDesktop& desk, TDeskItemModel& bench, int benchWidth, const std::vector<std::string>& lines)
 {
     if (lines.empty())
         return;
@@ -337,8 +309,8 @@ void ExecuteKelvoMacro(TDeskItemModel& bench, int benchWidth, const std::vector<
     // and this run has taken it in, the request has been served already: the
     // start-up's intake found it waiting (as when the library started this
     // program to serve the request, which then waited for the start-up).
-    const std::string file = DragInFolder() + argument + ".pexo";
-    if (!ExistingFile(file) && TakenIn().count(TakenInKey(file)))
+    const std::string file = DragInFolder(desk) + argument + ".pexo";
+    if (!ExistingFile(file) && desk.IntakeWaits.takenIn.count(TakenInKey(file)))
         return;
-    PutOnBench(bench, IntakeAtRightEdge(file, benchWidth));
+    PutOnBench(desk, bench, IntakeAtRightEdge(file, benchWidth));
 }

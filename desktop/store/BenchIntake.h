@@ -6,13 +6,17 @@
 // the file a request names is waited for.
 
 #include <QPoint>
+#include <QPointer>
 
 #include <chrono>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
-class TDeskItemModel;
+#include "desktop/store/DeskItemModel.h"
+
+class TDesktop;
 
 // Command 1 of a request to the desktop program: take in the named link file.
 inline constexpr int TakeInPexoCommand = 1;
@@ -28,7 +32,8 @@ struct TIntakeClock {
     // Runs `call` from the event loop after about the given time.
     std::function<void(int milliseconds, std::function<void()> call)> later;
 };
-TIntakeClock& IntakeClock();
+// The clock of a new context (TDesktop::IntakeClock): the steady clock and a Qt single-shot timer.
+TIntakeClock DefaultIntakeClock();
 
 // What PutOnBench puts where.
 struct TBenchPut {
@@ -40,6 +45,23 @@ struct TBenchPut {
     bool SlideIn = false;
 };
 
+// A named file that is not there yet, with the bench and the place its item goes to.
+struct TWaitedFile {
+    TBenchPut put;
+    QPointer<TDeskItemModel> bench;
+    std::chrono::steady_clock::time_point deadline;
+};
+
+// The intake's state of one run (TDesktop::IntakeWaits).
+struct TIntakeWaits {
+    std::vector<TWaitedFile> files;    // in the order they were named
+    bool looking = false;              // a look is scheduled
+    unsigned round = 0;                // looks scheduled before the files were dropped do nothing
+    int intakes = 0;                   // intakes running now (they let events run)
+    std::set<const QObject*> benches;  // the benches whose going is watched
+    std::set<std::string> takenIn;     // link files this run has taken in, by upper-cased path
+};
+
 // Where the intake puts the link files it takes in: at the bench's right
 // edge, slid in from there.
 TBenchPut IntakeAtRightEdge(const std::string& file, int benchWidth);
@@ -49,21 +71,21 @@ TBenchPut IntakeAtRightEdge(const std::string& file, int benchWidth);
 // web-address picture and is not waited for. A named file that is not there
 // yet (found without regard to the case of its name) is waited for without
 // holding anything up: the call returns at once, and the file is taken in
-// once it has come and no request is being served (TilePauses().requestsHeld,
+// once it has come and no request is being served (TDesktop::Pauses.requestsHeld,
 // also while another intake lets events run); other requests are served
 // meanwhile. Files waited for go on their bench in the order they were named,
 // and are forgotten when their bench goes. Without a file after
 // kPutOnBenchWait, or without a tile: "File: " + name + CR + "Could not put
 // this Tile on the Bench", shown without waiting for the user.
-void PutOnBench(TDeskItemModel& bench, const TBenchPut& put);
+void PutOnBench(TDesktop& desk, TDeskItemModel& bench, const TBenchPut& put);
 
 // The named files that are waited for now, in their order.
-std::vector<std::string> WaitedForFiles();
+std::vector<std::string> WaitedForFiles(const TDesktop& desk);
 // Forgets the files waited for.
-void DropWaitedForFiles();
+void DropWaitedForFiles(TDesktop& desk);
 
 // Takes in every link file waiting in the drag-in folder (IntakeAtRightEdge).
-void ImportWaitingPexoFiles(TDeskItemModel& bench, int benchWidth);
+void ImportWaitingPexoFiles(TDesktop& desk, TDeskItemModel& bench, int benchWidth);
 
 // The DDE server's execute event: line 1 is a decimal command, line 2 its
 // argument. Command 1 takes in the link file of that base name from the
@@ -75,4 +97,4 @@ void ImportWaitingPexoFiles(TDeskItemModel& bench, int benchWidth);
 // gone because this run has already taken it in is served already and does
 // nothing either. Files waited for that have come meanwhile go on the bench
 // before the request's own. The file is put on the bench as IntakeAtRightEdge says.
-void ExecuteKelvoMacro(TDeskItemModel& bench, int benchWidth, const std::vector<std::string>& lines);
+void ExecuteKelvoMacro(TDesktop& desk, TDeskItemModel& bench, int benchWidth, const std::vector<std::string>& lines);

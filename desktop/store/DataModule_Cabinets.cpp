@@ -2,7 +2,7 @@
 
 #include "desktop/store/ActivityLog.h"
 #include "desktop/store/Desktop_Constants.h"
-#include "desktop/store/Globals.h"
+#include "desktop/store/Desktop.h"
 #include "desktop/store/TileRecords.h"
 #include "platform/vcl/DateTime.h"
 
@@ -13,9 +13,7 @@
 using platform::db::TTable;
 using platform::vcl::Now;
 
-TCab_Data* Cab_Data = nullptr;
-
-TCab_Data::TCab_Data(platform::db::TSession& session, QObject* parent)
+TCab_Data::TCab_Data(TDesktop& desk, platform::db::TSession& session, QObject* parent)
     : QObject(parent),
       KelvoCabinets(session, "KelvoCabinets", "KelvoCabinets"),
       KelvoFields(session, "KelvoFields", "KelvoFields"),
@@ -25,7 +23,7 @@ TCab_Data::TCab_Data(platform::db::TSession& session, QObject* parent)
       F_Book(session), F_CheckBox(session), F_List(session), F_Rank(session), F_Date(session), F_Text(session),
       F_ObjectModel(session), Misc(session), CabConfig(session), DeskPages(session), DeskItems(session),
       DeskLines(session), DeskMisc(session), CascadeIntent(session), Address(session), Connection(session),
-      Lists(session), session_(session), cascadeTiles_(session)
+      Lists(session), desk_(desk), session_(session), cascadeTiles_(session)
 {
     Setup(NESearch, "KelvoCabinets", "Address", "Parent_NE");
     Setup(NESearch1, "KelvoCabinets", "Address", "Parent_NE");
@@ -110,8 +108,6 @@ TCab_Data::TCab_Data(platform::db::TSession& session, QObject* parent)
 TCab_Data::~TCab_Data()
 {
     session_.SetTransactionEnded({});
-    if (Cab_Data == this)
-        Cab_Data = nullptr;
 }
 
 void TCab_Data::Setup(TTable& table, const char* database, const char* name, const char* index)
@@ -158,7 +154,7 @@ void TCab_Data::OpenStore(const std::function<void(int, int)>& progress)
                            {{"KelvoDesktop", "DeskPages"}, {"KelvoDesktop", "DeskItems"}, {"KelvoDesktop", "DeskLines"}});
 
     DeskMisc.First();
-    DesktopSettings.SetText(DeskMisc.FieldByName("Settings").AsString());
+    desk_.DesktopSettings.SetText(DeskMisc.FieldByName("Settings").AsString());
 }
 
 void TCab_Data::RaiseCounterToIdsInUse(TTable& counter, const char* field,
@@ -193,7 +189,7 @@ void TCab_Data::RaiseCounterToIdsInUse(TTable& counter, const char* field,
         counter.Edit();  // on an empty table this starts the one row
         counter.FieldByName(field).SetAsInteger(largest);
         counter.Post();
-        WriteActivityLog(counter.TableName() + "." + field + " was " + std::to_string(current)
+        WriteActivityLog(desk_, counter.TableName() + "." + field + " was " + std::to_string(current)
                          + ", below the id " + std::to_string(largest) + " already in use; it now goes on from there");
     }
     transaction.Commit();
@@ -285,7 +281,7 @@ void TCab_Data::CompleteCascades()
             transaction.Commit();
         }
     } catch (const std::exception& e) {
-        WriteActivityLog(std::string("The form records of deleted tiles are removed at the next start: ") + e.what());
+        WriteActivityLog(desk_, std::string("The form records of deleted tiles are removed at the next start: ") + e.what());
     }
     completing_ = false;
     if (!session_.InTransaction())
@@ -305,7 +301,7 @@ void TCab_Data::NESearchNewRecord(TTable& t)
 
 void TCab_Data::NESearchBeforeDelete(TTable& t)
 {
-    WriteActivityLog("Deleting NE: " + t.FieldByName("ne_long_name").AsString());
+    WriteActivityLog(desk_, "Deleting NE: " + t.FieldByName("ne_long_name").AsString());
     const int id = t.FieldByName("ID").AsInteger();
     // Every tile of the NE goes, live and past; each takes its form along.
     while (TileSearch.Locate("Parent_id", id))
@@ -344,7 +340,7 @@ void TCab_Data::TileSearchNewRecord(TTable& t)
 void TCab_Data::TileSearchBeforeDelete(TTable& t)
 {
     t.SetTag(ChangeTile);
-    WriteActivityLog("Deleting Tile: " + t.FieldByName("file_long_name").AsString());
+    WriteActivityLog(desk_, "Deleting Tile: " + t.FieldByName("file_long_name").AsString());
     const int id = t.FieldByName("ID").AsInteger();
     if (!Fields.Locate("Parent_Id;ModelAlias", {id, 0}))
         return;
@@ -362,7 +358,7 @@ void TCab_Data::DeleteFormOfTile(int id)
     if (!Fields.Locate("Parent_Id;ModelAlias", {id, 0}))
         return;
     // Only the live fields of the form go; past versions stay.
-    SelectLiveFormFields();
+    SelectLiveFormFields(*this);
     for (TTable* fields : {&F_Book, &F_CheckBox, &F_Rank, &F_Date, &F_List, &F_Text}) {
         fields->First();
         while (!fields->IsEmpty())
@@ -399,19 +395,19 @@ void TCab_Data::StriptoFile_RefNewRecord(TTable& t) { t.FieldByName("ID").SetAsI
 void TCab_Data::DeskItemsBeforeDelete(TTable& t)
 {
     const std::string id = std::to_string(t.FieldByName("Id").AsInteger());
-    WriteActivityLog("Deleted Desk Id: " + id);
-    WriteActivityLog("Deleted Desk Name: " + t.FieldByName("Alias").AsString());
-    DeleteThumbnails(id, DeskThumbnailsFolder);
+    WriteActivityLog(desk_, "Deleted Desk Id: " + id);
+    WriteActivityLog(desk_, "Deleted Desk Name: " + t.FieldByName("Alias").AsString());
+    DeleteThumbnails(desk_, id, desk_.DeskThumbnailsFolder);
 }
 
 void TCab_Data::DeskLinesBeforeDelete(TTable& t)
 {
-    WriteActivityLog("Deleted Line Id: " + std::to_string(t.FieldByName("Id").AsInteger()));
+    WriteActivityLog(desk_, "Deleted Line Id: " + std::to_string(t.FieldByName("Id").AsInteger()));
 }
 
 void TCab_Data::DeskPagesBeforeDelete(TTable& t)
 {
-    WriteActivityLog("Deleted Page Id: " + std::to_string(t.FieldByName("Id").AsInteger()));
+    WriteActivityLog(desk_, "Deleted Page Id: " + std::to_string(t.FieldByName("Id").AsInteger()));
 }
 
 void LocateFirst(TTable& table, const std::string& fieldName, int value)
@@ -430,9 +426,9 @@ void LocateFirst(TTable& table, const std::string& fieldName, int value)
     table.Locate("ID", earliest);
 }
 
-int LocateNEByParent(TTable&, const std::string&, int value)
+int LocateNEByParent(TCab_Data& data, TTable&, const std::string&, int value)
 {
-    Cab_Data->NESearch.Locate("Parent_Id", value);
+    data.NESearch.Locate("Parent_Id", value);
     return value;
 }
 
@@ -443,10 +439,9 @@ void ApplyLiveRange(TTable& table, int parentId, double lowStop, double highStop
     table.First();
 }
 
-void SelectLiveFormFields()
+void SelectLiveFormFields(TCab_Data& data)
 {
-    const int formId = Cab_Data->Fields.FieldByName("ID").AsInteger();
-    for (TTable* t : {&Cab_Data->F_Book, &Cab_Data->F_CheckBox, &Cab_Data->F_Rank, &Cab_Data->F_Date,
-                      &Cab_Data->F_List, &Cab_Data->F_Text})
+    const int formId = data.Fields.FieldByName("ID").AsInteger();
+    for (TTable* t : {&data.F_Book, &data.F_CheckBox, &data.F_Rank, &data.F_Date, &data.F_List, &data.F_Text})
         ApplyLiveRange(*t, formId, 0, 0);
 }

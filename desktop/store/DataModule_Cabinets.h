@@ -18,13 +18,16 @@
 #include "platform/db/Session.h"
 #include "platform/db/Table.h"
 
+class TDesktop;
+
 class TCab_Data : public QObject {
     Q_OBJECT
 public:
     using TTable = platform::db::TTable;
     using TDatabase = platform::db::TDatabase;
 
-    explicit TCab_Data(platform::db::TSession& session, QObject* parent = nullptr);
+    // `desk`: the context this data module belongs to (its log, its settings text, its folders).
+    TCab_Data(TDesktop& desk, platform::db::TSession& session, QObject* parent = nullptr);
     ~TCab_Data() override;
     TCab_Data(const TCab_Data&) = delete;
     TCab_Data& operator=(const TCab_Data&) = delete;
@@ -118,6 +121,7 @@ private:
     void DeskLinesBeforeDelete(TTable& table);
     void DeskPagesBeforeDelete(TTable& table);
 
+    TDesktop& desk_;
     platform::db::TSession& session_;
     // The tiles' table as the completion of cascades reads it, so that the
     // program's own cursor on TileSearch is left where it is.
@@ -129,18 +133,15 @@ private:
     bool completing_ = false;
 };
 
-// The data module of the running program (created third at start-up).
-extern TCab_Data* Cab_Data;
-
 // Positions the table on the first row, in its index order, whose integer
 // field equals the value; callers then step forward while it still does.
 void LocateFirst(platform::db::TTable& table, const std::string& fieldName, int value);
 // Locates on NESearch the first NE whose Parent_Id is the value; returns the value.
-int LocateNEByParent(platform::db::TTable& table, const std::string& fieldName, int value);
+int LocateNEByParent(TCab_Data& data, platform::db::TTable& table, const std::string& fieldName, int value);
 
 // Restricts a form-field table to the fields of one form whose stop_time
 // lies between the two values (index "MainFilter": Parent_Id, stop_time)
 // and moves to the first of them.
 void ApplyLiveRange(platform::db::TTable& table, int parentId, double lowStop, double highStop);
 // Restricts the six form-field tables to the live fields of the current Fields record.
-void SelectLiveFormFields();
+void SelectLiveFormFields(TCab_Data& data);

@@ -1,5 +1,7 @@
 #include "desktop/store/DeskItems.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <cerrno>
 #include <climits>
@@ -12,12 +14,11 @@
 #include "desktop/store/ActivityLog.h"
 #include "desktop/store/DataModule_Cabinets.h"
 #include "desktop/store/DeskItemModel.h"
-#include "desktop/store/Globals.h"
+#include "desktop/store/Desktop.h"
 #include "desktop/store/OpenTiles.h"
 #include "platform/paths/Paths.h"
 #include "platform/shell/Starter.h"
 #include "platform/shell/Trash.h"
-#include "platform/vcl/Application.h"
 #include "platform/vcl/StrUtils.h"
 
 int CellInt(const std::string& cell)
@@ -32,13 +33,13 @@ int CellInt(const std::string& cell)
     return static_cast<int>(value);
 }
 
-void RecycleFile(const std::string& file)
+void RecycleFile(TDesktop& desk, const std::string& file)
 {
     platform::shell::MoveToTrash(file);
-    WriteActivityLog("File Deleted and Recycled: " + platform::paths::FileName(file), true);
+    WriteActivityLog(desk, "File Deleted and Recycled: " + platform::paths::FileName(file), true);
 }
 
-void DeleteFolderTree(const std::string& folder)
+void DeleteFolderTree(TDesktop& desk, const std::string& folder)
 {
     namespace fs = std::filesystem;
     std::error_code ec;
@@ -50,30 +51,30 @@ void DeleteFolderTree(const std::string& folder)
             files.push_back(entry.path().string());
     }
     for (const std::string& file : files)
-        RecycleFile(file);
+        RecycleFile(desk, file);
     const std::string last = platform::paths::FileName(platform::paths::WithoutSep(folder));
     if (fs::remove(platform::paths::WithoutSep(folder), ec) && !ec)
-        WriteActivityLog("Directory Deleted: " + last, true);
+        WriteActivityLog(desk, "Directory Deleted: " + last, true);
     else
-        WriteActivityLog("Unable to delete Directory: " + last, true);
+        WriteActivityLog(desk, "Unable to delete Directory: " + last, true);
 }
 
-void DeleteDeskItemTarget()
+void DeleteDeskItemTarget(TDesktop& desk)
 {
-    auto& items = Cab_Data->DeskItems;
+    auto& items = desk.Data().DeskItems;
     const int kind = items.FieldByName("Obj_Type").AsInteger();
     const std::string location = items.FieldByName("Location").AsString();
     if (kind != dkFile && kind != dkFolder)
         return;
-    const bool ours = platform::paths::IsInside(BenchFolder, location) ||
-                      platform::paths::IsInside(platform::paths::Join(StartFolder, "My Pages"), location) ||
-                      platform::paths::IsInside(FilesInSystemFolder, location);
+    const bool ours = platform::paths::IsInside(desk.BenchFolder, location) ||
+                      platform::paths::IsInside(platform::paths::Join(desk.StartFolder, "My Pages"), location) ||
+                      platform::paths::IsInside(desk.FilesInSystemFolder, location);
     if (!ours)
         return;
     if (kind == dkFile && platform::paths::FileExists(location))
-        RecycleFile(location);
+        RecycleFile(desk, location);
     else if (kind == dkFolder && platform::paths::DirectoryExists(location))
-        DeleteFolderTree(location);
+        DeleteFolderTree(desk, location);
 }
 
 namespace {
@@ -82,18 +83,18 @@ void OpenWithShell(const std::string& target) { OpenWithUsersProgram(target, "un
 
 }  // namespace
 
-void OpenDeskItem(const TDeskItem& item, TOpenTilesHost& views, const std::function<void(int)>& showNETiles)
+void OpenDeskItem(TDesktop& desk, const TDeskItem& item, TOpenTilesHost& views, const std::function<void(int)>& showNETiles)
 {
     switch (item.Kind) {
     case dkTile:
-        OpenTile(views, item.LocationId());
+        OpenTile(desk, views, item.LocationId());
         break;
     case dkNE:
         if (showNETiles)
             showNETiles(item.LocationId());
         break;
     case dkFile:
-        platform::vcl::ProcessMessages();
+        QCoreApplication::processEvents();
         OpenWithShell(platform::vcl::Trim(item.Location));
         break;
     case dkFolder:

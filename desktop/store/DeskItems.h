@@ -7,6 +7,8 @@
 #include <functional>
 #include <string>
 
+class TDesktop;
+
 struct TDeskItem;
 class TOpenTilesHost;
 
@@ -42,14 +44,14 @@ int CellInt(const std::string& cell);
 // program's own folders (the bench folder, "My Pages", the store folder): a
 // file item's file, a folder item's folder. An item that points at the
 // user's file elsewhere leaves it alone; other kinds stand for nothing to delete.
-void DeleteDeskItemTarget();
+void DeleteDeskItemTarget(TDesktop& desk);
 // Sends the file to the recycle bin and logs "File Deleted and Recycled: ".
-void RecycleFile(const std::string& file);
+void RecycleFile(TDesktop& desk, const std::string& file);
 // Recycles the plain files directly inside the folder, then removes it when
 // it is empty; logs "Directory Deleted: " or "Unable to delete Directory: ".
-void DeleteFolderTree(const std::string& folder);
+void DeleteFolderTree(TDesktop& desk, const std::string& folder);
 
 // Opens a desk item by its kind: a tile in its application or in one of the
 // program's views, an NE's tiles in the tile list window (`showNETiles`), a
 // file with the user's program for it, a folder in the file manager.
-void OpenDeskItem(const TDeskItem& item, TOpenTilesHost& views, const std::function<void(int neId)>& showNETiles);
+void OpenDeskItem(TDesktop& desk, const TDeskItem& item, TOpenTilesHost& views, const std::function<void(int neId)>& showNETiles);

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+class TDesktop;
+
 // The pictures of the entries.
 inline constexpr int kDesktopPagePicture = 44;
 inline constexpr int kCurrentDesktopPagePicture = 45;
@@ -24,16 +26,16 @@ struct TMenuEntry {
 
 // Every DeskPages row but the bench's (Id -1), in Order: caption Page_Name,
 // Tag Id, picture 44. The table is left standing where it stood.
-std::vector<TMenuEntry> DesktopPageEntries();
+std::vector<TMenuEntry> DesktopPageEntries(TDesktop& desk);
 // The Id of the DeskPages row the table stands on (the page shown); none
 // for an empty table.
-std::optional<int> CurrentDeskPageId();
+std::optional<int> CurrentDeskPageId(TDesktop& desk);
 
 // One entry per CabConfig row, in index order: caption ConfigName, Tag ID, picture 12.
-std::vector<TMenuEntry> ConfigurationEntries();
+std::vector<TMenuEntry> ConfigurationEntries(TDesktop& desk);
 
 // One entry per saved spill configuration (a live tile of file type 40) in the
 // tile table's order: caption the tile's display name, Tag its ID, picture 29.
-std::vector<TMenuEntry> SpillConfigurationEntries();
+std::vector<TMenuEntry> SpillConfigurationEntries(TDesktop& desk);
 // Whether the tile table holds any row (the spill lists can then be managed).
-bool HasTileRows();
+bool HasTileRows(TDesktop& desk);

@@ -23,15 +23,6 @@ void SwapRowTexts(platform::vcl::RowGrid& grid, int a, int b)
     }
 }
 
-void SwapRowTexts(desktop::components::TStringGrid& grid, int a, int b)
-{
-    for (int col = 0; col < grid.ColCount(); ++col) {
-        const QString first = grid.Cells(col, a);
-        grid.SetCells(col, a, grid.Cells(col, b));
-        grid.SetCells(col, b, first);
-    }
-}
-
 std::string PadNumber(const std::string& text, int width)
 {
     // Trimmed as the original trimmed: blanks and control characters at both ends.

@@ -5,7 +5,8 @@
 //
 // The sorts serve both kinds of grid the program keeps: the hidden row grids
 // (platform::vcl::RowGrid, std::string cells) and the visible grids
-// (desktop::components::TStringGrid, QString cells). There is one algorithm,
+// (desktop::components::TStringGrid, QString cells, whose accessors are in
+// desktop/ui/trees/StringGridFunctions.h). There is one algorithm,
 // a selection sort written against the small accessors below; it moves cell
 // texts only, so the objects of the rows stay where they are (grids whose
 // rows own controls are sorted before the controls are attached).
@@ -16,7 +17,6 @@
 #include <string>
 #include <utility>
 
-#include "desktop/components/StringGrid.h"
 #include "platform/vcl/RowGrid.h"
 
 // A grid cell that should hold an integer does not.
@@ -33,18 +33,12 @@ int GridStrToInt(const QString& text);
 // --- What the sorts need of a grid ---
 
 inline int GridRowCount(const platform::vcl::RowGrid& grid) { return grid.RowCount(); }
-inline int GridRowCount(const desktop::components::TStringGrid& grid) { return grid.RowCount(); }
 inline const std::string& GridText(const platform::vcl::RowGrid& grid, int col, int row)
-{
-    return grid.Cells(col, row);
-}
-inline QString GridText(const desktop::components::TStringGrid& grid, int col, int row)
 {
     return grid.Cells(col, row);
 }
 // Exchanges the texts of two rows in every column; their objects stay.
 void SwapRowTexts(platform::vcl::RowGrid& grid, int a, int b);
-void SwapRowTexts(desktop::components::TStringGrid& grid, int a, int b);
 
 namespace gridsort {
 

@@ -1,12 +1,13 @@
 #include "desktop/store/NERows.h"
 
 #include "desktop/store/DataModule_Cabinets.h"
+#include "desktop/store/Desktop.h"
 #include "platform/db/Table.h"
 
-TNERows TNERows::Read()
+TNERows TNERows::Read(TDesktop& desk)
 {
-    Cab_Data->NESearch1.Refresh();
-    return Read(Cab_Data->NESearch1);
+    desk.Data().NESearch1.Refresh();
+    return Read(desk.Data().NESearch1);
 }
 
 TNERows TNERows::Read(platform::db::TTable& table)
@@ -55,4 +56,4 @@ const TNERow* TNERows::FirstChild(int parentId) const
     return it == children_.end() ? nullptr : &rows_[it->second.front()];
 }
 
-bool LocateCurrentNE(int id) { return Cab_Data->NESearch.Locate("ID;stop_time", {id, 0.0}); }
+bool LocateCurrentNE(TDesktop& desk, int id) { return desk.Data().NESearch.Locate("ID;stop_time", {id, 0.0}); }

@@ -11,6 +11,8 @@
 #include <unordered_map>
 #include <vector>
 
+class TDesktop;
+
 namespace platform::db {
 class TTable;
 }
@@ -33,7 +35,7 @@ class TNERows {
 public:
     // Reads every row of the NE table through NESearch1 (refreshed first, so
     // that the rows of other running copies are seen).
-    static TNERows Read();
+    static TNERows Read(TDesktop& desk);
     // Reads every row of an open table of "Address" from its first row on.
     static TNERows Read(platform::db::TTable& table);
 
@@ -64,4 +66,4 @@ private:
 
 // Positions NESearch on the current row (stop_time 0) of an NE; false when
 // there is none.
-bool LocateCurrentNE(int id);
+bool LocateCurrentNE(TDesktop& desk, int id);

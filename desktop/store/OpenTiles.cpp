@@ -1,5 +1,7 @@
 #include "desktop/store/OpenTiles.h"
 
+#include <QPointer>
+
 #include <QString>
 
 #include <optional>
@@ -9,7 +11,7 @@
 #include "desktop/store/AppLink.h"
 #include "desktop/store/DataModule_Cabinets.h"
 #include "desktop/store/FileTypes.h"
-#include "desktop/store/Globals.h"
+#include "desktop/store/Desktop.h"
 #include "desktop/store/TileRecords.h"
 #include "platform/paths/Paths.h"
 #include "platform/registry/Registry.h"
@@ -109,7 +111,7 @@ bool Start(const std::string& program, const std::string& argument)
     return static_cast<bool>(result);
 }
 
-bool OpenThroughShell(const std::string& target) { return OpenWithUsersProgram(target, NotFoundText(target)); }
+bool OpenThroughShell(TDesktop& desk, const std::string& target) { return OpenWithUsersProgram(target, NotFoundText(target)); }
 
 // What the status-bar note calls an Office application and its linked places.
 struct TOfficeNames {
@@ -131,7 +133,7 @@ TOfficeNames OfficeNames(int kind)
 // That program takes no DDE commands, so the timer is not used, and a linked
 // place can only be reached in the Office application itself: the status bar
 // says so.
-bool OpenInUsersProgram(int kind, const std::string& document, const std::string& place)
+bool OpenInUsersProgram(TDesktop& desk, int kind, const std::string& document, const std::string& place)
 {
     const TOfficeNames names = OfficeNames(kind);
     if (!OpenWithUsersProgram(document, names.notFound))
@@ -139,7 +141,7 @@ bool OpenInUsersProgram(int kind, const std::string& document, const std::string
     if (place != "none") {
         // A slide reference means nothing to the user; bookmarks and cells are named.
         const std::string what = kind == akPowerPoint ? names.place : std::string(names.place) + " " + place;
-        WriteActivityLog("Opened " + paths::FileName(document) + " with your own program for it: " + what +
+        WriteActivityLog(desk, "Opened " + paths::FileName(document) + " with your own program for it: " + what +
                              " can only be reached in " + names.application,
                          true);
     }
@@ -148,10 +150,10 @@ bool OpenInUsersProgram(int kind, const std::string& document, const std::string
 
 // An Acrobat document goes to the user's PDF viewer, at the linked page when
 // the viewer takes a page on its command line, else at its start with a note.
-bool OpenAcrobatDocument(const std::string& document, const std::string& place)
+bool OpenAcrobatDocument(TDesktop& desk, const std::string& document, const std::string& place)
 {
     if (place == "none")
-        return OpenThroughShell(document);
+        return OpenThroughShell(desk, document);
     const std::string pageText = AcrobatPage(place);
     int page = 0;
     if (!pageText.empty() && pageText.find_first_not_of("0123456789") == std::string::npos && pageText.size() < 6)
@@ -159,9 +161,9 @@ bool OpenAcrobatDocument(const std::string& document, const std::string& place)
     const std::string failure = NotFoundText(document);
     platform::shell::OpenReports reports;
     reports.failed = [failure](const std::string&) { ShowMessage(failure); };
-    reports.handedOver = [document, pageText](bool atPage) {
-        if (!atPage)
-            WriteActivityLog("Opened " + paths::FileName(document) +
+    reports.handedOver = [&desk, alive = QPointer<QObject>(&desk.Events()), document, pageText](bool atPage) {
+        if (!atPage && alive)
+            WriteActivityLog(desk, "Opened " + paths::FileName(document) +
                                  " at its start: your PDF viewer cannot be sent to page " + pageText,
                              true);
     };
@@ -173,11 +175,11 @@ bool OpenAcrobatDocument(const std::string& document, const std::string& place)
 
 // PowerPoint, not linked: Slidegate at the slide, or PowerPoint with the
 // presentation when the tile names no slide. The timer is not used.
-bool StartPowerPoint(const std::string& document, const std::string& place)
+bool StartPowerPoint(TDesktop& desk, const std::string& document, const std::string& place)
 {
     const auto powerPoint = OfficeProgram(OfficeProgramFolder(true), "PowerPnt.exe");
     if (!powerPoint)
-        return OpenInUsersProgram(akPowerPoint, document, place);
+        return OpenInUsersProgram(desk, akPowerPoint, document, place);
     if (place == "none")
         return Start(*powerPoint, document);
     const std::string slideId = place.size() > 18 ? platform::vcl::Trim(std::string_view(place).substr(18, 8)) : "";
@@ -186,22 +188,22 @@ bool StartPowerPoint(const std::string& document, const std::string& place)
         ShowUnsafeTextRefused({place, refused->character});
         return false;
     }
-    return Start(paths::Join(ProgramsFolder, "Slidegate.exe"), "|" + document + "^" + slideId);
+    return Start(paths::Join(desk.ProgramsFolder, "Slidegate.exe"), "|" + document + "^" + slideId);
 }
 
 // Visio, not linked: Stencilgate with the drawing and the shape or "none".
-bool StartVisio(const std::string& document, const std::string& place)
+bool StartVisio(TDesktop& desk, const std::string& document, const std::string& place)
 {
     // Stencilgate ends the path at the first "|".
     if (const auto refused = RefusedFor(document, "|")) {
         ShowUnsafeTextRefused(*refused);
         return false;
     }
-    return Start(paths::Join(ProgramsFolder, "Stencilgate.exe"), document + "|" + place);
+    return Start(paths::Join(desk.ProgramsFolder, "Stencilgate.exe"), document + "|" + place);
 }
 
 
-void PlayMediaClip(TOpenTilesHost& views, int tileId, const std::string& fullPath)
+void PlayMediaClip(TDesktop& desk, TOpenTilesHost& views, int tileId, const std::string& fullPath)
 {
     const auto file = ExistingFile(fullPath);
     if (!file) {
@@ -210,7 +212,7 @@ void PlayMediaClip(TOpenTilesHost& views, int tileId, const std::string& fullPat
     }
     double start = 0;
     double end = 0;
-    auto& settings = Cab_Data->StriptoFile_Ref;
+    auto& settings = desk.Data().StriptoFile_Ref;
     if (settings.Locate("ID", tileId)) {
         start = settings.FieldByName("val1").AsInteger() / 1000.0;
         end = settings.FieldByName("val2").AsInteger() / 1000.0;
@@ -247,11 +249,9 @@ std::string OfficeProgramFolder(bool powerPointOrder)
     return {};
 }
 
-void OpenTile(TOpenTilesHost& views, int tileId)
+void OpenTile(TDesktop& desk, TOpenTilesHost& views, int tileId)
 {
-    if (!Cab_Data)
-        return;
-    auto& tiles = Cab_Data->TileSearch;
+    auto& tiles = desk.Data().TileSearch;
     if (!tiles.Locate("ID", tileId)) {
         ShowMessage("Could not find Tile");
         return;
@@ -261,7 +261,7 @@ void OpenTile(TOpenTilesHost& views, int tileId)
     const std::string filePath = tiles.FieldByName("file_path").AsString();
     const std::string settings = tiles.FieldByName("File_Settings").AsString();
     const int code = tiles.FieldByName("file_type").AsInteger();
-    const std::string fullPath = (filePath.empty() ? FilesInSystemFolder : filePath) + longName;
+    const std::string fullPath = (filePath.empty() ? desk.FilesInSystemFolder : filePath) + longName;
     const std::string webAddress = TileWebAddress(filePath, longName);
     const std::optional<std::string> address =
         webAddress.empty() ? std::nullopt : std::optional<std::string>(webAddress);
@@ -286,49 +286,49 @@ void OpenTile(TOpenTilesHost& views, int tileId)
 
     if (!address) {
         if (IsLinkType(code)) {
-            OpenLinkTile(views, code, ExistingOrAsIs(fullPath), "none");
+            OpenLinkTile(desk, views, code, ExistingOrAsIs(fullPath), "none");
             return;
         }
         if (IsSelectionType(code) || IsSnapshotType(code)) {
-            OpenLinkTile(views, code, ExistingOrAsIs(fullPath), settings);
+            OpenLinkTile(desk, views, code, ExistingOrAsIs(fullPath), settings);
             return;
         }
         if (IsMediaClipType(code)) {
-            PlayMediaClip(views, tileId, fullPath);
+            PlayMediaClip(desk, views, tileId, fullPath);
             return;
         }
     }
 
     if (address) {
-        OpenThroughShell(*address);
+        OpenThroughShell(desk, *address);
     } else if (const auto file = ExistingFile(fullPath)) {
-        OpenThroughShell(*file);
+        OpenThroughShell(desk, *file);
     } else {
         ShowNotFound(fullPath);
     }
 }
 
-void OpenTileOfGridRow(TOpenTilesHost& views, int row, const std::string& firstCell)
+void OpenTileOfGridRow(TDesktop& desk, TOpenTilesHost& views, int row, const std::string& firstCell)
 {
     if (row <= 0)
         return;
     bool isNumber = false;
     const int tileId = QString::fromStdString(firstCell).toInt(&isNumber);
     if (isNumber)
-        OpenTile(views, tileId);
+        OpenTile(desk, views, tileId);
 }
 
-void OpenLinkTile(TOpenTilesHost& views, int code, const std::string& document, const std::string& place)
+void OpenLinkTile(TDesktop& desk, TOpenTilesHost& views, int code, const std::string& document, const std::string& place)
 {
     for (const auto& link : kLinkCodes) {
         if (link.code == code) {
-            OpenInApplication(views, link.word, document, link.withPlace ? place : "none");
+            OpenInApplication(desk, views, link.word, document, link.withPlace ? place : "none");
             return;
         }
     }
 }
 
-bool OpenInApplication(TOpenTilesHost& views, const std::string& word, const std::string& document,
+bool OpenInApplication(TDesktop& desk, TOpenTilesHost& views, const std::string& word, const std::string& document,
                        const std::string& place)
 {
     const TApplication* app = FindApplication(word);
@@ -362,13 +362,13 @@ bool OpenInApplication(TOpenTilesHost& views, const std::string& word, const std
             }
             return Start(*program, document) && macrosFollow();
         }
-        return OpenInUsersProgram(app->kind, document, place);
+        return OpenInUsersProgram(desk, app->kind, document, place);
     case akPowerPoint:
-        return StartPowerPoint(document, place);
+        return StartPowerPoint(desk, document, place);
     case akVisio:
-        return StartVisio(document, place);
+        return StartVisio(desk, document, place);
     case akAcrobat:
-        return OpenAcrobatDocument(document, place);
+        return OpenAcrobatDocument(desk, document, place);
     default:
         return false;
     }

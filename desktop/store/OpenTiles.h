@@ -15,6 +15,8 @@
 
 #include <string>
 
+class TDesktop;
+
 class TAppLink;
 
 // What opening a tile needs of the main window: its own views (each the
@@ -40,22 +42,22 @@ public:
 };
 
 // Opens the tile of that id; "Could not find Tile" when there is none.
-void OpenTile(TOpenTilesHost& views, int tileId);
+void OpenTile(TDesktop& desk, TOpenTilesHost& views, int tileId);
 
 // The double-click of a 13-column tile grid on `row`, whose column 0 holds
 // `firstCell`: opens the tile of that id when the row is below the header (a
 // row without a tile, "none found", has no id and opens nothing).
-void OpenTileOfGridRow(TOpenTilesHost& views, int row, const std::string& firstCell);
+void OpenTileOfGridRow(TDesktop& desk, TOpenTilesHost& views, int row, const std::string& firstCell);
 
 // Opens a document in the application of a link, selection or snapshot code,
 // at the place unless the code links to the whole document. Other codes do nothing.
-void OpenLinkTile(TOpenTilesHost& views, int code, const std::string& document, const std::string& place);
+void OpenLinkTile(TDesktop& desk, TOpenTilesHost& views, int code, const std::string& document, const std::string& place);
 
 // Opens a document in the application named by the word ("word", "excel",
 // "powerpoint", "visio", "adobe") at a place ("none" for none). True when a
 // program was started, a link was made or the document was handed to the
 // user's own program.
-bool OpenInApplication(TOpenTilesHost& views, const std::string& word, const std::string& document,
+bool OpenInApplication(TDesktop& desk, TOpenTilesHost& views, const std::string& word, const std::string& document,
                        const std::string& place);
 
 // Opens a document, folder or web address with the user's own program for it.

@@ -14,7 +14,7 @@
 #include <unistd.h>
 
 #include "desktop/components/BitmapList.h"
-#include "desktop/store/Globals.h"
+#include "desktop/store/Desktop.h"
 #include "platform/paths/Paths.h"
 #include "platform/vcl/Colors.h"
 
@@ -63,9 +63,9 @@ private:
 
 }  // namespace
 
-std::string PageImageListFile(const std::string& pageName)
+std::string PageImageListFile(TDesktop& desk, const std::string& pageName)
 {
-    return platform::paths::Join(StartFolder, pageName + ".deskimages1028");
+    return platform::paths::Join(desk.StartFolder, pageName + ".deskimages1028");
 }
 
 bool SavePageImageList(const TBitmapList& list, const std::string& file)

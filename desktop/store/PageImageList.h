@@ -10,12 +10,14 @@
 
 #include <string>
 
+class TDesktop;
+
 namespace desktop::components {
 class TBitmapList;
 }
 
 // The file of a page's pictures: StartFolder + "/" + page name + ".deskimages1028".
-std::string PageImageListFile(const std::string& pageName);
+std::string PageImageListFile(TDesktop& desk, const std::string& pageName);
 
 // Writes every picture of the list to the file, replacing it atomically. False
 // when the file cannot be written (the old file then stays as it was).

@@ -11,7 +11,7 @@
 #include "desktop/store/ActivityLog.h"
 #include "desktop/store/DataModule_Cabinets.h"
 #include "desktop/store/FileTypes.h"
-#include "desktop/store/Globals.h"
+#include "desktop/store/Desktop.h"
 #include "desktop/store/PexoLink.h"
 #include "desktop/store/Thumbnails.h"
 #include "desktop/store/TilePauses.h"
@@ -113,12 +113,12 @@ void CheckImportable(const std::string& document)
 
 // The tile's linked place field holds a limited number of characters; a
 // longer place is cut when the tile is stored, which the log tells.
-void LogCutLinkedPlace(const std::string& linkFile, const std::string& linkedPlace)
+void LogCutLinkedPlace(TDesktop& desk, const std::string& linkFile, const std::string& linkedPlace)
 {
-    const platform::db::TField& field = Cab_Data->TileSearch.FieldByName("File_Settings");
+    const platform::db::TField& field = desk.Data().TileSearch.FieldByName("File_Settings");
     if (field.Convert(platform::db::TValue(linkedPlace)) == platform::db::TValue(linkedPlace))
         return;
-    WriteActivityLog("Selection cut to " + std::to_string(field.Size()) + " characters: " + linkFile);
+    WriteActivityLog(desk, "Selection cut to " + std::to_string(field.Size()) + " characters: " + linkFile);
 }
 
 }  // namespace
@@ -138,13 +138,13 @@ std::string ProposedStoreName(const std::string& storeCopy, double now)
     return {};
 }
 
-void ImportPexoFile(const std::string& linkFile, int neId, NewTile& result)
+void ImportPexoFile(TDesktop& desk, const std::string& linkFile, int neId, NewTile& result)
 {
     result = NewTile{};
     // Requests from outside wait until this link file is done.
-    TTileRequestHold hold;
+    TTileRequestHold hold(desk.Pauses);
     // A marker of an earlier import must not be shown for this one.
-    LastImportStep.clear();
+    desk.LastImportStep.clear();
     try {
         // The keys.
         const TPexoLink link = ReadPexoLink(linkFile);
@@ -157,7 +157,7 @@ void ImportPexoFile(const std::string& linkFile, int neId, NewTile& result)
         // Where the document lies, and where an import takes it from.
         const std::string documentPath = paths::Join(link.DocumentFolder, name);
         const bool isImport = link.IsImport == "True";
-        std::string source = isImport ? FilesInSystemFolder + name : documentPath;
+        std::string source = isImport ? desk.FilesInSystemFolder + name : documentPath;
 
         // The file-type code.
         int code = 1;
@@ -170,7 +170,7 @@ void ImportPexoFile(const std::string& linkFile, int neId, NewTile& result)
         std::string linkedPlace = link.Selection;
         QImage picture;
         if (snapshot) {
-            const auto picturePath = SnapshotPicturePath(linkFile);
+            const auto picturePath = SnapshotPicturePath(desk, linkFile);
             if (picturePath)
                 picture = LoadPictureFile(*picturePath);
             if (picture.isNull())
@@ -185,7 +185,7 @@ void ImportPexoFile(const std::string& linkFile, int neId, NewTile& result)
             CheckImportable(documentPath);
 
         // A snapshot to be imported: the document is copied into the store first.
-        const std::string storeCopy = FilesInSystemFolder + name;
+        const std::string storeCopy = desk.FilesInSystemFolder + name;
         if (snapshot && isImport && paths::UpperAscii(documentPath) != paths::UpperAscii(storeCopy)) {
             std::string stored;
             const CopyOutcome outcome = CopyIntoStore(documentPath, storeCopy, stored);
@@ -197,18 +197,18 @@ void ImportPexoFile(const std::string& linkFile, int neId, NewTile& result)
 
         if (snapshot) {
             // A snapshot always counts as an import; its picture becomes the tile's.
-            CopyFileIntoSystem(source, code, linkedPlace, neId, false, paths::BaseName(name) + " - Snapshot", result);
+            CopyFileIntoSystem(desk, source, code, linkedPlace, neId, false, paths::BaseName(name) + " - Snapshot", result);
             if (result.Created) {
                 const int side = std::max(picture.width(), picture.height());
-                MakeBmpThumbnail(picture, ThumbnailsFolder + "D" + std::to_string(result.TileId) + ".bmp", side);
+                MakeBmpThumbnail(desk, picture, desk.ThumbnailsFolder + "D" + std::to_string(result.TileId) + ".bmp", side);
             }
         } else if (isImport) {
-            LastImportStep.clear();
-            CopyFileIntoSystem(documentPath, code, linkedPlace, neId, false, "", result);
+            desk.LastImportStep.clear();
+            CopyFileIntoSystem(desk, documentPath, code, linkedPlace, neId, false, "", result);
         } else {
             // A link: the tile refers to the document where it lies.
-            LastImportStep.clear();
-            result = CreateTileFromPexo({.FileName = documentPath, .Code = code, .LinkedPlace = linkedPlace, .NeId = neId});
+            desk.LastImportStep.clear();
+            result = CreateTileFromPexo(desk, {.FileName = documentPath, .Code = code, .LinkedPlace = linkedPlace, .NeId = neId});
         }
         // An import that made no tile, without an error, could not copy its
         // document (the copy has said so): the link file stays, to be taken
@@ -216,15 +216,15 @@ void ImportPexoFile(const std::string& linkFile, int neId, NewTile& result)
         if (copies && !result.Created)
             return;
         if (result.Created)
-            LogCutLinkedPlace(linkFile, linkedPlace);
+            LogCutLinkedPlace(desk, linkFile, linkedPlace);
     } catch (const std::exception&) {
         // Shown without waiting for the user: requests behind this one go on being served.
         platform::vcl::ShowMessageWithoutWaiting("Unable to process file " + std::string("\r") + linkFile + "\r" +
-                                                 " the file will be deleted. Error Code (" + LastImportStep + ")");
+                                                 " the file will be deleted. Error Code (" + desk.LastImportStep + ")");
         result = NewTile{};
     }
     // The link file has served; one that lies outside the drag-in folder is the caller's.
-    if (IsInDragInFolder(linkFile)) {
+    if (IsInDragInFolder(desk, linkFile)) {
         std::error_code ec;
         fs::remove(linkFile, ec);
     }

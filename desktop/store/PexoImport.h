@@ -7,6 +7,8 @@
 
 #include "desktop/store/Desktop_Constants.h"
 
+class TDesktop;
+
 // Reads the link file, creates its tile in the NE and fills the result
 // (empty, Created false, when no tile was made). A link file that cannot be
 // read, is no link file, names for an import anything but a regular file or
@@ -16,7 +18,7 @@
 // Only link files of the drag-in folder are ever deleted: one given from
 // elsewhere is imported and left where it lies. A linked place longer than a
 // tile holds is cut, and the activity log says so.
-void ImportPexoFile(const std::string& linkFile, int neId, NewTile& result);
+void ImportPexoFile(TDesktop& desk, const std::string& linkFile, int neId, NewTile& result);
 
 // The name a document copied into the store takes when its name is taken
 // there: "<base>-yyyy-mm-dd-hh-nn<ext>" at `now` when free, else the first

@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "desktop/store/Globals.h"
+#include "desktop/store/Desktop.h"
 #include "platform/ini/IniFile.h"
 #include "platform/paths/Paths.h"
 
@@ -150,28 +150,28 @@ bool IsSnapshotPexoType(const std::string& type)
            type == "Visio_Snapshot" || type == "Adobe_Snapshot";
 }
 
-std::string DragInFolder()
+std::string DragInFolder(TDesktop& desk)
 {
-    const std::string folder = paths::ResolveNoCase(paths::Join(InstallRootFolder, "Data/Files To Drag In"));
+    const std::string folder = paths::ResolveNoCase(paths::Join(desk.InstallRootFolder, "Data/Files To Drag In"));
     paths::CreateFolders(folder);
     return paths::WithSep(folder);
 }
 
-bool IsInDragInFolder(const std::string& file)
+bool IsInDragInFolder(TDesktop& desk, const std::string& file)
 {
     std::error_code ec;
-    const fs::path folder = fs::weakly_canonical(paths::WithoutSep(DragInFolder()), ec);
+    const fs::path folder = fs::weakly_canonical(paths::WithoutSep(DragInFolder(desk)), ec);
     if (ec)
         return false;
     const fs::path parent = fs::weakly_canonical(fs::path(file).parent_path(), ec);
     return !ec && parent == folder;
 }
 
-std::vector<std::string> WaitingPexoFiles()
+std::vector<std::string> WaitingPexoFiles(TDesktop& desk)
 {
     std::vector<std::string> files;
     std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(DragInFolder(), ec)) {
+    for (const auto& entry : fs::directory_iterator(DragInFolder(desk), ec)) {
         const std::string path = entry.path().string();
         if (entry.is_regular_file(ec) && paths::EqualNoCase(paths::Extension(path), ".pexo"))
             files.push_back(path);
@@ -180,12 +180,12 @@ std::vector<std::string> WaitingPexoFiles()
     return files;
 }
 
-std::optional<std::string> SnapshotPicturePath(const std::string& linkFile)
+std::optional<std::string> SnapshotPicturePath(TDesktop& desk, const std::string& linkFile)
 {
     const std::string name = paths::BaseName(linkFile) + ".bmp";
-    if (auto found = paths::FindNoCase(FilesInSystemFolder, name); found && paths::FileExists(*found))
+    if (auto found = paths::FindNoCase(desk.FilesInSystemFolder, name); found && paths::FileExists(*found))
         return found;
-    if (auto found = paths::FindNoCase(DragInFolder(), name); found && paths::FileExists(*found))
+    if (auto found = paths::FindNoCase(DragInFolder(desk), name); found && paths::FileExists(*found))
         return found;
     return std::nullopt;
 }

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+class TDesktop;
+
 // What a link file says, as read; a missing key reads as its default.
 struct TPexoLink {
     std::string Type = "ERROR";
@@ -42,13 +44,13 @@ bool IsSnapshotPexoType(const std::string& type);
 
 // The install root's drag-in folder "Data/Files To Drag In" (with "/"), found
 // without regard to case; made with this spelling when missing.
-std::string DragInFolder();
+std::string DragInFolder(TDesktop& desk);
 // True when the file lies directly in the drag-in folder.
-bool IsInDragInFolder(const std::string& file);
+bool IsInDragInFolder(TDesktop& desk, const std::string& file);
 // The link files waiting in the drag-in folder: plain files whose extension is
 // ".pexo" in any case, by name.
-std::vector<std::string> WaitingPexoFiles();
+std::vector<std::string> WaitingPexoFiles(TDesktop& desk);
 
 // The snapshot picture of a link file: its base name with ".bmp" (any case)
 // in the store folder, else in the drag-in folder.
-std::optional<std::string> SnapshotPicturePath(const std::string& linkFile);
+std::optional<std::string> SnapshotPicturePath(TDesktop& desk, const std::string& linkFile);

@@ -1,6 +1,6 @@
 #include "desktop/store/SettingsFile.h"
 
-#include "desktop/store/Globals.h"
+#include "desktop/store/Desktop.h"
 #include "platform/ini/IniFile.h"
 #include "platform/paths/Paths.h"
 
@@ -24,9 +24,9 @@ void WriteCopy(const std::string& file, const std::array<int, N>& values, Sectio
 }
 
 template <size_t N, typename SectionKey>
-void WriteBothCopies(const std::array<int, N>& values, SectionKey sectionKey)
+void WriteBothCopies(TDesktop& desk, const std::array<int, N>& values, SectionKey sectionKey)
 {
-    WriteCopy(InstallRootSettingsIni(), values, sectionKey);
+    WriteCopy(InstallRootSettingsIni(desk), values, sectionKey);
     const std::string maker = paths::Join(paths::AppDataFolder(), "Quillmar Inc");
     if (paths::CreateFolder(paths::AppDataFolder()) && paths::CreateFolder(maker) &&
         paths::CreateFolder(paths::Join(maker, "Kelvo Desktop")))
@@ -35,30 +35,30 @@ void WriteBothCopies(const std::array<int, N>& values, SectionKey sectionKey)
 
 }  // namespace
 
-std::string InstallRootSettingsIni() { return paths::Join(InstallRootFolder, "KelvoSettings.ini"); }
+std::string InstallRootSettingsIni(TDesktop& desk) { return paths::Join(desk.InstallRootFolder, "KelvoSettings.ini"); }
 
 std::string AppDataSettingsIni()
 {
     return paths::Join(paths::AppDataFolder(), "Quillmar Inc/Kelvo Desktop/KelvoSettings.ini");
 }
 
-std::string SettingsIniToRead()
+std::string SettingsIniToRead(TDesktop& desk)
 {
-    const std::string installRoot = InstallRootSettingsIni();
+    const std::string installRoot = InstallRootSettingsIni(desk);
     if (paths::FileExists(installRoot) || !paths::FileExists(AppDataSettingsIni()))
         return installRoot;
     return AppDataSettingsIni();
 }
 
-void SaveCabinetSectionsIni(const std::array<int, 12>& panelNEs)
+void SaveCabinetSectionsIni(TDesktop& desk, const std::array<int, 12>& panelNEs)
 {
-    WriteBothCopies(panelNEs, [](int n) {
+    WriteBothCopies(desk, panelNEs, [](int n) {
         return std::pair<std::string, std::string>("Cabinet_Section_" + std::to_string(n), "ParentNE");
     });
 }
 
-void SaveSpillLinesIni(const std::array<int, 5>& spillNEs)
+void SaveSpillLinesIni(TDesktop& desk, const std::array<int, 5>& spillNEs)
 {
-    WriteBothCopies(spillNEs,
+    WriteBothCopies(desk, spillNEs,
                     [](int n) { return std::pair<std::string, std::string>("Spills", "Line_" + std::to_string(n)); });
 }

@@ -2,34 +2,34 @@
 
 #include "desktop/store/ActivityLog.h"
 #include "desktop/store/DataModule_Cabinets.h"
-#include "desktop/store/Globals.h"
+#include "desktop/store/Desktop.h"
 #include "platform/paths/Paths.h"
 
 namespace paths = platform::paths;
 
-void EnsureSettingFolders()
+void EnsureSettingFolders(TDesktop& desk)
 {
-    paths::CreateFolder(paths::Join(StartFolder, "My Pages"));
-    paths::CreateFolder(paths::Join(StartFolder, "My Bench"));
-    BenchFolder = paths::Join(StartFolder, "My Bench/");
+    paths::CreateFolder(paths::Join(desk.StartFolder, "My Pages"));
+    paths::CreateFolder(paths::Join(desk.StartFolder, "My Bench"));
+    desk.BenchFolder = paths::Join(desk.StartFolder, "My Bench/");
 }
 
-void EnsureDefaultDeskPage()
+void EnsureDefaultDeskPage(TDesktop& desk)
 {
-    auto& pages = Cab_Data->DeskPages;
+    auto& pages = desk.Data().DeskPages;
     if (!pages.IsEmpty())
         return;
     pages.Append();
-    pages.FieldByName("Id").SetAsInteger(Cab_Data->NextDesktopId());
+    pages.FieldByName("Id").SetAsInteger(desk.Data().NextDesktopId());
     pages.FieldByName("Page_Name").SetAsString("Default");
     pages.FieldByName("Order").SetAsInteger(1);
     pages.Post();
 }
 
-std::vector<std::string> LoadDeskPageNames()
+std::vector<std::string> LoadDeskPageNames(TDesktop& desk)
 {
     std::vector<std::string> names;
-    auto& pages = Cab_Data->DeskPages;
+    auto& pages = desk.Data().DeskPages;
     for (pages.First(); !pages.Eof(); pages.Next()) {
         if (pages.FieldByName("Id").AsInteger() == -1)
             continue;  // the bench's own row
@@ -38,25 +38,25 @@ std::vector<std::string> LoadDeskPageNames()
         // A page name that could leave "My Pages" gets no folder.
         if (!paths::IsSafeName(name))
             continue;
-        const std::string folder = paths::Join(paths::Join(StartFolder, "My Pages"), name);
+        const std::string folder = paths::Join(paths::Join(desk.StartFolder, "My Pages"), name);
         if (!paths::DirectoryExists(folder) && paths::CreateFolder(folder))
-            WriteActivityLog("Created Directory: " + folder, true);
+            WriteActivityLog(desk, "Created Directory: " + folder, true);
     }
     return names;
 }
 
-const TSettingValues& LoadSettingValues(int desktopWidth, int desktopHeight)
+const TSettingValues& LoadSettingValues(TDesktop& desk, int desktopWidth, int desktopHeight)
 {
-    SettingVars = ReadSettingValues(DesktopSettings, desktopWidth, desktopHeight);
-    return SettingVars;
+    desk.SettingVars = ReadSettingValues(desk.DesktopSettings, desktopWidth, desktopHeight);
+    return desk.SettingVars;
 }
 
-void SaveSettingsText(const TSettingValues& values)
+void SaveSettingsText(TDesktop& desk, const TSettingValues& values)
 {
-    WriteSettingValues(DesktopSettings, values);
-    auto& misc = Cab_Data->DeskMisc;
+    WriteSettingValues(desk.DesktopSettings, values);
+    auto& misc = desk.Data().DeskMisc;
     misc.First();
     misc.Edit();
-    misc.FieldByName("Settings").SetAsString(DesktopSettings.Text());
+    misc.FieldByName("Settings").SetAsString(desk.DesktopSettings.Text());
     misc.Post();
 }

@@ -9,15 +9,17 @@
 
 #include "desktop/store/Settings.h"
 
+class TDesktop;
+
 // Creates StartFolder's "My Pages" and "My Bench" (one level each) and sets BenchFolder.
-void EnsureSettingFolders();
+void EnsureSettingFolders(TDesktop& desk);
 // Appends the page "Default" (Order 1) when DeskPages is empty.
-void EnsureDefaultDeskPage();
+void EnsureDefaultDeskPage(TDesktop& desk);
 // The names of the desktop pages in tab order (the bench's row excluded),
 // creating each page's folder under "My Pages" when it is missing.
-std::vector<std::string> LoadDeskPageNames();
+std::vector<std::string> LoadDeskPageNames(TDesktop& desk);
 
 // Reads the setting variables from the working copy of the settings text.
-const TSettingValues& LoadSettingValues(int desktopWidth, int desktopHeight);
+const TSettingValues& LoadSettingValues(TDesktop& desk, int desktopWidth, int desktopHeight);
 // Puts the values into the working copy and writes it into DeskMisc.Settings.
-void SaveSettingsText(const TSettingValues& values);
+void SaveSettingsText(TDesktop& desk, const TSettingValues& values);

@@ -1,6 +1,6 @@
 #include "desktop/store/Thumbnails.h"
 
-#include <QFileIconProvider>
+#include <QAbstractFileIconProvider>
 #include <QFileInfo>
 #include <QIcon>
 #include <QPainter>
@@ -13,6 +13,7 @@
 
 #include "desktop/components/pictures/Pictures.h"
 #include "desktop/store/ActivityLog.h"
+#include "desktop/store/Desktop.h"
 #include "desktop/store/JpegFile.h"
 #include "platform/paths/Paths.h"
 #include "platform/vcl/Numbers.h"
@@ -95,16 +96,16 @@ QImage FitThumbnail(const QImage& picture, int size)
     return out;
 }
 
-bool MakeJpegThumbnail(const QImage& picture, const std::string& file, int size)
+bool MakeJpegThumbnail(TDesktop& desk, const QImage& picture, const std::string& file, int size)
 {
-    WriteActivityLog("Building Thumbnail: " + paths::FileName(file), true);
+    WriteActivityLog(desk, "Building Thumbnail: " + paths::FileName(file), true);
     const QImage fitted = FitThumbnail(picture, size);
     return !fitted.isNull() && SaveJpegFile(fitted, file);
 }
 
-bool MakeBmpThumbnail(const QImage& picture, const std::string& file, int size)
+bool MakeBmpThumbnail(TDesktop& desk, const QImage& picture, const std::string& file, int size)
 {
-    WriteActivityLog("Building Thumbnail: " + paths::FileName(file), true);
+    WriteActivityLog(desk, "Building Thumbnail: " + paths::FileName(file), true);
     const QImage fitted = FitThumbnail(picture, size);
     return !fitted.isNull() && SaveBitmapFile(fitted, file);
 }
@@ -131,7 +132,7 @@ QImage DeskItemIconPicture(const std::string& location)
     QPainter painter(&out);
     const QRect square(8, 8, 32, 32);
     if (paths::FileExists(location)) {
-        const QIcon icon = QFileIconProvider().icon(QFileInfo(QString::fromStdString(location)));
+        const QIcon icon = QAbstractFileIconProvider().icon(QFileInfo(QString::fromStdString(location)));
         painter.drawPixmap(square, icon.pixmap(32, 32));
     } else {
         painter.setRenderHint(QPainter::SmoothPixmapTransform, false);

@@ -10,6 +10,8 @@
 
 #include "platform/vcl/Colors.h"
 
+class TDesktop;
+
 // The ground of every picture made here, and its transparent colour.
 inline constexpr platform::vcl::TColor kItemGround = platform::vcl::clFuchsia;
 
@@ -23,9 +25,9 @@ QImage FitThumbnail(const QImage& picture, int size);
 
 // Saves the fitted picture as a JPEG file; false when nothing was written
 // (an empty picture, an unwritable file). Logs "Building Thumbnail: ".
-bool MakeJpegThumbnail(const QImage& picture, const std::string& file, int size);
+bool MakeJpegThumbnail(TDesktop& desk, const QImage& picture, const std::string& file, int size);
 // Saves the fitted picture as a bitmap file; logs "Building Thumbnail: ".
-bool MakeBmpThumbnail(const QImage& picture, const std::string& file, int size);
+bool MakeBmpThumbnail(TDesktop& desk, const QImage& picture, const std::string& file, int size);
 
 // The 48 x 48 picture of a new bench item: magenta, with the kind picture
 // scaled into the inner square from 8 to 40 keeping its proportions.

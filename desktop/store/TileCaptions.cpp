@@ -3,17 +3,18 @@
 #include <cstdio>
 
 #include "desktop/store/DataModule_Cabinets.h"
+#include "desktop/store/Desktop.h"
 #include "desktop/store/FileTypes.h"
 #include "desktop/store/TileRecords.h"
 #include "desktop/store/TileText.h"
 
-std::string TileCaption()
+std::string TileCaption(TDesktop& desk)
 {
-    auto& t = Cab_Data->TileSearch;
+    auto& t = desk.Data().TileSearch;
     std::string text = t.FieldByName("file_long_name").AsString();
     const int code = t.FieldByName("file_type").AsInteger();
     if (code == ftMediaClip || code == ftMediaClip2 || code == ftClip || code == ftClip2) {
-        text = MediaClipCaption(text, ReadTileMediaSetting(t.FieldByName("ID").AsInteger()));
+        text = MediaClipCaption(text, ReadTileMediaSetting(desk, t.FieldByName("ID").AsInteger()));
     } else if (code == ftAcrobatSelection) {
         // The page follows the first "-" of the linked place (the whole place when it has none).
         const std::string place = t.FieldByName("File_Settings").AsString();
@@ -27,10 +28,10 @@ std::string TileCaption()
     return TrimBlanks(text);
 }
 
-Settings_Point ReadTileMediaSetting(int tileId)
+Settings_Point ReadTileMediaSetting(TDesktop& desk, int tileId)
 {
     Settings_Point point;
-    auto& s = Cab_Data->StriptoFile_Ref;
+    auto& s = desk.Data().StriptoFile_Ref;
     if (!s.Locate("ID", tileId))
         return point;
     point.val1 = s.FieldByName("val1").AsInteger();

@@ -3,6 +3,7 @@
 
 #include "desktop/store/ActivityLog.h"
 #include "desktop/store/DataModule_Cabinets.h"
+#include "desktop/store/Desktop.h"
 #include "desktop/store/TileGrids.h"
 #include "platform/vcl/Dialogs.h"
 
@@ -20,12 +21,12 @@ int IdOfRow(const RowGrid& grid, int row)
 }
 
 // Adds 1 to an integer field of a tile; false when the tile is gone.
-bool RaiseTileField(int tileId, const char* field, const char* logText)
+bool RaiseTileField(TDesktop& desk, int tileId, const char* field, const char* logText)
 {
-    auto& t = Cab_Data->TileSearch;
+    auto& t = desk.Data().TileSearch;
     if (tileId == 0 || !t.Locate("ID", tileId))
         return false;
-    WriteActivityLog(logText + std::to_string(tileId));
+    WriteActivityLog(desk, logText + std::to_string(tileId));
     t.Edit();
     t.FieldByName(field).SetAsInteger(t.FieldByName(field).AsInteger() + 1);
     t.Post();
@@ -34,9 +35,9 @@ bool RaiseTileField(int tileId, const char* field, const char* logText)
 
 }  // namespace
 
-int ShiftTileOrder(const RowGrid& fileList, const RowGrid& stackList, int dropRow)
+int ShiftTileOrder(TDesktop& desk, const RowGrid& fileList, const RowGrid& stackList, int dropRow)
 {
-    auto& t = Cab_Data->TileSearch;
+    auto& t = desk.Data().TileSearch;
     int result = 1;
     if (dropRow != 0) {
         const int id = IdOfRow(fileList, dropRow);
@@ -47,7 +48,7 @@ int ShiftTileOrder(const RowGrid& fileList, const RowGrid& stackList, int dropRo
         result = t.FieldByName("Order").AsInteger() + 1;
     }
     for (int row = dropRow + 1; row < fileList.RowCount(); ++row)
-        RaiseTileField(IdOfRow(fileList, row), "Order", "Shifted Tile Id: ");
+        RaiseTileField(desk, IdOfRow(fileList, row), "Order", "Shifted Tile Id: ");
 
     std::string from = std::to_string(result);
     if (from.size() < 10)
@@ -58,14 +59,14 @@ int ShiftTileOrder(const RowGrid& fileList, const RowGrid& stackList, int dropRo
         const std::string& id = stackList.Cells(0, row);
         if (fileList.FindRow(0, id, 1) >= 0)
             continue;
-        RaiseTileField(IdOfRow(stackList, row), "Order", "Shifted Tile Id: ");
+        RaiseTileField(desk, IdOfRow(stackList, row), "Order", "Shifted Tile Id: ");
     }
     return result;
 }
 
-bool MoveTileInStack(const RowGrid& stackGrid, int tileId, int position)
+bool MoveTileInStack(TDesktop& desk, const RowGrid& stackGrid, int tileId, int position)
 {
-    auto& t = Cab_Data->TileSearch;
+    auto& t = desk.Data().TileSearch;
     int current = -1;
     if (tileId != 0 && t.Locate("ID", tileId))
         current = t.FieldByName("StackPosition").AsInteger();
@@ -80,10 +81,10 @@ bool MoveTileInStack(const RowGrid& stackGrid, int tileId, int position)
             continue;
         }
         if (id != tileId && position <= stacked && stacked <= current)
-            RaiseTileField(id, "StackPosition", "Shifted Stack Tile Id: ");
+            RaiseTileField(desk, id, "StackPosition", "Shifted Stack Tile Id: ");
     }
     if (tileId != 0 && t.Locate("ID", tileId)) {
-        WriteActivityLog("Moved Stack Tile Id: " + std::to_string(tileId));
+        WriteActivityLog(desk, "Moved Stack Tile Id: " + std::to_string(tileId));
         t.Edit();
         t.FieldByName("StackPosition").SetAsInteger(position);
         t.Post();

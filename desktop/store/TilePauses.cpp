@@ -28,14 +28,10 @@ void WaitProcessingEvents(int milliseconds)
 
 }  // namespace
 
-TTilePauses& TilePauses()
-{
-    static TTilePauses pauses{ProcessPendingEvents, WaitProcessingEvents, {}, {}};
-    return pauses;
-}
+TTilePauses DefaultTilePauses() { return TTilePauses{ProcessPendingEvents, WaitProcessingEvents, {}, {}}; }
 
-TTileRequestHold::TTileRequestHold()
+TTileRequestHold::TTileRequestHold(const TTilePauses& pauses)
 {
-    if (TilePauses().holdRequests)
-        hold_ = TilePauses().holdRequests();
+    if (pauses.holdRequests)
+        hold_ = pauses.holdRequests();
 }

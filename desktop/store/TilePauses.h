@@ -17,14 +17,14 @@ struct TTilePauses {
     std::function<bool()> requestsHeld;                   // none: never held
 };
 
-// The pauses in force. Defaults: Qt's event processing, a real wait that keeps
-// processing events, and no hold.
-TTilePauses& TilePauses();
+// The pauses of a new context (TDesktop::Pauses): Qt's event processing, a
+// real wait that keeps processing events, and no hold.
+TTilePauses DefaultTilePauses();
 
 // Holds outside requests for its lifetime (nested holds are harmless).
 class TTileRequestHold {
 public:
-    TTileRequestHold();
+    explicit TTileRequestHold(const TTilePauses& pauses);
     TTileRequestHold(const TTileRequestHold&) = delete;
     TTileRequestHold& operator=(const TTileRequestHold&) = delete;
 

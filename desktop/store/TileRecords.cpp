@@ -11,13 +11,11 @@
 #include <utility>
 #include <vector>
 
-#include "desktop/components/StringGrid.h"
 #include "desktop/store/ActivityLog.h"
-#include "desktop/store/Cabinets.h"
 #include "desktop/store/DataModule_Cabinets.h"
 #include "desktop/store/DeskItemModel.h"
 #include "desktop/store/FileTypes.h"
-#include "desktop/store/Globals.h"
+#include "desktop/store/Desktop.h"
 #include "desktop/store/PexoImport.h"
 #include "desktop/store/TileGrids.h"
 #include "desktop/store/TilePauses.h"
@@ -32,10 +30,10 @@ using platform::db::TValue;
 
 namespace {
 
-TTable& Tiles() { return Cab_Data->TileSearch; }
+TTable& Tiles(TDesktop& desk) { return desk.Data().TileSearch; }
 
 // The step marker that a failed link-file import shows.
-void MarkStep(const char* marker) { LastImportStep = std::string(marker); }
+void MarkStep(TDesktop& desk, const char* marker) { desk.LastImportStep = std::string(marker); }
 
 // Where a tile keeps a file name or web address (see the header).
 struct TTileLocation {
@@ -82,11 +80,11 @@ void PostOrCancel(TTable& table)
     }
 }
 
-void CopyThumbnail(int fromId, int toId)
+void CopyThumbnail(TDesktop& desk, int fromId, int toId)
 {
-    const std::string from = ThumbnailsFolder + std::to_string(fromId) + ".jpg";
+    const std::string from = desk.ThumbnailsFolder + std::to_string(fromId) + ".jpg";
     if (paths::FileExists(from))
-        platform::shell::CopyFile(from, ThumbnailsFolder + std::to_string(toId) + ".jpg");
+        platform::shell::CopyFile(from, desk.ThumbnailsFolder + std::to_string(toId) + ".jpg");
 }
 
 }  // namespace
@@ -99,41 +97,41 @@ std::string TileWebAddress(const std::string& filePath, const std::string& fileL
     return IsWebAddress(candidate) ? candidate : "http:" + fileLongName;
 }
 
-int NextTileOrder(int neId)
+int NextTileOrder(TDesktop& desk, int neId)
 {
-    MarkStep("a-11");
-    MarkStep("a111");
+    MarkStep(desk, "a-11");
+    MarkStep(desk, "a111");
     {
         // Events run before the walk starts, so none of them moves the table under it.
-        TTileRequestHold hold;
-        TilePauses().processMessages();
+        TTileRequestHold hold(desk.Pauses);
+        desk.Pauses.processMessages();
     }
-    TTable& t = Tiles();
+    TTable& t = Tiles(desk);
     LocateFirst(t, "Parent_id", neId);
-    MarkStep("a-12");
+    MarkStep(desk, "a-12");
     int largest = 0;
     while (!t.Eof() && t.FieldByName("Parent_id").AsInteger() == neId) {
         if (t.FieldByName("stop_time").AsFloat() == 0)
             largest = std::max(largest, t.FieldByName("Order").AsInteger());
         t.Next();
-        MarkStep("a-13");
+        MarkStep(desk, "a-13");
     }
-    MarkStep("a-14");
-    MarkStep("a-15");
+    MarkStep(desk, "a-14");
+    MarkStep(desk, "a-15");
     return largest + 1;
 }
 
-void CreateTileForFile(const std::string& name, int neId, int order, int stackPosition, const std::string& alias,
+void CreateTileForFile(TDesktop& desk, const std::string& name, int neId, int order, int stackPosition, const std::string& alias,
                        NewTile& result)
 {
     result = NewTile{};
     if (paths::UpperAscii(paths::Extension(name)) == ".PEXO") {
         // A link file is taken in whole; one from outside the drag-in folder stays where it lies.
-        ImportPexoFile(name, neId, result);
+        ImportPexoFile(desk, name, neId, result);
         return;
     }
     if (order == 0)
-        order = NextTileOrder(neId);
+        order = NextTileOrder(desk, neId);
 
     const TTileLocation location = LocationOf(name);
     std::string shown = IsWebAddress(name) ? AddressAlias(location.longName) : alias;
@@ -141,7 +139,7 @@ void CreateTileForFile(const std::string& name, int neId, int order, int stackPo
         shown = WithoutExtension(location.longName);
     const int code = FileTypeCode(FileExtension(name), name);
 
-    TTable& t = Tiles();
+    TTable& t = Tiles(desk);
     t.Append();
     result.TileId = t.FieldByName("ID").AsInteger();
     t.FieldByName("Order").SetAsInteger(order);
@@ -155,13 +153,13 @@ void CreateTileForFile(const std::string& name, int neId, int order, int stackPo
     PostOrCancel(t);
     result.TileName = shown;
     result.Created = true;
-    WriteActivityLog("Tile Created for: " + location.longName, true);
+    WriteActivityLog(desk, "Tile Created for: " + location.longName, true);
 }
 
-void ReplicateTile(int tileId, int neId, int order, int stackPosition, std::string& newIdText)
+void ReplicateTile(TDesktop& desk, int tileId, int neId, int order, int stackPosition, std::string& newIdText)
 {
     newIdText.clear();
-    TTable& t = Tiles();
+    TTable& t = Tiles(desk);
     if (!t.Locate("ID", tileId)) {
         platform::vcl::ShowMessage("Could not find Tile");
         return;
@@ -171,7 +169,7 @@ void ReplicateTile(int tileId, int neId, int order, int stackPosition, std::stri
         if (!paths::EqualNoCase(t.Fields(i).FieldName(), "ID"))
             values.emplace_back(i, t.Fields(i).Value());
     if (order == 0)
-        order = NextTileOrder(neId);
+        order = NextTileOrder(desk, neId);
 
     t.Append();
     const int newId = t.FieldByName("ID").AsInteger();
@@ -188,15 +186,15 @@ void ReplicateTile(int tileId, int neId, int order, int stackPosition, std::stri
         return;
     }
     newIdText = std::to_string(newId);
-    WriteActivityLog("Created Tile: " + newIdText);
-    CopyThumbnail(tileId, newId);
+    WriteActivityLog(desk, "Created Tile: " + newIdText);
+    CopyThumbnail(desk, tileId, newId);
 }
 
-void CopyFileIntoSystem(const std::string& fileName, int code, const std::string& linkedPlace, int neId,
+void CopyFileIntoSystem(TDesktop& desk, const std::string& fileName, int code, const std::string& linkedPlace, int neId,
                         bool mustExist, const std::string& alias, NewTile& result)
 {
     result = NewTile{};
-    TTileRequestHold hold;
+    TTileRequestHold hold(desk.Pauses);
     const bool address = IsWebAddress(fileName);
     std::string name = alias;
     if (name.empty())
@@ -213,7 +211,7 @@ void CopyFileIntoSystem(const std::string& fileName, int code, const std::string
     if (!address && !snapshot) {
         // A name part such as ".." or none at all would put the copy outside the store folder.
         const bool safe = paths::IsSafeName(file);
-        const auto made = safe ? platform::shell::CopyFile(fileName, paths::Join(FilesInSystemFolder, file),
+        const auto made = safe ? platform::shell::CopyFile(fileName, paths::Join(desk.FilesInSystemFolder, file),
                                                            platform::shell::FreeNameRule{})
                                : platform::shell::ShellResult{};
         if (!made) {
@@ -223,57 +221,57 @@ void CopyFileIntoSystem(const std::string& fileName, int code, const std::string
         target = made.path;
         copied = true;
     }
-    MarkStep("a");
-    MarkStep("a1");
-    const int order = NextTileOrder(neId);
+    MarkStep(desk, "a");
+    MarkStep(desk, "a1");
+    const int order = NextTileOrder(desk, neId);
     const TTileLocation location = LocationOf(target);
     const int fileCode = code != 0 ? code : FileTypeCode(FileExtension(fileName), target);
 
     // The pauses and the question come before the row is started.
-    MarkStep("n");
-    TilePauses().processMessages();
-    TilePauses().wait(1000);
-    MarkStep("o");
+    MarkStep(desk, "n");
+    desk.Pauses.processMessages();
+    desk.Pauses.wait(1000);
+    MarkStep(desk, "o");
     if (!IsLinkType(code)) {
-        MarkStep("p");
+        MarkStep(desk, "p");
         const auto answer = platform::vcl::InputBox("Rename Tile", "Tile name", name);
-        MarkStep("q");
+        MarkStep(desk, "q");
         if (answer)
             name = *answer;
-        MarkStep("r");
-        MarkStep("s");
+        MarkStep(desk, "r");
+        MarkStep(desk, "s");
     }
-    MarkStep("t");
-    TilePauses().processMessages();
-    TilePauses().wait(1000);
+    MarkStep(desk, "t");
+    desk.Pauses.processMessages();
+    desk.Pauses.wait(1000);
 
     try {
-        TTable& t = Tiles();
-        MarkStep("b");
+        TTable& t = Tiles(desk);
+        MarkStep(desk, "b");
         t.Append();
-        MarkStep("c");
+        MarkStep(desk, "c");
         t.FieldByName("Order").SetAsInteger(order);
-        MarkStep("d");
+        MarkStep(desk, "d");
         t.FieldByName("Parent_id").SetAsInteger(neId);
-        MarkStep("e");
+        MarkStep(desk, "e");
         t.FieldByName("file_long_name").SetAsString(location.longName);
-        MarkStep("f");
+        MarkStep(desk, "f");
         t.FieldByName("file_path").SetAsString(location.path);
-        MarkStep("g");
+        MarkStep(desk, "g");
         t.FieldByName("File_Style").SetAsInteger(1);
-        MarkStep("h");
+        MarkStep(desk, "h");
         t.FieldByName("file_type").SetAsInteger(fileCode);
-        MarkStep("i");
+        MarkStep(desk, "i");
         t.FieldByName("Alias").SetAsString(name);
-        MarkStep("j");
-        MarkStep("k");
+        MarkStep(desk, "j");
+        MarkStep(desk, "k");
         t.FieldByName("File_Settings").SetAsString(linkedPlace);
-        MarkStep("l");
+        MarkStep(desk, "l");
         result.TileId = t.FieldByName("ID").AsInteger();
-        MarkStep("m");
-        MarkStep("u");
+        MarkStep(desk, "m");
+        MarkStep(desk, "u");
         PostOrCancel(t);
-        MarkStep("v");
+        MarkStep(desk, "v");
     } catch (...) {
         // The copy made for a tile that was not created would lie in the store unused.
         if (copied) {
@@ -285,35 +283,35 @@ void CopyFileIntoSystem(const std::string& fileName, int code, const std::string
     }
     result.TileName = name;
     result.Created = true;
-    WriteActivityLog("Moved Tile: " + std::to_string(result.TileId));
+    WriteActivityLog(desk, "Moved Tile: " + std::to_string(result.TileId));
 }
 
-NewTile CreateTileFromPexo(const PexoTileRequest& request)
+NewTile CreateTileFromPexo(TDesktop& desk, const PexoTileRequest& request)
 {
     NewTile result;
-    TTileRequestHold hold;
+    TTileRequestHold hold(desk.Pauses);
     const std::string& fileName = request.FileName;
     const int neId = request.NeId;
     if (request.MustExist && !paths::FileExists(fileName))
         return result;
     std::optional<std::vector<std::pair<int, TValue>>> media;
-    TTable& settings = Cab_Data->StriptoFile_Ref;
+    TTable& settings = desk.Data().StriptoFile_Ref;
     if (request.MediaSettingFrom && settings.Locate("ID", *request.MediaSettingFrom)) {
         media.emplace();
         for (int i = 0; i < settings.FieldCount(); ++i)
             if (!paths::EqualNoCase(settings.Fields(i).FieldName(), "ID"))
                 media->emplace_back(i, settings.Fields(i).Value());
     }
-    const int order = NextTileOrder(neId);
+    const int order = NextTileOrder(desk, neId);
     const TTileLocation location = LocationOf(fileName);
     const int fileCode = request.Code == 1 ? FileTypeCode(FileExtension(fileName), fileName) : request.Code;
 
     for (int i = 0; i < 2; ++i) {
-        TilePauses().processMessages();
-        TilePauses().wait(1000);
+        desk.Pauses.processMessages();
+        desk.Pauses.wait(1000);
     }
 
-    TTable& t = Tiles();
+    TTable& t = Tiles(desk);
     t.Append();
     const int tileId = t.FieldByName("ID").AsInteger();
     t.FieldByName("Order").SetAsInteger(order);
@@ -341,15 +339,15 @@ NewTile CreateTileFromPexo(const PexoTileRequest& request)
     return result;
 }
 
-int RelocateTile(int tileId, int neId, int order)
+int RelocateTile(TDesktop& desk, int tileId, int neId, int order)
 {
     if (order == 0)
-        order = NextTileOrder(neId);
-    TTable& t = Tiles();
+        order = NextTileOrder(desk, neId);
+    TTable& t = Tiles(desk);
     if (!t.Locate("ID", tileId))
         return 0;
     const int former = t.FieldByName("Parent_id").AsInteger();
-    WriteActivityLog("Relocated Tile Id: " + std::to_string(tileId));
+    WriteActivityLog(desk, "Relocated Tile Id: " + std::to_string(tileId));
     t.Edit();
     t.FieldByName("Parent_id").SetAsInteger(neId);
     t.FieldByName("Order").SetAsInteger(order);
@@ -357,44 +355,23 @@ int RelocateTile(int tileId, int neId, int order)
     return former;
 }
 
-void RenameTile(int tileId, const std::string& name)
+void RenameTile(TDesktop& desk, int tileId, const std::string& name)
 {
-    TTable& t = Tiles();
+    TTable& t = Tiles(desk);
     if (!t.Locate("ID", tileId))
         return;
     t.Edit();
     t.FieldByName("Alias").SetAsString(name);
     PostOrCancel(t);
     const std::string id = std::to_string(tileId);
-    WriteActivityLog("Renamed Tile Id: " + id + " to " + name);
+    WriteActivityLog(desk, "Renamed Tile Id: " + id + " to " + name);
 
-    if (TTileGridsHost* host = TileGridsHost()) {
-        const QString qid = QString::fromStdString(id);
-        const QString qname = QString::fromStdString(name);
-        for (int tag : {1, 0})
-            if (desktop::components::TStringGrid* grid = host->TileGrid(tag))
-                for (int row = 1; row < grid->RowCount(); ++row)
-                    if (grid->Cells(0, row) == qid)
-                        grid->SetCells(4, row, qname);
-    }
-    // The tile's items on the desktop page and the bench take the name too.
-    TCabinetsHost* host = nullptr;
-    try {
-        host = &CabinetsHost();
-    } catch (const std::logic_error&) {
-        // No main window (a tool or a test): there are no desk items.
-    }
-    for (bool bench : {false, true}) {
-        if (TDeskItemModel* items = host ? host->DeskItems(bench) : nullptr)
-            for (int row = items->FindRow(dkTile, id); row > 0; row = items->FindRow(dkTile, id, row + 1))
-                items->SetCaption(row, name);
-    }
-    RefreshCurrentTileGrid();
+    desk.Events().TileRenamed(tileId, name);
 }
 
-void DeleteThumbnails(const std::string& idText) { DeleteThumbnails(idText, ThumbnailsFolder); }
+void DeleteThumbnails(TDesktop& desk, const std::string& idText) { DeleteThumbnails(desk, idText, desk.ThumbnailsFolder); }
 
-void DeleteThumbnails(const std::string& idText, const std::string& folder)
+void DeleteThumbnails(TDesktop& desk, const std::string& idText, const std::string& folder)
 {
     if (folder.empty() || !platform::paths::IsSafeName(idText))
         return;

@@ -19,12 +19,14 @@
 #include "desktop/store/Desktop_Constants.h"
 #include "desktop/store/FileTypes.h"
 
+class TDesktop;
+
 // The Order a new last tile of the NE gets (the tile table's position is lost).
-int NextTileOrder(int neId);
+int NextTileOrder(TDesktop& desk, int neId);
 
 // Creates a tile for a file or web address. Order 0: the next order; an
 // empty alias: the name is made from the file name.
-void CreateTileForFile(const std::string& name, int neId, int order, int stackPosition, const std::string& alias,
+void CreateTileForFile(TDesktop& desk, const std::string& name, int neId, int order, int stackPosition, const std::string& alias,
                        NewTile& result);
 
 // Tells that a document could not be copied into the store, so no tile is made.
@@ -32,11 +34,11 @@ void ShowCopyFailure(const std::string& fileName);
 
 // Copies a tile into an NE (order 0: the next order); `newIdText` receives the
 // new id, "" when the tile does not exist or the copy could not be posted.
-void ReplicateTile(int tileId, int neId, int order, int stackPosition, std::string& newIdText);
+void ReplicateTile(TDesktop& desk, int tileId, int neId, int order, int stackPosition, std::string& newIdText);
 
 // Copies a document into the store folder and creates a tile for the copy.
 // Code 0: chosen by the extension; an empty alias: the file name without its extension.
-void CopyFileIntoSystem(const std::string& fileName, int code, const std::string& linkedPlace, int neId,
+void CopyFileIntoSystem(TDesktop& desk, const std::string& fileName, int code, const std::string& linkedPlace, int neId,
                         bool mustExist, const std::string& alias, NewTile& result);
 
 // A tile that refers to a document where it lies.
@@ -53,26 +55,26 @@ struct PexoTileRequest {
     int Start = 1;
 };
 // Creates the tile; Created stays false when nothing was made.
-NewTile CreateTileFromPexo(const PexoTileRequest& request);
+NewTile CreateTileFromPexo(TDesktop& desk, const PexoTileRequest& request);
 
 // Moves a tile into an NE (order 0: the next order); returns its former NE
 // id, 0 when there is no such tile (nothing changes then).
-int RelocateTile(int tileId, int neId, int order);
+int RelocateTile(TDesktop& desk, int tileId, int neId, int order);
 
 // Renames a tile in the table and wherever it is shown (nothing for an unknown id).
-void RenameTile(int tileId, const std::string& name);
+void RenameTile(TDesktop& desk, int tileId, const std::string& name);
 
 // Deletes the pictures of one id in a thumbnails folder: the id with ".jpg"
 // and "D", the id and ".bmp", each only when it exists. The folder defaults to
 // ThumbnailsFolder (tile pictures).
-void DeleteThumbnails(const std::string& idText);
-void DeleteThumbnails(const std::string& idText, const std::string& folder);
+void DeleteThumbnails(TDesktop& desk, const std::string& idText);
+void DeleteThumbnails(TDesktop& desk, const std::string& idText, const std::string& folder);
 
 // The display name of the tile on which the tile table stands.
-std::string TileCaption();
+std::string TileCaption(TDesktop& desk);
 
 // The media settings of a tile (all zero and empty when it has none).
-Settings_Point ReadTileMediaSetting(int tileId);
+Settings_Point ReadTileMediaSetting(TDesktop& desk, int tileId);
 std::string MediaClipCaption(const std::string& name, const Settings_Point& point);
 // "1 hr 2 min 5.50 sec".
 std::string FormatPlayTime(double seconds);

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "desktop/store/DataModule_Cabinets.h"
+#include "desktop/store/Desktop.h"
 #include "desktop/store/TileText.h"
 #include "platform/paths/Paths.h"
 
@@ -105,7 +106,7 @@ std::vector<bool> ShownPaths(const std::vector<std::string>& paths)
     return shown;
 }
 
-std::vector<TTileGridRow> MatchResultTiles(const std::vector<std::string>& paths, const std::vector<bool>& shown,
+std::vector<TTileGridRow> MatchResultTiles(TDesktop& desk, const std::vector<std::string>& paths, const std::vector<bool>& shown,
                                            const std::function<void()>& step)
 {
     // One walk over the tiles collects the live ones whose file name is wanted.
@@ -115,7 +116,7 @@ std::vector<TTileGridRow> MatchResultTiles(const std::vector<std::string>& paths
             names.insert(Key(platform::paths::FileName(TrimBlanks(paths[i]))));
     std::multimap<QString, TTileGridRow> byPath;
     std::map<int, std::string> neNames;
-    auto& t = Cab_Data->TileSearch;
+    auto& t = desk.Data().TileSearch;
     for (t.First(); !t.Eof(); t.Next()) {
         if (t.FieldByName("stop_time").AsFloat() != 0 || !names.count(Key(t.FieldByName("file_long_name").AsString())))
             continue;
@@ -124,11 +125,11 @@ std::vector<TTileGridRow> MatchResultTiles(const std::vector<std::string>& paths
         if (name == neNames.end())
             name = neNames.emplace(ne, std::string()).first;
         const std::string path = t.FieldByName("file_path").AsString() + t.FieldByName("file_long_name").AsString();
-        byPath.emplace(Key(path), TileGridRowOfCurrentTile(std::string()));
+        byPath.emplace(Key(path), TileGridRowOfCurrentTile(desk, std::string()));
     }
     // The NE names, read once the walk over the tiles is done.
     for (auto& [ne, name] : neNames)
-        name = NENameOf(ne);
+        name = CurrentNEName(desk, ne);
 
     std::vector<TTileGridRow> rows;
     std::set<std::string> listed;

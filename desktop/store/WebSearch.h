@@ -39,5 +39,5 @@ std::vector<bool> ShownPaths(const std::vector<std::string>& paths);
 // The tile-grid rows of the live tiles whose path and file name, trimmed and
 // without regard to case, equal a shown path, in the order of the paths;
 // each tile once. `step` is called once per shown path.
-std::vector<TTileGridRow> MatchResultTiles(const std::vector<std::string>& paths,
+std::vector<TTileGridRow> MatchResultTiles(TDesktop& desk, const std::vector<std::string>& paths,
                                            const std::vector<bool>& shown, const std::function<void()>& step = {});

@@ -14,6 +14,7 @@
 #include "desktop/store/ActivityLog.h"
 #include "desktop/store/Bench.h"
 #include "desktop/store/DeskItems.h"
+#include "desktop/store/Desktop.h"
 #include "desktop/store/Thumbnails.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Numbers.h"
@@ -43,8 +44,9 @@ QToolButton* HintButton(QWidget* parent, const char* name, const char* hint, des
 
 }  // namespace
 
-TBenchView::TBenchView(TDeskItemModel& bench, QWidget* benchMain, QWidget* benchTop, QObject* parent)
-    : TDeskItemsView(bench, benchMain, parent), benchTop_(benchTop)
+TBenchView::TBenchView(TDesktop& desk, TDeskItemModel& bench, QWidget* benchMain, QWidget* benchTop,
+                       QObject* parent)
+    : TDeskItemsView(desk, bench, benchMain, parent), benchTop_(benchTop)
 {
     setObjectName("BenchView");
     AnimateTileTimer = new QTimer(this);
@@ -76,7 +78,7 @@ void TBenchView::BenchFileMouseDown(TKelvoDeskImage* item, Qt::MouseButton butto
         TimerDblClick->stop();
         OpeningByDoubleClick = true;
         if (Model().IsRow(SelectedBenchRow) && TileViews)
-            OpenDeskItem(Model().Item(SelectedBenchRow), *TileViews, ShowNETiles);
+            OpenDeskItem(desk_, Model().Item(SelectedBenchRow), *TileViews, ShowNETiles);
         OpeningByDoubleClick = false;
         return;
     }
@@ -243,7 +245,7 @@ void TBenchView::SavePosition(TKelvoDeskImage* control)
     QRect bounds = Model().Item(row).Bounds;
     bounds.moveLeft(control->x());
     Model().SetBounds(row, bounds);
-    SaveBenchItem(Model(), row, false);
+    SaveBenchItem(desk_, Model(), row, false);
 }
 
 void TBenchView::MoveItem(TKelvoDeskImage* control, int x)

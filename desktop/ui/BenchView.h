@@ -13,6 +13,8 @@
 #include "desktop/components/BitmapList.h"
 #include "desktop/ui/DeskItemsView.h"
 
+class TDesktop;
+
 class QTimer;
 class TOpenTilesHost;
 class QToolButton;
@@ -24,7 +26,8 @@ public:
     // `bench`: the items drawn; `benchMain`: the panel they lie on;
     // `benchTop`: the strip above it, when there is one (its height counts for
     // the hint below the items).
-    TBenchView(TDeskItemModel& bench, QWidget* benchMain, QWidget* benchTop, QObject* parent = nullptr);
+    TBenchView(TDesktop& desk, TDeskItemModel& bench, QWidget* benchMain, QWidget* benchTop,
+               QObject* parent = nullptr);
     ~TBenchView() override;
 
     // The bench's pictures (the original's BenchImages).

@@ -10,6 +10,7 @@
 #include "desktop/components/KelvoDeskImage.h"
 #include "desktop/store/ActivityLog.h"
 #include "desktop/store/DeskItems.h"
+#include "desktop/store/Desktop.h"
 #include "desktop/store/Thumbnails.h"
 #include "platform/vcl/Numbers.h"
 
@@ -33,8 +34,8 @@ void LayoutDeskItemCaption(TKelvoDeskImage* control)
     label->setGeometry(left, control->y() + control->height(), control->width(), 16 * lines);
 }
 
-TDeskItemsView::TDeskItemsView(TDeskItemModel& model, QWidget* panel, QObject* parent)
-    : QObject(parent), model_(model), panel_(panel)
+TDeskItemsView::TDeskItemsView(TDesktop& desk, TDeskItemModel& model, QWidget* panel, QObject* parent)
+    : QObject(parent), desk_(desk), model_(model), panel_(panel)
 {
     connect(&model_, &TDeskItemModel::ItemsReset, this, &TDeskItemsView::ItemsReset);
     connect(&model_, &TDeskItemModel::ItemInserted, this, &TDeskItemsView::ItemInserted);
@@ -153,7 +154,7 @@ void TDeskItemsView::DrawDeskItems(int firstRow, int lastRow, bool select)
         if (static_cast<int>(controls_.size()) < row)
             controls_.resize(static_cast<size_t>(row));
         controls_[static_cast<size_t>(row - 1)] = control;
-        WriteActivityLog("Draw Desk Id: " + (item.DeskId ? std::to_string(item.DeskId) : std::string()));
+        WriteActivityLog(desk_, "Draw Desk Id: " + (item.DeskId ? std::to_string(item.DeskId) : std::string()));
         control->setGeometry(item.Bounds);
         control->SetTag(row);
         control->SetShowHint(false);

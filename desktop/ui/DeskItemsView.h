@@ -13,6 +13,8 @@
 
 #include "desktop/store/DeskItemModel.h"
 
+class TDesktop;
+
 class QWidget;
 
 namespace desktop::components {
@@ -29,7 +31,7 @@ class TDeskItemsView : public QObject {
 public:
     // Draws the model's items on `panel` from then on; a view draws the items
     // there already (DrawAll) once it is built.
-    TDeskItemsView(TDeskItemModel& model, QWidget* panel, QObject* parent = nullptr);
+    TDeskItemsView(TDesktop& desk, TDeskItemModel& model, QWidget* panel, QObject* parent = nullptr);
     ~TDeskItemsView() override;
 
     TDeskItemModel& Model() const { return model_; }
@@ -54,6 +56,9 @@ protected:
     virtual bool FollowsBounds(const desktop::components::TKelvoDeskImage* /*control*/) const { return true; }
 
     const std::vector<QPointer<desktop::components::TKelvoDeskImage>>& Controls() const { return controls_; }
+
+protected:
+    TDesktop& desk_;
 
 private:
     void ItemsReset();

@@ -6,6 +6,7 @@
 
 #include "desktop/components/pictures/Pictures.h"
 #include "desktop/store/DeskMenus.h"
+#include "desktop/store/Desktop.h"
 
 namespace {
 
@@ -72,32 +73,32 @@ void SetTabPictures(QTabBar& tabs, int currentImage, int otherImage)
         tabs.setTabIcon(i, i == tabs.currentIndex() ? current : other);
 }
 
-void BuildDesktopsMenu(QMenu& desktops2, const TMenuItemClick& onClick)
+void BuildDesktopsMenu(TDesktop& desk, QMenu& desktops2, const TMenuItemClick& onClick)
 {
     desktops2.clear();
-    for (const TMenuEntry& entry : DesktopPageEntries())
+    for (const TMenuEntry& entry : DesktopPageEntries(desk))
         desktops2.addAction(NewItem(desktops2, entry, onClick));
 }
 
-void MarkCurrentDesktopMenu(QTabBar& tabControlKelvo, QMenu& desktops2)
+void MarkCurrentDesktopMenu(TDesktop& desk, QTabBar& tabControlKelvo, QMenu& desktops2)
 {
     SetTabPictures(tabControlKelvo, kCurrentDesktopPagePicture, kDesktopPagePicture);
-    const std::optional<int> current = CurrentDeskPageId();
+    const std::optional<int> current = CurrentDeskPageId(desk);
     for (QAction* item : desktops2.actions())
         SetMenuItemImageIndex(item, current && MenuItemTag(item) == *current ? kCurrentDesktopPagePicture
                                                                              : kDesktopPagePicture);
 }
 
-void BuildConfigurationsMenus(QMenu& configurations1, QMenu& configurations2, QAction& manageConfigurations,
+void BuildConfigurationsMenus(TDesktop& desk, QMenu& configurations1, QMenu& configurations2, QAction& manageConfigurations,
                               const TMenuItemClick& onClick)
 {
-    const std::vector<TMenuEntry> entries = ConfigurationEntries();
+    const std::vector<TMenuEntry> entries = ConfigurationEntries(desk);
     manageConfigurations.setEnabled(!entries.empty());
     AddToBothMenus(configurations1, configurations2, entries, onClick);
 }
 
-void BuildSpillsMenus(QMenu& spills1, QMenu& spills2, QAction& manageSpills, const TMenuItemClick& onClick)
+void BuildSpillsMenus(TDesktop& desk, QMenu& spills1, QMenu& spills2, QAction& manageSpills, const TMenuItemClick& onClick)
 {
-    AddToBothMenus(spills1, spills2, SpillConfigurationEntries(), onClick);
-    manageSpills.setEnabled(HasTileRows());
+    AddToBothMenus(spills1, spills2, SpillConfigurationEntries(desk), onClick);
+    manageSpills.setEnabled(HasTileRows(desk));
 }

@@ -9,6 +9,8 @@
 
 #include <functional>
 
+class TDesktop;
+
 class QAction;
 class QMenu;
 class QTabBar;
@@ -27,19 +29,19 @@ void SetTabPictures(QTabBar& tabs, int currentImage, int otherImage);
 
 // Empties `desktops2` and lists every DeskPages row but the bench's (Id -1),
 // in Order: caption Page_Name, Tag Id, picture 44.
-void BuildDesktopsMenu(QMenu& desktops2, const TMenuItemClick& onClick);
+void BuildDesktopsMenu(TDesktop& desk, QMenu& desktops2, const TMenuItemClick& onClick);
 
 // The desktop tabs get their pictures again (45 the current tab, 44 the
 // others) and each item of `desktops2` gets 45 when its Tag is the Id of the
 // DeskPages row the table stands on (the page shown), else 44.
-void MarkCurrentDesktopMenu(QTabBar& tabControlKelvo, QMenu& desktops2);
+void MarkCurrentDesktopMenu(TDesktop& desk, QTabBar& tabControlKelvo, QMenu& desktops2);
 
 // Adds one item per CabConfig row, in index order: the k-th at position
 // k + 3 of `configurations1` (after its three fixed items) and at position k
 // of `configurations2`; caption ConfigName, Tag ID, picture 12. Enables
 // `manageConfigurations` when there is a row. Only adds: callers remove the
 // old items first.
-void BuildConfigurationsMenus(QMenu& configurations1, QMenu& configurations2, QAction& manageConfigurations,
+void BuildConfigurationsMenus(TDesktop& desk, QMenu& configurations1, QMenu& configurations2, QAction& manageConfigurations,
                               const TMenuItemClick& onClick);
 
 // Adds one item per saved spill configuration (a live tile of file type 40)
@@ -47,4 +49,4 @@ void BuildConfigurationsMenus(QMenu& configurations1, QMenu& configurations2, QA
 // position k of `spills2`; caption the tile's display name, Tag its ID,
 // picture 29. Enables `manageSpills` when the tile table holds any row. Only
 // adds: callers remove the old items first.
-void BuildSpillsMenus(QMenu& spills1, QMenu& spills2, QAction& manageSpills, const TMenuItemClick& onClick);
+void BuildSpillsMenus(TDesktop& desk, QMenu& spills1, QMenu& spills2, QAction& manageSpills, const TMenuItemClick& onClick);

@@ -18,6 +18,8 @@
 #include "desktop/store/WebSearch.h"
 #include "desktop/ui/Startup.h"
 #include "desktop/ui/WebPageView.h"
+#include "desktop/ui/trees/StringGridFunctions.h"
+#include "desktop/ui/trees/TileGridViews.h"
 #include "platform/paths/Paths.h"
 #include "platform/vcl/Dialogs.h"
 
@@ -30,8 +32,9 @@ constexpr qint64 kLargestPage = 16 * 1024 * 1024;
 
 }  // namespace
 
-TGoogleForm::TGoogleForm(std::string startFolder, std::unique_ptr<TWebPageView> visiblePage, QWidget* parent)
-    : QWidget(parent, Qt::Window), startFolder_(std::move(startFolder)), visiblePage_(std::move(visiblePage))
+TGoogleForm::TGoogleForm(TDesktop& desk, std::string startFolder, std::unique_ptr<TWebPageView> visiblePage,
+                         QWidget* parent)
+    : QWidget(parent, Qt::Window), desk_(desk), startFolder_(std::move(startFolder)), visiblePage_(std::move(visiblePage))
 {
     setObjectName("GoogleForm");
     setWindowTitle("Web Search");
@@ -215,7 +218,7 @@ void TGoogleForm::ListTiles()
     SearchProgress->setRange(0, std::max(1, visible));
     SearchProgress->setValue(0);
     const auto rows =
-        MatchResultTiles(page.paths, shown, [this] { SearchProgress->setValue(SearchProgress->value() + 1); });
+        MatchResultTiles(desk_, page.paths, shown, [this] { SearchProgress->setValue(SearchProgress->value() + 1); });
     PutTileRows(*GoogleGridTiles, rows);
     SortGridByText(*GoogleGridTiles, 12);
     GoogleGridTiles->SetRow(1);

@@ -21,6 +21,7 @@ class QNetworkReply;
 class QProgressBar;
 class QPushButton;
 class QTabWidget;
+class TDesktop;
 
 namespace desktop::components {
 class TStringGrid;
@@ -31,7 +32,7 @@ class TGoogleForm : public QWidget {
 
 public:
     // `visiblePage`: the browser of the "Google" tab (a text view when none).
-    TGoogleForm(std::string startFolder, std::unique_ptr<TWebPageView> visiblePage = {},
+    TGoogleForm(TDesktop& desk, std::string startFolder, std::unique_ptr<TWebPageView> visiblePage = {},
                 QWidget* parent = nullptr);
     ~TGoogleForm() override;
 
@@ -74,6 +75,7 @@ private:
     void ListTiles();
     void ShowSearchPageOnTab();
 
+    TDesktop& desk_;
     std::string startFolder_;
     std::unique_ptr<TWebPageView> visiblePage_;
     TSingleGet gKelvobrowser_;  // the hidden browser

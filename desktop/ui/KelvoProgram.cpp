@@ -9,8 +9,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include "desktop/store/DataModule_Cabinets.h"
 #include "desktop/store/ActivityLog.h"
+#include "desktop/store/DataModule_Cabinets.h"
+#include "desktop/store/Desktop.h"
 #include "desktop/ui/ActivityLogForm.h"
 #include "desktop/ui/Dependants.h"
 #include "desktop/ui/MainForm.h"
@@ -79,21 +80,18 @@ int RunKelvo(int argc, char** argv)
     // The application title.
     platform::vcl::Application::SetTitle("Kelvo Desktop");
 
-    // The forms, in their fixed order. The main window is created first:
-    // its create handler runs before the data module exists.
+    // The program's context, with its data module (whose tables the main
+    // window's show handler opens), then the forms in their fixed order.
     platform::db::TSession session;
-    auto mainForm = std::make_unique<TMainForm>(session, splash);
+    TDesktop desk(session);
+    auto mainForm = std::make_unique<TMainForm>(desk, splash);
     auto settingsForm = std::make_unique<TSettingsForm>(mainForm.get());
     mainForm->SettingsForm = settingsForm.get();
-    auto cabData = std::make_unique<TCab_Data>(session);
-    mainForm->ListenToStore(*cabData);
-    Cab_Data = cabData.get();
     auto activityLog = std::make_unique<TActivityLog>(mainForm.get());
     mainForm->ActivityLog = activityLog.get();
-    ClearActivityLog();
-    SetActivityLogSink(mainForm.get());
+    ClearActivityLog(desk);
     mainForm->Dependants = new TDependants(mainForm.get());
-    auto viewTiles = std::make_unique<Tview_tiles>(mainForm.get());
+    auto viewTiles = std::make_unique<Tview_tiles>(desk, mainForm.get());
     mainForm->view_tiles = viewTiles.get();
     viewTiles->TileViews = mainForm.get();
     // Made with the other forms and never shown.
@@ -112,11 +110,8 @@ int RunKelvo(int argc, char** argv)
 
     mainForm->view_tiles = nullptr;
     viewTiles.reset();
-    SetActivityLogSink(nullptr);
     mainForm->ActivityLog = nullptr;
     activityLog.reset();
-    Cab_Data = nullptr;
-    cabData.reset();
     mainForm->SettingsForm = nullptr;
     settingsForm.reset();
     mainForm.reset();

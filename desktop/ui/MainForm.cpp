@@ -17,7 +17,7 @@
 #include "desktop/components/KelvoTreeView.h"
 #include "desktop/components/StringGrid.h"
 #include "desktop/components/pictures/Pictures.h"
-#include "desktop/store/Globals.h"
+#include "desktop/store/Desktop.h"
 #include "desktop/ui/ActivityLogForm.h"
 #include "desktop/ui/SplashForm.h"
 #include "desktop/ui/frame/BenchPanel.h"
@@ -37,6 +37,7 @@
 #include "platform/db/Session.h"
 #include "platform/paths/Paths.h"
 #include "platform/vcl/Application.h"
+#include "desktop/ui/trees/DeskViews.h"
 
 namespace pictures = desktop::pictures;
 using frame::TFramePanel;
@@ -73,8 +74,7 @@ QWidget* EmptyPage(const char* name)
 
 }  // namespace
 
-TMainForm::TMainForm(platform::db::TSession& session, TSplashForm* splash)
-    : QWidget(nullptr), SplashForm(splash), session_(session)
+TMainForm::TMainForm(TDesktop& desk, TSplashForm* splash) : QWidget(nullptr), Desk(desk), SplashForm(splash)
 {
     pluginsFolder_ = platform::paths::Join(platform::paths::ExecutableFolder(), "plugins");
     setObjectName("MainForm");
@@ -85,10 +85,18 @@ TMainForm::TMainForm(platform::db::TSession& session, TSplashForm* splash)
     Drags = new TDragService(this);
     BuildFrame();
     BuildAppTimer();
+    ListenToStore();
     FormCreate();
 }
 
-TMainForm::~TMainForm() = default;
+TMainForm::~TMainForm()
+{
+    if (DeskViews(Desk).CabinetsHostOfWindow == this)
+        DeskViews(Desk).CabinetsHostOfWindow = nullptr;
+    // The context outlives the window: its message bus must not call a window that has gone.
+    if (handle_)
+        Desk.Bus().Unlisten(handle_);
+}
 
 void TMainForm::BuildFrame()
 {
@@ -477,13 +485,15 @@ void TMainForm::resizeEvent(QResizeEvent* event)
 
 void TMainForm::BroadcastChange(int tag)
 {
-    if (bus_ && ChangeNotifyMessage)
-        bus_->Broadcast(ChangeNotifyMessage, static_cast<platform::winmsg::WParam>(handle_), tag);
+    if (Desk.ChangeNotifyMessage)
+        Desk.Bus().Broadcast(Desk.ChangeNotifyMessage, static_cast<platform::winmsg::WParam>(handle_), tag);
 }
 
-void TMainForm::ListenToStore(TCab_Data& data)
+void TMainForm::ListenToStore()
 {
-    connect(&data, &TCab_Data::RecordChanged, this, &TMainForm::BroadcastChange);
+    connect(&Desk.Data(), &TCab_Data::RecordChanged, this, &TMainForm::BroadcastChange);
+    connect(&Desk.Events(), &TStoreEvents::LogLineWritten, this, &TMainForm::LogLineAdded);
+    connect(&Desk.Events(), &TStoreEvents::StatusMessage, this, &TMainForm::ShowStatusMessage);
 }
 
 void TMainForm::ProcessMessages() { platform::vcl::ProcessMessages(); }

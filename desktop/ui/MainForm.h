@@ -31,9 +31,10 @@
 #include <vector>
 
 #include "desktop/store/ActivityLog.h"
-#include "desktop/store/Cabinets.h"
+#include "desktop/ui/trees/Cabinets.h"
 #include "desktop/store/DataModule_Cabinets.h"
-#include "desktop/store/TileGrids.h"
+#include "desktop/store/Desktop.h"
+#include "desktop/ui/trees/TileGridViews.h"
 #include "desktop/store/AppLink.h"
 #include "desktop/store/OpenTiles.h"
 #include "desktop/ui/views/View.h"
@@ -103,15 +104,15 @@ class TDragService;
 class TKelvoServer;
 
 class TMainForm : public QWidget,
-                  public TActivityLogSink,
                   public TOpenTilesHost,
                   public TCabinetsHost,
                   public TTileGridsHost {
     Q_OBJECT
 
 public:
-    // `splash`: the splash window shown during the start-up, when there is one.
-    explicit TMainForm(platform::db::TSession& session, TSplashForm* splash = nullptr);
+    // `desk`: the program's context; `splash`: the splash window shown during
+    // the start-up, when there is one.
+    explicit TMainForm(TDesktop& desk, TSplashForm* splash = nullptr);
     ~TMainForm() override;
 
     // --- Start-up and shut-down ---
@@ -156,16 +157,20 @@ public:
     // The handle of this window among the running copies (0 before FormCreate).
     platform::winmsg::WindowHandle Handle() const { return handle_; }
 
+    // The program's context: folders, settings, the data module, the store's events.
+    TDesktop& Desk;
+
     // --- The store's events ---
-    // Every record change of the data module is told to the other running copies.
-    void ListenToStore(TCab_Data& data);
+    // Every record change of the data module is told to the other running
+    // copies; log lines go to the activity-log window, messages to the status bar.
+    void ListenToStore();
     // Sends the change message to every running copy (this window included);
     // a failure to send is ignored.
     void BroadcastChange(int tag);
 
-    // --- TActivityLogSink ---
-    void LogLineAdded(const std::string& line) override;
-    void ShowStatusMessage(const std::string& message) override;
+    void LogLineAdded(const std::string& line);
+    // Shows the message alone in the status bar and starts the timer that clears it.
+    void ShowStatusMessage(const std::string& message);
 
     // --- Tiles: tile grids, tile commands and the tile list window (MainForm_Tiles.cpp) ---
     // Makes a string grid of the frame a tile grid (columns, headers, painter, mouse, popup, drops).
@@ -458,8 +463,6 @@ private:
     void CreateBenchAndServer();
     std::shared_ptr<void> startupHold_;  // requests wait until the start-up's intake is done
 
-    platform::db::TSession& session_;
-    std::unique_ptr<platform::winmsg::MessageBus> bus_;
     platform::winmsg::WindowHandle handle_ = 0;
     std::unique_ptr<QSystemTrayIcon> tray_;
     std::unique_ptr<TAppLink> appLink_;  // opening tiles: `myDde` and the pending request

@@ -3,7 +3,7 @@
 #include <QTimer>
 
 #include "desktop/store/AppLink.h"
-#include "desktop/store/Cabinets.h"
+#include "desktop/ui/trees/Cabinets.h"
 #include "desktop/store/OpenTiles.h"
 #include "desktop/ui/MainForm.h"
 
@@ -30,7 +30,7 @@ void TMainForm::ViewSpillSet(int)
 
 void TMainForm::ViewCabinetConfiguration(int configurationId, int switchView)
 {
-    LoadCabinetConfiguration(configurationId, switchView != 0);
+    LoadCabinetConfiguration(Desk, configurationId, switchView != 0);
 }
 
 void TMainForm::ViewMap(const std::string&, bool)

@@ -6,35 +6,34 @@
 
 #include "desktop/components/KelvoTreeView.h"
 #include "desktop/components/pictures/Pictures.h"
-#include "desktop/store/NETrees.h"
+#include "desktop/ui/trees/NETrees.h"
+#include "desktop/ui/trees/TileGridViews.h"
 #include "desktop/ui/BenchView.h"
 #include "desktop/ui/Dependants.h"
 #include "desktop/ui/MainForm.h"
 #include "desktop/ui/frame/ShellDropTarget.h"
 #include "desktop/ui/views/CabinetPage.h"
 #include "desktop/ui/drag/NETreeDrag.h"
+#include "desktop/ui/trees/DeskViews.h"
 
 using desktop::components::TKelvoTreeView;
 
 void TMainForm::InstallNETrees()
 {
-    SetNETree(kCabTreeIndex, CabTree);
+    SetNETree(Desk, kCabTreeIndex, CabTree);
     for (int i = 0; i < 5; ++i)
-        SetNETree(kFirstSpillTree + i, SpillTree[static_cast<size_t>(i)]);
+        SetNETree(Desk, kFirstSpillTree + i, SpillTree[static_cast<size_t>(i)]);
     for (int i = 0; i < 12; ++i)
-        SetNETree(kFirstConfigTree + i, CabConfigTree[static_cast<size_t>(i)]);
+        SetNETree(Desk, kFirstConfigTree + i, CabConfigTree[static_cast<size_t>(i)]);
     // The node pictures (a cabinet at a cabinet's root) come from the window's button pictures.
-    for (TKelvoTreeView* tree : NETreeTable)
+    for (TKelvoTreeView* tree : DeskViews(Desk).NETreeTable)
         if (tree)
             tree->SetImages(&desktop::pictures::ImagesButtons());
     for (int i = kCabTreeIndex; i <= kLastConfigTree; ++i)
-        AddNETreeDragSource(*Drags, NETree(i));
-    SetCabinetsHost(this);
-    TCabinetsHost* self = this;
-    connect(this, &QObject::destroyed, [self] {
-        if (TCabinetsHost* previous = SetCabinetsHost(nullptr); previous != self)
-            SetCabinetsHost(previous);
-    });
+        AddNETreeDragSource(*Drags, NETree(Desk, i));
+    DeskViews(Desk).CabinetsHostOfWindow = this;
+    connect(&Desk.Events(), &TStoreEvents::TileRenamed, this,
+            [this](int tileId, const std::string& name) { ShowRenamedTileItems(Desk, tileId, name); });
 }
 
 // ---- The cabinet tabs: changed from code, they do not run the tab-change handling.
@@ -105,9 +104,9 @@ void TMainForm::NETreeClick(TKelvoTreeView*)
     // A click on a tree changes nothing more until the cabinet view handles its trees.
 }
 
-void TMainForm::FillTileGrid(int neId, int treeIndex) { ::FillTileGrid(neId, treeIndex); }
+void TMainForm::FillTileGrid(int neId, int treeIndex) { ::FillTileGrid(Desk, neId, treeIndex); }
 
-void TMainForm::SetTileGridsReady(bool ready) { TileGridsReady = ready; }
+void TMainForm::SetTileGridsReady(bool ready) { Desk.TileGridsReady = ready; }
 
 void TMainForm::ClearSpillLine(int)
 {

@@ -15,7 +15,7 @@
 void TMainForm::CreateBenchAndServer()
 {
     BenchItems = new TDeskItemModel(BenchPageId, this);
-    BenchView = new TBenchView(*BenchItems, BenchMain, findChild<QWidget*>("BenchTop"), this);
+    BenchView = new TBenchView(Desk, *BenchItems, BenchMain, findChild<QWidget*>("BenchTop"), this);
     BenchView->TileViews = this;
     // Opening an NE item shows its tiles in the tile list window; the section
     // pictures SectionDesktop and SectionCabinets show 12 and 1.
@@ -40,16 +40,16 @@ void TMainForm::CreateBenchAndServer()
     if (!KelvoServer->Start(&error))
         qWarning("The DDE server %s|KelvoServer is not offered: %s", KelvoServer->Service().c_str(), error.c_str());
     // Tile creation holds the requests while it lets events run.
-    TilePauses().holdRequests = [server = QPointer<TKelvoServer>(KelvoServer)]() -> std::shared_ptr<void> {
+    Desk.Pauses.holdRequests = [server = QPointer<TKelvoServer>(KelvoServer)]() -> std::shared_ptr<void> {
         return server ? server->HoldRequests() : nullptr;
     };
     // A link file that a request waits for is taken in only while nothing holds the requests.
-    TilePauses().requestsHeld = [server = QPointer<TKelvoServer>(KelvoServer)] {
+    Desk.Pauses.requestsHeld = [server = QPointer<TKelvoServer>(KelvoServer)] {
         return server && server->RequestsHeld();
     };
 }
 
 void TMainForm::KelvoServerExecuteMacro(platform::dde::DdeServerConv&, const std::vector<std::string>& lines)
 {
-    ExecuteKelvoMacro(*BenchItems, BenchView->BenchWidth(), lines);
+    ExecuteKelvoMacro(Desk, *BenchItems, BenchView->BenchWidth(), lines);
 }

@@ -11,10 +11,10 @@
 #include "desktop/components/pictures/Pictures.h"
 #include "desktop/store/DataModule_Cabinets.h"
 #include "desktop/ui/DeskMenus.h"
-#include "desktop/store/Globals.h"
-#include "desktop/store/GridFunctions.h"
+#include "desktop/store/Desktop.h"
+#include "desktop/ui/trees/StringGridFunctions.h"
 #include "desktop/store/NERows.h"
-#include "desktop/store/NETrees.h"
+#include "desktop/ui/trees/NETrees.h"
 #include "desktop/ui/MainForm.h"
 #include "desktop/ui/frame/FrameControls.h"
 #include "desktop/ui/frame/ShellDropTarget.h"
@@ -27,6 +27,7 @@
 #include "desktop/ui/views/ShellPage.h"
 #include "desktop/ui/views/SpillPage.h"
 #include "platform/paths/Paths.h"
+#include "desktop/ui/trees/DeskViews.h"
 
 #include <utility>
 
@@ -281,8 +282,8 @@ void TMainForm::SectionTriggerMouseUp(TSectionTrigger* trigger, const QPoint& gl
 
 void TMainForm::ApplyTabStyles()
 {
-    DesktopPage->SetTabStyle(SettingVars.Desktop_Location, SettingVars.Desktop_Style);
-    CabinetsPage->SetTabStyle(SettingVars.Cabinet_Location, SettingVars.Cabinet_Style);
+    DesktopPage->SetTabStyle(Desk.SettingVars.Desktop_Location, Desk.SettingVars.Desktop_Style);
+    CabinetsPage->SetTabStyle(Desk.SettingVars.Cabinet_Location, Desk.SettingVars.Cabinet_Style);
 }
 
 void TMainForm::ApplyWindowsViewStyle()
@@ -310,14 +311,14 @@ void TMainForm::ButtonUpOneLevelClick()
     if (page == pgSpill || page == pgCabinets) {
         // The tree clicked last is refilled from its root's parent, the former root selected.
         const int index = ButtonUpOneLevelTag;
-        if (index < 0 || index >= kNETreeCount || !NETreeTable[index])
+        if (index < 0 || index >= kNETreeCount || !DeskViews(Desk).NETreeTable[index])
             return;
-        const int root = NETreeTable[index]->NE_Id();
-        if (root == 0 || !LocateCurrentNE(root))
+        const int root = DeskViews(Desk).NETreeTable[index]->NE_Id();
+        if (root == 0 || !LocateCurrentNE(Desk, root))
             return;
-        auto& ne = Cab_Data->NESearch;
+        auto& ne = Desk.Data().NESearch;
         const int top = ne.FieldByName("level").AsInteger() > 0 ? ne.FieldByName("Parent_Id").AsInteger() : root;
-        FillNETree(0, index, top, root, false);
+        FillNETree(Desk, 0, index, top, root, false);
         return;
     }
     WindowsPage->DesktopView->UpOneLevel();

@@ -10,7 +10,7 @@
 
 #include <fstream>
 
-#include "desktop/store/Globals.h"
+#include "desktop/store/Desktop.h"
 #include "desktop/ui/ActivityLogForm.h"
 #include "desktop/ui/MainForm.h"
 #include "desktop/ui/GoogleForm.h"
@@ -46,7 +46,7 @@ void TMainForm::ButtonHelpClick()
     if (HelpPageLoaded)
         return;
     HelpPageLoaded = true;
-    const std::string folder = paths::Join(StartFolder, "Help");
+    const std::string folder = paths::Join(Desk.StartFolder, "Help");
     const std::string file = paths::Join(folder, "index.html");
     if (!paths::FileExists(file)) {
         paths::CreateFolder(folder);
@@ -91,7 +91,7 @@ void TMainForm::ShowActivityLog1Click()
     ActivityLog->raise();
 }
 
-std::string TMainForm::AddinsProgramsFolder() const { return paths::Join(StartFolder, "Programs"); }
+std::string TMainForm::AddinsProgramsFolder() const { return paths::Join(Desk.StartFolder, "Programs"); }
 
 std::string TMainForm::AddinsInstallerFile() const
 {
@@ -112,7 +112,7 @@ void TMainForm::KelvoAddIns1Click()
 void TMainForm::WebSearch1Click()
 {
     if (!GoogleForm) {
-        GoogleForm = new TGoogleForm(StartFolder, nullptr, this);
+        GoogleForm = new TGoogleForm(Desk, Desk.StartFolder, nullptr, this);
         connect(GoogleForm, &TGoogleForm::StatusLine, StatusBar1Message, &QLabel::setText);
         if (TileCommands)
             TileCommands->AttachSharedHandlers(GoogleForm->GoogleGridTiles);
@@ -136,11 +136,11 @@ void TMainForm::Settings1Click()
     TSettingsForm& dialog = *SettingsForm;
     ClearDeskSelection();
     dialog.ShowPageOfView(_Notebook->currentIndex());
-    dialog.FillFrom(SettingVars);
+    dialog.FillFrom(Desk.SettingVars);
     // Anything but OK changes nothing.
     if (dialog.exec() != QDialog::Accepted)
         return;
-    dialog.WriteInto(SettingVars);
+    dialog.WriteInto(Desk.SettingVars);
     ApplyTabStyles();
     // Written at once, not only at the close, so that a crash keeps them.
     SaveSettingsOrSay();

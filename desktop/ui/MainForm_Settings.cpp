@@ -6,11 +6,12 @@
 #include <QTabBar>
 
 #include "desktop/components/KelvoTreeView.h"
-#include "desktop/store/Globals.h"
-#include "desktop/store/NETrees.h"
+#include "desktop/store/Desktop.h"
+#include "desktop/ui/trees/NETrees.h"
 #include "desktop/store/SettingsFile.h"
 #include "desktop/store/SettingsStore.h"
 #include "desktop/ui/MainForm.h"
+#include "desktop/ui/trees/DeskViews.h"
 
 int TMainForm::LoadSettings()
 {
@@ -18,19 +19,19 @@ int TMainForm::LoadSettings()
     QSize desktop(1024, 768);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         desktop = screen->virtualSize();
-    const TSettingValues& v = LoadSettingValues(desktop.width(), desktop.height());
+    const TSettingValues& v = LoadSettingValues(Desk, desktop.width(), desktop.height());
     setGeometry(v.Left, v.Top, v.Width, v.Height);
     CreateShortcuts->setCurrentIndex(v.CreateShortcuts);
     ButtonLineSelector->setCurrentIndex(v.Desktop_LineChoice);
     SetMainHeight(v.Main_Height);
     SetPanelWidths(v.Cabinet_Width, v.Spill_Width, v.Map_Width);
     // "My Pages" and "My Bench".
-    EnsureSettingFolders();
+    EnsureSettingFolders(Desk);
     // The desktop pages as tabs ("Default" when there is none).
-    EnsureDefaultDeskPage();
+    EnsureDefaultDeskPage(Desk);
     while (TabControlKelvo->count() > 0)
         TabControlKelvo->removeTab(0);
-    for (const std::string& name : LoadDeskPageNames())
+    for (const std::string& name : LoadDeskPageNames(Desk))
         TabControlKelvo->addTab(QString::fromStdString(name));
     // The shell view style.
     for (int i = 0; i < 4; ++i)
@@ -41,7 +42,7 @@ int TMainForm::LoadSettings()
 
 void TMainForm::SaveSettings()
 {
-    TSettingValues v = SettingVars;
+    TSettingValues v = Desk.SettingVars;
     const QRect bounds = geometry();
     v.Left = bounds.left();
     v.Top = bounds.top();
@@ -61,11 +62,11 @@ void TMainForm::SaveSettings()
     for (int i = 0; i < 4; ++i)
         if (Win[i]->isChecked())
             v.Windows_Default = i;
-    SettingVars = v;
-    SaveSettingsText(v);
+    Desk.SettingVars = v;
+    SaveSettingsText(Desk, v);
 
     std::array<int, 12> panels{};
     for (int n = 1; n <= 12; ++n)
-        panels[n - 1] = NETreeTable[n + 5] ? NETreeTable[n + 5]->NE_Id() : 0;
-    SaveCabinetSectionsIni(panels);
+        panels[n - 1] = DeskViews(Desk).NETreeTable[n + 5] ? DeskViews(Desk).NETreeTable[n + 5]->NE_Id() : 0;
+    SaveCabinetSectionsIni(Desk, panels);
 }

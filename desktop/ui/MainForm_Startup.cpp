@@ -24,11 +24,11 @@
 #include "desktop/store/Bench.h"
 #include "desktop/store/BenchIntake.h"
 #include "desktop/store/DeskItemModel.h"
-#include "desktop/store/Cabinets.h"
+#include "desktop/ui/trees/Cabinets.h"
 #include "desktop/store/DataModule_Cabinets.h"
-#include "desktop/store/Globals.h"
-#include "desktop/store/GridFunctions.h"
-#include "desktop/store/NETrees.h"
+#include "desktop/store/Desktop.h"
+#include "desktop/ui/trees/StringGridFunctions.h"
+#include "desktop/ui/trees/NETrees.h"
 #include "desktop/store/SettingsFile.h"
 #include "desktop/ui/ActivityLogForm.h"
 #include "desktop/ui/BenchView.h"
@@ -46,6 +46,7 @@
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Numbers.h"
 #include "platform/winmsg/WindowMessages.h"
+#include "desktop/ui/trees/DeskViews.h"
 
 namespace paths = platform::paths;
 namespace shell = platform::shell;
@@ -81,23 +82,20 @@ void TMainForm::FormCreate()
             KelvoActivate();
     });
     // The change message between running copies.
-    ChangeNotifyMessage = platform::winmsg::RegisterWindowMessage("Quillmar Kelvo");
-    bus_ = std::make_unique<platform::winmsg::MessageBus>();
+    Desk.ChangeNotifyMessage = platform::winmsg::RegisterWindowMessage("Quillmar Kelvo");
     std::string busError;
-    handle_ = bus_->Listen([this](platform::winmsg::MessageId msg, platform::winmsg::WParam w,
+    handle_ = Desk.Bus().Listen([this](platform::winmsg::MessageId msg, platform::winmsg::WParam w,
                                   platform::winmsg::LParam l) { DefaultHandler(msg, w, l); },
                            &busError);
     // The bench and the DDE server (components of the main window in the original).
     CreateBenchAndServer();
     // Folders.
-    StartFolder = paths::CurrentFolder();
-    ThumbnailsFolder = paths::Join(StartFolder, "Thumbnails/");
-    DeskThumbnailsFolder = ThumbnailsFolder + "Desk/";
-    ShapesFolder = paths::Join(StartFolder, "Shapes/");
-    paths::CreateFolder(ShapesFolder);
+    Desk.SetStartFolder(paths::CurrentFolder());
+    Desk.ShapesFolder = paths::Join(Desk.StartFolder, "Shapes/");
+    paths::CreateFolder(Desk.ShapesFolder);
     // The cabinet lists (CabinetNames, CabinetIds) start empty with the cabinet view.
     // The state other parts own starts in its initial form.
-    StartingUp = true;
+    Desk.StartingUp = true;
     ButtonLineSelector->setCurrentIndex(0);
     // Spill thumbnails (size 60, margin 10, SpillTrackBar at 1) come with the spill view.
     // Caption and notebook.
@@ -105,10 +103,10 @@ void TMainForm::FormCreate()
     if (auto* caption = findChild<QLabel*>("Caption"))
         caption->setText("Desktop 2.0.38a");
     _Notebook->setCurrentIndex(0);
-    // Drag images, the spill-line table and the configuration pictures
-    // are set up by their views. 10: the tile grids are enabled; 12: the
-    // tile-grid headers, with the grids' painter, mouse handling and popups.
-    TileGridsReady = true;
+    // Drag images, the spill-line table and the configuration pictures are
+    // set up by their views. The tile grids are enabled, then get their
+    // headers, with the grids' painter, mouse handling and popups.
+    Desk.TileGridsReady = true;
     SetupTileGrids();
 }
 
@@ -183,8 +181,8 @@ void TMainForm::FormShowSteps()
     // No change notes pending.
     FieldsChangedAt = TilesChangedAt = NEsChangedAt = ContributionChangedAt = 0;
     // The thumbnails folder and the version.
-    paths::CreateFolder(ThumbnailsFolder);
-    paths::CreateFolder(DeskThumbnailsFolder);
+    paths::CreateFolder(Desk.ThumbnailsFolder);
+    paths::CreateFolder(Desk.DeskThumbnailsFolder);
     StatusBar1Version->setText("Desktop 2.0.38");
     // The NE tree table (the wizards' trees, 18 and 19, come with the wizards).
     InstallNETrees();
@@ -206,7 +204,7 @@ void TMainForm::FormShowSteps()
             SplashForm->hide();
         const Answer answer = platform::vcl::MessageDlg(
             "The install root " + root + ", whose store the Kelvo Desktop keeps, no longer exists.\r"
-                "Start with a store in " + StartFolder + " instead?",
+                "Start with a store in " + Desk.StartFolder + " instead?",
             platform::vcl::Icon::Warning, platform::vcl::Buttons::YesNo);
         if (answer != Answer::Yes) {
             startupFailed_ = true;
@@ -215,35 +213,35 @@ void TMainForm::FormShowSteps()
         root.clear();
     }
     if (root.empty())
-        root = StartFolder;
-    else if (!SameFolder(root, StartFolder))
-        WriteActivityLog("Opening the store of the install root " + root + " (started from " + StartFolder + ")",
+        root = Desk.StartFolder;
+    else if (!SameFolder(root, Desk.StartFolder))
+        WriteActivityLog(Desk, "Opening the store of the install root " + root + " (started from " + Desk.StartFolder + ")",
                          true);
     const std::string data = paths::ResolveNoCase(paths::Join(root, "Data"));
-    FilesInSystemFolder = paths::WithSep(paths::ResolveNoCase(paths::Join(data, "Files in System")));
-    paths::CreateFolders(FilesInSystemFolder);
-    InstallRootFolder = root;
-    ProgramsFolder = paths::Join(root, "Programs");
-    session_.SetInstallRoot(root);
+    Desk.FilesInSystemFolder = paths::WithSep(paths::ResolveNoCase(paths::Join(data, "Files in System")));
+    paths::CreateFolders(Desk.FilesInSystemFolder);
+    Desk.InstallRootFolder = root;
+    Desk.ProgramsFolder = paths::Join(root, "Programs");
+    Desk.Session().SetInstallRoot(root);
 
     // The database engine's private folder; only stale lock files of the
     // engine itself are removed, never a database or a held lock.
     std::string error;
     std::optional<std::string> privateDir = paths::EnginePrivateFolder(&error);
     if (privateDir) {
-        session_.SetPrivateDir(*privateDir);
-        if (!session_.RemoveStaleLockFiles(&error))
+        Desk.Session().SetPrivateDir(*privateDir);
+        if (!Desk.Session().RemoveStaleLockFiles(&error))
             privateDir.reset();
     }
     if (!privateDir) {
         // The message names the folder; why it cannot be had goes to the activity log.
-        WriteActivityLog(error);
+        WriteActivityLog(Desk, error);
         FailStartup(startup::PrivateDirectoryMessage(paths::EnginePrivateFolderPath()));
         return;
     }
 
     // Open the store with the splash window's progress (a failure ends the start-up).
-    Cab_Data->OpenStore([this](int maximum, int position) {
+    Desk.Data().OpenStore([this](int maximum, int position) {
         if (SplashForm) {
             SplashForm->PBar->setMaximum(maximum);
             SplashForm->PBar->setValue(position);
@@ -253,8 +251,8 @@ void TMainForm::FormShowSteps()
 
     // Damage the opening found, and a store that can only be read, are said
     // before anything is shown of it.
-    const std::vector<std::string>& damage = session_.DamageFound();
-    const std::vector<std::string> readOnly = session_.ReadOnlyDatabases();
+    const std::vector<std::string>& damage = Desk.Session().DamageFound();
+    const std::vector<std::string> readOnly = Desk.Session().ReadOnlyDatabases();
     if (SplashForm && (!damage.empty() || !readOnly.empty()))
         SplashForm->hide();
     if (!damage.empty()) {
@@ -264,7 +262,7 @@ void TMainForm::FormShowSteps()
         MessageBox(text, "Kelvo Desktop", platform::vcl::Buttons::Ok, platform::vcl::Icon::Warning);
     }
     for (const std::string& alias : readOnly)
-        MessageBox("The store " + session_.DatabaseFileName(alias)
+        MessageBox("The store " + Desk.Session().DatabaseFileName(alias)
                        + " could be opened for reading only: no change can be saved in it",
                    "Kelvo Desktop", platform::vcl::Buttons::Ok, platform::vcl::Icon::Warning);
 
@@ -279,36 +277,36 @@ void TMainForm::FormShowSteps()
         TabControlKelvo->setCurrentIndex(lastPage);
     // First run: the sample bench items point into the bench folder.
     if (firstRunSetup_) {
-        auto& items = Cab_Data->DeskItems;
+        auto& items = Desk.Data().DeskItems;
         items.SetFiltered(false);
         for (int id : {33, 34, 35}) {
             if (!items.Locate("Id", id))
                 continue;
             items.Edit();
             items.FieldByName("Location")
-                .SetAsString(BenchFolder + paths::FileName(items.FieldByName("Location").AsString()));
+                .SetAsString(Desk.BenchFolder + paths::FileName(items.FieldByName("Location").AsString()));
             items.Post();
         }
     }
     // The desktop pages menu and the bench.
-    BuildDesktopsMenu(*Desktops2, [this](QAction*) {
+    BuildDesktopsMenu(Desk, *Desktops2, [this](QAction*) {
         SwitchView(ViewId::Desktop);
         // Desktops2Click (desktop page tabs) shows the chosen page here.
     });
-    LoadBench(*BenchItems);
+    LoadBench(Desk, *BenchItems);
     // The cabinet configuration panels.
     LoadCabinetPanels(firstRunSetup_);
     // The spill lines.
-    const auto spillNEs = firstRunSetup_ ? startup::kFirstRunSpillLines : startup::ReadSpillLineNEs(SettingsIniToRead());
+    const auto spillNEs = firstRunSetup_ ? startup::kFirstRunSpillLines : startup::ReadSpillLineNEs(SettingsIniToRead(Desk));
     SpillStartNE = spillNEs;
     SpillLineNE = spillNEs;
     // The configuration menus; the cabinet list, with its repairs.
     // Configurations1Click (cabinet view) opens the chosen configuration from these items.
-    BuildConfigurationsMenus(*Configurations1, *Configurations2, *ManagemyConfigurations1, {});
+    BuildConfigurationsMenus(Desk, *Configurations1, *Configurations2, *ManagemyConfigurations1, {});
     // The saved spill configurations are listed from the start too, not only after the next save.
     // Spills1Click (cabinet view) opens the chosen spill configuration from these items.
-    BuildSpillsMenus(*Spills1, *Spills2, *ManagemySpills1, {});
-    LoadCabinetList(false);
+    BuildSpillsMenus(Desk, *Spills1, *Spills2, *ManagemySpills1, {});
+    LoadCabinetList(Desk, false);
     // The tile grid of the last loaded panel.
     FillTileGridOfLastPanel();
     // The after-show timer, the splash and the start-up flag.
@@ -317,9 +315,9 @@ void TMainForm::FormShowSteps()
         SplashForm->hide();
         SplashForm->deleteLater();
     }
-    StartingUp = false;
+    Desk.StartingUp = false;
     // The start-up has succeeded: the product key records the root it ran on.
-    startup::WriteProductValues(InstallRootFolder);
+    startup::WriteProductValues(Desk.InstallRootFolder);
     // The desktop.
     SwitchView(ViewId::Desktop);
     // The plug-ins menu.
@@ -334,26 +332,26 @@ void TMainForm::FormShowSteps()
 
 void TMainForm::LoadCabinetPanels(bool firstRun)
 {
-    const auto panels = firstRun ? startup::kFirstRunPanels : startup::ReadPanelNEs(SettingsIniToRead());
-    auto& nes = Cab_Data->NESearch;
-    PanelLoaded.fill(false);
+    const auto panels = firstRun ? startup::kFirstRunPanels : startup::ReadPanelNEs(SettingsIniToRead(Desk));
+    auto& nes = Desk.Data().NESearch;
+    Desk.PanelLoaded.fill(false);
     for (int n = 1; n <= 12; ++n) {
         const int ne = panels[n - 1];
         if (ne == 0 || !nes.Locate("ID", ne))
             continue;
-        FillNETree(0, n + 5, ne, ne, true);
+        FillNETree(Desk, 0, n + 5, ne, ne, true);
         // The last row of CabinetGrid is the last panel loaded (its tile grid is filled at step 19).
-        if (NETreeTable[n + 5]->NE_Id() == ne)
-            AppendCabinetGridRow(n + 5, ne, true);
+        if (DeskViews(Desk).NETreeTable[n + 5]->NE_Id() == ne)
+            AppendCabinetGridRow(Desk, n + 5, ne, true);
         ProcessMessages();
     }
 }
 
 void TMainForm::WriteTutorialPages()
 {
-    const std::string tutorials = paths::Join(StartFolder, "Tutorials");
-    const std::string shortcutFolder = paths::Join(StartFolder, "My Pages/Kelvo Desktop Tutorial");
-    auto& items = Cab_Data->DeskItems;
+    const std::string tutorials = paths::Join(Desk.StartFolder, "Tutorials");
+    const std::string shortcutFolder = paths::Join(Desk.StartFolder, "My Pages/Kelvo Desktop Tutorial");
+    auto& items = Desk.Data().DeskItems;
     for (const auto& entry : startup::TutorialTable()) {
         const bool found = items.Locate("Id", entry.deskItemId);
         if (!paths::FindNoCase(tutorials, entry.playerFile))
@@ -421,7 +419,7 @@ void TMainForm::AfterFirstShowTimer()
 {
     AfterFirstShow->stop();
     // TMPEGCapture is placed off the screen here for the media previews.
-    ImportWaitingPexoFiles(*BenchItems, BenchView->BenchWidth());
+    ImportWaitingPexoFiles(Desk, *BenchItems, BenchView->BenchWidth());
     // The start-up is complete: requests to the DDE server are served from now on.
     startupHold_.reset();
     // The drag-in animation of the bench runs its idle loop; it takes no mouse input.
@@ -437,7 +435,7 @@ void TMainForm::closeEvent(QCloseEvent* event)
 {
     // A close that arrives while the start-up runs (a signal, a click while it
     // lets events run) waits for its end, so that what is saved is whole.
-    if (shown_ && StartingUp && !startupFailed_) {
+    if (shown_ && Desk.StartingUp && !startupFailed_) {
         closeRequested_ = true;
         event->ignore();
         return;
@@ -463,11 +461,11 @@ void TMainForm::FormClose()
     if (!SaveSettingsOrSay())
         saveFailed_ = true;
     // The spill lines.
-    SaveSpillLinesIni(SpillLineNE);
+    SaveSpillLinesIni(Desk, SpillLineNE);
     // The bench's picture list, once a slide-in under way has put its item in place.
     BenchView->FinishSlideIn();
     if (BenchItems->Pictures().Count() > 0)
-        SaveBenchImages(*BenchItems);
+        SaveBenchImages(Desk, *BenchItems);
 }
 
 bool TMainForm::SaveSettingsOrSay()
@@ -478,7 +476,7 @@ bool TMainForm::SaveSettingsOrSay()
     } catch (const std::exception& e) {
         std::string where;
         try {
-            where = " in " + session_.DatabaseFileName("KelvoDesktop");
+            where = " in " + Desk.Session().DatabaseFileName("KelvoDesktop");
         } catch (const std::exception&) {
         }
         MessageBox("The settings could not be saved" + where + ".\r" + e.what(), "Kelvo Desktop",

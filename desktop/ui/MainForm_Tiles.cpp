@@ -6,12 +6,13 @@
 
 #include "desktop/components/KelvoTreeView.h"
 #include "desktop/components/StringGrid.h"
-#include "desktop/store/Cabinets.h"
-#include "desktop/store/NETrees.h"
-#include "desktop/store/TileGrids.h"
+#include "desktop/ui/trees/Cabinets.h"
+#include "desktop/ui/trees/NETrees.h"
+#include "desktop/ui/trees/TileGridViews.h"
 #include "desktop/ui/MainForm.h"
 #include "desktop/ui/TileCommands.h"
 #include "desktop/ui/ViewTiles.h"
+#include "desktop/ui/trees/DeskViews.h"
 
 using desktop::components::TStringGrid;
 
@@ -33,7 +34,7 @@ T* FrameChild(QWidget* form, const QString& name)
 
 void TMainForm::SetupTileGrids()
 {
-    TileCommands = new TTileCommands(this, this, *Drags);
+    TileCommands = new TTileCommands(Desk, this, this, *Drags);
     TileCommands->TileViews = this;
     for (const char* name : {"CabGridTiles", "CabGridTiles555", "SpillGridTiles"})
         AttachTileGrid(FrameChild<TStringGrid>(this, name));
@@ -48,10 +49,10 @@ void TMainForm::AttachTileGrid(TStringGrid* grid)
 void TMainForm::FillTileGridOfLastPanel()
 {
     // The last row of CabinetGrid before its empty last row is the last panel loaded at start-up.
-    const int row = CabinetGrid.RowCount() - 2;
-    if (row < 0 || CabinetGrid.Cells(3, row) != "1")
+    const int row = Desk.CabinetGrid.RowCount() - 2;
+    if (row < 0 || Desk.CabinetGrid.Cells(3, row) != "1")
         return;
-    ::FillTileGrid(std::atoi(CabinetGrid.Cells(2, row).c_str()), std::atoi(CabinetGrid.Cells(1, row).c_str()));
+    ::FillTileGrid(Desk, std::atoi(Desk.CabinetGrid.Cells(2, row).c_str()), std::atoi(Desk.CabinetGrid.Cells(1, row).c_str()));
 }
 
 void TMainForm::CreatenewTileClick() { TileCommands->CreatenewTileClick(); }
@@ -99,14 +100,14 @@ void TMainForm::EnableUpOneLevel(bool enabled)
 
 void TMainForm::SetCurrentNETree(int treeIndex)
 {
-    CurrentNETree = treeIndex >= 0 && treeIndex < kNETreeCount ? NETreeTable[treeIndex] : nullptr;
+    CurrentNETree = treeIndex >= 0 && treeIndex < kNETreeCount ? DeskViews(Desk).NETreeTable[treeIndex] : nullptr;
 }
 
 int TMainForm::CurrentNETreeTag()
 {
     // A tree's index in NETreeTable is its Tag.
     for (int i = 0; i < kNETreeCount; ++i)
-        if (CurrentNETree && NETreeTable[i] == CurrentNETree)
+        if (CurrentNETree && DeskViews(Desk).NETreeTable[i] == CurrentNETree)
             return i;
     return -1;
 }

@@ -13,13 +13,15 @@
 #include "desktop/components/pictures/Pictures.h"
 #include "desktop/store/ActivityLog.h"
 #include "desktop/store/DataModule_Cabinets.h"
+#include "desktop/store/Desktop.h"
 #include "desktop/store/OpenTiles.h"
-#include "desktop/store/TileGrids.h"
+#include "desktop/ui/trees/TileGridViews.h"
 #include "desktop/store/TileRecords.h"
 #include "desktop/store/TileText.h"
 #include "desktop/ui/drag/DragService.h"
 #include "platform/paths/Paths.h"
 #include "platform/vcl/Dialogs.h"
+#include "desktop/ui/trees/DeskViews.h"
 
 using desktop::components::TStringGrid;
 namespace vcl = platform::vcl;
@@ -31,9 +33,9 @@ const QColor kHeaderText(86, 0, 0);
 
 // The tile row the commands act on: the current row of CurrentTileGrid, or
 // none (after "Select a Tile first") when that row holds no tile.
-TStringGrid* GridWithTileRow()
+TStringGrid* GridWithTileRow(TDesktop& desk)
 {
-    TStringGrid* grid = CurrentTileGrid;
+    TStringGrid* grid = DeskViews(desk).CurrentTileGrid;
     if (!grid)
         return nullptr;
     if (grid->Cells(3, grid->Row()).isEmpty()) {
@@ -78,11 +80,13 @@ std::optional<TDrag> TileGridDrag(TStringGrid& grid, QPoint press)
 
 }  // namespace
 
-TTileCommands::TTileCommands(QWidget* owner, TTileGridsHost* host, TDragService& drags)
-    : QObject(owner), host_(host), drags_(drags)
+TTileCommands::TTileCommands(TDesktop& desk, QWidget* owner, TTileGridsHost* host, TDragService& drags)
+    : QObject(owner), desk_(desk), host_(host), drags_(drags)
 {
     setObjectName("TileCommands");
-    SetTileGridsHost(host);
+    DeskViews(desk_).TileGridsHost = host;
+    connect(&desk_.Events(), &TStoreEvents::TileRenamed, this,
+            [this](int tileId, const std::string& name) { ShowRenamedTile(desk_, tileId, name); });
     PopupTileGrid = new QMenu(owner);
     PopupTileGrid->setObjectName("PopupTileGrid");
     BuildMenu(PopupTileGrid, "CreatenewTile", "RenamethisTile", "DeletethisTile");
@@ -93,8 +97,8 @@ TTileCommands::TTileCommands(QWidget* owner, TTileGridsHost* host, TDragService&
 
 TTileCommands::~TTileCommands()
 {
-    if (TileGridsHost() == host_)
-        SetTileGridsHost(nullptr);
+    if (DeskViews(desk_).TileGridsHost == host_)
+        DeskViews(desk_).TileGridsHost = nullptr;
 }
 
 void TTileCommands::BuildMenu(QMenu* menu, const char* create, const char* rename, const char* remove)
@@ -171,7 +175,7 @@ bool TTileCommands::eventFilter(QObject* watched, QEvent* event)
 
 void TTileCommands::CreatenewTileClick()
 {
-    TStringGrid* grid = CurrentTileGrid;
+    TStringGrid* grid = DeskViews(desk_).CurrentTileGrid;
     if (!grid || !HasNE(grid->Cells(0, 0).toInt()))
         return;
     vcl::FileRequest request;
@@ -185,52 +189,52 @@ void TTileCommands::CreatenewTileClick()
     for (const std::string& name : *names) {
         if (platform::paths::FileExists(name)) {
             NewTile tile;
-            CreateTileForFile(name, neId, 0, 0, "", tile);
+            CreateTileForFile(desk_, name, neId, 0, 0, "", tile);
         } else {
             folder = true;
         }
     }
     if (folder)
         vcl::ShowMessage("Folders cannot be imported as Tiles");
-    RefreshGridsShowingNE(neId);
+    RefreshGridsShowingNE(desk_, neId);
 }
 
 void TTileCommands::RenamethisTileClick()
 {
-    TStringGrid* grid = GridWithTileRow();
+    TStringGrid* grid = GridWithTileRow(desk_);
     if (!grid)
         return;
     const int tileId = grid->Cells(0, grid->Row()).toInt();
-    if (!Cab_Data->TileSearch.Locate("ID", tileId))
+    if (!desk_.Data().TileSearch.Locate("ID", tileId))
         return;
-    const std::string caption = TileCaption();
+    const std::string caption = TileCaption(desk_);
     const auto answer = vcl::InputBox("New Tile Name", "Tile Name", caption);
     if (answer && !TrimBlanks(*answer).empty() && *answer != caption)
-        RenameTile(tileId, *answer);
+        RenameTile(desk_, tileId, *answer);
 }
 
 void TTileCommands::DeletethisTileClick()
 {
-    TStringGrid* grid = GridWithTileRow();
+    TStringGrid* grid = GridWithTileRow(desk_);
     if (!grid)
         return;
     const int row = grid->Row();
     const int tileId = grid->Cells(0, row).toInt();
-    auto& tiles = Cab_Data->TileSearch;
+    auto& tiles = desk_.Data().TileSearch;
     if (!tiles.Locate("ID", tileId))
         return;
     const std::string text = "Press OK to Delete Tile\r" + grid->Cells(4, row).toStdString();
     if (vcl::MessageDlg(text, vcl::Icon::Question, vcl::Buttons::OkCancel) != vcl::Answer::Ok)
         return;
-    Cab_Data->DeleteWithCascade(tiles);
-    WriteActivityLog("Deleted Tile Id: " + std::to_string(tileId));
+    desk_.Data().DeleteWithCascade(tiles);
+    WriteActivityLog(desk_, "Deleted Tile Id: " + std::to_string(tileId));
     RemoveGridRow(*grid, row);
-    RefreshCurrentTileGrid();
+    RefreshCurrentTileGrid(desk_);
 }
 
 void TTileCommands::WindowsDragnDropTileListFMDragDrop(TStringGrid* target, const std::vector<std::string>& files)
 {
-    TTileGridsHost* host = TileGridsHost();
+    TTileGridsHost* host = DeskViews(desk_).TileGridsHost;
     if (!target || !host)
         return;
     const int neId = target->Tag() == 1 ? host->SpillNE() : host->TileListNE();
@@ -240,13 +244,13 @@ void TTileCommands::WindowsDragnDropTileListFMDragDrop(TStringGrid* target, cons
     for (const std::string& name : files) {
         if (platform::paths::FileExists(name)) {
             NewTile tile;
-            CreateTileForFile(name, neId, 0, 0, "", tile);
+            CreateTileForFile(desk_, name, neId, 0, 0, "", tile);
         } else {
             other = true;
         }
     }
     const int tree = host->CurrentNETreeTag();
-    FillTileGrid(neId, tree);
+    FillTileGrid(desk_, neId, tree);
     // For a spill tree (1 to 5), FillSpillLine(neId, tree, 0) of the spill lines shows the new tiles on the line here.
     if (other)
         vcl::ShowMessage("Only files can be imported");
@@ -279,20 +283,20 @@ void TTileCommands::CabGridTilesMouseDown(TStringGrid* sender, Qt::MouseButton b
 {
     drags_.Disarm(sender);
     try {
-        const int row = TileGridMouseDown(*sender, x, y);
+        const int row = TileGridMouseDown(desk_, *sender, x, y);
         if (row > 0 && !sender->Cells(3, row).isEmpty() && button == Qt::LeftButton && shift == Qt::NoModifier)
             drags_.Arm(sender, QPoint(x, y));
     } catch (...) {
     }
 }
 
-void OpenGridTile(const TStringGrid& grid, TOpenTilesHost& views)
+void OpenGridTile(TDesktop& desk, const TStringGrid& grid, TOpenTilesHost& views)
 {
-    OpenTileOfGridRow(views, grid.Row(), grid.Cells(0, grid.Row()).toStdString());
+    OpenTileOfGridRow(desk, views, grid.Row(), grid.Cells(0, grid.Row()).toStdString());
 }
 
 void TTileCommands::CabGridTilesDblClick(TStringGrid* sender)
 {
     if (TileViews)
-        OpenGridTile(*sender, *TileViews);
+        OpenGridTile(desk_, *sender, *TileViews);
 }

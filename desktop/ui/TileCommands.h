@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+class TDesktop;
+
 class QMenu;
 class QWidget;
 class TDragService;
@@ -23,14 +25,14 @@ class TStringGrid;
 }
 
 // The double-click of a tile grid: opens the tile of its current row.
-void OpenGridTile(const desktop::components::TStringGrid& grid, TOpenTilesHost& views);
+void OpenGridTile(TDesktop& desk, const desktop::components::TStringGrid& grid, TOpenTilesHost& views);
 
 class TTileCommands : public QObject {
     Q_OBJECT
 
 public:
     // The grids' drags go through `drags`.
-    TTileCommands(QWidget* owner, TTileGridsHost* host, TDragService& drags);
+    TTileCommands(TDesktop& desk, QWidget* owner, TTileGridsHost* host, TDragService& drags);
     ~TTileCommands() override;
 
     // Makes a visible string grid a tile grid: the 13 columns with their
@@ -75,6 +77,7 @@ protected:
 private:
     void BuildMenu(QMenu* menu, const char* create, const char* rename, const char* remove);
 
+    TDesktop& desk_;
     TTileGridsHost* host_;
     TDragService& drags_;
 };

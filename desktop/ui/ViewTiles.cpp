@@ -5,15 +5,16 @@
 #include <QVBoxLayout>
 
 #include "desktop/components/StringGrid.h"
+#include "desktop/store/Desktop.h"
 #include "desktop/store/OpenTiles.h"
-#include "desktop/store/TileGrids.h"
+#include "desktop/ui/trees/TileGridViews.h"
 #include "platform/vcl/Colors.h"
 #include "desktop/ui/TileCommands.h"
 
 using desktop::components::TStringGrid;
 
 
-Tview_tiles::Tview_tiles(QWidget* owner) : QWidget(owner, Qt::Window)
+Tview_tiles::Tview_tiles(TDesktop& desk, QWidget* owner) : QWidget(owner, Qt::Window), desk_(desk)
 {
     setObjectName("view_tiles");
     setWindowTitle("view_tiles");
@@ -37,8 +38,8 @@ void Tview_tiles::FormCreate() { SetupTileGridColumns(*CabGridTiles); }
 
 void Tview_tiles::ShowNETiles(int neId)
 {
-    if (TileGridsReady)
-        FillTileRows(*CabGridTiles, neId);
+    if (desk_.TileGridsReady)
+        FillTileRows(desk_, *CabGridTiles, neId);
 }
 
 void Tview_tiles::ShowTileWindow()
@@ -60,5 +61,5 @@ void Tview_tiles::CabGridTilesDrawCell(int col, int row, const QRect& rect)
 void Tview_tiles::CabGridTilesDblClick()
 {
     if (TileViews)
-        OpenGridTile(*CabGridTiles, *TileViews);
+        OpenGridTile(desk_, *CabGridTiles, *TileViews);
 }

@@ -10,13 +10,14 @@ namespace desktop::components {
 class TStringGrid;
 }
 
+class TDesktop;
 class TOpenTilesHost;
 
 class Tview_tiles : public QWidget {
     Q_OBJECT
 
 public:
-    explicit Tview_tiles(QWidget* owner = nullptr);
+    explicit Tview_tiles(TDesktop& desk, QWidget* owner = nullptr);
 
     void FormCreate();
     // Fills the grid with the NE's tiles (nothing while the tile grids are not ready).
@@ -30,4 +31,7 @@ public:
     desktop::components::TStringGrid* CabGridTiles = nullptr;
     // The views a tile opens in (none: a double-click opens nothing).
     TOpenTilesHost* TileViews = nullptr;
+
+private:
+    TDesktop& desk_;
 };

@@ -8,7 +8,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "desktop/store/Globals.h"
+#include "desktop/store/Desktop.h"
 #include "desktop/ui/Startup.h"
 #include "desktop/ui/frame/WaitingGradient.h"
 #include "platform/shell/Starter.h"

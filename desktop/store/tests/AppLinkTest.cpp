@@ -86,7 +86,7 @@ TEST_F(OpeningTest, ARunningApplicationGetsItsMacrosAtTheFirstTick)
         const std::string doc = Document("Plan 2024.file");
         FakeApplication application(c.service, c.topic);
 
-        OpenTile(host, AddTile(c.code, "Plan 2024.file", DocsFolder(), c.place));
+        OpenTile(store.Desk(), host, AddTile(c.code, "Plan 2024.file", DocsFolder(), c.place));
         EXPECT_TRUE(host.timerOn);
         EXPECT_TRUE(starter.programs().empty());
         EXPECT_TRUE(starter.documents().empty());
@@ -106,7 +106,7 @@ TEST_F(OpeningTest, WordThatAnswersAtTheThirdTickGetsTheRequest)
     SetOfficeFolder("11.0", office.string());
     const std::string doc = Document("report.doc");
 
-    OpenTile(host, AddTile(ftWordSelection, "report.doc", DocsFolder(), "Budget"));
+    OpenTile(store.Desk(), host, AddTile(ftWordSelection, "report.doc", DocsFolder(), "Budget"));
     EXPECT_EQ(Starts(), std::vector<std::string>{word + " | " + doc});
     host.link.AppTimerTimer();
     host.link.AppTimerTimer();
@@ -135,12 +135,12 @@ TEST_F(OpeningTest, AnApplicationThatNeverAnswersIsGivenUpAfterNineTries)
     SetOfficeFolder("12.0", office.string());
 
     const std::string first = Document("first.xls");
-    OpenTile(host, AddTile(ftExcelSelection, "first.xls", DocsFolder(), "A1"));
+    OpenTile(store.Desk(), host, AddTile(ftExcelSelection, "first.xls", DocsFolder(), "A1"));
     for (int tick = 1; tick <= 5; ++tick)
         host.link.AppTimerTimer();
     // A second request while the timer runs replaces the first and counts its tries from 0.
     const std::string second = Document("second.xls");
-    OpenTile(host, AddTile(ftExcelLink, "second.xls", DocsFolder()));
+    OpenTile(store.Desk(), host, AddTile(ftExcelLink, "second.xls", DocsFolder()));
     EXPECT_EQ(host.link.PendingOpen().document, second);
     EXPECT_EQ(host.link.PendingOpen().failedTries, 0);
     for (int tick = 1; tick <= 8; ++tick)
@@ -198,7 +198,7 @@ TEST_F(OpeningTest, TextsTheMacrosCannotCarryAreRefused)
         dialogs.clear();
         const std::string doc = Document(c.name);
 
-        OpenTile(host, AddTile(c.code, c.name, DocsFolder(), c.place));
+        OpenTile(store.Desk(), host, AddTile(c.code, c.name, DocsFolder(), c.place));
 
         const std::string refused = std::string(c.refused) == "{doc}"     ? doc
                                     : std::string(c.refused) == "{place}" ? c.place
@@ -257,7 +257,7 @@ TEST_F(OpeningTest, ASilentServiceNeverHoldsTheWindow)
     clock.start();
     probe.start();
     const std::string doc = Document("book.xls");
-    QTimer::singleShot(0, [&] { OpenTile(window, AddTile(ftExcelSelection, "book.xls", DocsFolder(), "A1")); });
+    QTimer::singleShot(0, [&] { OpenTile(store.Desk(), window, AddTile(ftExcelSelection, "book.xls", DocsFolder(), "A1")); });
     ASSERT_TRUE(kelvo::test::WaitUntil([&] { return !dialogs.texts().empty(); }, std::chrono::seconds(120)));
     probe.stop();
 

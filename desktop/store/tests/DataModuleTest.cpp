@@ -9,7 +9,7 @@
 #include <set>
 
 #include "desktop/store/ActivityLog.h"
-#include "desktop/store/Globals.h"
+#include "desktop/store/Desktop.h"
 #include "desktop/store/tests/StoreFixture.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/paths/Paths.h"
@@ -27,9 +27,9 @@ int CountRows(TTable& t, const std::string& field, int value)
     return n;
 }
 
-bool LogHas(const std::string& text)
+bool LogHas(TDesktop& desk, const std::string& text)
 {
-    const auto& lines = ActivityLogLines();
+    const auto& lines = desk.ActivityLogLines;
     return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(text) != std::string::npos; });
 }
 
@@ -47,7 +47,7 @@ TEST(DataModule, OpensEveryTableAndLoadsTheSettingsText)
         EXPECT_EQ(store.Host().addressCacheFills, 1);
     }
     StoreFixture again(dir.str());
-    EXPECT_EQ(DesktopSettings.Lines(), (std::vector<std::string>{"LEFT=10", "TOP=20"}));
+    EXPECT_EQ(again.Desk().DesktopSettings.Lines(), (std::vector<std::string>{"LEFT=10", "TOP=20"}));
     for (TTable* t : {&again.Data().NESearch, &again.Data().DeskPages, &again.Data().F_ObjectModel})
         EXPECT_TRUE(t->Active());
     EXPECT_FALSE(again.Data().Address.Active());  // declared, never opened
@@ -152,8 +152,8 @@ TEST(DataModule, DeletingAnNERemovesItsTilesAndTheirLiveFormFields)
     ASSERT_EQ(book.RecordCount(), 1);
     book.First();
     EXPECT_EQ(book.FieldByName("F_Content").AsString(), "past field");  // past versions stay
-    EXPECT_TRUE(LogHas("Deleting NE: Projects"));
-    EXPECT_TRUE(LogHas("Deleting Tile: past.doc"));
+    EXPECT_TRUE(LogHas(store.Desk(), "Deleting NE: Projects"));
+    EXPECT_TRUE(LogHas(store.Desk(), "Deleting Tile: past.doc"));
     EXPECT_FALSE(store.Data().NESearch.Locate("ID", ne));
     EXPECT_TRUE(store.Data().NESearch.Locate("ID", other));
 }
@@ -188,13 +188,13 @@ TEST(DataModule, DeskDeletionsAreLoggedAndTakeTheItemsPictures)
     items.FieldByName("Alias").SetAsString("Report");
     items.FieldByName("Parent_Page").SetAsInteger(-1);
     items.Post();
-    const std::string picture = DeskThumbnailsFolder + std::to_string(id) + ".jpg";
-    const std::string tilePicture = ThumbnailsFolder + std::to_string(id) + ".jpg";
+    const std::string picture = store.Desk().DeskThumbnailsFolder + std::to_string(id) + ".jpg";
+    const std::string tilePicture = store.Desk().ThumbnailsFolder + std::to_string(id) + ".jpg";
     kelvo::test::WriteFile(picture, "jpg");
     kelvo::test::WriteFile(tilePicture, "a tile's picture of the same number");
     items.Delete();
-    EXPECT_TRUE(LogHas("Deleted Desk Id: " + std::to_string(id)));
-    EXPECT_TRUE(LogHas("Deleted Desk Name: Report"));
+    EXPECT_TRUE(LogHas(store.Desk(), "Deleted Desk Id: " + std::to_string(id)));
+    EXPECT_TRUE(LogHas(store.Desk(), "Deleted Desk Name: Report"));
     EXPECT_FALSE(platform::paths::FileExists(picture));
     EXPECT_TRUE(platform::paths::FileExists(tilePicture));
 }
@@ -215,7 +215,7 @@ TEST(DataModule, LocateFirstFindsTheFirstOfEqualValuesInIndexOrder)
     for (; !ne.Eof() && ne.FieldByName("Parent_Id").AsInteger() == parent; ne.Next())
         ++count;
     EXPECT_EQ(count, 3);
-    EXPECT_EQ(LocateNEByParent(ne, "ignored", parent), parent);
+    EXPECT_EQ(LocateNEByParent(store.Data(), ne, "ignored", parent), parent);
     EXPECT_EQ(ne.FieldByName("ID").AsInteger(), first);
 }
 
@@ -275,7 +275,7 @@ TEST(DataModule, AnEmptiedCounterTableGoesOnAboveTheIdsInUse)
         } else {
             EXPECT_GT(again.Data().NextDesktopId(), item);
         }
-        EXPECT_TRUE(LogHas("already in use"));
+        EXPECT_TRUE(LogHas(again.Desk(), "already in use"));
     }
 }
 

@@ -140,19 +140,19 @@ TEST(DeskItemModel, BenchItemsAreStoredAsTheRowsTheyAreAndLoadInThatOrder)
     StoreFixture store;
     TDeskItemModel bench(BenchPageId);
     for (const char* caption : {"first", "second", "third"})
-        SaveBenchItem(bench, bench.Append(Item(dkNE, "12", caption), Picture(Qt::red)), true);
+        SaveBenchItem(store.Desk(), bench, bench.Append(Item(dkNE, "12", caption), Picture(Qt::red)), true);
     auto& items = store.Data().DeskItems;
     for (int row = 1; row <= 3; ++row) {
         ASSERT_TRUE(items.Locate("Id", bench.Item(row).DeskId));
         EXPECT_EQ(items.FieldByName("Image_Ref").AsInteger(), row - 1);
         EXPECT_EQ(items.FieldByName("Parent_Page").AsInteger(), BenchPageId);
     }
-    DeleteBenchItem(bench, 1, false);
-    ASSERT_TRUE(SaveBenchImages(bench));
+    DeleteBenchItem(store.Desk(), bench, 1, false);
+    ASSERT_TRUE(SaveBenchImages(store.Desk(), bench));
 
     TDeskItemModel loaded(BenchPageId);
     Signals heard(loaded);
-    LoadBench(loaded);
+    LoadBench(store.Desk(), loaded);
     EXPECT_EQ(heard.resets, 1);
     ASSERT_EQ(loaded.Count(), 2);
     EXPECT_EQ(loaded.Item(1).Caption, "second");

@@ -11,7 +11,7 @@
 #include <stdexcept>
 
 #include "desktop/components/BitmapList.h"
-#include "desktop/store/Globals.h"
+#include "desktop/store/tests/DesktopFixture.h"
 #include "desktop/store/JpegFile.h"
 #include "desktop/store/PageImageList.h"
 #include "desktop/store/PexoLink.h"
@@ -41,15 +41,17 @@ bool IsGround(QColor c) { return c.red() > 240 && c.green() < 15 && c.blue() > 2
 // The install root of a test: its store and drag-in folders, with the spellings given.
 struct InstallRoot {
     TempDir dir;
+    TDesktopFixture context;
     explicit InstallRoot(const std::string& dragIn = "Files To Drag In", const std::string& store = "Files in System")
     {
         fs::create_directories(dir / "Data" / dragIn);
         fs::create_directories(dir / "Data" / store);
-        InstallRootFolder = dir.str();
-        StartFolder = dir.str();
-        FilesInSystemFolder = (dir / "Data" / store).string() + "/";
+        Desk().InstallRootFolder = dir.str();
+        Desk().SetStartFolder(dir.str());
+        Desk().FilesInSystemFolder = (dir / "Data" / store).string() + "/";
     }
-    fs::path DragIn() const { return fs::path(DragInFolder()); }
+    TDesktop& Desk() { return context.Desk(); }
+    fs::path DragIn() { return fs::path(DragInFolder(Desk())); }
 };
 
 }  // namespace
@@ -182,27 +184,29 @@ TEST(PexoLinkReader, FoldersAndFilesAreFoundWhateverTheirCase)
 {
     {
         InstallRoot root("Files to Drag In", "Files In System");
-        EXPECT_EQ(DragInFolder(), (root.dir / "Data" / "Files to Drag In").string() + "/");
+        TDesktop& desk = root.Desk();
+        EXPECT_EQ(DragInFolder(desk), (root.dir / "Data" / "Files to Drag In").string() + "/");
         WriteFile(root.dir / "Data" / "Files to Drag In" / "b.PEXO", "");
         WriteFile(root.dir / "Data" / "Files to Drag In" / "a.pexo", "");
         WriteFile(root.dir / "Data" / "Files to Drag In" / "c.pexo.txt", "");
         fs::create_directory(root.dir / "Data" / "Files to Drag In" / "d.pexo");
-        const std::string folder = DragInFolder();
-        EXPECT_EQ(WaitingPexoFiles(), (std::vector<std::string>{folder + "a.pexo", folder + "b.PEXO"}));
-        EXPECT_TRUE(IsInDragInFolder(folder + "a.pexo"));
-        EXPECT_FALSE(IsInDragInFolder((root.dir / "a.pexo").string()));
+        const std::string folder = DragInFolder(desk);
+        EXPECT_EQ(WaitingPexoFiles(desk), (std::vector<std::string>{folder + "a.pexo", folder + "b.PEXO"}));
+        EXPECT_TRUE(IsInDragInFolder(desk, folder + "a.pexo"));
+        EXPECT_FALSE(IsInDragInFolder(desk, (root.dir / "a.pexo").string()));
 
         // The snapshot picture: the store folder first, then the drag-in folder.
         WriteFile(root.dir / "Data" / "Files to Drag In" / "Pexo_1.BMP", "x");
-        EXPECT_EQ(SnapshotPicturePath(folder + "Pexo_1.pexo"), folder + "Pexo_1.BMP");
+        EXPECT_EQ(SnapshotPicturePath(desk, folder + "Pexo_1.pexo"), folder + "Pexo_1.BMP");
         WriteFile(root.dir / "Data" / "Files In System" / "pexo_1.bmp", "x");
-        EXPECT_EQ(SnapshotPicturePath(folder + "Pexo_1.pexo"), FilesInSystemFolder + "pexo_1.bmp");
-        EXPECT_EQ(SnapshotPicturePath(folder + "Pexo_2.pexo"), std::nullopt);
+        EXPECT_EQ(SnapshotPicturePath(desk, folder + "Pexo_1.pexo"), desk.FilesInSystemFolder + "pexo_1.bmp");
+        EXPECT_EQ(SnapshotPicturePath(desk, folder + "Pexo_2.pexo"), std::nullopt);
     }
     // A missing drag-in folder is made with the desktop program's spelling.
     TempDir dir;
-    InstallRootFolder = dir.str();
-    EXPECT_EQ(DragInFolder(), (dir / "Data" / "Files To Drag In").string() + "/");
+    TDesktopFixture context;
+    context.Desk().InstallRootFolder = dir.str();
+    EXPECT_EQ(DragInFolder(context.Desk()), (dir / "Data" / "Files To Drag In").string() + "/");
     EXPECT_TRUE(fs::is_directory(dir / "Data" / "Files To Drag In"));
 }
 
@@ -258,6 +262,8 @@ TEST(PageImageListFile, ADamagedFileGivesThePicturesBeforeTheDamage)
 
 TEST(Thumbnails, FitTheLongestSideAndKeepTheProportions)
 {
+    TDesktopFixture context;
+    TDesktop& desk = context.Desk();
     TempDir dir;
     const struct {
         int width, height, size, fittedWidth, fittedHeight;
@@ -266,17 +272,17 @@ TEST(Thumbnails, FitTheLongestSideAndKeepTheProportions)
         SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
         const QImage picture = Picture(c.width, c.height, Qt::yellow);
         const std::string jpeg = (dir / "1.jpg").string();
-        ASSERT_TRUE(MakeJpegThumbnail(picture, jpeg, c.size));
+        ASSERT_TRUE(MakeJpegThumbnail(desk, picture, jpeg, c.size));
         EXPECT_EQ(LoadJpegFile(jpeg).size(), QSize(c.fittedWidth, c.fittedHeight));
         EXPECT_EQ(LoadPictureFile(jpeg).size(), QSize(c.fittedWidth, c.fittedHeight));
         const std::string bitmap = (dir / "D1.bmp").string();
-        ASSERT_TRUE(MakeBmpThumbnail(picture, bitmap, c.size));
+        ASSERT_TRUE(MakeBmpThumbnail(desk, picture, bitmap, c.size));
         EXPECT_EQ(LoadPictureFile(bitmap).size(), QSize(c.fittedWidth, c.fittedHeight));
     }
     // Nothing is written for an empty picture or a folder that does not exist.
-    EXPECT_FALSE(MakeJpegThumbnail(QImage(), (dir / "2.jpg").string(), 200));
+    EXPECT_FALSE(MakeJpegThumbnail(desk, QImage(), (dir / "2.jpg").string(), 200));
     EXPECT_FALSE(fs::exists(dir / "2.jpg"));
-    EXPECT_FALSE(MakeJpegThumbnail(Picture(10, 10, Qt::red), (dir / "no" / "3.jpg").string(), 200));
+    EXPECT_FALSE(MakeJpegThumbnail(desk, Picture(10, 10, Qt::red), (dir / "no" / "3.jpg").string(), 200));
     EXPECT_TRUE(LoadJpegFile((dir / "D1.bmp").string()).isNull());
 }
 

@@ -38,7 +38,7 @@ TEST_F(OpeningTest, EachKindOfTileOpensWhereItBelongs)
     Document("sheet.bml");
     Document("plan.kelvopmap");
     Document("clip.avi");
-    kelvo::test::WriteFile(fs::path(FilesInSystemFolder) / "kept.txt", "x");
+    kelvo::test::WriteFile(fs::path(store.Desk().FilesInSystemFolder) / "kept.txt", "x");
     const struct {
         int code;
         const char* name;
@@ -77,7 +77,7 @@ TEST_F(OpeningTest, EachKindOfTileOpensWhereItBelongs)
         dialogs.clear();
         host.views.clear();
 
-        OpenTile(host, id);
+        OpenTile(store.Desk(), host, id);
 
         std::vector<std::string> happened;
         for (const auto& target : starter.documents())
@@ -90,7 +90,7 @@ TEST_F(OpeningTest, EachKindOfTileOpensWhereItBelongs)
         std::vector<std::string> expected;
         if (*c.expected)
             expected.push_back(Expand(c.expected, {{"docs", DocsFolder()},
-                                                   {"store", FilesInSystemFolder},
+                                                   {"store", store.Desk().FilesInSystemFolder},
                                                    {"id", std::to_string(id)}}));
         EXPECT_EQ(happened, expected);
         EXPECT_FALSE(host.timerOn);
@@ -107,7 +107,7 @@ TEST_F(OpeningTest, ATileThatIsGoneOpensNothing)
     store.Data().DeleteWithCascade(store.Data().TileSearch);
     ASSERT_TRUE(store.Data().TileSearch.Locate("ID", kept));  // the table stands on another tile
 
-    OpenTile(host, gone);
+    OpenTile(store.Desk(), host, gone);
 
     EXPECT_EQ(dialogs.texts(), std::vector<std::string>{"Could not find Tile"});
     EXPECT_TRUE(starter.documents().empty());
@@ -130,7 +130,7 @@ TEST_F(OpeningTest, AGridOpensTheTileOfItsCurrentRow)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.row);
         starter.clear();
-        OpenTileOfGridRow(host, c.row, c.firstCell);
+        OpenTileOfGridRow(store.Desk(), host, c.row, c.firstCell);
         EXPECT_EQ(starter.documents(), std::vector<std::string>(c.opened, path));
     }
     EXPECT_TRUE(dialogs.texts().empty());
@@ -176,7 +176,7 @@ TEST_F(OpeningTest, WithoutOfficeTheUsersOwnProgramOpensTheDocument)
         statusBar.messages.clear();
         const std::string doc = Document(c.name);
 
-        OpenTile(host, AddTile(c.code, c.name, DocsFolder(), c.place));
+        OpenTile(store.Desk(), host, AddTile(c.code, c.name, DocsFolder(), c.place));
 
         EXPECT_EQ(starter.documents(), std::vector<std::string>{doc});
         EXPECT_TRUE(starter.programs().empty());
@@ -210,7 +210,7 @@ TEST_F(OpeningTest, AnOfficeDocumentThatNoProgramCanOpenEndsInTheApplicationsMes
         else
             starter.QueueResult(platform::shell::ShellResult::Failed("xdg-open is missing"));
         Document(c.name);
-        OpenTile(host, AddTile(c.code, c.name, DocsFolder(), std::string(18, 'x') + "Bookmark 1"));
+        OpenTile(store.Desk(), host, AddTile(c.code, c.name, DocsFolder(), std::string(18, 'x') + "Bookmark 1"));
         EXPECT_EQ(dialogs.texts(), std::vector<std::string>{c.message});
         EXPECT_FALSE(host.timerOn);
     }
@@ -250,11 +250,11 @@ TEST_F(OpeningTest, ProgramsStartFromOfficesFolderOrAsLinkPrograms)
         starter.clear();
         RecordingOpenHost fresh;  // no request pending
 
-        OpenTile(fresh, AddTile(c.code, c.name, DocsFolder(), c.place));
+        OpenTile(store.Desk(), fresh, AddTile(c.code, c.name, DocsFolder(), c.place));
 
         EXPECT_EQ(Starts(), std::vector<std::string>{Expand(c.start, {{"office10", office10.string()},
                                                                       {"office9", office9.string()},
-                                                                      {"programs", ProgramsFolder},
+                                                                      {"programs", store.Desk().ProgramsFolder},
                                                                       {"doc", doc}})});
         EXPECT_EQ(fresh.timerOn, c.timer);
         if (c.timer) {
@@ -293,7 +293,7 @@ TEST_F(OpeningTest, AcrobatDocumentsOpenInTheUsersViewerAtTheirPage)
         starter.SetViewerTakesPages(c.viewerTakesPages);
         const std::string doc = Document(c.name);
 
-        OpenTile(host, AddTile(c.code, c.name, DocsFolder(), c.place));
+        OpenTile(store.Desk(), host, AddTile(c.code, c.name, DocsFolder(), c.place));
 
         EXPECT_EQ(starter.documents(), std::vector<std::string>{doc});
         EXPECT_EQ(starter.pages(), std::vector<int>{c.page});
@@ -324,7 +324,7 @@ TEST_F(OpeningTest, AnOpeningThatFailsLaterShowsTheMessage)
         SCOPED_TRACE(c.name);
         dialogs.clear();
         starter.QueueLateFailure("xdg-open: no method available");
-        OpenTile(host, AddTile(c.code, c.name, DocsFolder(), c.place));
+        OpenTile(store.Desk(), host, AddTile(c.code, c.name, DocsFolder(), c.place));
         EXPECT_EQ(dialogs.texts(), std::vector<std::string>{"unable to open/find this File\r" + c.path});
     }
 }
@@ -343,9 +343,9 @@ TEST_F(OpeningTest, TheUsersOwnProgramsReceiveTheDocumentAndItsPage)
     kelvo::test::WriteFile(docs / "Manual (v2).pdf", "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n1 0 obj\n<<>>\nendobj\n%%EOF\n");
     kelvo::test::WriteFile(docs / "report.rtf", "{\\rtf1\\ansi Budget}\n");
     kelvo::test::WriteFile(docs / "data.kelvo-unknown", std::string("\x00\x01\x02\xFF\xFE binary", 14));
-    OpenTile(host, AddTile(ftAcrobatSelection, "Manual (v2).pdf", DocsFolder(), "Manual-12"));
-    OpenTile(host, AddTile(ftWordSelection, "report.rtf", DocsFolder(), "Budget"));
-    OpenTile(host, AddTile(ftOther, "data.kelvo-unknown", DocsFolder()));
+    OpenTile(store.Desk(), host, AddTile(ftAcrobatSelection, "Manual (v2).pdf", DocsFolder(), "Manual-12"));
+    OpenTile(store.Desk(), host, AddTile(ftWordSelection, "report.rtf", DocsFolder(), "Budget"));
+    OpenTile(store.Desk(), host, AddTile(ftOther, "data.kelvo-unknown", DocsFolder()));
 
     EXPECT_TRUE(kelvo::test::WaitUntil(
         [&] { return programs.Ran("okular") && programs.Ran("writer") && !dialogs.texts().empty(); }));

@@ -14,7 +14,7 @@
 
 #include "desktop/store/ActivityLog.h"
 #include "desktop/store/AppLink.h"
-#include "desktop/store/Globals.h"
+#include "desktop/store/Desktop.h"
 #include "desktop/store/OpenTiles.h"
 #include "desktop/store/tests/StoreFixture.h"
 #include "platform/dde/DdeServer.h"
@@ -57,12 +57,13 @@ public:
 };
 
 // The status bar: the messages the activity log echoes there.
-class StatusBarRecorder : public TActivityLogSink {
+class StatusBarRecorder {
 public:
-    StatusBarRecorder() { SetActivityLogSink(this); }
-    ~StatusBarRecorder() override { SetActivityLogSink(nullptr); }
-    void LogLineAdded(const std::string&) override {}
-    void ShowStatusMessage(const std::string& message) override { messages.push_back(message); }
+    explicit StatusBarRecorder(TDesktop& desk)
+    {
+        QObject::connect(&desk.Events(), &TStoreEvents::StatusMessage, &desk.Events(),
+                         [this](const std::string& message) { messages.push_back(message); });
+    }
     std::vector<std::string> messages;
 };
 
@@ -92,10 +93,10 @@ class OpeningTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        FilesInSystemFolder = store.Root() + "/Data/Files in System/";
-        InstallRootFolder = store.Root();
-        ProgramsFolder = store.Root() + "/Programs";
-        fs::create_directories(FilesInSystemFolder);
+        store.Desk().FilesInSystemFolder = store.Root() + "/Data/Files in System/";
+        store.Desk().InstallRootFolder = store.Root();
+        store.Desk().ProgramsFolder = store.Root() + "/Programs";
+        fs::create_directories(store.Desk().FilesInSystemFolder);
         fs::create_directories(docs);
         fs::create_directories(bin);
         platform::registry::TRegistry(platform::registry::HKEY_CURRENT_USER).DeleteKey("SOFTWARE\\Microsoft\\Office");
@@ -171,7 +172,7 @@ protected:
     std::string savedPath;
     platform::vcl::RecordingDialogs dialogs;
     platform::shell::RecordingStarter starter;
-    StatusBarRecorder statusBar;
+    StatusBarRecorder statusBar{store.Desk()};
     RecordingOpenHost host;
     int neId = store.AddNE("Projects", 1, 0);
 };

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "desktop/store/DataModule_Cabinets.h"
+#include "desktop/store/Desktop.h"
 #include "platform/db/Session.h"
 
 namespace {
@@ -179,8 +180,8 @@ int main(int argc, char** argv)
     platform::db::TSession session;
     session.SetInstallRoot(argv[1]);
     session.SetPrivateDir(std::string(argv[1]) + "/private-child");
-    TCab_Data data(session);
-    Cab_Data = &data;
+    TDesktop desk(session);
+    TCab_Data& data = desk.Data();
     const int count = std::atoi(argv[3]);
     if (mode == "cascades")
         return Cascades(data, count);

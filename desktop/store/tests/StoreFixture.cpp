@@ -8,7 +8,6 @@
 
 #include "platform/db/Table.h"
 
-#include "desktop/store/Globals.h"
 #include "platform/paths/Paths.h"
 
 StoreFixture::StoreFixture(const std::string& root)
@@ -21,23 +20,17 @@ StoreFixture::StoreFixture(const std::string& root)
     }
     session_.SetInstallRoot(root_);
     session_.SetPrivateDir(platform::paths::Join(root_, "private"));
-    StartFolder = root_;
-    ThumbnailsFolder = platform::paths::Join(root_, "Thumbnails/");
-    DeskThumbnailsFolder = ThumbnailsFolder + "Desk/";
-    data_ = std::make_unique<TCab_Data>(session_);
-    host_.Listen(*data_);
-    Cab_Data = data_.get();
-    data_->OpenStore();
+    desk_ = std::make_unique<TDesktop>(session_);
+    desk_->SetStartFolder(root_);
+    host_.Listen(desk_->Data());
+    desk_->Data().OpenStore();
 }
 
-StoreFixture::~StoreFixture()
-{
-    data_.reset();
-}
+StoreFixture::~StoreFixture() { desk_.reset(); }
 
 int StoreFixture::AddNE(const std::string& name, int level, int parent, bool locked)
 {
-    return AddNERow(*data_, name, level, parent, locked);
+    return AddNERow(Data(), name, level, parent, locked);
 }
 
 int AddNERow(TCab_Data& data, const std::string& name, int level, int parent, bool locked)
@@ -54,7 +47,7 @@ int AddNERow(TCab_Data& data, const std::string& name, int level, int parent, bo
 
 int StoreFixture::AddTile(int neId, const std::string& name, double stopTime, int order, int fileType)
 {
-    auto& t = data_->TileSearch;
+    auto& t = Data().TileSearch;
     t.Append();
     t.FieldByName("Parent_id").SetAsInteger(neId);
     t.FieldByName("file_long_name").SetAsString(name);
@@ -67,9 +60,9 @@ int StoreFixture::AddTile(int neId, const std::string& name, double stopTime, in
 
 void StoreFixture::AddBookField(int formId, double stopTime, const std::string& content)
 {
-    auto& t = data_->F_Book;
+    auto& t = Data().F_Book;
     t.Append();
-    t.FieldByName("ID").SetAsInteger(data_->NextGlobalId());
+    t.FieldByName("ID").SetAsInteger(Data().NextGlobalId());
     t.FieldByName("Parent_Id").SetAsInteger(formId);
     t.FieldByName("stop_time").SetAsFloat(stopTime);
     t.FieldByName("Published").SetAsBoolean(true);

@@ -1,6 +1,9 @@
 #pragma once
 // A store in a temp folder: a session whose aliases live under the folder's
-// "Data/Tables", a data module with a recording host, and helpers to add rows.
+// "Data/Tables", the program's context (TDesktop) of its own with the temp
+// folder as its start folder, its data module opened with a recorder of what
+// it announces, and helpers to add rows. Nothing is shared between two
+// fixtures, so no state leaks from one test to the next.
 
 #include <functional>
 #include <memory>
@@ -8,6 +11,7 @@
 #include <vector>
 
 #include "desktop/store/DataModule_Cabinets.h"
+#include "desktop/store/Desktop.h"
 #include "platform/db/Session.h"
 #include "tests/support/TestSupport.h"
 
@@ -39,7 +43,8 @@ public:
     ~StoreFixture();
 
     const std::string& Root() const { return root_; }
-    TCab_Data& Data() { return *data_; }
+    TDesktop& Desk() { return *desk_; }
+    TCab_Data& Data() { return desk_->Data(); }
     RecordingCabDataHost& Host() { return host_; }
 
     // Adds a live NE row and returns its id.
@@ -54,7 +59,7 @@ private:
     std::string root_;
     platform::db::TSession session_;
     RecordingCabDataHost host_;
-    std::unique_ptr<TCab_Data> data_;
+    std::unique_ptr<TDesktop> desk_;
 };
 
 // What is wrong with the store of an install root, read without repairing

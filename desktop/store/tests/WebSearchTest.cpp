@@ -88,7 +88,7 @@ TEST_F(WebSearchTiles, LiveTilesAtThePathsAreListedOnce)
 
     const std::vector<std::string> paths{"/docs/Plan.doc", " /a/budget äö.XLS ", "/docs/Plan.doc", "/none/x.doc"};
     int steps = 0;
-    const auto rows = MatchResultTiles(paths, ShownPaths(paths), [&] { ++steps; });
+    const auto rows = MatchResultTiles(store.Desk(), paths, ShownPaths(paths), [&] { ++steps; });
     EXPECT_EQ(steps, 3);  // one per shown path
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[0][0], std::to_string(plan));
@@ -101,7 +101,7 @@ TEST_F(WebSearchTiles, LiveTilesAtThePathsAreListedOnce)
     for (const auto& row : rows)
         EXPECT_EQ(row.size(), static_cast<size_t>(kTileGridColumns));
 
-    EXPECT_TRUE(MatchResultTiles({}, {}).empty());
+    EXPECT_TRUE(MatchResultTiles(store.Desk(), {}, {}).empty());
 }
 
 }  // namespace

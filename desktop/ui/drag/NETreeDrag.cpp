@@ -3,7 +3,7 @@
 #include "desktop/components/KelvoTreeView.h"
 #include "desktop/components/pictures/Pictures.h"
 #include "desktop/store/DeskItems.h"
-#include "desktop/store/NETrees.h"
+#include "desktop/ui/trees/NETrees.h"
 
 using desktop::components::TKelvoTreeView;
 

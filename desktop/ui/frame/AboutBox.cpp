@@ -7,7 +7,7 @@
 #include <QVBoxLayout>
 
 #include "desktop/components/pictures/Pictures.h"
-#include "desktop/store/Globals.h"
+#include "desktop/store/Desktop.h"
 #include "desktop/ui/Startup.h"
 
 namespace frame {

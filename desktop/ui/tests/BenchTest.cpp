@@ -16,9 +16,9 @@
 #include "desktop/store/Bench.h"
 #include "desktop/store/DeskItemModel.h"
 #include "desktop/store/DeskItems.h"
-#include "desktop/store/Globals.h"
+#include "desktop/store/Desktop.h"
 #include "desktop/store/PageImageList.h"
-#include "desktop/store/RefreshAfterChanges.h"
+#include "desktop/ui/trees/RefreshAfterChanges.h"
 #include "desktop/store/tests/StoreFixture.h"
 #include "desktop/ui/BenchView.h"
 #include "platform/paths/Paths.h"
@@ -56,7 +56,7 @@ protected:
     {
         benchMain_.resize(600, 80);
         view_.TileViews = &tileViews_;
-        ClearActivityLog();
+        ClearActivityLog(store_.Desk());
     }
 
     // A stored DeskItems row; returns its Id.
@@ -90,7 +90,7 @@ protected:
         item.Bounds = QRect(left, 8, 48, 48);
         item.Caption = caption;
         const int row = bench_.Append(item, Picture(picture));
-        SaveBenchItem(bench_, row, true);
+        SaveBenchItem(store_.Desk(), bench_, row, true);
         return row;
     }
     int DeskId(int row) { return bench_.Item(row).DeskId; }
@@ -120,7 +120,7 @@ protected:
     NoTileViews tileViews_;
     QWidget benchMain_;
     TDeskItemModel bench_{BenchPageId};
-    TBenchView view_{bench_, &benchMain_, nullptr};
+    TBenchView view_{store_.Desk(), bench_, &benchMain_, nullptr};
 };
 
 }  // namespace
@@ -133,10 +133,10 @@ TEST_F(Bench, LoadShowsTheStoredItemsWithTheirPicturesInTheSavedOrder)
     TBitmapList pictures;
     pictures.Add(Picture(Qt::red));
     pictures.Add(Picture(Qt::green));
-    ASSERT_TRUE(SavePageImageList(pictures, BenchImagesFile()));
-    EXPECT_EQ(BenchImagesFile(), platform::paths::Join(StartFolder, "Bench.deskimages1028"));
+    ASSERT_TRUE(SavePageImageList(pictures, BenchImagesFile(store_.Desk())));
+    EXPECT_EQ(BenchImagesFile(store_.Desk()), platform::paths::Join(store_.Desk().StartFolder, "Bench.deskimages1028"));
 
-    LoadBench(bench_);
+    LoadBench(store_.Desk(), bench_);
 
     // The bench's page row is made once.
     auto& pages = store_.Data().DeskPages;
@@ -178,7 +178,7 @@ TEST_F(Bench, LoadShowsTheStoredItemsWithTheirPicturesInTheSavedOrder)
     }
     EXPECT_GT(Control(1)->KelvoLabel()->height(), 16);  // a long caption wraps
     EXPECT_EQ(Control(2)->KelvoLabel()->height(), 16);
-    const auto& log = ActivityLogLines();
+    const auto& log = store_.Desk().ActivityLogLines;
     EXPECT_TRUE(std::any_of(log.begin(), log.end(), [&](const std::string& l) {
         return l.find("Draw Desk Id: " + std::to_string(first)) != std::string::npos;
     }));
@@ -188,7 +188,7 @@ TEST_F(Bench, LoadShowsTheStoredItemsWithTheirPicturesInTheSavedOrder)
     // A second load finds the page row and adds no other.
     pages.SetFiltered(false);
     int benchRows = 0;
-    LoadBench(bench_);
+    LoadBench(store_.Desk(), bench_);
     EXPECT_EQ(bench_.Count(), 2);
     ASSERT_NE(Control(2), nullptr);  // the controls are drawn again for the loaded items
     EXPECT_EQ(Control(2)->geometry(), QRect(70, 8, 48, 48));
@@ -199,11 +199,11 @@ TEST_F(Bench, LoadShowsTheStoredItemsWithTheirPicturesInTheSavedOrder)
 
 TEST_F(Bench, AFileItemWithoutAPictureGetsItsIcon)
 {
-    StoreItem(BenchPageId, 1, platform::paths::Join(StartFolder, "missing.txt"), 0, 8, "gone", 0);
+    StoreItem(BenchPageId, 1, platform::paths::Join(store_.Desk().StartFolder, "missing.txt"), 0, 8, "gone", 0);
     StoreItem(BenchPageId, 3, "5", 700, 8, "far right", 1);
-    LoadBench(bench_);
+    LoadBench(store_.Desk(), bench_);
     EXPECT_EQ(view_.BenchImages().Count(), 1);  // the icon of the file item, added for it
-    EXPECT_EQ(Control(1)->Hint().toStdString(), platform::paths::Join(StartFolder, "missing.txt"));
+    EXPECT_EQ(Control(1)->Hint().toStdString(), platform::paths::Join(store_.Desk().StartFolder, "missing.txt"));
     EXPECT_TRUE(Control(2)->Hint().isEmpty());
     EXPECT_TRUE(view_.MoreRightBench->isVisibleTo(&benchMain_));  // an item lies right of the bench
     EXPECT_FALSE(view_.MoreBottomBench->isVisibleTo(&benchMain_));
@@ -217,7 +217,7 @@ TEST_F(Bench, SavingARowAppendsOrUpdatesItsDeskItem)
     item.Bounds = QRect(10, 8, 48, 48);
     item.Caption = "Plan.doc";
     const int row = bench_.Append(item, Picture(Qt::gray));
-    const int id = SaveBenchItem(bench_, row, true);
+    const int id = SaveBenchItem(store_.Desk(), bench_, row, true);
     EXPECT_GT(id, 0);
     EXPECT_EQ(bench_.Item(row).DeskId, id);
     auto& items = store_.Data().DeskItems;
@@ -229,14 +229,14 @@ TEST_F(Bench, SavingARowAppendsOrUpdatesItsDeskItem)
     EXPECT_EQ(items.FieldByName("Image_Ref").AsInteger(), 0);
 
     bench_.SetBounds(row, QRect(64, 8, 48, 48));
-    EXPECT_EQ(SaveBenchItem(bench_, row, false), id);
+    EXPECT_EQ(SaveBenchItem(store_.Desk(), bench_, row, false), id);
     EXPECT_EQ(StoredLeft(id), 64);
     EXPECT_EQ(Control(row)->x(), 64);  // the view follows the model
 
     // A row whose item is gone is written nowhere, and no other row is touched.
     bench_.SetDeskId(row, 9999);
     bench_.SetBounds(row, QRect(5, 8, 48, 48));
-    EXPECT_EQ(SaveBenchItem(bench_, row, false), 0);
+    EXPECT_EQ(SaveBenchItem(store_.Desk(), bench_, row, false), 0);
     EXPECT_EQ(StoredLeft(id), 64);
     EXPECT_FALSE(items.Locate("Id", 9999));
 }
@@ -296,7 +296,7 @@ TEST_F(Bench, DeletingAnItemMovesTheLaterRowsUp)
     AddRow(32, "third", dkNE, "13", Qt::blue);
     const int firstId = DeskId(1);
 
-    DeleteBenchItem(bench_, 1, false);
+    DeleteBenchItem(store_.Desk(), bench_, 1, false);
     ASSERT_EQ(bench_.Count(), 2);
     auto& items = store_.Data().DeskItems;
     EXPECT_FALSE(items.Locate("Id", firstId));
@@ -317,28 +317,28 @@ TEST_F(Bench, DeletingAnItemMovesTheLaterRowsUp)
         EXPECT_EQ(items.FieldByName("Image_Ref").AsInteger(), r.row - 1);
     }
     TBitmapList saved;
-    ASSERT_TRUE(LoadPageImageList(saved, BenchImagesFile()));
+    ASSERT_TRUE(LoadPageImageList(saved, BenchImagesFile(store_.Desk())));
     EXPECT_EQ(saved.Count(), 2);
     EXPECT_EQ(view_.SelectedBenchRow, -1);
 }
 
 TEST_F(Bench, ADeletedItemTakesItsFileAlongOnlyFromTheProgramsOwnFolders)
 {
-    BenchFolder = platform::paths::Join(StartFolder, "My Bench/");
+    store_.Desk().BenchFolder = platform::paths::Join(store_.Desk().StartFolder, "My Bench/");
     TempDir elsewhere;
-    const std::string inBench = BenchFolder + "note.txt";
+    const std::string inBench = store_.Desk().BenchFolder + "note.txt";
     const std::string outside = (elsewhere / "note.txt").string();
     kelvo::test::WriteFile(inBench, "mine");
     kelvo::test::WriteFile(outside, "the user's");
     AddRow(0, "in the bench folder", dkFile, inBench);
     AddRow(16, "elsewhere", dkFile, outside);
-    DeleteBenchItem(bench_, 2, true);
-    DeleteBenchItem(bench_, 1, true);
+    DeleteBenchItem(store_.Desk(), bench_, 2, true);
+    DeleteBenchItem(store_.Desk(), bench_, 1, true);
     EXPECT_EQ(bench_.Count(), 0);
     EXPECT_EQ(Control(1), nullptr);
     EXPECT_FALSE(std::filesystem::exists(inBench));
     EXPECT_TRUE(std::filesystem::exists(outside));
-    const auto& log = ActivityLogLines();
+    const auto& log = store_.Desk().ActivityLogLines;
     EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const std::string& l) {
         return l.find("File Deleted and Recycled: note.txt") != std::string::npos;
     }));
@@ -364,7 +364,7 @@ TEST_F(Bench, ChangesOfAnotherCopyReachTheBenchAtTheNextRefresh)
     tiles.FieldByName("stop_time").SetAsFloat(45000);
     tiles.Post();
 
-    RefreshAfterTileChange(&bench_);
+    RefreshAfterTileChange(store_.Desk(), &bench_);
     ASSERT_EQ(bench_.Count(), 2);
     EXPECT_EQ(bench_.Item(1).Caption, "The Plan");
     EXPECT_EQ(Control(1)->KelvoLabel()->text(), "The Plan");

@@ -25,9 +25,9 @@ namespace {
 
 using ChangeNotes = FrameTest;
 
-int LogCount(const std::string& line)
+int LogCount(TDesktop& desk, const std::string& line)
 {
-    const auto& log = ActivityLogLines();
+    const auto& log = desk.ActivityLogLines;
     return static_cast<int>(std::count_if(log.begin(), log.end(), [&](const std::string& l) {
         return l.size() >= line.size() && l.compare(l.size() - line.size(), line.size(), line) == 0;
     }));
@@ -52,19 +52,19 @@ TEST_F(ChangeNotes, EachKindOfAnotherCopyIsMarkedAndLogged)
     for (const auto& k : kinds) {
         SCOPED_TRACE(k.line);
         form.*k.mark = 0;
-        ClearActivityLog();
+        ClearActivityLog(Desk());
         // The window's own note, another message, and an unknown kind change nothing.
-        form.DefaultHandler(ChangeNotifyMessage, static_cast<std::intptr_t>(form.Handle()), k.kind);
-        form.DefaultHandler(ChangeNotifyMessage + 1, other, k.kind);
-        form.DefaultHandler(ChangeNotifyMessage, other, 7);
-        form.DefaultHandler(ChangeNotifyMessage, other, ChangeNone);
+        form.DefaultHandler(Desk().ChangeNotifyMessage, static_cast<std::intptr_t>(form.Handle()), k.kind);
+        form.DefaultHandler(Desk().ChangeNotifyMessage + 1, other, k.kind);
+        form.DefaultHandler(Desk().ChangeNotifyMessage, other, 7);
+        form.DefaultHandler(Desk().ChangeNotifyMessage, other, ChangeNone);
         EXPECT_EQ(form.*k.mark, 0);
-        EXPECT_TRUE(ActivityLogLines().empty());
+        EXPECT_TRUE(Desk().ActivityLogLines.empty());
 
-        form.DefaultHandler(ChangeNotifyMessage, other, k.kind);
+        form.DefaultHandler(Desk().ChangeNotifyMessage, other, k.kind);
         EXPECT_NE(form.*k.mark, 0);
-        EXPECT_EQ(LogCount(k.line), 1);
-        EXPECT_EQ(ActivityLogLines().size(), 1u);
+        EXPECT_EQ(LogCount(Desk(), k.line), 1);
+        EXPECT_EQ(Desk().ActivityLogLines.size(), 1u);
     }
 }
 
@@ -73,7 +73,7 @@ TEST_F(ChangeNotes, TheNextActivationRefreshesOnceWhatAnotherCopyChanged)
     TMainForm& form = Form();
     // A tile of "My Bench" with its item on the bench.
     TDeskItemModel& bench = *form.BenchItems;
-    PutOnBench(bench, {.Name = "https://example.com/plan", .What = TBenchPut::TWhat::WebAddress, .At = QPoint(100, 8)});
+    PutOnBench(Desk(), bench, {.Name = "https://example.com/plan", .What = TBenchPut::TWhat::WebAddress, .At = QPoint(100, 8)});
     ASSERT_EQ(bench.Count(), 1);
     const int tile = bench.Item(1).LocationId();
     const std::string caption = bench.Item(1).Caption;
@@ -81,7 +81,7 @@ TEST_F(ChangeNotes, TheNextActivationRefreshesOnceWhatAnotherCopyChanged)
     // Another copy renames the tile in the shared table and says so.
     {
         platform::db::TSession other;
-        other.SetInstallRoot(InstallRootFolder);
+        other.SetInstallRoot(Desk().InstallRootFolder);
         other.SetPrivateDir((Folder() / "other-private").string());
         platform::db::TTable tiles(other);
         tiles.SetDatabaseName("KelvoCabinets");
@@ -93,18 +93,18 @@ TEST_F(ChangeNotes, TheNextActivationRefreshesOnceWhatAnotherCopyChanged)
         tiles.Post();
     }
     const auto otherWindow = static_cast<std::intptr_t>(form.Handle()) + 1;
-    form.DefaultHandler(ChangeNotifyMessage, otherWindow, ChangeTile);
-    form.DefaultHandler(ChangeNotifyMessage, otherWindow, ChangeTile);
-    form.DefaultHandler(ChangeNotifyMessage, otherWindow, ChangeNE);
+    form.DefaultHandler(Desk().ChangeNotifyMessage, otherWindow, ChangeTile);
+    form.DefaultHandler(Desk().ChangeNotifyMessage, otherWindow, ChangeTile);
+    form.DefaultHandler(Desk().ChangeNotifyMessage, otherWindow, ChangeNE);
     // Nothing is redrawn until this copy is activated.
     EXPECT_EQ(bench.Item(1).Caption, caption);
 
-    ClearActivityLog();
+    ClearActivityLog(Desk());
     form.KelvoActivate();
     EXPECT_EQ(form.TilesChangedAt, 0);
     EXPECT_EQ(form.NEsChangedAt, 0);
-    EXPECT_EQ(LogCount("Refreshing Tiles"), 1);
-    EXPECT_EQ(LogCount("Refreshing NEs"), 1);
+    EXPECT_EQ(LogCount(Desk(), "Refreshing Tiles"), 1);
+    EXPECT_EQ(LogCount(Desk(), "Refreshing NEs"), 1);
     EXPECT_EQ(bench.Item(1).Caption, "Renamed elsewhere");
     auto* item = form.BenchView->Control(1);
     ASSERT_NE(item, nullptr);
@@ -112,6 +112,6 @@ TEST_F(ChangeNotes, TheNextActivationRefreshesOnceWhatAnotherCopyChanged)
 
     // The marks are cleared: a second activation refreshes nothing.
     form.KelvoActivate();
-    EXPECT_EQ(LogCount("Refreshing Tiles"), 1);
-    EXPECT_EQ(LogCount("Refreshing NEs"), 1);
+    EXPECT_EQ(LogCount(Desk(), "Refreshing Tiles"), 1);
+    EXPECT_EQ(LogCount(Desk(), "Refreshing NEs"), 1);
 }

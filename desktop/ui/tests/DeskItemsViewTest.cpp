@@ -8,6 +8,7 @@
 
 #include "desktop/components/KelvoDeskImage.h"
 #include "desktop/store/DeskItemModel.h"
+#include "desktop/store/tests/DesktopFixture.h"
 #include "desktop/ui/DeskItemsView.h"
 
 using desktop::components::TKelvoDeskImage;
@@ -39,7 +40,8 @@ TEST(DeskItemsView, APageViewDrawsItsModelAndFollowsIt)
     panel.resize(400, 200);
     TDeskItemModel page(12);
     page.Append(Item("loaded before the view", 0), Picture(Qt::red));
-    TDeskItemsView view(page, &panel);
+    TDesktopFixture context;
+    TDeskItemsView view(context.Desk(), page, &panel);
     EXPECT_EQ(view.Control(1), nullptr);  // a view draws what is there once it is built
     view.DrawDeskItems(1, 1, false);
     ASSERT_NE(view.Control(1), nullptr);

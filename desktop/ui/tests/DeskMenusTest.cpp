@@ -78,13 +78,13 @@ TEST(DeskMenus, DesktopPagesInOrderWithoutTheBench)
     QMenu desktops2;
     desktops2.addAction("left over");
     std::vector<int> clicked;
-    BuildDesktopsMenu(desktops2, [&](QAction* item) { clicked.push_back(MenuItemTag(item)); });
+    BuildDesktopsMenu(store.Desk(), desktops2, [&](QAction* item) { clicked.push_back(MenuItemTag(item)); });
     EXPECT_EQ(Items(desktops2), (std::vector<Item>{{"First", 10, 44}, {"Second", 20, 44}}));
     desktops2.actions()[1]->trigger();
     EXPECT_EQ(clicked, std::vector<int>{20});
 
     // A rebuild lists the pages again, not twice.
-    BuildDesktopsMenu(desktops2, {});
+    BuildDesktopsMenu(store.Desk(), desktops2, {});
     EXPECT_EQ(desktops2.actions().size(), 2);
 }
 
@@ -94,7 +94,7 @@ TEST(DeskMenus, OnlyPageBesidesTheBench)
     AddPage(store, "Bench", -1, 0);
     AddPage(store, "Default", 5, 1);
     QMenu desktops2;
-    BuildDesktopsMenu(desktops2, {});
+    BuildDesktopsMenu(store.Desk(), desktops2, {});
     EXPECT_EQ(Items(desktops2), (std::vector<Item>{{"Default", 5, 44}}));
 }
 
@@ -108,7 +108,7 @@ TEST(DeskMenus, MarksThePageTheTableStandsOn)
     QTabBar tabs;
     for (const char* name : {"One", "Two", "Three"})
         tabs.addTab(name);
-    BuildDesktopsMenu(desktops2, {});
+    BuildDesktopsMenu(store.Desk(), desktops2, {});
     const auto& images = desktop::pictures::ImagesButtons();
     const QImage current = images.DrawImage(45);
     const QImage other = images.DrawImage(44);
@@ -118,7 +118,7 @@ TEST(DeskMenus, MarksThePageTheTableStandsOn)
         SCOPED_TRACE(id);
         ASSERT_TRUE(store.Data().DeskPages.Locate("Id", id));
         tabs.setCurrentIndex(id - 1);
-        MarkCurrentDesktopMenu(tabs, desktops2);
+        MarkCurrentDesktopMenu(store.Desk(), tabs, desktops2);
         std::vector<Item> expected{{"One", 1, 44}, {"Two", 2, 44}, {"Three", 3, 44}};
         expected[id - 1].image = 45;
         EXPECT_EQ(Items(desktops2), expected);
@@ -135,7 +135,7 @@ TEST(DeskMenus, ConfigurationItemsFollowTheFixedItems)
     AddFixedItems(configurations1, manage);
 
     // No configuration: nothing added and nothing to manage.
-    BuildConfigurationsMenus(configurations1, configurations2, *manage, {});
+    BuildConfigurationsMenus(store.Desk(), configurations1, configurations2, *manage, {});
     EXPECT_FALSE(manage->isEnabled());
     EXPECT_EQ(configurations1.actions().size(), 3);
     EXPECT_TRUE(configurations2.actions().isEmpty());
@@ -143,7 +143,7 @@ TEST(DeskMenus, ConfigurationItemsFollowTheFixedItems)
     const int office = AddConfiguration(store, "Office");
     const int archive = AddConfiguration(store, "Archive");
     int clicked = 0;
-    BuildConfigurationsMenus(configurations1, configurations2, *manage,
+    BuildConfigurationsMenus(store.Desk(), configurations1, configurations2, *manage,
                              [&](QAction* item) { clicked = MenuItemTag(item); });
     EXPECT_TRUE(manage->isEnabled());
     // Index order is by ConfigName: k = 0 is "Archive".
@@ -156,7 +156,7 @@ TEST(DeskMenus, ConfigurationItemsFollowTheFixedItems)
     EXPECT_FALSE(configurations2.actions()[0]->isCheckable());
 
     // The operation only adds: items left in the menus stay after the new ones.
-    BuildConfigurationsMenus(configurations1, configurations2, *manage, {});
+    BuildConfigurationsMenus(store.Desk(), configurations1, configurations2, *manage, {});
     EXPECT_EQ(Items(configurations1, 3),
               (std::vector<Item>{{"Archive", archive, 12}, {"Office", office, 12}, {"Archive", archive, 12},
                                  {"Office", office, 12}}));
@@ -171,13 +171,13 @@ TEST(DeskMenus, SavedSpillConfigurationsAreTheLiveTilesOfTheirType)
     AddFixedItems(spills1, manage);
 
     // A tile table without rows: nothing to list or to manage.
-    BuildSpillsMenus(spills1, spills2, *manage, {});
+    BuildSpillsMenus(store.Desk(), spills1, spills2, *manage, {});
     EXPECT_FALSE(manage->isEnabled());
     EXPECT_EQ(spills1.actions().size(), 3);
 
     // Any tile at all makes the configurations manageable.
     store.AddTile(7, "Report.doc", 0, 1, 7);
-    BuildSpillsMenus(spills1, spills2, *manage, {});
+    BuildSpillsMenus(store.Desk(), spills1, spills2, *manage, {});
     EXPECT_TRUE(manage->isEnabled());
     EXPECT_TRUE(spills2.actions().isEmpty());
 
@@ -191,7 +191,7 @@ TEST(DeskMenus, SavedSpillConfigurationsAreTheLiveTilesOfTheirType)
     tiles.FieldByName("Alias").SetAsString("Evening lines");
     tiles.Post();
     int clicked = 0;
-    BuildSpillsMenus(spills1, spills2, *manage, [&](QAction* item) { clicked = MenuItemTag(item); });
+    BuildSpillsMenus(store.Desk(), spills1, spills2, *manage, [&](QAction* item) { clicked = MenuItemTag(item); });
     const std::vector<Item> expected{{"Evening lines", evening, 29}, {"Morning", morning, 29}};
     EXPECT_EQ(Items(spills1, 3), expected);
     EXPECT_EQ(Items(spills2), expected);

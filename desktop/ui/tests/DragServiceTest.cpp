@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "desktop/components/KelvoTreeView.h"
-#include "desktop/store/NETrees.h"
+#include "desktop/ui/trees/NETrees.h"
 #include "desktop/ui/drag/DragService.h"
 #include "desktop/ui/drag/NETreeDrag.h"
 

@@ -36,6 +36,7 @@
 #include "desktop/ui/views/ShellListView.h"
 #include "desktop/ui/views/ShellPage.h"
 #include "desktop/ui/views/SpillPage.h"
+#include "desktop/ui/trees/DeskViews.h"
 #include "platform/paths/Paths.h"
 
 namespace fs = std::filesystem;
@@ -216,7 +217,7 @@ TEST_F(FrameTest, AboutBoxNamesTheProgramItsVersionAndTheMaker)
 
 TEST_F(FrameTest, ApplicationDefaultsWritesTheAnswersOnlyOnOK)
 {
-    TSettingValues& v = SettingVars;
+    TSettingValues& v = Desk().SettingVars;
     v.SnapStep = 24;
     v.ConnectionPoints = true;
     v.HideFolder = false;
@@ -393,12 +394,12 @@ TEST_F(FrameTest, AnExceptionInsideTheShellViewEndsThere)
 }
 
 #include "desktop/components/KelvoTreeView.h"
-#include "desktop/store/NETrees.h"
+#include "desktop/ui/trees/NETrees.h"
 #include "desktop/store/OpenTiles.h"
 
 TEST_F(FrameTest, ACabinetConfigurationTileOpensItsPanelsInTheCabinetView)
 {
-    auto& data = *Cab_Data;
+    auto& data = Desk().Data();
     auto& nes = data.NESearch;
     nes.Append();
     nes.FieldByName("ne_long_name").SetAsString("Projects");
@@ -419,17 +420,17 @@ TEST_F(FrameTest, ACabinetConfigurationTileOpensItsPanelsInTheCabinetView)
     configs.FieldByName("Box21").SetAsInteger(ne);
     configs.Post();
 
-    OpenTile(Form(), tile);
+    OpenTile(Desk(), Form(), tile);
     EXPECT_EQ(Find<QStackedWidget>("_Notebook")->currentIndex(), 2);  // the cabinet view
-    EXPECT_EQ(NETreeTable[10]->NE_Id(), ne);  // Box21 feeds panel 5 (tree 10)
-    EXPECT_EQ(SettingVars.CurrentCabConfig, tile);
+    EXPECT_EQ(DeskViews(Desk()).NETreeTable[10]->NE_Id(), ne);  // Box21 feeds panel 5 (tree 10)
+    EXPECT_EQ(Desk().SettingVars.CurrentCabConfig, tile);
 }
 
-#include "desktop/store/NETrees.h"
+#include "desktop/ui/trees/NETrees.h"
 
 TEST_F(FrameTest, UpOneLevelRefillsTheTreeClickedLastFromItsRootsParent)
 {
-    auto& nes = Cab_Data->NESearch;
+    auto& nes = Desk().Data().NESearch;
     auto add = [&](const char* name, int level, int parent) {
         nes.Append();
         nes.FieldByName("ne_long_name").SetAsString(name);
@@ -440,24 +441,24 @@ TEST_F(FrameTest, UpOneLevelRefillsTheTreeClickedLastFromItsRootsParent)
     };
     const int cabinet = add("Projects", 0, 0);
     const int child = add("Plans", 1, cabinet);
-    FillNETree(0, 6, child, child, true);
-    ASSERT_EQ(NETreeTable[6]->NE_Id(), child);
+    FillNETree(Desk(), 0, 6, child, child, true);
+    ASSERT_EQ(DeskViews(Desk()).NETreeTable[6]->NE_Id(), child);
 
     Form().SwitchView(9);
     Form().ButtonUpOneLevelTag = 6;
     Form().ButtonUpOneLevelClick();
-    EXPECT_EQ(NETreeTable[6]->NE_Id(), cabinet);
-    ASSERT_NE(NETreeTable[6]->Selected(), nullptr);
-    EXPECT_EQ(NETreeTable[6]->Selected()->Text(), "Plans");  // the former root is selected
+    EXPECT_EQ(DeskViews(Desk()).NETreeTable[6]->NE_Id(), cabinet);
+    ASSERT_NE(DeskViews(Desk()).NETreeTable[6]->Selected(), nullptr);
+    EXPECT_EQ(DeskViews(Desk()).NETreeTable[6]->Selected()->Text(), "Plans");  // the former root is selected
 
     // At the cabinet itself the tree stays on it.
     Form().ButtonUpOneLevelClick();
-    EXPECT_EQ(NETreeTable[6]->NE_Id(), cabinet);
+    EXPECT_EQ(DeskViews(Desk()).NETreeTable[6]->NE_Id(), cabinet);
 }
 
 TEST_F(FrameTest, CabinetRootsOfTheTreesShowTheCabinetPicture)
 {
-    auto& nes = Cab_Data->NESearch;
+    auto& nes = Desk().Data().NESearch;
     nes.Append();
     nes.FieldByName("ne_long_name").SetAsString("Projects");
     nes.FieldByName("level").SetAsInteger(0);
@@ -468,8 +469,8 @@ TEST_F(FrameTest, CabinetRootsOfTheTreesShowTheCabinetPicture)
     ASSERT_FALSE(cabinetPicture.isNull());
     for (int tree : {kCabTreeIndex, 1, 6, 17}) {
         SCOPED_TRACE(tree);
-        FillNETree(0, tree, cabinet, cabinet, true);
-        const auto* root = NETreeTable[tree]->GetFirstNode();
+        FillNETree(Desk(), 0, tree, cabinet, cabinet, true);
+        const auto* root = DeskViews(Desk()).NETreeTable[tree]->GetFirstNode();
         ASSERT_NE(root, nullptr);
         const QIcon icon = root->icon(0);
         ASSERT_FALSE(icon.isNull());

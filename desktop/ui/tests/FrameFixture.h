@@ -18,7 +18,7 @@
 #include <memory>
 
 #include "desktop/store/DataModule_Cabinets.h"
-#include "desktop/store/Globals.h"
+#include "desktop/store/Desktop.h"
 #include "desktop/ui/MainForm.h"
 #include "desktop/ui/SettingsForm.h"
 #include "desktop/ui/Startup.h"
@@ -43,15 +43,13 @@ protected:
         ASSERT_TRUE(reg.OpenKey(startup::kProductKey, true));
         reg.WriteString("FirstRun", "false");
 
-        form_ = std::make_unique<TMainForm>(session_);
-        data_ = std::make_unique<TCab_Data>(session_);
-        form_->ListenToStore(*data_);
-        Cab_Data = data_.get();
+        desk_ = std::make_unique<TDesktop>(session_);
+        form_ = std::make_unique<TMainForm>(*desk_);
         settings_ = std::make_unique<TSettingsForm>(form_.get());
         form_->SettingsForm = settings_.get();
         form_->SetPluginsFolder((dir_.path() / "plugins").string());
         form_->show();
-        ASSERT_TRUE(kelvo::test::WaitUntil([] { return !StartingUp; })) << "the start-up did not end";
+        ASSERT_TRUE(kelvo::test::WaitUntil([this] { return !desk_->StartingUp; })) << "the start-up did not end";
     }
 
     void TearDown() override
@@ -59,13 +57,13 @@ protected:
         form_->close();
         form_->SettingsForm = nullptr;
         settings_.reset();
-        Cab_Data = nullptr;
-        data_.reset();
         form_.reset();
+        desk_.reset();
         std::filesystem::current_path(previousFolder_);
     }
 
     TMainForm& Form() { return *form_; }
+    TDesktop& Desk() { return *desk_; }
     const std::filesystem::path& Folder() const { return dir_.path(); }
 
     // Runs `action` once the next modal window is open, then closes whatever is left open.
@@ -103,7 +101,7 @@ private:
     kelvo::test::TempDir dir_;
     std::filesystem::path previousFolder_;
     platform::db::TSession session_;
+    std::unique_ptr<TDesktop> desk_;
     std::unique_ptr<TMainForm> form_;
-    std::unique_ptr<TCab_Data> data_;
     std::unique_ptr<TSettingsForm> settings_;
 };

@@ -351,8 +351,8 @@ TEST_F(FrameTest, TabStylesFollowTheSettings)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.location * 10 + c.style);
-        SettingVars.Desktop_Location = SettingVars.Cabinet_Location = c.location;
-        SettingVars.Desktop_Style = SettingVars.Cabinet_Style = c.style;
+        Desk().SettingVars.Desktop_Location = Desk().SettingVars.Cabinet_Location = c.location;
+        Desk().SettingVars.Desktop_Style = Desk().SettingVars.Cabinet_Style = c.style;
         Form().ApplyTabStyles();
         for (QTabBar* tabs : {Form().TabControlKelvo, Form().TabControlCabinets}) {
             EXPECT_EQ(tabs->shape(), c.shape);
@@ -430,12 +430,10 @@ TEST(FrameStartUp, SavedConfigurationsAreListedInTheirMenusAtStartUp)
         reg.WriteString("FirstRun", "false");
         platform::vcl::RecordingDialogs dialogs;
         platform::db::TSession session;
-        TMainForm form(session);
-        TCab_Data data(session);
-        form.ListenToStore(data);
-        Cab_Data = &data;
+        TDesktop desk(session);
+        TMainForm form(desk);
         form.show();
-        ASSERT_TRUE(kelvo::test::WaitUntil([] { return !StartingUp; }));
+        ASSERT_TRUE(kelvo::test::WaitUntil([&desk] { return !desk.StartingUp; }));
         ASSERT_EQ(form.Configurations2->actions().size(), 1);
         EXPECT_EQ(form.Configurations2->actions()[0]->text(), "Office");
         EXPECT_EQ(form.Configurations1->actions().size(), 4);
@@ -443,7 +441,6 @@ TEST(FrameStartUp, SavedConfigurationsAreListedInTheirMenusAtStartUp)
         EXPECT_EQ(form.Spills2->actions()[0]->text(), "Morning");
         EXPECT_EQ(form.Spills1->actions().size(), 4);
         form.close();
-        Cab_Data = nullptr;
     }
     std::filesystem::current_path(previous);
 }

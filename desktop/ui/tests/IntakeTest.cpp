@@ -19,17 +19,17 @@
 #include "desktop/components/pictures/Pictures.h"
 #include "desktop/store/Bench.h"
 #include "desktop/store/BenchIntake.h"
-#include "desktop/store/Cabinets.h"
+#include "desktop/ui/trees/Cabinets.h"
 #include "desktop/store/DeskItemModel.h"
 #include "desktop/store/DeskItems.h"
-#include "desktop/store/Globals.h"
+#include "desktop/store/Desktop.h"
 #include "desktop/store/JpegFile.h"
 #include "desktop/store/PageImageList.h"
 #include "desktop/store/PexoLink.h"
 #include "desktop/store/Thumbnails.h"
 #include "desktop/store/TileRecords.h"
 #include "desktop/store/tests/StoreFixture.h"
-#include "desktop/store/tests/TileTestSupport.h"
+#include "desktop/ui/trees/tests/TileTestSupport.h"
 #include "desktop/store/ActivityLog.h"
 #include "desktop/ui/BenchView.h"
 #include "desktop/ui/KelvoServer.h"
@@ -64,16 +64,16 @@ class Intake : public testing::Test {
 protected:
     void SetUp() override
     {
-        InstallRootFolder = store_.Root();
-        MakeStoreFolder(store_.Root());
-        dragIn_ = DragInFolder();
+        store_.Desk().InstallRootFolder = store_.Root();
+        MakeStoreFolder(store_.Desk(), store_.Root());
+        dragIn_ = DragInFolder(store_.Desk());
         benchMain_.resize(600, 80);
         const int cabinet = store_.AddNE("My Knowledge Elements", 0, 0, true);
         myBench_ = store_.AddNE("My Bench", 1, cabinet, true);
-        MyBenchId = myBench_;  // as the cabinet list leaves it
-        savedClock_ = IntakeClock();
-        IntakeClock().now = [this] { return now_; };
-        IntakeClock().later = [this](int ms, std::function<void()> call) {
+        store_.Desk().MyBenchId = myBench_;  // as the cabinet list leaves it
+        savedClock_ = store_.Desk().IntakeClock;
+        store_.Desk().IntakeClock.now = [this] { return now_; };
+        store_.Desk().IntakeClock.later = [this](int ms, std::function<void()> call) {
             EXPECT_EQ(ms, kPutOnBenchLookMs);
             looks_.push_back(std::move(call));
         };
@@ -86,8 +86,8 @@ protected:
     }
     void TearDown() override
     {
-        DropWaitedForFiles();
-        IntakeClock() = savedClock_;
+        DropWaitedForFiles(store_.Desk());
+        store_.Desk().IntakeClock = savedClock_;
     }
 
     // Sends a request over the DDE layer, as a client program does, and
@@ -182,16 +182,16 @@ protected:
     }
     int TileOfRow(int row) { return bench_.Item(row).LocationId(); }
     // The DDE request and the start-up's intake as the window runs them, on the bench requests go to.
-    void Execute(const std::vector<std::string>& lines) { ExecuteKelvoMacro(*target_, view_.BenchWidth(), lines); }
-    void ImportWaiting() { ImportWaitingPexoFiles(bench_, view_.BenchWidth()); }
+    void Execute(const std::vector<std::string>& lines) { ExecuteKelvoMacro(store_.Desk(), *target_, view_.BenchWidth(), lines); }
+    void ImportWaiting() { ImportWaitingPexoFiles(store_.Desk(), bench_, view_.BenchWidth()); }
 
     StoreFixture store_;
     TempDir docs_;
     platform::vcl::RecordingDialogs dialogs_;
-    CountingTilePauses pauses_;
+    CountingTilePauses pauses_{store_.Desk()};
     QWidget benchMain_;
     TDeskItemModel bench_{BenchPageId};
-    TBenchView view_{bench_, &benchMain_, nullptr};
+    TBenchView view_{store_.Desk(), bench_, &benchMain_, nullptr};
     TDeskItemModel* target_ = &bench_;
     std::string dragIn_;
     int myBench_ = 0;
@@ -256,7 +256,7 @@ TEST_F(Intake, EachLinkTypeBecomesATileOfMyBenchWithItsItemAtTheRightEdge)
     EXPECT_TRUE(pauses_.heldDuringWaits);
     // The bench's pictures, one per item, are in the bench's picture file.
     desktop::components::TBitmapList saved;
-    ASSERT_TRUE(LoadPageImageList(saved, BenchImagesFile()));
+    ASSERT_TRUE(LoadPageImageList(saved, BenchImagesFile(store_.Desk())));
     EXPECT_EQ(saved.Count(), expectedRows);
 }
 
@@ -277,7 +277,7 @@ TEST_F(Intake, ADdeLinkFileMakesATileOfCode1InTheFolderError)
 
 TEST_F(Intake, AnImportCopiesTheDocumentIntoTheStoreAndAsksForTheNameUnlessItIsALink)
 {
-    WriteFile(FilesInSystemFolder + "Plan.doc", "an older plan");
+    WriteFile(store_.Desk().FilesInSystemFolder + "Plan.doc", "an older plan");
     const struct {
         Link link;
         bool asked;
@@ -302,11 +302,11 @@ TEST_F(Intake, AnImportCopiesTheDocumentIntoTheStoreAndAsksForTheNameUnlessItIsA
             EXPECT_EQ(dialogs_.inputs()[0].value, "Plan");
         }
         EXPECT_EQ(TileField(tile, "file_long_name"), c.stored);
-        EXPECT_EQ(ReadFile(FilesInSystemFolder + c.stored), "plan");
+        EXPECT_EQ(ReadFile(store_.Desk().FilesInSystemFolder + c.stored), "plan");
         EXPECT_EQ(TileField(tile, "File_Settings"), c.link.selection);
         EXPECT_FALSE(fs::exists(dragIn_ + "Pexo_I.PEXO"));
     }
-    EXPECT_EQ(ReadFile(FilesInSystemFolder + "Plan.doc"), "an older plan");
+    EXPECT_EQ(ReadFile(store_.Desk().FilesInSystemFolder + "Plan.doc"), "an older plan");
 }
 
 TEST_F(Intake, ASnapshotTakesItsPictureAsTheTilesThumbnail)
@@ -316,7 +316,7 @@ TEST_F(Intake, ASnapshotTakesItsPictureAsTheTilesThumbnail)
         std::string pictureFolder;  // where the writer put the picture
         std::string place;          // File_Settings
     } cases[] = {
-        {"Visio_Snapshot", FilesInSystemFolder, Docs() + "/Flow.vsd"},
+        {"Visio_Snapshot", store_.Desk().FilesInSystemFolder, Docs() + "/Flow.vsd"},
         {"Word_Snapshot", dragIn_, "Pexo_9"},
     };
     int row = 0;
@@ -334,9 +334,9 @@ TEST_F(Intake, ASnapshotTakesItsPictureAsTheTilesThumbnail)
         EXPECT_EQ(ReadFile(TileField(tile, "file_path") + TileField(tile, "file_long_name")), "drawing");
         // The picture became the tile's JPEG thumbnail and the item's own picture.
         const std::string id = std::to_string(tile);
-        EXPECT_FALSE(fs::exists(ThumbnailsFolder + "D" + id + ".bmp"));
-        EXPECT_EQ(LoadJpegFile(ThumbnailsFolder + id + ".jpg").size(), QSize(216, 108));
-        EXPECT_TRUE(fs::exists(DeskThumbnailsFolder + Row(row)[dicDeskId] + ".jpg"));
+        EXPECT_FALSE(fs::exists(store_.Desk().ThumbnailsFolder + "D" + id + ".bmp"));
+        EXPECT_EQ(LoadJpegFile(store_.Desk().ThumbnailsFolder + id + ".jpg").size(), QSize(216, 108));
+        EXPECT_TRUE(fs::exists(store_.Desk().DeskThumbnailsFolder + Row(row)[dicDeskId] + ".jpg"));
         const QColor centre = view_.BenchImages().Bitmap(row - 1).pixelColor(24, 24);
         EXPECT_EQ(centre, QColor(20, 160, 60));
         fs::remove(c.pictureFolder + "Pexo_9.BMP");
@@ -353,7 +353,7 @@ TEST_F(Intake, ASnapshotWithoutItsPictureIsRefusedBeforeAnythingIsMade)
                                             "\r the file will be deleted. Error Code ()",
                                         "File: " + dragIn_ + "Pexo_8.PEXO\rCould not put this Tile on the Bench"}));
     EXPECT_FALSE(fs::exists(dragIn_ + "Pexo_8.PEXO"));
-    EXPECT_FALSE(fs::exists(FilesInSystemFolder + "Plan.doc"));
+    EXPECT_FALSE(fs::exists(store_.Desk().FilesInSystemFolder + "Plan.doc"));
     store_.Data().TileSearch.Refresh();
     EXPECT_FALSE(store_.Data().TileSearch.Locate("Parent_id", myBench_));
 }
@@ -372,9 +372,9 @@ TEST_F(Intake, AStoredCopyOfASnapshotsDocumentIsUpdatedOrKeptAsTheUserAnswers)
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.answer));
         dialogs_.clear();
-        WriteFile(FilesInSystemFolder + "Plan.doc", "an older plan");
+        WriteFile(store_.Desk().FilesInSystemFolder + "Plan.doc", "an older plan");
         const std::string link = WriteLink("Pexo_7", L("Word_Snapshot", "Plan.doc", "Pexo_7", true));
-        WriteSnapshotPicture(FilesInSystemFolder + "Pexo_7.bmp", Qt::blue);
+        WriteSnapshotPicture(store_.Desk().FilesInSystemFolder + "Pexo_7.bmp", Qt::blue);
         const int rowsBefore = Rows();
         dialogs_.QueueAnswer(c.answer);
         Execute({"1", "Pexo_7"});
@@ -387,10 +387,10 @@ TEST_F(Intake, AStoredCopyOfASnapshotsDocumentIsUpdatedOrKeptAsTheUserAnswers)
         std::smatch match;
         ASSERT_TRUE(std::regex_match(question, match, form)) << question;
         const std::string proposed = match[1];
-        EXPECT_TRUE(std::regex_match(proposed, std::regex(FilesInSystemFolder + "Plan-\\d{4}-\\d\\d-\\d\\d-\\d\\d-\\d\\d\\.doc")))
+        EXPECT_TRUE(std::regex_match(proposed, std::regex(store_.Desk().FilesInSystemFolder + "Plan-\\d{4}-\\d\\d-\\d\\d-\\d\\d-\\d\\d\\.doc")))
             << proposed;
         EXPECT_EQ(dialogs_.messages()[0].buttons, platform::vcl::Buttons::YesNoCancel);
-        EXPECT_EQ(ReadFile(FilesInSystemFolder + "Plan.doc"), c.oldCopy);
+        EXPECT_EQ(ReadFile(store_.Desk().FilesInSystemFolder + "Plan.doc"), c.oldCopy);
         EXPECT_EQ(Rows(), rowsBefore + (c.made ? 1 : 0));
         EXPECT_EQ(fs::exists(link), !c.made);  // a cancelled link file stays for the next start
         if (c.answer == Answer::No) {
@@ -428,7 +428,7 @@ TEST_F(Intake, ANamedLinkFileIsWaitedForTenSecondsAtMost)
     // It arrives after three seconds, in another case than requested.
     Request("1\rPexo_3");
     EXPECT_EQ(Rows(), 0);
-    EXPECT_EQ(WaitedForFiles(), std::vector<std::string>{dragIn_ + "Pexo_3.pexo"});
+    EXPECT_EQ(WaitedForFiles(store_.Desk()), std::vector<std::string>{dragIn_ + "Pexo_3.pexo"});
     Pass(std::chrono::seconds(3));
     EXPECT_EQ(Rows(), 0);
     WriteFile(dragIn_ + "PEXO_3.Pexo",
@@ -437,7 +437,7 @@ TEST_F(Intake, ANamedLinkFileIsWaitedForTenSecondsAtMost)
     EXPECT_EQ(Rows(), 1);
     EXPECT_TRUE(dialogs_.texts().empty());
     EXPECT_FALSE(fs::exists(dragIn_ + "PEXO_3.Pexo"));
-    EXPECT_TRUE(WaitedForFiles().empty());
+    EXPECT_TRUE(WaitedForFiles(store_.Desk()).empty());
     EXPECT_TRUE(looks_.empty());  // nothing is looked for any more
 
     Request("1\rNever");
@@ -446,7 +446,7 @@ TEST_F(Intake, ANamedLinkFileIsWaitedForTenSecondsAtMost)
     Pass(std::chrono::milliseconds(50));
     EXPECT_EQ(dialogs_.notices(), std::vector<std::string>{CouldNotPut(dragIn_ + "Never.pexo")});
     EXPECT_EQ(dialogs_.texts(), dialogs_.notices());
-    EXPECT_TRUE(WaitedForFiles().empty());
+    EXPECT_TRUE(WaitedForFiles(store_.Desk()).empty());
     EXPECT_EQ(Rows(), 1);
 }
 
@@ -461,7 +461,7 @@ TEST_F(Intake, ARequestWaitingForItsFileHoldsUpNoOther)
     ASSERT_EQ(Rows(), 1);
     EXPECT_EQ(TileField(TileOfRow(1), "File_Settings"), "ok");
     EXPECT_EQ(now_, std::chrono::steady_clock::time_point{});  // no time has passed
-    EXPECT_EQ(WaitedForFiles().size(), 3u);
+    EXPECT_EQ(WaitedForFiles(store_.Desk()).size(), 3u);
 
     // Files that come go on the bench in the order they were named.
     WriteLink("Pexo_w3", L("Word_Selection", "Plan.doc", "w3"));
@@ -478,7 +478,7 @@ TEST_F(Intake, ARequestWaitingForItsFileHoldsUpNoOther)
     ASSERT_EQ(Rows(), 5);
     EXPECT_EQ(TileField(TileOfRow(4), "File_Settings"), "w2");
     EXPECT_EQ(TileField(TileOfRow(5), "File_Settings"), "next");
-    EXPECT_TRUE(WaitedForFiles().empty());
+    EXPECT_TRUE(WaitedForFiles(store_.Desk()).empty());
 
     // While the requests are held (the start-up, a tile creation), a file
     // that has come waits too; when the hold ends it is taken in.
@@ -518,12 +518,12 @@ TEST_F(Intake, FilesWaitedForAreForgottenWhenTheirBenchGoes)
     {
         QWidget otherMain;
         TDeskItemModel otherBench(BenchPageId);
-        TBenchView other(otherBench, &otherMain, nullptr);
+        TBenchView other(store_.Desk(), otherBench, &otherMain, nullptr);
         target_ = &otherBench;
         Request("1\rPexo_gone");
-        EXPECT_EQ(WaitedForFiles().size(), 1u);
+        EXPECT_EQ(WaitedForFiles(store_.Desk()).size(), 1u);
     }
-    EXPECT_TRUE(WaitedForFiles().empty());
+    EXPECT_TRUE(WaitedForFiles(store_.Desk()).empty());
     target_ = &bench_;
     // The look that was due does nothing, and nothing is reported.
     Pass(std::chrono::seconds(11));
@@ -542,7 +542,7 @@ TEST_F(Intake, WhatIsNoLinkFileOrNamesNoFileToImportIsReportedAndDeleted)
     WriteFile(docs_ / "Folder.doc" / "inside.txt", "a whole tree");
     ASSERT_EQ(::mkfifo((docs_ / "Pipe.doc").c_str(), 0600), 0);
     fs::create_symlink("/proc/self/environ", docs_ / "Environment.doc");
-    WriteSnapshotPicture(FilesInSystemFolder + "Pexo_bad.bmp", Qt::red);
+    WriteSnapshotPicture(store_.Desk().FilesInSystemFolder + "Pexo_bad.bmp", Qt::red);
     const auto importing = [](const std::string& type, const std::string& folder, const std::string& name) {
         return "[General]\r\nType = " + type + "\r\nDocumentName = " + name + "\r\nDocumentFolder = " + folder +
                "\r\nIsASelection = False\r\nIsImport = True\r\n";
@@ -568,7 +568,7 @@ TEST_F(Intake, WhatIsNoLinkFileOrNamesNoFileToImportIsReportedAndDeleted)
     };
     if (fs::is_regular_file("/sys/devices/system/cpu/online"))
         cases.push_back({"a file of /sys to import", importing("Word_Link", "/sys/devices/system/cpu", "online")});
-    const std::vector<std::string> stored = Entries(FilesInSystemFolder);
+    const std::vector<std::string> stored = Entries(store_.Desk().FilesInSystemFolder);
     const std::string link = dragIn_ + "Pexo_bad.PEXO";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -578,7 +578,7 @@ TEST_F(Intake, WhatIsNoLinkFileOrNamesNoFileToImportIsReportedAndDeleted)
         EXPECT_EQ(dialogs_.texts(), (std::vector<std::string>{UnableToProcess(link), CouldNotPut(link)}));
         EXPECT_FALSE(fs::exists(link));
         EXPECT_EQ(Rows(), 0);
-        EXPECT_EQ(Entries(FilesInSystemFolder), stored);  // nothing was copied into the store
+        EXPECT_EQ(Entries(store_.Desk().FilesInSystemFolder), stored);  // nothing was copied into the store
     }
     store_.Data().TileSearch.Refresh();
     EXPECT_FALSE(store_.Data().TileSearch.Locate("Parent_id", myBench_));
@@ -586,7 +586,7 @@ TEST_F(Intake, WhatIsNoLinkFileOrNamesNoFileToImportIsReportedAndDeleted)
 
 TEST_F(Intake, AnImportWhoseDocumentCannotBeCopiedKeepsItsLinkFileForAnotherTry)
 {
-    WriteSnapshotPicture(FilesInSystemFolder + "Pexo_c.bmp", Qt::green);
+    WriteSnapshotPicture(store_.Desk().FilesInSystemFolder + "Pexo_c.bmp", Qt::green);
     const struct {
         Link link;
         int code;
@@ -638,12 +638,12 @@ TEST_F(Intake, ALinkedPlaceLongerThanATileHoldsIsCutAndLogged)
     int row = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.selection.size());
-        ClearActivityLog();
+        ClearActivityLog(store_.Desk());
         const std::string link = WriteLink("Pexo_long", L("Excel_Selection", "Book.xls", c.selection));
         Request("1\rPexo_long");
         ASSERT_EQ(Rows(), ++row);
         EXPECT_EQ(TileField(TileOfRow(row), "File_Settings"), c.stored);
-        const auto& lines = ActivityLogLines();
+        const auto& lines = store_.Desk().ActivityLogLines;
         const bool logged = std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
             return line.find("Selection cut to 255 characters: " + link) != std::string::npos;
         });
@@ -698,7 +698,7 @@ TEST_F(Intake, LinkFilesWaitingAtStartAreTakenInOneAfterAnother)
         EXPECT_EQ(Row(row)[dicTop], "8");
     }
     EXPECT_EQ(view_.SlidingItem(), view_.Control(3));
-    EXPECT_EQ(WaitingPexoFiles(), std::vector<std::string>{});
+    EXPECT_EQ(WaitingPexoFiles(store_.Desk()), std::vector<std::string>{});
     EXPECT_TRUE(fs::exists(dragIn_ + "readme.txt"));
 }
 
@@ -725,7 +725,7 @@ TEST_F(Intake, ALinkFileFromElsewhereIsTakenInAndLeftWhereItLies)
 {
     WriteFile(docs_ / "Given.pexo", "[General]\r\nType = Word_Link\r\nDocumentName = Plan.doc\r\nDocumentFolder = " + Docs() + "\r\n");
     NewTile made;
-    CreateTileForFile((docs_ / "Given.pexo").string(), myBench_, 0, 0, "", made);
+    CreateTileForFile(store_.Desk(), (docs_ / "Given.pexo").string(), myBench_, 0, 0, "", made);
     EXPECT_TRUE(made.Created);
     EXPECT_EQ(made.TileName, "Plan.doc");
     EXPECT_EQ(TileField(made.TileId, "file_type"), "7");
@@ -733,7 +733,7 @@ TEST_F(Intake, ALinkFileFromElsewhereIsTakenInAndLeftWhereItLies)
 
     // So is one whose tile cannot be made.
     WriteFile(docs_ / "Broken.PEXO", "[General]\r\nType = Word_Snapshot\r\n");
-    CreateTileForFile((docs_ / "Broken.PEXO").string(), myBench_, 0, 0, "", made);
+    CreateTileForFile(store_.Desk(), (docs_ / "Broken.PEXO").string(), myBench_, 0, 0, "", made);
     EXPECT_FALSE(made.Created);
     EXPECT_EQ(dialogs_.texts().size(), 1u);
     EXPECT_TRUE(fs::exists(docs_ / "Broken.PEXO"));
@@ -741,7 +741,7 @@ TEST_F(Intake, ALinkFileFromElsewhereIsTakenInAndLeftWhereItLies)
 
 TEST_F(Intake, AWebAddressGoesOnTheBenchWithTheWebAddressPicture)
 {
-    PutOnBench(bench_, {.Name = "https://www.example.com/docs/", .What = TBenchPut::TWhat::WebAddress, .At = QPoint(100, 60)});
+    PutOnBench(store_.Desk(), bench_, {.Name = "https://www.example.com/docs/", .What = TBenchPut::TWhat::WebAddress, .At = QPoint(100, 60)});
     ASSERT_EQ(Rows(), 1);
     const int tile = TileOfRow(1);
     EXPECT_EQ(TileField(tile, "file_type"), "13");

@@ -47,19 +47,12 @@ std::string ReadText(const fs::path& file)
 }
 
 // The settings text as it stands in the store.
-std::string StoredSettings()
+std::string StoredSettings(TDesktop& desk)
 {
-    auto& misc = Cab_Data->DeskMisc;
+    auto& misc = desk.Data().DeskMisc;
     misc.First();
     return misc.FieldByName("Settings").AsString();
 }
-
-// The main window receives the activity log for one test.
-class LogToWindow {
-public:
-    explicit LogToWindow(TMainForm& form) { SetActivityLogSink(&form); }
-    ~LogToWindow() { SetActivityLogSink(nullptr); }
-};
 
 // A click on a radio button's or check box's indicator (its label may be narrower than the button).
 void ClickRadio(QAbstractButton* button)
@@ -85,7 +78,7 @@ private:
 
 TEST_F(FrameTest, SnapSizeChosenWithOkIsStoredAtOnce)
 {
-    SettingVars.SnapStep = 12;
+    Desk().SettingVars.SnapStep = 12;
     WhenModal([](QWidget* dialog) {
         auto* settings = qobject_cast<TSettingsForm*>(dialog);
         ASSERT_NE(settings, nullptr);
@@ -94,16 +87,16 @@ TEST_F(FrameTest, SnapSizeChosenWithOkIsStoredAtOnce)
         QTest::mouseClick(settings->findChild<QPushButton*>("OK"), Qt::LeftButton);
     });
     Find("ApplicationDefaults1")->trigger();
-    EXPECT_EQ(SettingVars.SnapStep, 24);
+    EXPECT_EQ(Desk().SettingVars.SnapStep, 24);
     // In the store before the window closes.
-    EXPECT_NE(StoredSettings().find("SNAPTOGRID=24"), std::string::npos) << StoredSettings();
+    EXPECT_NE(StoredSettings(Desk()).find("SNAPTOGRID=24"), std::string::npos) << StoredSettings(Desk());
 }
 
 TEST_F(FrameTest, TabsAtTheSideAllowOnlyTabs)
 {
-    SettingVars.Desktop_Location = 0;
-    SettingVars.Desktop_Style = 1;
-    SettingVars.Cabinet_Location = 3;
+    Desk().SettingVars.Desktop_Location = 0;
+    Desk().SettingVars.Desktop_Style = 1;
+    Desk().SettingVars.Cabinet_Location = 3;
     WhenModal([](QWidget* dialog) {
         auto* settings = qobject_cast<TSettingsForm*>(dialog);
         ASSERT_NE(settings, nullptr);
@@ -126,16 +119,16 @@ TEST_F(FrameTest, TabsAtTheSideAllowOnlyTabs)
         QTest::mouseClick(settings->findChild<QPushButton*>("OK"), Qt::LeftButton);
     });
     Find("ApplicationDefaults1")->trigger();
-    EXPECT_EQ(SettingVars.Desktop_Location, 2);
-    EXPECT_EQ(SettingVars.Desktop_Style, 0);
+    EXPECT_EQ(Desk().SettingVars.Desktop_Location, 2);
+    EXPECT_EQ(Desk().SettingVars.Desktop_Style, 0);
     EXPECT_EQ(Form().TabControlKelvo->shape(), QTabBar::RoundedSouth);
 }
 
 TEST_F(FrameTest, CancelKeepsEverySetting)
 {
     Form().SaveSettings();
-    const TSettingValues before = SettingVars;
-    const std::string stored = StoredSettings();
+    const TSettingValues before = Desk().SettingVars;
+    const std::string stored = StoredSettings(Desk());
     WhenModal([&before](QWidget* dialog) {
         auto* settings = qobject_cast<TSettingsForm*>(dialog);
         ASSERT_NE(settings, nullptr);
@@ -154,7 +147,7 @@ TEST_F(FrameTest, CancelKeepsEverySetting)
         QTest::mouseClick(settings->findChild<QPushButton*>("Cancel"), Qt::LeftButton);
     });
     Find("ApplicationDefaults1")->trigger();
-    const TSettingValues& after = SettingVars;
+    const TSettingValues& after = Desk().SettingVars;
     EXPECT_EQ(after.HideFolder, before.HideFolder);
     EXPECT_EQ(after.CascadeDrop, before.CascadeDrop);
     EXPECT_EQ(after.ShowImages, before.ShowImages);
@@ -163,7 +156,7 @@ TEST_F(FrameTest, CancelKeepsEverySetting)
     EXPECT_EQ(after.SnapStep, before.SnapStep);
     EXPECT_EQ(after.ConnectionPoints, before.ConnectionPoints);
     EXPECT_EQ(after.SpillVideoDepth, before.SpillVideoDepth);
-    EXPECT_EQ(StoredSettings(), stored);
+    EXPECT_EQ(StoredSettings(Desk()), stored);
 }
 
 TEST_F(FrameTest, DialogOpensOnThePageOfTheViewShown)
@@ -193,11 +186,11 @@ TEST_F(FrameTest, DialogOpensOnThePageOfTheViewShown)
 
 TEST_F(FrameTest, EveryControlWritesItsKey)
 {
-    SettingVars.HideFolder = false;
-    SettingVars.CascadeDrop = true;
-    SettingVars.ShowImages = false;
-    SettingVars.ConnectionPoints = true;
-    SettingVars.SpillVideoDepth = 1;
+    Desk().SettingVars.HideFolder = false;
+    Desk().SettingVars.CascadeDrop = true;
+    Desk().SettingVars.ShowImages = false;
+    Desk().SettingVars.ConnectionPoints = true;
+    Desk().SettingVars.SpillVideoDepth = 1;
     WhenModal([](QWidget* dialog) {
         auto* settings = qobject_cast<TSettingsForm*>(dialog);
         ASSERT_NE(settings, nullptr);
@@ -219,15 +212,15 @@ TEST_F(FrameTest, EveryControlWritesItsKey)
         QTest::mouseClick(settings->findChild<QPushButton*>("OK"), Qt::LeftButton);
     });
     Find("ApplicationDefaults1")->trigger();
-    const std::string stored = StoredSettings();
+    const std::string stored = StoredSettings(Desk());
     for (const char* line : {"HIDEFOLDER=0", "CASCADEDROP=1", "SHOWIMAGES=0", "DESKTOP_LOCATION=0", "DESKTOP_STYLE=1",
                              "CABINET_LOCATION=3", "CABINET_STYLE=0", "SNAPTOGRID=96", "CONNECTIONPOINTS=Off",
                              "SPILLVIDEODEPTH=5"})
         EXPECT_NE(stored.find(line), std::string::npos) << line << " in\n" << stored;
-    EXPECT_TRUE(SettingVars.HideFolder);
-    EXPECT_FALSE(SettingVars.CascadeDrop);
-    EXPECT_TRUE(SettingVars.ShowImages);
-    EXPECT_FALSE(SettingVars.ConnectionPoints);
+    EXPECT_TRUE(Desk().SettingVars.HideFolder);
+    EXPECT_FALSE(Desk().SettingVars.CascadeDrop);
+    EXPECT_TRUE(Desk().SettingVars.ShowImages);
+    EXPECT_FALSE(Desk().SettingVars.ConnectionPoints);
     // The tab styles are applied at once.
     EXPECT_EQ(views::TabStyle(*Form().TabControlKelvo), 1);
     EXPECT_EQ(Form().TabControlCabinets->shape(), QTabBar::RoundedEast);
@@ -236,13 +229,13 @@ TEST_F(FrameTest, EveryControlWritesItsKey)
 TEST_F(FrameTest, SnapStepTheListDoesNotOfferKeepsItsLastChoice)
 {
     // A first showing leaves the list on 48 pixels.
-    SettingVars.SnapStep = 48;
+    Desk().SettingVars.SnapStep = 48;
     WhenModal([](QWidget* dialog) {
         QTest::mouseClick(dialog->findChild<QPushButton*>("Cancel"), Qt::LeftButton);
     });
     Find("ApplicationDefaults1")->trigger();
     // 30 is not offered: the list stays on 48, and OK writes 48.
-    SettingVars.SnapStep = 30;
+    Desk().SettingVars.SnapStep = 30;
     int shown = -1;
     WhenModal([&shown](QWidget* dialog) {
         auto* settings = qobject_cast<TSettingsForm*>(dialog);
@@ -252,16 +245,15 @@ TEST_F(FrameTest, SnapStepTheListDoesNotOfferKeepsItsLastChoice)
     });
     Find("ApplicationDefaults1")->trigger();
     EXPECT_EQ(shown, 3);
-    EXPECT_EQ(SettingVars.SnapStep, 48);
-    EXPECT_NE(StoredSettings().find("SNAPTOGRID=48"), std::string::npos);
+    EXPECT_EQ(Desk().SettingVars.SnapStep, 48);
+    EXPECT_NE(StoredSettings(Desk()).find("SNAPTOGRID=48"), std::string::npos);
 }
 
 TEST_F(FrameTest, StatusLineIsEmptiedHalfASecondAfterTheFirstMessage)
 {
-    LogToWindow sink(Form());
     QLabel* line = Form().StatusBar1Message;
     QTimer* timer = Form().StatusTimer;
-    WriteActivityLog("first message", true);
+    WriteActivityLog(Desk(), "first message", true);
     EXPECT_EQ(line->text(), "first message");
     ASSERT_TRUE(timer->isActive());
     QTest::qWait(100);
@@ -269,13 +261,13 @@ TEST_F(FrameTest, StatusLineIsEmptiedHalfASecondAfterTheFirstMessage)
         GTEST_SKIP() << "the machine was too slow for the timer to be still running";
     const int left = timer->remainingTime();
     // A second message while the timer runs does not start it again.
-    WriteActivityLog("second message", true);
+    WriteActivityLog(Desk(), "second message", true);
     EXPECT_EQ(line->text(), "second message");
     EXPECT_TRUE(timer->isActive());
     EXPECT_LE(timer->remainingTime(), left);
     EXPECT_LT(timer->remainingTime(), 450);
     // A message that is not echoed leaves the line alone.
-    WriteActivityLog("log only");
+    WriteActivityLog(Desk(), "log only");
     EXPECT_EQ(line->text(), "second message");
     ASSERT_TRUE(kelvo::test::WaitUntil([&] { return line->text().isEmpty(); }));
     EXPECT_FALSE(timer->isActive());
@@ -283,11 +275,10 @@ TEST_F(FrameTest, StatusLineIsEmptiedHalfASecondAfterTheFirstMessage)
 
 TEST_F(FrameTest, ActivityLogOpensInTheMainWindowsBottomRightCorner)
 {
-    LogToWindow sink(Form());
     TActivityLog log(&Form());
     Form().ActivityLog = &log;
     Form().setGeometry(40, 30, 900, 700);
-    WriteActivityLog("Created Tile: A");
+    WriteActivityLog(Desk(), "Created Tile: A");
     Find("ShowActivityLog1")->trigger();
     EXPECT_TRUE(log.isVisible());
     const QRect main = Form().frameGeometry();

@@ -17,7 +17,7 @@
 
 #include "desktop/store/ActivityLog.h"
 #include "desktop/store/DataModule_Cabinets.h"
-#include "desktop/store/Globals.h"
+#include "desktop/store/Desktop.h"
 #include "desktop/store/SettingsText.h"
 #include "desktop/ui/MainForm.h"
 #include "desktop/ui/SettingsForm.h"
@@ -75,11 +75,9 @@ protected:
         reg.DeleteKey(startup::kProductKey);
         ASSERT_TRUE(reg.OpenKey(startup::kProductKey, true));
         reg.WriteString("FirstRun", "false");
-        form_ = std::make_unique<TMainForm>(session_);
+        desk_ = std::make_unique<TDesktop>(session_);
+        form_ = std::make_unique<TMainForm>(*desk_);
         form_->SetPluginsFolder((dir_.path() / "plugins").string());
-        data_ = std::make_unique<TCab_Data>(session_);
-        form_->ListenToStore(*data_);
-        Cab_Data = data_.get();
         settings_ = std::make_unique<TSettingsForm>(form_.get());
         form_->SettingsForm = settings_.get();
     }
@@ -89,9 +87,8 @@ protected:
         form_->hide();
         form_->SettingsForm = nullptr;
         settings_.reset();
-        Cab_Data = nullptr;
-        data_.reset();
         form_.reset();
+        desk_.reset();
         fs::current_path(previousFolder_);
     }
 
@@ -102,7 +99,8 @@ protected:
     }
 
     TMainForm& Form() { return *form_; }
-    TCab_Data& Data() { return *data_; }
+    TDesktop& Desk() { return *desk_; }
+    TCab_Data& Data() { return desk_->Data(); }
     const fs::path& Folder() const { return dir_.path(); }
 
     platform::vcl::RecordingDialogs dialogs_;
@@ -112,8 +110,8 @@ private:
     kelvo::test::TempDir dir_;
     fs::path previousFolder_;
     platform::db::TSession session_;
+    std::unique_ptr<TDesktop> desk_;
     std::unique_ptr<TMainForm> form_;
-    std::unique_ptr<TCab_Data> data_;
     std::unique_ptr<TSettingsForm> settings_;
 };
 
@@ -125,7 +123,7 @@ TEST_F(StartupForm, ACloseDuringTheStartUpWaitsForItsEndAndThenSaves)
     WriteFile(ini, "[Spills]\r\nLine_1=301\r\nLine_5=5757\r\n");
     Form().show();
     Form().close();  // before the start-up has run
-    ASSERT_TRUE(kelvo::test::WaitUntil([&] { return !StartingUp && Form().isHidden(); }));
+    ASSERT_TRUE(kelvo::test::WaitUntil([&] { return !Desk().StartingUp && Form().isHidden(); }));
     EXPECT_TRUE(dialogs_.texts().empty());
     // What was saved is what the start-up loaded.
     platform::ini::TIniFile file(ini.string());
@@ -172,7 +170,7 @@ TEST_F(StartupForm, ThePluginsMenuListsTheFoldersWithTheirOwnProgram)
     }
     WriteFile(plugins / "Empty" / "readme.txt", "no program here");
     Form().show();
-    ASSERT_TRUE(kelvo::test::WaitUntil([] { return !StartingUp; }));
+    ASSERT_TRUE(kelvo::test::WaitUntil([this] { return !Desk().StartingUp; }));
 
     // The designed separator, then one item per plug-in.
     const QList<QAction*> items = Form().PopupPlugins->actions();
@@ -240,7 +238,7 @@ TEST_F(StartupForm, TheSettingsReachTheWindowAndComeBackFromIt)
         misc.Post();
     }
     Form().show();
-    ASSERT_TRUE(kelvo::test::WaitUntil([] { return !StartingUp; }));
+    ASSERT_TRUE(kelvo::test::WaitUntil([this] { return !Desk().StartingUp; }));
 
     EXPECT_EQ(Form().geometry(), QRect(0, 20, 900, 700));  // Left beyond the desktop comes back to 0
     ASSERT_EQ(Form().TabControlKelvo->count(), 2);
@@ -257,7 +255,7 @@ TEST_F(StartupForm, TheSettingsReachTheWindowAndComeBackFromIt)
     for (const char* page : {"Alpha", "Beta"}) {
         const fs::path folder = Folder() / "My Pages" / page;
         EXPECT_TRUE(fs::is_directory(folder)) << page;
-        const auto& log = ActivityLogLines();
+        const auto& log = Desk().ActivityLogLines;
         EXPECT_TRUE(std::any_of(log.begin(), log.end(), [&](const std::string& line) {
             return line.ends_with("] Created Directory: " + folder.string());
         })) << page;

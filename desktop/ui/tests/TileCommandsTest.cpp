@@ -18,12 +18,12 @@
 #include "desktop/components/pictures/Pictures.h"
 #include "desktop/store/ActivityLog.h"
 #include "desktop/store/FileTypes.h"
-#include "desktop/store/TileGrids.h"
+#include "desktop/ui/trees/TileGridViews.h"
 #include "desktop/store/TileRecords.h"
 #include "desktop/store/tests/StoreFixture.h"
-#include "desktop/store/tests/TileTestSupport.h"
+#include "desktop/ui/trees/tests/TileTestSupport.h"
 #include "desktop/components/KelvoTreeView.h"
-#include "desktop/store/NETrees.h"
+#include "desktop/ui/trees/NETrees.h"
 #include "desktop/ui/MainForm.h"
 #include "desktop/ui/views/CabinetPage.h"
 #include "desktop/ui/TileCommands.h"
@@ -32,6 +32,7 @@
 #include "platform/db/Session.h"
 #include "platform/shell/Starter.h"
 #include "platform/vcl/Dialogs.h"
+#include "desktop/ui/trees/DeskViews.h"
 
 using desktop::components::TStringGrid;
 using kelvo::test::TempDir;
@@ -44,16 +45,16 @@ class TileCommands : public ::testing::Test {
 protected:
     TileCommands()
     {
-        ClearActivityLog();
-        TileGridsReady = true;
+        ClearActivityLog(store.Desk());
+        store.Desk().TileGridsReady = true;
         commands.AttachTileGrid(&host.cab);
         commands.AttachTileGrid(&host.spill);
         ne = store.AddNE("Reports", 1, 0);
     }
     ~TileCommands() override
     {
-        TileGridsReady = false;
-        CurrentTileGrid = nullptr;
+        store.Desk().TileGridsReady = false;
+        DeskViews(store.Desk()).CurrentTileGrid = nullptr;
     }
 
     int AddTile(const std::string& name, int order)
@@ -82,12 +83,12 @@ protected:
     bool TileExists(int id) { return store.Data().TileSearch.Locate("ID", id); }
 
     StoreFixture store;
-    RecordingTileGridsHost host;
-    CountingTilePauses pauses;
+    RecordingTileGridsHost host{store.Desk()};
+    CountingTilePauses pauses{store.Desk()};
     platform::vcl::RecordingDialogs dialogs;
     QWidget owner;
     TDragService drags;
-    TTileCommands commands{&owner, &host, drags};
+    TTileCommands commands{store.Desk(), &owner, &host, drags};
     TempDir files;
     int ne = 0;
 };
@@ -106,9 +107,9 @@ TEST_F(TileCommands, ThePopupsCarryTheThreeCommands)
 
 TEST_F(TileCommands, CreatingTilesFromTheOpenDialogSkipsFolders)
 {
-    FillTileGrid(ne, 0);
+    FillTileGrid(store.Desk(), ne, 0);
     Press(host.cab, 1);
-    ASSERT_EQ(CurrentTileGrid, &host.cab);
+    ASSERT_EQ(DeskViews(store.Desk()).CurrentTileGrid, &host.cab);
     const std::string a = (files / "Notes.txt").string();
     const std::string b = (files / "Plan.doc").string();
     WriteFile(a, "a");
@@ -138,7 +139,7 @@ TEST_F(TileCommands, RenamingAsksWithTheDisplayNameAndSkipsBlankOrSameAnswers)
                  {std::string("Report.doc"), "Report.doc"},
                  {std::string(" Annual report"), " Annual report"}};
     for (const auto& c : cases) {
-        FillTileGrid(ne, 0);
+        FillTileGrid(store.Desk(), ne, 0);
         Press(host.cab, 1);
         dialogs.clear();
         dialogs.QueueInput(c.answer);
@@ -159,7 +160,7 @@ TEST_F(TileCommands, RenamingAsksWithTheDisplayNameAndSkipsBlankOrSameAnswers)
 
 TEST_F(TileCommands, CommandsWithoutATileRowAskForOne)
 {
-    FillTileGrid(ne, 0);  // "none found"
+    FillTileGrid(store.Desk(), ne, 0);  // "none found"
     Press(host.cab, 1);
     Trigger("RenamethisTile");
     Trigger("DeletethisTile");
@@ -171,7 +172,7 @@ TEST_F(TileCommands, DeletingConfirmsRemovesTheRowAndLeavesTheHeaderAfterTheLast
 {
     const int first = AddTile("First.doc", 1);
     const int second = AddTile("Second.doc", 2);
-    FillTileGrid(ne, 0);
+    FillTileGrid(store.Desk(), ne, 0);
     Press(host.cab, 2);
     dialogs.QueueAnswer(Answer::Cancel);
     Trigger("DeletethisTile");
@@ -184,7 +185,7 @@ TEST_F(TileCommands, DeletingConfirmsRemovesTheRowAndLeavesTheHeaderAfterTheLast
     EXPECT_FALSE(TileExists(second));
     EXPECT_FALSE(store.Data().Fields.Locate("Parent_Id", second));
     EXPECT_EQ(Names(host.cab), std::vector<std::string>{"First.doc"});
-    EXPECT_EQ(ActivityLogLines().back().substr(11), "Deleted Tile Id: " + std::to_string(second));
+    EXPECT_EQ(store.Desk().ActivityLogLines.back().substr(11), "Deleted Tile Id: " + std::to_string(second));
 
     Press(host.cab, 1);
     Trigger("DeletethisTile");
@@ -255,8 +256,8 @@ TEST_F(TileCommands, CabGridTilesShowsItsIconsOnTheHeaderColour)
 {
     AddTile("First.doc", 1);
     AddTile("Second.doc", 2);
-    FillTileGrid(ne, 0);
-    FillTileGrid(ne, 1);
+    FillTileGrid(store.Desk(), ne, 0);
+    FillTileGrid(store.Desk(), ne, 1);
     auto iconCell = [](TStringGrid& grid, int row, const QColor& ground) {
         const QImage shot = grid.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
         const QRect r = grid.CellRect(3, row);
@@ -278,7 +279,7 @@ TEST(TileListWindow, ListsTheTilesOfAnNEWhenTheGridsAreReady)
     const int ne = store.AddNE("Opened", 1, 0);
     store.AddTile(ne, "b.doc", 0, 2);
     store.AddTile(ne, "a.doc", 0, 1);
-    Tview_tiles view;
+    Tview_tiles view(store.Desk());
     EXPECT_EQ(view.windowTitle(), "view_tiles");
     EXPECT_EQ(view.size(), QSize(382, 410));
     TStringGrid& grid = *view.CabGridTiles;
@@ -291,16 +292,16 @@ TEST(TileListWindow, ListsTheTilesOfAnNEWhenTheGridsAreReady)
     EXPECT_EQ(grid.Cells(11, 0), " Date");
     EXPECT_EQ(grid.Color(), platform::vcl::RgbToColor(223, 227, 221));
 
-    TileGridsReady = false;
+    store.Desk().TileGridsReady = false;
     view.ShowNETiles(ne);
     EXPECT_EQ(grid.Cells(0, 0), "");
-    TileGridsReady = true;
+    store.Desk().TileGridsReady = true;
     view.ShowNETiles(ne);
     EXPECT_EQ(grid.RowCount(), 3);
     EXPECT_EQ(grid.Cells(4, 1), "a.doc");
     EXPECT_EQ(grid.Cells(4, 2), "b.doc");
     EXPECT_EQ(grid.Row(), 1);
-    TileGridsReady = false;
+    store.Desk().TileGridsReady = false;
 }
 
 // The main window's side: its grids of the frame, titles and tree, and the
@@ -314,19 +315,18 @@ TEST(MainFormTiles, AFillReachesTheFrameGridTitleAndTileListWindow)
         platform::db::TSession session;
         session.SetInstallRoot(root.str());
         session.SetPrivateDir(root.str() + "/private");
-        TMainForm form(session);
-        TCab_Data data(session);
-        form.ListenToStore(data);
-        Cab_Data = &data;
+        TDesktop desk(session);
+        TMainForm form(desk);
+        TCab_Data& data = desk.Data();
         data.OpenStore();
-        Tview_tiles view(&form);
+        Tview_tiles view(desk, &form);
         form.view_tiles = &view;
         view.TileViews = &form;
         // The frame's own tile list and title (the tile list window has a grid of the same name).
         TStringGrid* grid = form.CabinetsPage->CabGridTiles;
         QLabel* title = form.CabinetsPage->TileListTitle;
         auto* tree = new desktop::components::TKelvoTreeView(form._Notebook);
-        NETreeTable[7] = tree;
+        DeskViews(desk).NETreeTable[7] = tree;
 
         auto& nes = data.NESearch;
         nes.Append();
@@ -343,9 +343,9 @@ TEST(MainFormTiles, AFillReachesTheFrameGridTitleAndTileListWindow)
             tiles.Post();
         }
 
-        ASSERT_TRUE(TileGridsReady);  // enabled when the window is created
+        ASSERT_TRUE(desk.TileGridsReady);  // enabled when the window is created
         EXPECT_EQ(form.TileGrid(0), grid);
-        FillTileGrid(ne, 7);
+        FillTileGrid(desk, ne, 7);
         EXPECT_EQ(grid->Cells(4, 1), "First.doc");
         EXPECT_EQ(grid->Cells(4, 2), "Second.doc");
         EXPECT_EQ(grid->ColWidths(4), 268);
@@ -353,14 +353,14 @@ TEST(MainFormTiles, AFillReachesTheFrameGridTitleAndTileListWindow)
         EXPECT_EQ(title->text(), "Panel seven NE");
         EXPECT_EQ(form.TileListNE(), ne);
         EXPECT_EQ(form.CurrentNETreeTag(), 7);
-        EXPECT_EQ(TileGridsHost(), &form);
+        EXPECT_EQ(DeskViews(desk).TileGridsHost, &form);
 
         // A double-click opens a web address tile with its scheme and port, from either grid.
         platform::vcl::RecordingDialogs dialogs;
         platform::shell::RecordingStarter starter;
         NewTile web;
-        CreateTileForFile("https://h:8443/page", ne, 0, 0, "", web);
-        FillTileGrid(ne, 7);
+        CreateTileForFile(desk, "https://h:8443/page", ne, 0, 0, "", web);
+        FillTileGrid(desk, ne, 7);
         // The main window is not shown here, so its grid's row is chosen directly.
         ASSERT_EQ(grid->Cells(4, 3), "h:8443/page");
         grid->SetRow(3);
@@ -375,12 +375,9 @@ TEST(MainFormTiles, AFillReachesTheFrameGridTitleAndTileListWindow)
         EXPECT_EQ(starter.documents(), (std::vector<std::string>{"https://h:8443/page", "https://h:8443/page"}));
         EXPECT_EQ(dialogs.texts(), std::vector<std::string>{});
 
-        NETreeTable.fill(nullptr);
+        DeskViews(desk).NETreeTable.fill(nullptr);
         form.view_tiles = nullptr;
-        Cab_Data = nullptr;
     }
-    TileGridsReady = false;
-    CurrentTileGrid = nullptr;
     std::filesystem::current_path(previousFolder);
 }
 
@@ -428,11 +425,11 @@ TEST_F(TileCommands, APressSelectsTheRowAndALeftDragOfATileStartsPastTheThreshol
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.button) + " " + std::to_string(c.distance));
         started.clear();
-        CurrentTileGrid = nullptr;
-        FillTileGrid(c.tiles ? ne : empty, 0);
+        DeskViews(store.Desk()).CurrentTileGrid = nullptr;
+        FillTileGrid(store.Desk(), c.tiles ? ne : empty, 0);
         const QPoint p = grid.CellRect(4, c.tiles ? 2 : 1).center();
         Mouse(surface, QEvent::MouseButtonPress, p, c.button, c.button, c.keys);
-        EXPECT_EQ(CurrentTileGrid, &grid);
+        EXPECT_EQ(DeskViews(store.Desk()).CurrentTileGrid, &grid);
         EXPECT_EQ(grid.Row(), c.tiles ? 2 : 1);
         grid.SetRow(1);  // the grid's own tracking may have moved on
         const Qt::MouseButtons held = c.button == Qt::LeftButton ? Qt::MouseButtons(Qt::LeftButton) : Qt::NoButton;
@@ -448,7 +445,7 @@ TEST_F(TileCommands, APressSelectsTheRowAndALeftDragOfATileStartsPastTheThreshol
     }
     // A release before the threshold drops the armed drag.
     started.clear();
-    FillTileGrid(ne, 0);
+    FillTileGrid(store.Desk(), ne, 0);
     const QPoint p = grid.CellRect(4, 3).center();
     Mouse(surface, QEvent::MouseButtonPress, p, Qt::LeftButton, Qt::LeftButton);
     Mouse(surface, QEvent::MouseButtonRelease, p, Qt::LeftButton, Qt::NoButton);

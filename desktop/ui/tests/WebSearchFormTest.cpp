@@ -64,7 +64,7 @@ protected:
         ASSERT_NE(form_, nullptr);
     }
 
-    int AddNE(const std::string& name, int level, int parent) { return AddNERow(*Cab_Data, name, level, parent); }
+    int AddNE(const std::string& name, int level, int parent) { return AddNERow(Desk().Data(), name, level, parent); }
 
     // A tile of the NE for a document that exists in the test's folder.
     int AddTile(int ne, const std::string& folder, const std::string& name, int order, double stopTime = 0,
@@ -73,7 +73,7 @@ protected:
         const fs::path dir = Folder() / folder;
         fs::create_directories(dir);
         std::ofstream(dir / name) << name;
-        auto& t = Cab_Data->TileSearch;
+        auto& t = Desk().Data().TileSearch;
         t.Append();
         t.FieldByName("Parent_id").SetAsInteger(ne);
         t.FieldByName("file_long_name").SetAsString(name);
@@ -250,7 +250,7 @@ TEST_F(WebSearchFormTest, ResultPageThatCannotBeSavedIsSaid)
 
     // A start folder that is gone.
     dialogs_.clear();
-    TGoogleForm elsewhere((Folder() / "gone").string());
+    TGoogleForm elsewhere(Desk(), (Folder() / "gone").string());
     elsewhere.gKelvobrowserDocumentComplete("<html><body></body></html>");
     EXPECT_EQ(dialogs_.texts(), std::vector<std::string>{"Can not open file"});
 }
@@ -267,7 +267,7 @@ TEST_F(WebSearchFormTest, GoogleTabShowsTheServicesPageOfTheLastSearch)
     };
     auto page = std::make_unique<RecordingPage>();
     RecordingPage* visible = page.get();
-    TGoogleForm form(Folder().string(), std::move(page));
+    TGoogleForm form(Desk(), Folder().string(), std::move(page));
     form.TimeoutMs = 500;
     form.show();
     form.PageControler->setCurrentWidget(form.Google);

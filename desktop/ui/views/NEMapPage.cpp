@@ -1,5 +1,5 @@
 #include "desktop/ui/views/NEMapPage.h"
-#include "desktop/store/GridFunctions.h"
+#include "desktop/ui/trees/StringGridFunctions.h"
 
 #include <QEvent>
 #include <QVBoxLayout>

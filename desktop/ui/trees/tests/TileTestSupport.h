@@ -9,15 +9,16 @@
 #include <vector>
 
 #include "desktop/components/StringGrid.h"
-#include "desktop/store/Globals.h"
-#include "desktop/store/TileGrids.h"
+#include "desktop/store/Desktop.h"
+#include "desktop/ui/trees/TileGridViews.h"
 #include "desktop/store/TilePauses.h"
 #include "platform/paths/Paths.h"
+#include "desktop/ui/trees/DeskViews.h"
 
 // The main window's side of the tile grids, with real CabGridTiles and SpillGridTiles.
 class RecordingTileGridsHost : public TTileGridsHost {
 public:
-    RecordingTileGridsHost()
+    explicit RecordingTileGridsHost(TDesktop& desk) : desk_(desk)
     {
         cab.setObjectName("CabGridTiles");
         spill.setObjectName("SpillGridTiles");
@@ -27,12 +28,14 @@ public:
             grid->resize(400, 300);
             grid->show();  // offscreen: gives the grid its size, so cells have places
         }
-        SetTileGridsHost(this);
+        DeskViews(desk_).TileGridsHost = this;
+        QObject::connect(&desk_.Events(), &TStoreEvents::TileRenamed, &cab,
+                         [this](int tileId, const std::string& name) { ShowRenamedTile(desk_, tileId, name); });
     }
     ~RecordingTileGridsHost() override
     {
-        if (TileGridsHost() == this)
-            SetTileGridsHost(nullptr);
+        if (DeskViews(desk_).TileGridsHost == this)
+            DeskViews(desk_).TileGridsHost = nullptr;
     }
 
     desktop::components::TStringGrid* TileGrid(int tag) override { return tag == 1 ? &spill : &cab; }
@@ -66,27 +69,30 @@ public:
     int upOneLevel = -1;  // -1: never set
     int currentTree = 0;
     std::vector<int> tileWindowNEs;
+
+private:
+    TDesktop& desk_;
 };
 
 // Tile-creation pauses that count instead of waiting; restores the defaults.
 class CountingTilePauses {
 public:
-    CountingTilePauses() : saved_(TilePauses())
+    explicit CountingTilePauses(TDesktop& desk) : desk_(desk), saved_(desk.Pauses)
     {
-        TilePauses().processMessages = [this] { ++processed; };
-        TilePauses().wait = [this](int ms) {
+        desk.Pauses.processMessages = [this] { ++processed; };
+        desk.Pauses.wait = [this](int ms) {
             waits.push_back(ms);
             heldDuringWaits = heldDuringWaits && holds > 0;
             if (onWait)
                 onWait();
         };
-        TilePauses().holdRequests = [this]() -> std::shared_ptr<void> {
+        desk.Pauses.holdRequests = [this]() -> std::shared_ptr<void> {
             ++holds;
             return std::shared_ptr<void>(nullptr, [this](void*) { --holds; });
         };
-        TilePauses().requestsHeld = [this] { return holds > 0 || heldFromOutside; };
+        desk.Pauses.requestsHeld = [this] { return holds > 0 || heldFromOutside; };
     }
-    ~CountingTilePauses() { TilePauses() = saved_; }
+    ~CountingTilePauses() { desk_.Pauses = saved_; }
 
     int processed = 0;
     std::vector<int> waits;
@@ -96,14 +102,15 @@ public:
     std::function<void()> onWait;
 
 private:
+    TDesktop& desk_;
     TTilePauses saved_;
 };
 
 // The store folder of a store rooted at `root`, created.
-inline std::string MakeStoreFolder(const std::string& root)
+inline std::string MakeStoreFolder(TDesktop& desk, const std::string& root)
 {
-    FilesInSystemFolder = platform::paths::WithSep(platform::paths::Join(root, "Data/Files in System"));
-    platform::paths::CreateFolders(FilesInSystemFolder);
-    platform::paths::CreateFolders(ThumbnailsFolder);
-    return FilesInSystemFolder;
+    desk.FilesInSystemFolder = platform::paths::WithSep(platform::paths::Join(root, "Data/Files in System"));
+    platform::paths::CreateFolders(desk.FilesInSystemFolder);
+    platform::paths::CreateFolders(desk.ThumbnailsFolder);
+    return desk.FilesInSystemFolder;
 }

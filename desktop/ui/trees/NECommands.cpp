@@ -1,4 +1,4 @@
-#include "desktop/store/NECommands.h"
+#include "desktop/ui/trees/NECommands.h"
 
 #include <exception>
 #include <functional>
@@ -6,14 +6,15 @@
 
 #include "desktop/components/KelvoTreeView.h"
 #include "desktop/store/ActivityLog.h"
-#include "desktop/store/Cabinets.h"
+#include "desktop/ui/trees/Cabinets.h"
 #include "desktop/store/DataModule_Cabinets.h"
 #include "desktop/store/DeskItemModel.h"
-#include "desktop/store/Globals.h"
+#include "desktop/store/Desktop.h"
 #include "desktop/store/NERows.h"
-#include "desktop/store/NETrees.h"
+#include "desktop/ui/trees/NETrees.h"
 #include "platform/db/Session.h"
 #include "platform/vcl/Dialogs.h"
+#include "desktop/ui/trees/DeskViews.h"
 
 using desktop::components::TKelvoTreeView;
 using desktop::components::TTreeNode;
@@ -26,7 +27,7 @@ constexpr const char* kNotFound = "Could not find Knowledge Element";
 
 // The NE of the tree's selected node, located on NESearch; 0 (with the
 // message shown) when nothing is selected or the NE is gone.
-int LocateSelectedNE(TKelvoTreeView* tree)
+int LocateSelectedNE(TDesktop& desk, TKelvoTreeView* tree)
 {
     TTreeNode* node = tree ? tree->Selected() : nullptr;
     if (!node) {
@@ -34,7 +35,7 @@ int LocateSelectedNE(TKelvoTreeView* tree)
         return 0;
     }
     const int id = NodeNEId(node);
-    if (!LocateCurrentNE(id)) {
+    if (!LocateCurrentNE(desk, id)) {
         ShowMessage(kNotFound);
         return 0;
     }
@@ -72,13 +73,13 @@ void ReportFailedDeletion(const std::string& name, const std::exception& e)
 
 // Choice 1: the NE goes, its descendants move up a level and its children
 // hang below its parent. False when the store refused (nothing changed).
-bool DeleteOnlyThisNE(int id, int parentId, const std::string& name, const std::vector<int>& descendants)
+bool DeleteOnlyThisNE(TDesktop& desk, int id, int parentId, const std::string& name, const std::vector<int>& descendants)
 {
-    auto& ne = Cab_Data->NESearch;
+    auto& ne = desk.Data().NESearch;
     try {
-        platform::db::TTransaction transaction(Cab_Data->Session());
+        platform::db::TTransaction transaction(desk.Data().Session());
         for (int child : descendants) {
-            if (!LocateCurrentNE(child))
+            if (!LocateCurrentNE(desk, child))
                 continue;
             const bool direct = ne.FieldByName("Parent_Id").AsInteger() == id;
             ne.Edit();
@@ -87,7 +88,7 @@ bool DeleteOnlyThisNE(int id, int parentId, const std::string& name, const std::
                 ne.FieldByName("Parent_Id").SetAsInteger(parentId);
             ne.Post();
         }
-        if (LocateCurrentNE(id))
+        if (LocateCurrentNE(desk, id))
             ne.Delete();
         transaction.Commit();
     } catch (const std::exception& e) {
@@ -100,13 +101,13 @@ bool DeleteOnlyThisNE(int id, int parentId, const std::string& name, const std::
 
 // Choice 2 and an NE without children: every listed NE goes, each with its
 // tiles. False when the store refused (nothing changed).
-bool DeleteListedNEs(const std::vector<int>& list, const std::string& name)
+bool DeleteListedNEs(TDesktop& desk, const std::vector<int>& list, const std::string& name)
 {
-    auto& ne = Cab_Data->NESearch;
+    auto& ne = desk.Data().NESearch;
     try {
-        platform::db::TTransaction transaction(Cab_Data->Session());
+        platform::db::TTransaction transaction(desk.Data().Session());
         for (int listed : list)
-            if (LocateCurrentNE(listed))
+            if (LocateCurrentNE(desk, listed))
                 ne.Delete();
         transaction.Commit();
     } catch (const std::exception& e) {
@@ -118,25 +119,25 @@ bool DeleteListedNEs(const std::vector<int>& list, const std::string& name)
 }
 
 // The views after choice 1, for every tree but the one the command came from.
-void ShowNELiftedOut(int ownIndex, int id, int parentId)
+void ShowNELiftedOut(TDesktop& desk, int ownIndex, int id, int parentId)
 {
     if (ownIndex != kCabTreeIndex)
-        if (TTreeNode* node = FindNENode(NETree(kCabTreeIndex), id, true))
+        if (TTreeNode* node = FindNENode(NETree(desk, kCabTreeIndex), id, true))
             LiftChildren(node, parentId);
     for (int line = kFirstSpillTree; line <= kLastSpillTree; ++line) {
-        if (line != ownIndex && NETree(line) && NETree(line)->NE_Id() == id) {
-            CabinetsHost().ClearSpillLine(line);
+        if (line != ownIndex && NETree(desk, line) && NETree(desk, line)->NE_Id() == id) {
+            DeskViews(desk).CabinetsHost().ClearSpillLine(line);
             break;
         }
     }
     for (int index = kFirstConfigTree; index <= kLastConfigTree; ++index) {
-        if (index != ownIndex && NETree(index) && NETree(index)->NE_Id() == id) {
-            ClearTree(index);
+        if (index != ownIndex && NETree(desk, index) && NETree(desk, index)->NE_Id() == id) {
+            ClearTree(desk, index);
             break;
         }
     }
     for (int index = kFirstConfigTree; index <= kLastConfigTree; ++index) {
-        TKelvoTreeView* tree = NETree(index);
+        TKelvoTreeView* tree = NETree(desk, index);
         if (index == ownIndex || !tree || tree->NE_Id() == 0)
             continue;
         if (TTreeNode* node = FindNENode(tree, id, true))
@@ -148,7 +149,7 @@ void ShowNELiftedOut(int ownIndex, int id, int parentId)
 
 bool IsBlank(const std::string& text) { return text.find_first_not_of(" \t\r\n") == std::string::npos; }
 
-void NewNE(TKelvoTreeView* tree)
+void NewNE(TDesktop& desk, TKelvoTreeView* tree)
 {
     TTreeNode* node = tree ? tree->Selected() : nullptr;
     if (!node) {
@@ -159,20 +160,20 @@ void NewNE(TKelvoTreeView* tree)
     const auto answer = platform::vcl::InputBox("New Knowledge Element Name", "Knowledge Element Name", "");
     if (!answer || IsBlank(*answer))
         return;
-    if (!LocateCurrentNE(parentId)) {
+    if (!LocateCurrentNE(desk, parentId)) {
         ShowMessage(kNotFound);
         return;
     }
-    const int level = Cab_Data->NESearch.FieldByName("level").AsInteger();
-    const int id = CreateNE(*answer, level + 1, parentId);
+    const int level = desk.Data().NESearch.FieldByName("level").AsInteger();
+    const int id = CreateNE(desk, *answer, level + 1, parentId);
 
     if (TTreeNode* parent = NodeAfterPause(tree, parentId)) {
         TTreeNode* child = tree->AddChild(parent, QString::fromStdString(*answer), TNENode{*answer, id, parentId});
         parent->Expand(false);
         tree->SetSelected(child);
     }
-    CabinetsHost().NETreeClick(tree);
-    RefreshTreesShowingNE(parentId, NETreeIndex(tree));
+    DeskViews(desk).CabinetsHost().NETreeClick(tree);
+    RefreshTreesShowingNE(desk, parentId, NETreeIndex(tree));
 }
 
 namespace {
@@ -180,13 +181,13 @@ namespace {
 // The selected NE of a tree that an NE command may change: a cabinet goes to
 // the cabinet's own command, a locked NE is refused with "... cannot be " and
 // the verb. 0 when the command ends here; else the NE, located.
-int ChangeableSelectedNE(TKelvoTreeView* tree, const std::function<void(int cabinetId)>& cabinetCommand,
+int ChangeableSelectedNE(TDesktop& desk, TKelvoTreeView* tree, const std::function<void(int cabinetId)>& cabinetCommand,
                          const char* verb)
 {
-    const int id = LocateSelectedNE(tree);
+    const int id = LocateSelectedNE(desk, tree);
     if (id == 0)
         return 0;
-    auto& ne = Cab_Data->NESearch;
+    auto& ne = desk.Data().NESearch;
     if (ne.FieldByName("level").AsInteger() == 0) {
         cabinetCommand(id);
         return 0;
@@ -200,31 +201,31 @@ int ChangeableSelectedNE(TKelvoTreeView* tree, const std::function<void(int cabi
 
 }  // namespace
 
-void RenameTreeNE(TKelvoTreeView* tree, const std::string& name)
+void RenameTreeNE(TDesktop& desk, TKelvoTreeView* tree, const std::string& name)
 {
-    const int id = ChangeableSelectedNE(tree, RenameCabinet, "renamed");
+    const int id = ChangeableSelectedNE(desk, tree, [&desk](int cabinet) { RenameCabinet(desk, cabinet); }, "renamed");
     if (id == 0)
         return;
-    auto& ne = Cab_Data->NESearch;
+    auto& ne = desk.Data().NESearch;
     // A name edited in place (the node may already show it) is taken unless blank or unchanged.
     if (!name.empty()) {
         if (!IsBlank(name) && name != ne.FieldByName("ne_long_name").AsString())
-            RenameNE(id, name);
+            RenameNE(desk, id, name);
         return;
     }
     const std::string caption = tree->Selected()->Text().toStdString();
     const auto answer = platform::vcl::InputBox("New Knowledge Element Name", "Knowledge Element Name", caption);
     if (answer && !IsBlank(*answer) && *answer != caption)
-        RenameNE(id, *answer);
+        RenameNE(desk, id, *answer);
 }
 
-void RenameNE(int id, const std::string& name)
+void RenameNE(TDesktop& desk, int id, const std::string& name)
 {
-    auto& ne = Cab_Data->NESearch;
-    if (!LocateCurrentNE(id))
+    auto& ne = desk.Data().NESearch;
+    if (!LocateCurrentNE(desk, id))
         return;
     const std::string idText = std::to_string(id);
-    WriteActivityLog("Renamed NE Id: " + idText + " to " + name);
+    WriteActivityLog(desk, "Renamed NE Id: " + idText + " to " + name);
     ne.Edit();
     try {
         ne.FieldByName("ne_long_name").SetAsString(name);
@@ -236,7 +237,7 @@ void RenameNE(int id, const std::string& name)
 
     const QString caption = QString::fromStdString(name);
     for (int index = kCabTreeIndex; index <= kLastConfigTree; ++index) {
-        TKelvoTreeView* tree = NETree(index);
+        TKelvoTreeView* tree = NETree(desk, index);
         if (!tree || tree->NE_Id() == 0)
             continue;
         for (TTreeNode* node = tree->GetFirstNode(); node; node = node->GetNext()) {
@@ -246,10 +247,10 @@ void RenameNE(int id, const std::string& name)
             }
         }
     }
-    TCabinetsHost& host = CabinetsHost();
-    const int row = CabGrid.FindRow(1, idText, 0);
-    if (row >= 0 && row < CabGrid.RowCount() - 1) {
-        CabGrid.SetCells(0, row, name);
+    TCabinetsHost& host = DeskViews(desk).CabinetsHost();
+    const int row = desk.CabGrid.FindRow(1, idText, 0);
+    if (row >= 0 && row < desk.CabGrid.RowCount() - 1) {
+        desk.CabGrid.SetCells(0, row, name);
         host.SetCabinetTabCaption(row, name);
     }
     for (bool bench : {false, true}) {
@@ -260,20 +261,20 @@ void RenameNE(int id, const std::string& name)
     host.SetNETitles(id, name);
 }
 
-void DeleteTreeNE(TKelvoTreeView* tree)
+void DeleteTreeNE(TDesktop& desk, TKelvoTreeView* tree)
 {
-    const int id = ChangeableSelectedNE(tree, DeleteCabinet, "deleted");
+    const int id = ChangeableSelectedNE(desk, tree, [&desk](int cabinet) { DeleteCabinet(desk, cabinet); }, "deleted");
     if (id == 0)
         return;
-    auto& ne = Cab_Data->NESearch;
+    auto& ne = desk.Data().NESearch;
     const int parentId = ne.FieldByName("Parent_Id").AsInteger();
     const std::string name = ne.FieldByName("ne_long_name").AsString();
-    TCabinetsHost& host = CabinetsHost();
+    TCabinetsHost& host = DeskViews(desk).CabinetsHost();
     const int ownIndex = NETreeIndex(tree);
 
     // Children: the user chooses.
     bool hasChildren = false;
-    TNERows::Read().ForEachChild(id, [&](const TNERow& row) { hasChildren = hasChildren || row.Live(); });
+    TNERows::Read(desk).ForEachChild(id, [&](const TNERow& row) { hasChildren = hasChildren || row.Live(); });
     int choice = 2;
     if (hasChildren) {
         choice = host.AskDependants();
@@ -282,34 +283,34 @@ void DeleteTreeNE(TKelvoTreeView* tree)
     }
 
     std::vector<int> descendants;
-    CollectSubtreeIds(id, descendants);
+    CollectSubtreeIds(desk, id, descendants);
     ne.Refresh();
 
     // This NE only.
     if (choice == 1) {
-        if (!DeleteOnlyThisNE(id, parentId, name, descendants))
+        if (!DeleteOnlyThisNE(desk, id, parentId, name, descendants))
             return;
         // The tree keeps its own root unless the NE was that root.
         const int root = tree->NE_Id() == id || tree->NE_Id() == 0 ? parentId : tree->NE_Id();
-        FillNETree(SettingVars.Cabinet_Last, ownIndex, root, parentId, false);
-        ShowNELiftedOut(ownIndex, id, parentId);
+        FillNETree(desk, desk.SettingVars.Cabinet_Last, ownIndex, root, parentId, false);
+        ShowNELiftedOut(desk, ownIndex, id, parentId);
         return;
     }
 
     // This NE with all its children, or an NE without children.
     std::vector<int> list{id};
     list.insert(list.end(), descendants.begin(), descendants.end());
-    if (!DeleteListedNEs(list, name))
+    if (!DeleteListedNEs(desk, list, name))
         return;
 
     TTreeNode* node = NodeAfterPause(tree, id);
     if (node && !node->Parent()) {
-        ClearTree(ownIndex);
+        ClearTree(desk, ownIndex);
     } else if (node) {
         if (TTreeNode* before = node->GetPrev())
             tree->SetSelected(before);
         node->Delete();
     }
     host.NETreeClick(tree);
-    PurgeNEsFromViews(tree, list);
+    PurgeNEsFromViews(desk, tree, list);
 }

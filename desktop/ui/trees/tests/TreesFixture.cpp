@@ -1,40 +1,34 @@
-#include "desktop/store/tests/TreesFixture.h"
+#include "desktop/ui/trees/tests/TreesFixture.h"
 
-#include "desktop/store/Globals.h"
 #include "desktop/store/NERows.h"
-#include "desktop/store/NETrees.h"
+#include "desktop/ui/trees/NETrees.h"
+#include "desktop/ui/trees/TileGridViews.h"
+#include "desktop/ui/trees/DeskViews.h"
 
 using desktop::components::TKelvoTreeView;
 using desktop::components::TTreeNode;
 
 TreesFixture::TreesFixture()
 {
-    // The process-wide state of the cabinets starts as at program start.
-    SettingVars = TSettingValues{};
-    CabGrid = platform::vcl::RowGrid(3, 1);
-    CabinetGrid = platform::vcl::RowGrid(4, 1);
-    CabinetNames.clear();
-    CabinetIds.clear();
-    CabinetsLoaded = false;
-    MyBenchId = 0;
-    PanelLoaded = {};
-    SetCabinetsHost(&host);
+    DeskViews(Desk()).CabinetsHostOfWindow = &host;
+    QObject::connect(&Desk().Events(), &TStoreEvents::TileRenamed, &host.deskItems,
+                     [this](int tileId, const std::string& name) { ShowRenamedTileItems(Desk(), tileId, name); });
     for (int i = 0; i < 18; ++i) {
         trees[static_cast<size_t>(i)] = std::make_unique<TKelvoTreeView>();
-        SetNETree(i, trees[static_cast<size_t>(i)].get());
+        SetNETree(Desk(), i, trees[static_cast<size_t>(i)].get());
     }
 }
 
 TreesFixture::~TreesFixture()
 {
-    SetCabinetsHost(nullptr);
-    NETreeTable.fill(nullptr);
+    DeskViews(Desk()).CabinetsHostOfWindow = nullptr;
+    DeskViews(Desk()).NETreeTable.fill(nullptr);
 }
 
 void TreesFixture::SetNEField(int id, const std::string& field, const platform::db::TValue& value)
 {
     auto& ne = Data().NESearch;
-    if (!LocateCurrentNE(id))
+    if (!LocateCurrentNE(Desk(), id))
         throw std::runtime_error("no NE " + std::to_string(id));
     ne.Edit();
     ne.FieldByName(field).SetValue(value);
@@ -45,7 +39,7 @@ std::string TreesFixture::NERow(int id)
 {
     auto& ne = Data().NESearch;
     ne.Refresh();
-    if (!LocateCurrentNE(id))
+    if (!LocateCurrentNE(Desk(), id))
         return "";
     return ne.FieldByName("ne_long_name").AsString() + "|" + std::to_string(ne.FieldByName("level").AsInteger()) + "|"
            + std::to_string(ne.FieldByName("Parent_Id").AsInteger()) + "|"

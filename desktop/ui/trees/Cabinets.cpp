@@ -1,4 +1,4 @@
-#include "desktop/store/Cabinets.h"
+#include "desktop/ui/trees/Cabinets.h"
 
 #include <algorithm>
 #include <charconv>
@@ -9,29 +9,20 @@
 #include "desktop/store/ActivityLog.h"
 #include "desktop/store/DataModule_Cabinets.h"
 #include "desktop/store/DeskItemModel.h"
-#include "desktop/store/Globals.h"
-#include "desktop/store/GridFunctions.h"
-#include "desktop/store/NECommands.h"
+#include "desktop/store/Desktop.h"
+#include "desktop/ui/trees/StringGridFunctions.h"
+#include "desktop/ui/trees/NECommands.h"
 #include "desktop/store/NERows.h"
-#include "desktop/store/NETrees.h"
+#include "desktop/ui/trees/NETrees.h"
 #include "desktop/store/TileRecords.h"
 #include "platform/db/Session.h"
 #include "platform/vcl/Dialogs.h"
+#include "desktop/ui/trees/DeskViews.h"
 
 using platform::vcl::RowGrid;
 using platform::vcl::ShowMessage;
 
-platform::vcl::RowGrid CabGrid(3, 1);
-platform::vcl::RowGrid CabinetGrid(4, 1);
-std::vector<std::string> CabinetNames;
-std::vector<std::string> CabinetIds;
-bool CabinetsLoaded = false;
-int MyBenchId = 0;
-std::array<bool, 12> PanelLoaded{};
-
 namespace {
-
-TCabinetsHost* Host = nullptr;
 
 // The notebook page of the cabinet view, and the view that shows it.
 constexpr int kCabinetPage = 2;
@@ -61,15 +52,15 @@ void AppendGridRow(RowGrid& grid, const std::vector<std::string>& texts)
     grid.SetRowCount(row + 2);
 }
 
-void AppendCabGridRow(const std::string& name, int id, int position)
+void AppendCabGridRow(TDesktop& desk, const std::string& name, int id, int position)
 {
-    AppendGridRow(CabGrid, {name, std::to_string(id), std::to_string(position)});
+    AppendGridRow(desk.CabGrid, {name, std::to_string(id), std::to_string(position)});
 }
 
 // Announces every tile item of the bench as it goes into the new "My Bench".
-void MoveBenchTilesToMyBench()
+void MoveBenchTilesToMyBench(TDesktop& desk)
 {
-    TDeskItemModel* bench = CabinetsHost().DeskItems(true);
+    TDeskItemModel* bench = DeskViews(desk).CabinetsHost().DeskItems(true);
     if (!bench)
         return;
     for (int row = 1; row <= bench->Count(); ++row) {
@@ -78,16 +69,16 @@ void MoveBenchTilesToMyBench()
             continue;
         ShowMessage("Adding Tile\r" + item.Caption + "\r" + "to" + "\r" + kMyBench);
         std::string copy;
-        ReplicateTile(LenientInt(item.Location), MyBenchId, 0, 0, copy);
+        ReplicateTile(desk, LenientInt(item.Location), desk.MyBenchId, 0, 0, copy);
         if (!copy.empty())
             bench->SetLocation(row, copy);
     }
 }
 
-void LockNE(int id)
+void LockNE(TDesktop& desk, int id)
 {
-    auto& ne = Cab_Data->NESearch;
-    if (!LocateCurrentNE(id))
+    auto& ne = desk.Data().NESearch;
+    if (!LocateCurrentNE(desk, id))
         return;
     ne.Edit();
     ne.FieldByName("Locked").SetAsBoolean(true);
@@ -96,9 +87,9 @@ void LockNE(int id)
 
 // The row of a new NE (the defaults of the NE table, the name, level and
 // parent; "My Knowledge Elements" and "My Bench" locked); its id.
-int InsertNE(const std::string& name, int level, int parentId)
+int InsertNE(TDesktop& desk, const std::string& name, int level, int parentId)
 {
-    auto& ne = Cab_Data->NESearch;
+    auto& ne = desk.Data().NESearch;
     ne.Refresh();
     ne.Append();
     try {
@@ -116,22 +107,22 @@ int InsertNE(const std::string& name, int level, int parentId)
 }
 
 // A new cabinet's tab, CabGrid row and list entries.
-void AddCabinetToList(const std::string& name, int id)
+void AddCabinetToList(TDesktop& desk, const std::string& name, int id)
 {
-    CabinetsHost().AddCabinetTab(name);
-    AppendCabGridRow(name, id, CabGrid.RowCount());
-    CabinetNames.push_back(name);
-    CabinetIds.push_back(std::to_string(id));
+    DeskViews(desk).CabinetsHost().AddCabinetTab(name);
+    AppendCabGridRow(desk, name, id, desk.CabGrid.RowCount());
+    desk.CabinetNames.push_back(name);
+    desk.CabinetIds.push_back(std::to_string(id));
 }
 
 // Steps 2 to 7 of loading the list: the cabinets as tabs, with the repairs.
-void BuildCabinetTabs(bool restoreOnly)
+void BuildCabinetTabs(TDesktop& desk, bool restoreOnly)
 {
-    TCabinetsHost& host = CabinetsHost();
-    CabinetNames.clear();
-    CabinetIds.clear();
-    ResetGrid(CabGrid);
-    MyBenchId = 0;
+    TCabinetsHost& host = DeskViews(desk).CabinetsHost();
+    desk.CabinetNames.clear();
+    desk.CabinetIds.clear();
+    ResetGrid(desk.CabGrid);
+    desk.MyBenchId = 0;
 
     // The rows are read and repaired under one write lock, so that copies
     // starting together on a new store repair it once: the second finds the
@@ -141,9 +132,9 @@ void BuildCabinetTabs(bool restoreOnly)
     int newCabinet = 0;
     bool moveBenchTiles = false;
     {
-        platform::db::TTransaction transaction(Cab_Data->Session());
+        platform::db::TTransaction transaction(desk.Data().Session());
         // The cabinets in index order; "My Knowledge Elements" is kept locked.
-        const TNERows rows = TNERows::Read();
+        const TNERows rows = TNERows::Read(desk);
         std::vector<int> myKnowledgeElements;
         int ordinal = 0;
         for (const TNERow& row : rows.Rows()) {
@@ -153,11 +144,11 @@ void BuildCabinetTabs(bool restoreOnly)
                 myKnowledgeElements.push_back(row.ID);
                 if (!row.Locked) {
                     notices.push_back("Repairing \rMy Knowledge Elements");
-                    LockNE(row.ID);
+                    LockNE(desk, row.ID);
                 }
             }
             ++ordinal;
-            AppendCabGridRow(row.name, row.ID, row.CabPosition != 0 ? row.CabPosition : ordinal);
+            AppendCabGridRow(desk, row.name, row.ID, row.CabPosition != 0 ? row.CabPosition : ordinal);
         }
         // The bench is the locked, live "My Bench" right under that cabinet; one
         // of that name anywhere else, or a past row, is not.
@@ -165,21 +156,21 @@ void BuildCabinetTabs(bool restoreOnly)
             if (row.name == kMyBench && row.Locked && row.Live()
                 && std::find(myKnowledgeElements.begin(), myKnowledgeElements.end(), row.Parent_Id)
                        != myKnowledgeElements.end()) {
-                MyBenchId = row.ID;
+                desk.MyBenchId = row.ID;
                 break;
             }
         }
 
         // The cabinet without its bench.
-        if (!restoreOnly && !myKnowledgeElements.empty() && MyBenchId == 0) {
+        if (!restoreOnly && !myKnowledgeElements.empty() && desk.MyBenchId == 0) {
             notices.push_back("Adding \rMy Bench\rto cabinet\rMy Knowledge Elements\r");
-            MyBenchId = InsertNE(kMyBench, 1, myKnowledgeElements.back());
+            desk.MyBenchId = InsertNE(desk, kMyBench, 1, myKnowledgeElements.back());
             moveBenchTiles = true;
         }
         // No such cabinet at all: it is made with its bench (its tab follows the others').
         if (!restoreOnly && myKnowledgeElements.empty()) {
-            newCabinet = InsertNE(kMyKnowledgeElements, 0, 0);
-            MyBenchId = InsertNE(kMyBench, 1, newCabinet);
+            newCabinet = InsertNE(desk, kMyKnowledgeElements, 0, 0);
+            desk.MyBenchId = InsertNE(desk, kMyBench, 1, newCabinet);
             moveBenchTiles = true;
         }
         transaction.Commit();
@@ -188,70 +179,56 @@ void BuildCabinetTabs(bool restoreOnly)
         ShowMessage(notice);
 
     // The tabs in the order of the cabinets' positions.
-    SortRowsByNumber(CabGrid, 2);
-    for (int row = 0; row < CabGrid.RowCount() - 1; ++row) {
-        host.AddCabinetTab(CabGrid.Cells(0, row));
-        CabinetNames.push_back(CabGrid.Cells(0, row));
-        CabinetIds.push_back(CabGrid.Cells(1, row));
+    SortRowsByNumber(desk.CabGrid, 2);
+    for (int row = 0; row < desk.CabGrid.RowCount() - 1; ++row) {
+        host.AddCabinetTab(desk.CabGrid.Cells(0, row));
+        desk.CabinetNames.push_back(desk.CabGrid.Cells(0, row));
+        desk.CabinetIds.push_back(desk.CabGrid.Cells(1, row));
     }
     if (newCabinet != 0)
-        AddCabinetToList(kMyKnowledgeElements, newCabinet);
+        AddCabinetToList(desk, kMyKnowledgeElements, newCabinet);
     if (moveBenchTiles)
-        MoveBenchTilesToMyBench();
+        MoveBenchTilesToMyBench(desk);
 
     // The current cabinet.
-    const int last = SettingVars.Cabinet_Last;
+    const int last = desk.SettingVars.Cabinet_Last;
     host.SetCabinetTabIndex(last >= 0 && last < host.CabinetTabCount() ? last : 0);
 }
 
 }  // namespace
 
-TCabinetsHost* SetCabinetsHost(TCabinetsHost* host)
+void AppendCabinetGridRow(TDesktop& desk, int treeIndex, int neId, bool atStartup)
 {
-    TCabinetsHost* previous = Host;
-    Host = host;
-    return previous;
+    AppendGridRow(desk.CabinetGrid, {"0", std::to_string(treeIndex), std::to_string(neId), atStartup ? "1" : "0"});
 }
 
-TCabinetsHost& CabinetsHost()
+void LoadCabinetList(TDesktop& desk, bool restoreOnly)
 {
-    if (!Host)
-        throw std::logic_error("The cabinet procedures run without a main window");
-    return *Host;
-}
-
-void AppendCabinetGridRow(int treeIndex, int neId, bool atStartup)
-{
-    AppendGridRow(CabinetGrid, {"0", std::to_string(treeIndex), std::to_string(neId), atStartup ? "1" : "0"});
-}
-
-void LoadCabinetList(bool restoreOnly)
-{
-    TCabinetsHost& host = CabinetsHost();
+    TCabinetsHost& host = DeskViews(desk).CabinetsHost();
     if (host.CabinetTabCount() == 0)
-        BuildCabinetTabs(restoreOnly);
+        BuildCabinetTabs(desk, restoreOnly);
 
     // The current cabinet in tree 0. (Qt measures tab captions itself.)
     const int tab = host.CabinetTabIndex();
-    const int cabinet = tab >= 0 ? LenientInt(CabGrid.Cells(1, tab)) : 0;
+    const int cabinet = tab >= 0 ? LenientInt(desk.CabGrid.Cells(1, tab)) : 0;
     if (cabinet != 0)
-        FillNETree(tab, kCabTreeIndex, cabinet, cabinet, false);
+        FillNETree(desk, tab, kCabTreeIndex, cabinet, cabinet, false);
     else
-        ClearTree(kCabTreeIndex);
-    CabinetsLoaded = true;
+        ClearTree(desk, kCabTreeIndex);
+    desk.CabinetsLoaded = true;
 }
 
-int CreateNE(const std::string& name, int level, int parentId)
+int CreateNE(TDesktop& desk, const std::string& name, int level, int parentId)
 {
-    const int id = InsertNE(name, level, parentId);
+    const int id = InsertNE(desk, name, level, parentId);
     if (level == 0)
-        AddCabinetToList(name, id);
+        AddCabinetToList(desk, name, id);
     return id;
 }
 
-int CreateNERecord(const std::string& name, int parentId, int level, bool locked)
+int CreateNERecord(TDesktop& desk, const std::string& name, int parentId, int level, bool locked)
 {
-    auto& ne = Cab_Data->NESearch;
+    auto& ne = desk.Data().NESearch;
     ne.Refresh();
     ne.Append();
     try {
@@ -259,7 +236,7 @@ int CreateNERecord(const std::string& name, int parentId, int level, bool locked
         ne.FieldByName("Parent_Id").SetAsInteger(parentId);
         ne.FieldByName("level").SetAsInteger(level);
         ne.FieldByName("Locked").SetAsBoolean(locked);
-        WriteActivityLog("Creating NE: " + name);
+        WriteActivityLog(desk, "Creating NE: " + name);
         ne.Post();
     } catch (...) {
         ne.Cancel();
@@ -268,10 +245,10 @@ int CreateNERecord(const std::string& name, int parentId, int level, bool locked
     return ne.FieldByName("ID").AsInteger();
 }
 
-void RenameCabinet(int id)
+void RenameCabinet(TDesktop& desk, int id)
 {
-    auto& ne = Cab_Data->NESearch;
-    if (!LocateCurrentNE(id))
+    auto& ne = desk.Data().NESearch;
+    if (!LocateCurrentNE(desk, id))
         return;
     if (ne.FieldByName("Locked").AsBoolean()) {
         ShowMessage("Sorry, this Cabinet is locked and cannot be renamed");
@@ -280,13 +257,13 @@ void RenameCabinet(int id)
     const std::string name = ne.FieldByName("ne_long_name").AsString();
     const auto answer = platform::vcl::InputBox("New Cabinet Name", "Cabinet Name", name);
     if (answer && !IsBlank(*answer) && *answer != name)
-        RenameNE(id, *answer);
+        RenameNE(desk, id, *answer);
 }
 
-void DeleteCabinet(int id)
+void DeleteCabinet(TDesktop& desk, int id)
 {
-    auto& ne = Cab_Data->NESearch;
-    if (!LocateCurrentNE(id))
+    auto& ne = desk.Data().NESearch;
+    if (!LocateCurrentNE(desk, id))
         return;
     if (ne.FieldByName("Locked").AsBoolean()) {
         ShowMessage("Sorry, this Knowledge Element is locked and cannot be deleted");
@@ -302,11 +279,11 @@ void DeleteCabinet(int id)
     // The cabinet and every NE in it go together, each with its tiles, or
     // nothing goes.
     std::vector<int> list{id};
-    CollectSubtreeIds(id, list);
+    CollectSubtreeIds(desk, id, list);
     try {
-        platform::db::TTransaction transaction(Cab_Data->Session());
+        platform::db::TTransaction transaction(desk.Data().Session());
         for (int listed : list)
-            if (LocateCurrentNE(listed))
+            if (LocateCurrentNE(desk, listed))
                 ne.Delete();
         transaction.Commit();
     } catch (const std::exception& e) {
@@ -315,20 +292,20 @@ void DeleteCabinet(int id)
         return;
     }
 
-    PurgeNEsFromViews(NETree(kCabTreeIndex), list);
-    CabinetsLoaded = false;
-    CabinetsHost().ClearCabinetTabs();
-    LoadCabinetList(true);
+    PurgeNEsFromViews(desk, NETree(desk, kCabTreeIndex), list);
+    desk.CabinetsLoaded = false;
+    DeskViews(desk).CabinetsHost().ClearCabinetTabs();
+    LoadCabinetList(desk, true);
 }
 
-void LoadCabinetConfiguration(int configId, bool switchView)
+void LoadCabinetConfiguration(TDesktop& desk, int configId, bool switchView)
 {
     if (configId == 0)
         return;
-    TCabinetsHost& host = CabinetsHost();
-    SettingVars.CurrentCabConfig = configId;
+    TCabinetsHost& host = DeskViews(desk).CabinetsHost();
+    desk.SettingVars.CurrentCabConfig = configId;
     if (switchView && host.NotebookPage() != kCabinetPage) {
-        CabinetsLoaded = false;
+        desk.CabinetsLoaded = false;
         host.SetTileListTitleTag(0);
         host.SwitchView(kCabinetView);
     }
@@ -342,9 +319,9 @@ void LoadCabinetConfiguration(int configId, bool switchView)
         ~TReadyAgain() { host.SetTileGridsReady(true); }
     } readyAgain{host};
     for (int index = kFirstConfigTree; index <= kLastConfigTree; ++index)
-        ClearTree(index);
+        ClearTree(desk, index);
     std::array<int, 12> boxes{};
-    auto& config = Cab_Data->CabConfig;
+    auto& config = desk.Data().CabConfig;
     if (config.Locate("ID", configId)) {
         int k = 0;
         for (int c = 1; c <= 4; ++c)
@@ -352,7 +329,7 @@ void LoadCabinetConfiguration(int configId, bool switchView)
                 boxes[static_cast<size_t>(k++)] =
                     config.FieldByName("Box" + std::to_string(r) + std::to_string(c)).AsInteger();
     }
-    ResetGrid(CabinetGrid);
+    ResetGrid(desk.CabinetGrid);
 
     // Box RC feeds panel (R - 1) * 4 + C, in the order Box11, Box21, Box31, Box12, ...
     int firstTree = 0;
@@ -360,16 +337,16 @@ void LoadCabinetConfiguration(int configId, bool switchView)
     int k = 0;
     for (int c = 1; c <= 4; ++c) {
         for (int r = 1; r <= 3; ++r, ++k) {
-            PanelLoaded[static_cast<size_t>(k)] = false;
+            desk.PanelLoaded[static_cast<size_t>(k)] = false;
             const int ne = boxes[static_cast<size_t>(k)];
-            if (ne == 0 || !LocateCurrentNE(ne))
+            if (ne == 0 || !LocateCurrentNE(desk, ne))
                 continue;
             const int tree = (r - 1) * 4 + c + 5;
-            FillNETree(SettingVars.Cabinet_Last, tree, ne, ne, false);
-            if (!NETree(tree) || NETree(tree)->NE_Id() != ne)
+            FillNETree(desk, desk.SettingVars.Cabinet_Last, tree, ne, ne, false);
+            if (!NETree(desk, tree) || NETree(desk, tree)->NE_Id() != ne)
                 continue;
-            AppendCabinetGridRow(tree, ne, false);
-            PanelLoaded[static_cast<size_t>(k)] = true;
+            AppendCabinetGridRow(desk, tree, ne, false);
+            desk.PanelLoaded[static_cast<size_t>(k)] = true;
             if (firstTree == 0 || tree < firstTree) {
                 firstTree = tree;
                 firstNE = ne;
@@ -382,29 +359,29 @@ void LoadCabinetConfiguration(int configId, bool switchView)
         host.FillTileGrid(firstNE, firstTree);
 }
 
-void ApplyRemoteCabinetChanges()
+void ApplyRemoteCabinetChanges(TDesktop& desk)
 {
-    if (!CabinetsLoaded)
+    if (!desk.CabinetsLoaded)
         return;
-    TCabinetsHost& host = CabinetsHost();
+    TCabinetsHost& host = DeskViews(desk).CabinetsHost();
     // Renamed cabinets take their new names; a vanished one rebuilds the list.
-    const TNERows rows = TNERows::Read();
+    const TNERows rows = TNERows::Read(desk);
     bool changed = false;
-    for (int row = 0; row < CabGrid.RowCount() - 1; ++row) {
-        const TNERow* cabinet = rows.Live(LenientInt(CabGrid.Cells(1, row)));
+    for (int row = 0; row < desk.CabGrid.RowCount() - 1; ++row) {
+        const TNERow* cabinet = rows.Live(LenientInt(desk.CabGrid.Cells(1, row)));
         if (!cabinet) {
             changed = true;
             break;
         }
-        if (cabinet->name != CabGrid.Cells(0, row)) {
+        if (cabinet->name != desk.CabGrid.Cells(0, row)) {
             host.SetCabinetTabCaption(row, cabinet->name);
-            CabGrid.SetCells(0, row, cabinet->name);
+            desk.CabGrid.SetCells(0, row, cabinet->name);
         }
     }
     if (changed) {
-        CabinetsLoaded = false;
+        desk.CabinetsLoaded = false;
         host.ClearCabinetTabs();
-        LoadCabinetList(true);
+        LoadCabinetList(desk, true);
     }
-    LoadCabinetList(false);
+    LoadCabinetList(desk, false);
 }

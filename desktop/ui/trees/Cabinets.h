@@ -19,6 +19,7 @@ namespace desktop::components {
 class TKelvoTreeView;
 }
 class TDeskItemModel;
+class TDesktop;
 
 // What the cabinet and NE-tree procedures need of the main window.
 class TCabinetsHost {
@@ -72,53 +73,32 @@ public:
     virtual void ProcessMessages() = 0;
 };
 
-// Installs the host (nullptr: none); returns the previous one.
-TCabinetsHost* SetCabinetsHost(TCabinetsHost* host);
-// The installed host; throws std::logic_error when there is none.
-TCabinetsHost& CabinetsHost();
 
 // The texts of the two NEs the program keeps for itself.
 inline constexpr const char* kMyKnowledgeElements = "My Knowledge Elements";
 inline constexpr const char* kMyBench = "My Bench";
 
-// One row per cabinet in tab order, plus an empty last row: column 0 the
-// cabinet's name, 1 its NE id, 2 its position. Tab i is row i.
-extern platform::vcl::RowGrid CabGrid;
-// One row per loaded configuration panel in load order, plus an empty last
-// row: column 0 "0", 1 the tree index 6..17, 2 the NE id, 3 "1" for a panel
-// loaded at start-up, "0" for one loaded from a saved configuration.
-extern platform::vcl::RowGrid CabinetGrid;
-// The name and the decimal id of every cabinet, in tab order.
-extern std::vector<std::string> CabinetNames;
-extern std::vector<std::string> CabinetIds;
-// The cabinet list and tree 0 are loaded.
-extern bool CabinetsLoaded;
-// The ID of the locked NE "My Bench" (0 when there is none).
-extern int MyBenchId;
-// One flag per configuration slot, in the load order of LoadCabinetConfiguration.
-extern std::array<bool, 12> PanelLoaded;
-
 // Appends a row to CabinetGrid (before its empty last row).
-void AppendCabinetGridRow(int treeIndex, int neId, bool atStartup);
+void AppendCabinetGridRow(TDesktop& desk, int treeIndex, int neId, bool atStartup);
 
 // Loads the cabinet tabs when there are none (with the repairs of "My
 // Knowledge Elements" and "My Bench" unless restoreOnly) and shows the
 // current cabinet in tree 0.
-void LoadCabinetList(bool restoreOnly);
+void LoadCabinetList(TDesktop& desk, bool restoreOnly);
 
 // Creates an NE (locked when named "My Knowledge Elements" or "My Bench"); a
 // cabinet (level 0) also gets its tab, CabGrid row and list entries. Returns its id.
-int CreateNE(const std::string& name, int level, int parentId);
+int CreateNE(TDesktop& desk, const std::string& name, int level, int parentId);
 // Creates a plain NE row; returns its id.
-int CreateNERecord(const std::string& name, int parentId, int level, bool locked);
+int CreateNERecord(TDesktop& desk, const std::string& name, int parentId, int level, bool locked);
 
 // Asks for a cabinet's new name and renames it.
-void RenameCabinet(int id);
+void RenameCabinet(TDesktop& desk, int id);
 // Deletes a cabinet with every NE in it, after a confirmation; all or nothing.
-void DeleteCabinet(int id);
+void DeleteCabinet(TDesktop& desk, int id);
 
 // Loads a saved configuration (CabConfig row) into the twelve panels.
-void LoadCabinetConfiguration(int configId, bool switchView);
+void LoadCabinetConfiguration(TDesktop& desk, int configId, bool switchView);
 
 // Takes in cabinets renamed or deleted by another running copy.
-void ApplyRemoteCabinetChanges();
+void ApplyRemoteCabinetChanges(TDesktop& desk);

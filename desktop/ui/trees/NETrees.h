@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "desktop/store/Desktop.h"
+
 namespace desktop::components {
 class TKelvoTreeView;
 class TTreeNode;
 }  // namespace desktop::components
 
-inline constexpr int kNETreeCount = 20;
-extern std::array<desktop::components::TKelvoTreeView*, kNETreeCount> NETreeTable;
 
 inline constexpr int kCabTreeIndex = 0;
 inline constexpr int kFirstSpillTree = 1;
@@ -38,9 +38,9 @@ struct TNENode {
 };
 
 // Puts a tree into NETreeTable; its Tag becomes its index (both wizard trees hold 18).
-void SetNETree(int index, desktop::components::TKelvoTreeView* tree);
+void SetNETree(TDesktop& desk, int index, desktop::components::TKelvoTreeView* tree);
 // The tree of an index; none outside 0..19 or while the place is empty.
-desktop::components::TKelvoTreeView* NETree(int index);
+desktop::components::TKelvoTreeView* NETree(TDesktop& desk, int index);
 // The index a tree holds in its Tag.
 int NETreeIndex(const desktop::components::TKelvoTreeView* tree);
 
@@ -56,15 +56,15 @@ desktop::components::TTreeNode* FindNENode(desktop::components::TKelvoTreeView* 
 // the node of selectNE and fills the tile grid (tree 0 always, trees 6..17
 // unless skipTileGrid). Tree 0 shows the whole cabinet that holds rootNE. An
 // NE that is not there (or not live) leaves the tree empty.
-void FillNETree(int cabinetTab, int treeIndex, int rootNE, int selectNE, bool skipTileGrid);
+void FillNETree(TDesktop& desk, int cabinetTab, int treeIndex, int rootNE, int selectNE, bool skipTileGrid);
 // Adds the live children of an NE below a node, down to the depth limit.
-void FillNESubtree(desktop::components::TTreeNode* node, int parentId, int treeIndex, int depthLimit);
+void FillNESubtree(TDesktop& desk, desktop::components::TTreeNode* node, int parentId, int treeIndex, int depthLimit);
 // Refills every tree 0..17 but `except` that shows an NE and holds a node of the id.
-void RefreshTreesShowingNE(int id, int except);
+void RefreshTreesShowingNE(TDesktop& desk, int id, int except);
 // Empties a tree: no nodes, NE_Id 0, no popup; trees 6..17 lose their Explorer drop target.
-void ClearTree(int index);
+void ClearTree(TDesktop& desk, int index);
 // Appends the ids of the live descendants of an NE, depth first, parents before their children.
-void CollectSubtreeIds(int id, std::vector<int>& list);
+void CollectSubtreeIds(TDesktop& desk, int id, std::vector<int>& list);
 // Takes the listed NEs out of every view but `tree`: their nodes in tree 0 and
 // in the configuration trees, the spill lines and configuration trees they root.
-void PurgeNEsFromViews(desktop::components::TKelvoTreeView* tree, const std::vector<int>& list);
+void PurgeNEsFromViews(TDesktop& desk, desktop::components::TKelvoTreeView* tree, const std::vector<int>& list);

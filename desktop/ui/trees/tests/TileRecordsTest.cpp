@@ -5,10 +5,10 @@
 
 #include "desktop/store/ActivityLog.h"
 #include "desktop/store/FileTypes.h"
-#include "desktop/store/Globals.h"
+#include "desktop/store/Desktop.h"
 #include "desktop/store/TileRecords.h"
 #include "desktop/store/tests/StoreFixture.h"
-#include "desktop/store/tests/TileTestSupport.h"
+#include "desktop/ui/trees/tests/TileTestSupport.h"
 #include "platform/vcl/Dialogs.h"
 
 namespace paths = platform::paths;
@@ -23,8 +23,8 @@ class TileRecords : public ::testing::Test {
 protected:
     TileRecords()
     {
-        ClearActivityLog();
-        MakeStoreFolder(store.Root());
+        ClearActivityLog(store.Desk());
+        MakeStoreFolder(store.Desk(), store.Root());
     }
 
     platform::db::TTable& Tiles() { return store.Data().TileSearch; }
@@ -45,14 +45,14 @@ protected:
     }
     bool LogHas(const std::string& text)
     {
-        const auto& lines = ActivityLogLines();
+        const auto& lines = store.Desk().ActivityLogLines;
         return std::any_of(lines.begin(), lines.end(),
                            [&](const std::string& line) { return line.find(text) != std::string::npos; });
     }
 
     StoreFixture store;
     RecordingDialogs dialogs;
-    CountingTilePauses pauses;
+    CountingTilePauses pauses{store.Desk()};
     TempDir files;
 };
 
@@ -62,7 +62,7 @@ TEST_F(TileRecords, TileForAWordDocumentTakesItsCodeNameDefaultsAndFormRecord)
     const std::string file = (files / "Report.DOC").string();
     WriteFile(file, "doc");
     NewTile tile;
-    CreateTileForFile(file, ne, 0, 0, "", tile);
+    CreateTileForFile(store.Desk(), file, ne, 0, 0, "", tile);
 
     ASSERT_TRUE(tile.Created);
     EXPECT_EQ(tile.TileName, "Report");
@@ -82,7 +82,7 @@ TEST_F(TileRecords, TileForAWordDocumentTakesItsCodeNameDefaultsAndFormRecord)
 
     // A second tile follows it, and an alias given names it.
     NewTile second;
-    CreateTileForFile(file, ne, 0, 3, "Annual", second);
+    CreateTileForFile(store.Desk(), file, ne, 0, 3, "Annual", second);
     EXPECT_EQ(Number(second.TileId, "Order"), 2);
     EXPECT_EQ(Number(second.TileId, "StackPosition"), 3);
     EXPECT_EQ(Text(second.TileId, "Alias"), "Annual");
@@ -98,9 +98,9 @@ TEST_F(TileRecords, NextOrderCountsLiveTilesOfTheNEOnly)
     store.AddTile(ne, "four", 0, 4);
     store.AddTile(ne, "past", 45000.5, 9);
     store.AddTile(ne, "two", 0, 2);
-    EXPECT_EQ(NextTileOrder(ne), 5);
-    EXPECT_EQ(NextTileOrder(empty), 1);
-    EXPECT_EQ(NextTileOrder(other), 41);
+    EXPECT_EQ(NextTileOrder(store.Desk(), ne), 5);
+    EXPECT_EQ(NextTileOrder(store.Desk(), empty), 1);
+    EXPECT_EQ(NextTileOrder(store.Desk(), other), 41);
 }
 
 TEST_F(TileRecords, WebAddressesKeepTheirSchemeAndPort)
@@ -120,7 +120,7 @@ TEST_F(TileRecords, WebAddressesKeepTheirSchemeAndPort)
     };
     for (const auto& c : cases) {
         NewTile tile;
-        CreateTileForFile(c.address, ne, 0, 0, "", tile);
+        CreateTileForFile(store.Desk(), c.address, ne, 0, 0, "", tile);
         ASSERT_TRUE(tile.Created) << c.address;
         EXPECT_EQ(tile.TileName, c.alias);
         EXPECT_EQ(Text(tile.TileId, "Alias"), c.alias);
@@ -139,24 +139,24 @@ TEST_F(TileRecords, WebAddressesKeepTheirSchemeAndPort)
 TEST_F(TileRecords, CopyIntoTheStoreTakesTheFirstFreeNumberedName)
 {
     const int ne = store.AddNE("Plans", 1, 0);
-    WriteFile(FilesInSystemFolder + "Plan.doc", "old");
-    WriteFile(FilesInSystemFolder + "Plan~1.doc", "older");
+    WriteFile(store.Desk().FilesInSystemFolder + "Plan.doc", "old");
+    WriteFile(store.Desk().FilesInSystemFolder + "Plan~1.doc", "older");
     const std::string file = (files / "Plan.doc").string();
     WriteFile(file, "new plan");
     NewTile tile;
-    CopyFileIntoSystem(file, ftWordLink, "", ne, true, "", tile);
+    CopyFileIntoSystem(store.Desk(), file, ftWordLink, "", ne, true, "", tile);
 
     ASSERT_TRUE(tile.Created);
-    EXPECT_EQ(ReadFile(FilesInSystemFolder + "Plan~2.doc"), "new plan");
-    EXPECT_EQ(ReadFile(FilesInSystemFolder + "Plan.doc"), "old");
+    EXPECT_EQ(ReadFile(store.Desk().FilesInSystemFolder + "Plan~2.doc"), "new plan");
+    EXPECT_EQ(ReadFile(store.Desk().FilesInSystemFolder + "Plan.doc"), "old");
     EXPECT_EQ(Text(tile.TileId, "file_long_name"), "Plan~2.doc");
-    EXPECT_EQ(Text(tile.TileId, "file_path"), FilesInSystemFolder);
+    EXPECT_EQ(Text(tile.TileId, "file_path"), store.Desk().FilesInSystemFolder);
     EXPECT_EQ(Text(tile.TileId, "Alias"), "Plan");
     EXPECT_EQ(Number(tile.TileId, "file_type"), ftWordLink);
     EXPECT_EQ(tile.TileName, "Plan");
     EXPECT_TRUE(dialogs.inputs().empty());  // a link type is not asked about its name
     EXPECT_EQ(pauses.waits, (std::vector<int>{1000, 1000}));
-    EXPECT_EQ(LastImportStep, "v");
+    EXPECT_EQ(store.Desk().LastImportStep, "v");
     EXPECT_TRUE(LogHas("Moved Tile: " + std::to_string(tile.TileId)));
 }
 
@@ -181,7 +181,7 @@ TEST_F(TileRecords, TheNameQuestionComesForCodesThatAreNoLinkType)
         dialogs.clear();
         dialogs.QueueInput(c.answer);
         NewTile tile;
-        CopyFileIntoSystem(file, c.code, "Bookmark1", ne, true, "", tile);
+        CopyFileIntoSystem(store.Desk(), file, c.code, "Bookmark1", ne, true, "", tile);
         ASSERT_TRUE(tile.Created) << c.code;
         ASSERT_EQ(dialogs.inputs().size(), c.asked ? 1u : 0u) << c.code;
         if (c.asked) {
@@ -200,10 +200,11 @@ TEST_F(TileRecords, TheNameQuestionComesForCodesThatAreNoLinkType)
 // requests are held meanwhile.
 class QuestionWatcher : public RecordingDialogs {
 public:
+    explicit QuestionWatcher(TDesktop& desk) : desk_(desk) {}
     std::optional<std::string> Input(const platform::vcl::InputRequest& request) override
     {
         tilesAtQuestion = 0;
-        auto& t = Cab_Data->TileSearch;
+        auto& t = desk_.Data().TileSearch;
         browsing = t.State() == platform::db::TDataSetState::Browse;
         for (t.First(); !t.Eof(); t.Next())
             ++tilesAtQuestion;
@@ -211,6 +212,9 @@ public:
     }
     bool browsing = false;
     int tilesAtQuestion = -1;
+
+private:
+    TDesktop& desk_;
 };
 
 TEST_F(TileRecords, NoTileRowIsHeldWhileCreationPausesOrAsks)
@@ -218,18 +222,18 @@ TEST_F(TileRecords, NoTileRowIsHeldWhileCreationPausesOrAsks)
     const int ne = store.AddNE("Plans", 1, 0);
     const std::string file = (files / "Plan.doc").string();
     WriteFile(file, "plan");
-    QuestionWatcher watcher;
+    QuestionWatcher watcher{store.Desk()};
     std::vector<std::pair<bool, int>> atWaits;  // browsing, tiles posted
     pauses.onWait = [&] { atWaits.emplace_back(Tiles().State() == platform::db::TDataSetState::Browse, TileCount()); };
     NewTile tile;
-    CopyFileIntoSystem(file, ftWordSelection, "", ne, true, "", tile);
+    CopyFileIntoSystem(store.Desk(), file, ftWordSelection, "", ne, true, "", tile);
     ASSERT_TRUE(tile.Created);
     EXPECT_TRUE(watcher.browsing);
     EXPECT_EQ(watcher.tilesAtQuestion, 0);
 
     const std::string linked = (files / "Linked.xls").string();
     WriteFile(linked, "book");
-    const NewTile second = CreateTileFromPexo({.FileName = linked, .NeId = ne, .MustExist = true});
+    const NewTile second = CreateTileFromPexo(store.Desk(), {.FileName = linked, .NeId = ne, .MustExist = true});
     ASSERT_TRUE(second.Created);
 
     const std::vector<std::pair<bool, int>> expected = {{true, 0}, {true, 0}, {true, 1}, {true, 1}};
@@ -241,13 +245,13 @@ TEST_F(TileRecords, NoTileRowIsHeldWhileCreationPausesOrAsks)
 TEST_F(TileRecords, AStoreWithEveryNumberedNameTakenRefusesTheCopy)
 {
     const int ne = store.AddNE("Plans", 1, 0);
-    WriteFile(FilesInSystemFolder + "Plan.doc", "0");
+    WriteFile(store.Desk().FilesInSystemFolder + "Plan.doc", "0");
     for (int n = 1; n <= 1000; ++n)
-        WriteFile(FilesInSystemFolder + "Plan~" + std::to_string(n) + ".doc", std::to_string(n));
+        WriteFile(store.Desk().FilesInSystemFolder + "Plan~" + std::to_string(n) + ".doc", std::to_string(n));
     const std::string file = (files / "Plan.doc").string();
     WriteFile(file, "new");
     NewTile tile;
-    CopyFileIntoSystem(file, ftWordLink, "", ne, true, "", tile);
+    CopyFileIntoSystem(store.Desk(), file, ftWordLink, "", ne, true, "", tile);
 
     EXPECT_FALSE(tile.Created);
     EXPECT_EQ(tile.TileId, 0);
@@ -255,7 +259,7 @@ TEST_F(TileRecords, AStoreWithEveryNumberedNameTakenRefusesTheCopy)
                                   "\rCould not be copied\rThe Tile will not be created.\rIf the file is in use, close "
                                   "it and try again");
     EXPECT_EQ(TileCount(), 0);
-    EXPECT_EQ(ReadFile(FilesInSystemFolder + "Plan~1000.doc"), "1000");
+    EXPECT_EQ(ReadFile(store.Desk().FilesInSystemFolder + "Plan~1000.doc"), "1000");
 }
 
 TEST_F(TileRecords, SnapshotPicturesAndMissingFilesAreNotCopied)
@@ -264,14 +268,14 @@ TEST_F(TileRecords, SnapshotPicturesAndMissingFilesAreNotCopied)
     const std::string shot = (files / "Pexo_20240101.BMP").string();
     WriteFile(shot, "bmp");
     NewTile tile;
-    CopyFileIntoSystem(shot, ftWordSnapshot, "", ne, false, "Shot", tile);
+    CopyFileIntoSystem(store.Desk(), shot, ftWordSnapshot, "", ne, false, "Shot", tile);
     ASSERT_TRUE(tile.Created);
     EXPECT_EQ(Text(tile.TileId, "file_path"), files.str() + "/");
     EXPECT_EQ(Text(tile.TileId, "file_long_name"), "Pexo_20240101.BMP");
-    EXPECT_FALSE(paths::FileExists(FilesInSystemFolder + "Pexo_20240101.BMP"));
+    EXPECT_FALSE(paths::FileExists(store.Desk().FilesInSystemFolder + "Pexo_20240101.BMP"));
 
     NewTile missing;
-    CopyFileIntoSystem((files / "gone.doc").string(), ftWordLink, "", ne, true, "", missing);
+    CopyFileIntoSystem(store.Desk(), (files / "gone.doc").string(), ftWordLink, "", ne, true, "", missing);
     EXPECT_FALSE(missing.Created);
     EXPECT_EQ(TileCount(), 1);
 
@@ -287,7 +291,7 @@ TEST_F(TileRecords, SnapshotPicturesAndMissingFilesAreNotCopied)
     };
     const auto before = dataFolder();
     NewTile refused;
-    CopyFileIntoSystem(up, ftWordLink, "", ne, false, "", refused);
+    CopyFileIntoSystem(store.Desk(), up, ftWordLink, "", ne, false, "", refused);
     EXPECT_FALSE(refused.Created);
     EXPECT_EQ(dialogs.last(), "File: " + up +
                                   "\rCould not be copied\rThe Tile will not be created.\rIf the file is in use, close "
@@ -310,7 +314,7 @@ TEST_F(TileRecords, TileFromALinkFileRefersToTheDocumentAndCopiesItsMediaSetting
     media.FieldByName("Parent_Id").SetAsInteger(77);
     media.Post();
 
-    const NewTile tile = CreateTileFromPexo(
+    const NewTile tile = CreateTileFromPexo(store.Desk(), 
         {.FileName = file, .LinkedPlace = "place", .NeId = ne, .MustExist = true, .MediaSettingFrom = source, .ViewSize = 3});
     ASSERT_TRUE(tile.Created);
     EXPECT_EQ(tile.TileName, "Clip.avi");
@@ -321,7 +325,7 @@ TEST_F(TileRecords, TileFromALinkFileRefersToTheDocumentAndCopiesItsMediaSetting
     EXPECT_EQ(Number(tile.TileId, "AviStart"), 1);
     EXPECT_EQ(Text(tile.TileId, "File_Settings"), "place");
     EXPECT_EQ(pauses.waits, (std::vector<int>{1000, 1000}));
-    const Settings_Point copied = ReadTileMediaSetting(tile.TileId);
+    const Settings_Point copied = ReadTileMediaSetting(store.Desk(), tile.TileId);
     EXPECT_EQ(copied.val1, 1500);
     EXPECT_EQ(copied.val2, 9000);
     EXPECT_EQ(copied.Setting, "Intro");
@@ -329,9 +333,9 @@ TEST_F(TileRecords, TileFromALinkFileRefersToTheDocumentAndCopiesItsMediaSetting
 
     // A given code stays; a missing file with must-exist makes nothing.
     const NewTile selection =
-        CreateTileFromPexo({.FileName = file, .Code = ftWordSelection, .LinkedPlace = "Mark", .NeId = ne});
+        CreateTileFromPexo(store.Desk(), {.FileName = file, .Code = ftWordSelection, .LinkedPlace = "Mark", .NeId = ne});
     EXPECT_EQ(Number(selection.TileId, "file_type"), ftWordSelection);
-    const NewTile missing = CreateTileFromPexo({.FileName = (files / "gone.doc").string(), .NeId = ne, .MustExist = true});
+    const NewTile missing = CreateTileFromPexo(store.Desk(), {.FileName = (files / "gone.doc").string(), .NeId = ne, .MustExist = true});
     EXPECT_FALSE(missing.Created);
 }
 
@@ -349,11 +353,11 @@ TEST_F(TileRecords, ReplicationCopiesEveryFieldButTheIdAndCarriesTheThumbnail)
     t.FieldByName("Volume").SetAsInteger(3);
     t.FieldByName("Descript").SetAsString("notes");
     t.Post();
-    WriteFile(ThumbnailsFolder + std::to_string(source) + ".jpg", "jpeg");
-    WriteFile(ThumbnailsFolder + "D" + std::to_string(source) + ".bmp", "bmp");
+    WriteFile(store.Desk().ThumbnailsFolder + std::to_string(source) + ".jpg", "jpeg");
+    WriteFile(store.Desk().ThumbnailsFolder + "D" + std::to_string(source) + ".bmp", "bmp");
 
     std::string idText;
-    ReplicateTile(source, to, 0, 2, idText);
+    ReplicateTile(store.Desk(), source, to, 0, 2, idText);
     ASSERT_FALSE(idText.empty());
     const int copy = std::stoi(idText);
     EXPECT_NE(copy, source);
@@ -371,11 +375,11 @@ TEST_F(TileRecords, ReplicationCopiesEveryFieldButTheIdAndCarriesTheThumbnail)
     EXPECT_EQ(Number(copy, "Parent_id"), to);
     EXPECT_EQ(Number(copy, "Order"), 2);
     EXPECT_EQ(Number(copy, "StackPosition"), 2);
-    EXPECT_EQ(ReadFile(ThumbnailsFolder + idText + ".jpg"), "jpeg");
-    EXPECT_FALSE(paths::FileExists(ThumbnailsFolder + "D" + idText + ".bmp"));
+    EXPECT_EQ(ReadFile(store.Desk().ThumbnailsFolder + idText + ".jpg"), "jpeg");
+    EXPECT_FALSE(paths::FileExists(store.Desk().ThumbnailsFolder + "D" + idText + ".bmp"));
     EXPECT_TRUE(LogHas("Created Tile: " + idText));
 
-    ReplicateTile(999999, to, 0, 0, idText);
+    ReplicateTile(store.Desk(), 999999, to, 0, 0, idText);
     EXPECT_EQ(idText, "");
     EXPECT_EQ(dialogs.last(), "Could not find Tile");
 }
@@ -385,7 +389,7 @@ TEST_F(TileRecords, AReplicationThatCannotBePostedReportsNoTile)
     const int from = store.AddNE("From", 1, 0);
     const int to = store.AddNE("To", 1, 0);
     const int source = store.AddTile(from, "Old.doc", 0, 1);
-    WriteFile(ThumbnailsFolder + std::to_string(source) + ".jpg", "jpeg");
+    WriteFile(store.Desk().ThumbnailsFolder + std::to_string(source) + ".jpg", "jpeg");
     // A stored tile that lacks its required Published value (written by another program).
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open((store.Root() + "/Data/Tables/KelvoCabinets.db").c_str(), &db), SQLITE_OK);
@@ -395,15 +399,15 @@ TEST_F(TileRecords, AReplicationThatCannotBePostedReportsNoTile)
     sqlite3_close(db);
     Tiles().Refresh();
     const int before = TileCount();
-    const size_t logLines = ActivityLogLines().size();
+    const size_t logLines = store.Desk().ActivityLogLines.size();
 
     std::string idText = "stale";
-    ReplicateTile(source, to, 0, 0, idText);
+    ReplicateTile(store.Desk(), source, to, 0, 0, idText);
     EXPECT_EQ(idText, "");
     EXPECT_EQ(TileCount(), before);
-    EXPECT_EQ(ActivityLogLines().size(), logLines);
+    EXPECT_EQ(store.Desk().ActivityLogLines.size(), logLines);
     EXPECT_EQ(Tiles().State(), platform::db::TDataSetState::Browse);
-    for (const auto& entry : std::filesystem::directory_iterator(ThumbnailsFolder))
+    for (const auto& entry : std::filesystem::directory_iterator(store.Desk().ThumbnailsFolder))
         EXPECT_EQ(entry.path().filename().string(), std::to_string(source) + ".jpg");
 }
 
@@ -413,25 +417,25 @@ TEST_F(TileRecords, RelocationMovesTheTileAndTellsItsFormerNE)
     const int to = store.AddNE("To", 1, 0);
     store.AddTile(to, "there", 0, 3);
     const int tile = store.AddTile(from, "moving", 0, 1);
-    EXPECT_EQ(RelocateTile(tile, to, 0), from);
+    EXPECT_EQ(RelocateTile(store.Desk(), tile, to, 0), from);
     EXPECT_EQ(Number(tile, "Parent_id"), to);
     EXPECT_EQ(Number(tile, "Order"), 4);
     EXPECT_TRUE(LogHas("Relocated Tile Id: " + std::to_string(tile)));
-    EXPECT_EQ(RelocateTile(tile, from, 9), to);
+    EXPECT_EQ(RelocateTile(store.Desk(), tile, from, 9), to);
     EXPECT_EQ(Number(tile, "Order"), 9);
-    EXPECT_EQ(RelocateTile(999999, from, 1), 0);
+    EXPECT_EQ(RelocateTile(store.Desk(), 999999, from, 1), 0);
 }
 
 TEST_F(TileRecords, DeletingThumbnailsTakesTheTwoPicturesOfTheIdOnly)
 {
     for (const char* name : {"41.jpg", "D41.bmp", "D41.jpg", "410.jpg", "42.jpg"})
-        WriteFile(ThumbnailsFolder + name, name);
+        WriteFile(store.Desk().ThumbnailsFolder + name, name);
     WriteFile(store.Root() + "/outside.jpg", "keep");
-    DeleteThumbnails("41");
-    DeleteThumbnails("43");  // no pictures: nothing happens
-    DeleteThumbnails("../outside");  // not a name of this folder
+    DeleteThumbnails(store.Desk(), "41");
+    DeleteThumbnails(store.Desk(), "43");  // no pictures: nothing happens
+    DeleteThumbnails(store.Desk(), "../outside");  // not a name of this folder
     std::vector<std::string> left;
-    for (const auto& entry : std::filesystem::directory_iterator(ThumbnailsFolder))
+    for (const auto& entry : std::filesystem::directory_iterator(store.Desk().ThumbnailsFolder))
         left.push_back(entry.path().filename().string());
     std::sort(left.begin(), left.end());
     EXPECT_EQ(left, (std::vector<std::string>{"410.jpg", "42.jpg", "D41.jpg"}));
@@ -474,7 +478,7 @@ TEST_F(TileRecords, CaptionsOfPagesClipsAndAliases)
     };
     for (const auto& [id, caption] : cases) {
         Tile(id);
-        EXPECT_EQ(TileCaption(), caption) << id;
+        EXPECT_EQ(TileCaption(store.Desk()), caption) << id;
     }
 }
 

@@ -1,9 +1,9 @@
 // Filling the NE trees from a real store into real tree widgets.
 #include <gtest/gtest.h>
 
-#include "desktop/store/Globals.h"
-#include "desktop/store/NETrees.h"
-#include "desktop/store/tests/TreesFixture.h"
+#include "desktop/store/Desktop.h"
+#include "desktop/ui/trees/NETrees.h"
+#include "desktop/ui/trees/tests/TreesFixture.h"
 
 using desktop::components::TTreeNode;
 
@@ -33,7 +33,7 @@ TEST(NETrees, CabinetTreeShowsTheWholeCabinetOfADeepNEAndSelectsIt)
 {
     TreesFixture f;
     const WorkCabinet c(f);
-    FillNETree(3, kCabTreeIndex, c.deeper, c.deeper, true);
+    FillNETree(f.Desk(), 3, kCabTreeIndex, c.deeper, c.deeper, true);
 
     auto& tree = f.Tree(0);
     EXPECT_EQ(TreesFixture::Dump(tree), "Work(Alpha(Deep(Deeper)),Beta)");
@@ -46,7 +46,7 @@ TEST(NETrees, CabinetTreeShowsTheWholeCabinetOfADeepNEAndSelectsIt)
     EXPECT_EQ(NodeNE(deeper)->Parent_Id, c.deep);
     // The cabinet tree always fills the tile grid, for the NE asked for, and keeps the tab.
     EXPECT_EQ(f.host.tileGridFills, (std::vector<std::pair<int, int>>{{c.deeper, 0}}));
-    EXPECT_EQ(SettingVars.Cabinet_Last, 3);
+    EXPECT_EQ(f.Desk().SettingVars.Cabinet_Last, 3);
     EXPECT_EQ(f.host.tileListTitleTag, -1);
     EXPECT_EQ(f.host.buttonUpOneLevelTag, 0);
     EXPECT_TRUE(tree.property("popup").toBool());
@@ -56,13 +56,13 @@ TEST(NETrees, ConfigurationPanelsShowAnNEInOnePanelOnly)
 {
     TreesFixture f;
     const WorkCabinet c(f);
-    FillNETree(0, 6, c.alpha, c.deep, false);
+    FillNETree(f.Desk(), 0, 6, c.alpha, c.deep, false);
     EXPECT_EQ(TreesFixture::Dump(f.Tree(6)), "Alpha(Deep(Deeper))");
     EXPECT_EQ(TreesFixture::SelectedText(f.Tree(6)), "Deep");
     EXPECT_TRUE(f.host.dropTargets[6]);
 
     // The same NE in panel 2 empties panel 1; a fill told to skip the tile grid leaves it.
-    FillNETree(0, 7, c.alpha, c.alpha, true);
+    FillNETree(f.Desk(), 0, 7, c.alpha, c.alpha, true);
     EXPECT_EQ(TreesFixture::Dump(f.Tree(7)), "Alpha(Deep(Deeper))");
     EXPECT_EQ(TreesFixture::Dump(f.Tree(6)), "");
     EXPECT_EQ(f.Tree(6).NE_Id(), 0);
@@ -71,7 +71,7 @@ TEST(NETrees, ConfigurationPanelsShowAnNEInOnePanelOnly)
     EXPECT_EQ(f.host.tileGridFills, (std::vector<std::pair<int, int>>{{c.alpha, 6}}));
 
     // A spill tree fills no tile grid and marks its line's title.
-    FillNETree(0, 2, c.beta, c.beta, false);
+    FillNETree(f.Desk(), 0, 2, c.beta, c.beta, false);
     EXPECT_EQ(TreesFixture::Dump(f.Tree(2)), "Beta");
     EXPECT_EQ(f.host.spillTitleTags[2], -1);
     EXPECT_EQ(f.host.tileGridFills.size(), 1u);
@@ -85,8 +85,8 @@ TEST(NETrees, AnNETheTreeCannotShowLeavesItEmpty)
     f.SetNEField(past, "stop_time", 44000.0);
     for (int root : {999999, c.removed, past}) {
         SCOPED_TRACE(root);
-        FillNETree(0, 8, c.alpha, c.alpha, true);
-        FillNETree(0, 8, root, root, false);
+        FillNETree(f.Desk(), 0, 8, c.alpha, c.alpha, true);
+        FillNETree(f.Desk(), 0, 8, root, root, false);
         EXPECT_EQ(TreesFixture::Dump(f.Tree(8)), "");
         EXPECT_EQ(f.Tree(8).NE_Id(), 0);
         EXPECT_FALSE(f.host.dropTargets[8]);
@@ -117,11 +117,11 @@ TEST(NETrees, ParentCyclesAndMissingParentsEndTheWalk)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.dump);
-        FillNETree(0, c.tree, c.root, c.root, true);
+        FillNETree(f.Desk(), 0, c.tree, c.root, c.root, true);
         EXPECT_EQ(TreesFixture::Dump(f.Tree(c.tree)), c.dump);
     }
     std::vector<int> ids;
-    CollectSubtreeIds(x, ids);
+    CollectSubtreeIds(f.Desk(), x, ids);
     EXPECT_EQ(ids, std::vector<int>{y});
 }
 
@@ -141,7 +141,7 @@ TEST(NETrees, SubtreeFillStopsAtTheDepthLimit)
         auto& tree = f.Tree(9);
         tree.ClearItems();
         TTreeNode* root = tree.AddChild(nullptr, "C", TNENode{"C", cabinet, 0});
-        FillNESubtree(root, cabinet, 9, c.limit);
+        FillNESubtree(f.Desk(), root, cabinet, 9, c.limit);
         EXPECT_EQ(TreesFixture::Dump(tree), c.dump);
     }
 }
@@ -155,9 +155,9 @@ TEST(NETrees, AFillThatRanWhileEventsWereHandledGivesWayToTheOuterOne)
         if (nested)
             return;
         nested = true;
-        FillNETree(0, 10, c.beta, c.beta, true);
+        FillNETree(f.Desk(), 0, 10, c.beta, c.beta, true);
     };
-    FillNETree(0, 10, c.alpha, c.deeper, true);
+    FillNETree(f.Desk(), 0, 10, c.alpha, c.deeper, true);
     EXPECT_TRUE(nested);
     EXPECT_EQ(TreesFixture::Dump(f.Tree(10)), "Alpha(Deep(Deeper))");
     EXPECT_EQ(f.Tree(10).NE_Id(), c.alpha);
@@ -168,14 +168,14 @@ TEST(NETrees, RefreshRefillsTheOtherTreesThatHoldTheNE)
 {
     TreesFixture f;
     const WorkCabinet c(f);
-    FillNETree(0, 0, c.work, c.work, false);
-    FillNETree(0, 6, c.alpha, c.alpha, true);
-    FillNETree(0, 7, c.beta, c.beta, true);
-    FillNETree(0, 3, c.deep, c.deep, true);
+    FillNETree(f.Desk(), 0, 0, c.work, c.work, false);
+    FillNETree(f.Desk(), 0, 6, c.alpha, c.alpha, true);
+    FillNETree(f.Desk(), 0, 7, c.beta, c.beta, true);
+    FillNETree(f.Desk(), 0, 3, c.deep, c.deep, true);
     f.AddNE("New", 3, c.deep);
     f.host.tileGridFills.clear();
 
-    RefreshTreesShowingNE(c.deep, 6);
+    RefreshTreesShowingNE(f.Desk(), c.deep, 6);
     EXPECT_EQ(TreesFixture::Dump(f.Tree(0)), "Work(Alpha(Deep(Deeper,New)),Beta)");
     EXPECT_EQ(TreesFixture::SelectedText(f.Tree(0)), "Deep");
     EXPECT_EQ(TreesFixture::Dump(f.Tree(3)), "Deep(Deeper,New)");
@@ -188,13 +188,13 @@ TEST(NETrees, PurgeTakesListedNEsOutOfTheOtherViews)
 {
     TreesFixture f;
     const WorkCabinet c(f);
-    FillNETree(0, 0, c.work, c.work, false);
-    FillNETree(0, 6, c.alpha, c.alpha, true);
-    FillNETree(0, 7, c.deep, c.deep, true);
-    FillNETree(0, 1, c.deep, c.deep, true);
-    FillNETree(0, 2, c.beta, c.beta, true);
+    FillNETree(f.Desk(), 0, 0, c.work, c.work, false);
+    FillNETree(f.Desk(), 0, 6, c.alpha, c.alpha, true);
+    FillNETree(f.Desk(), 0, 7, c.deep, c.deep, true);
+    FillNETree(f.Desk(), 0, 1, c.deep, c.deep, true);
+    FillNETree(f.Desk(), 0, 2, c.beta, c.beta, true);
 
-    PurgeNEsFromViews(&f.Tree(6), {c.deep, c.deeper});
+    PurgeNEsFromViews(f.Desk(), &f.Tree(6), {c.deep, c.deeper});
     EXPECT_EQ(TreesFixture::Dump(f.Tree(0)), "Work(Alpha,Beta)");
     EXPECT_EQ(TreesFixture::Dump(f.Tree(6)), "Alpha(Deep(Deeper))");  // the command's own tree
     EXPECT_EQ(TreesFixture::Dump(f.Tree(7)), "");

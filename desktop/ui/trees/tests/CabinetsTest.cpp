@@ -4,9 +4,9 @@
 #include <sqlite3.h>
 
 #include "desktop/store/ActivityLog.h"
-#include "desktop/store/Globals.h"
-#include "desktop/store/NETrees.h"
-#include "desktop/store/tests/TreesFixture.h"
+#include "desktop/store/Desktop.h"
+#include "desktop/ui/trees/NETrees.h"
+#include "desktop/ui/trees/tests/TreesFixture.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/vcl/Dialogs.h"
 
@@ -35,28 +35,28 @@ TEST(Cabinets, AStoreWithoutMyKnowledgeElementsGetsItWithItsBench)
     f.host.AddItem(f.host.benchItems, dkTile, std::to_string(plan), "Plan");
     f.host.AddItem(f.host.benchItems, dkFile, "/home/u/a.txt", "a.txt");
 
-    LoadCabinetList(false);
+    LoadCabinetList(f.Desk(), false);
     EXPECT_EQ(f.dialogs.texts(), std::vector<std::string>{"Adding Tile\rPlan\rto\rMy Bench"});
-    ASSERT_EQ(CabinetIds.size(), 1u);
-    const int cabinet = std::stoi(CabinetIds[0]);
+    ASSERT_EQ(f.Desk().CabinetIds.size(), 1u);
+    const int cabinet = std::stoi(f.Desk().CabinetIds[0]);
     EXPECT_EQ(f.NERow(cabinet), "My Knowledge Elements|0|0|locked");
-    EXPECT_EQ(f.NERow(MyBenchId), "My Bench|1|" + std::to_string(cabinet) + "|locked");
+    EXPECT_EQ(f.NERow(f.Desk().MyBenchId), "My Bench|1|" + std::to_string(cabinet) + "|locked");
     EXPECT_EQ(f.host.tabs, std::vector<std::string>{"My Knowledge Elements"});
-    EXPECT_EQ(CabinetNames, std::vector<std::string>{"My Knowledge Elements"});
-    EXPECT_EQ(Column(CabGrid, 0), (std::vector<std::string>{"My Knowledge Elements", ""}));
+    EXPECT_EQ(f.Desk().CabinetNames, std::vector<std::string>{"My Knowledge Elements"});
+    EXPECT_EQ(Column(f.Desk().CabGrid, 0), (std::vector<std::string>{"My Knowledge Elements", ""}));
     EXPECT_EQ(TreesFixture::Dump(f.Tree(0)), "My Knowledge Elements(My Bench)");
-    EXPECT_TRUE(CabinetsLoaded);
+    EXPECT_TRUE(f.Desk().CabinetsLoaded);
     // The bench item now shows a copy of its tile in "My Bench".
     const int copy = f.host.benchItems.Item(1).LocationId();
     EXPECT_EQ(f.host.benchItems.Item(2).Location, "/home/u/a.txt");
     EXPECT_NE(copy, plan);
     ASSERT_TRUE(f.Data().TileSearch.Locate("ID", copy));
-    EXPECT_EQ(f.Data().TileSearch.FieldByName("Parent_id").AsInteger(), MyBenchId);
+    EXPECT_EQ(f.Data().TileSearch.FieldByName("Parent_id").AsInteger(), f.Desk().MyBenchId);
     EXPECT_EQ(f.Data().TileSearch.FieldByName("file_long_name").AsString(), "Plan.doc");
 
     // A second load with the tabs in place only shows the current cabinet again.
     f.dialogs.clear();
-    LoadCabinetList(false);
+    LoadCabinetList(f.Desk(), false);
     EXPECT_TRUE(f.dialogs.texts().empty());
     EXPECT_EQ(f.CountRows(f.Data().NESearch, "level", 0), 1);
 }
@@ -89,15 +89,15 @@ TEST(Cabinets, MyKnowledgeElementsAndItsBenchAreRepaired)
         if (c.benchPlace == 2)
             f.SetNEField(bench, "stop_time", 45000.25);
 
-        LoadCabinetList(c.restoreOnly);
+        LoadCabinetList(f.Desk(), c.restoreOnly);
         EXPECT_EQ(f.dialogs.texts(), c.messages);
         EXPECT_EQ(f.NERow(cabinet), "My Knowledge Elements|0|0|locked");
         const int benches = f.CountRows(f.Data().NESearch, "Parent_Id", cabinet);
         if (c.benchMade) {
-            EXPECT_NE(MyBenchId, bench);
-            EXPECT_EQ(f.NERow(MyBenchId), "My Bench|1|" + std::to_string(cabinet) + "|locked");
+            EXPECT_NE(f.Desk().MyBenchId, bench);
+            EXPECT_EQ(f.NERow(f.Desk().MyBenchId), "My Bench|1|" + std::to_string(cabinet) + "|locked");
         } else {
-            EXPECT_EQ(MyBenchId, c.benchPlace == 0 ? bench : 0);
+            EXPECT_EQ(f.Desk().MyBenchId, c.benchPlace == 0 ? bench : 0);
         }
         EXPECT_EQ(benches, (c.benchPlace == 0 || c.benchPlace == 2 ? 1 : 0) + (c.benchMade ? 1 : 0));
         EXPECT_EQ(f.host.tabs, (std::vector<std::string>{"My Knowledge Elements", "Other"}));
@@ -115,19 +115,19 @@ TEST(Cabinets, TabsFollowThePositionsWithTheSelectionSortsTieOrder)
         f.SetNEField(f.AddNE(c.name, 0, 0), "CabPosition", c.position);
     f.AddNE("Below", 2, f.AddNE("Not a cabinet", 1, 0));
 
-    SettingVars.Cabinet_Last = 2;
-    LoadCabinetList(true);
+    f.Desk().SettingVars.Cabinet_Last = 2;
+    LoadCabinetList(f.Desk(), true);
     // E takes its ordinal (5); B and C keep their order.
     EXPECT_EQ(f.host.tabs, (std::vector<std::string>{"D", "B", "C", "A", "E"}));
-    EXPECT_EQ(Column(CabGrid, 2), (std::vector<std::string>{"1", "2", "2", "3", "5", ""}));
-    EXPECT_EQ(CabinetNames, f.host.tabs);
+    EXPECT_EQ(Column(f.Desk().CabGrid, 2), (std::vector<std::string>{"1", "2", "2", "3", "5", ""}));
+    EXPECT_EQ(f.Desk().CabinetNames, f.host.tabs);
     EXPECT_EQ(f.host.tabIndex, 2);
     EXPECT_EQ(TreesFixture::Dump(f.Tree(0)), "C");
 
     // A current tab beyond the list falls back to the first.
     f.host.ClearCabinetTabs();
-    SettingVars.Cabinet_Last = 9;
-    LoadCabinetList(true);
+    f.Desk().SettingVars.Cabinet_Last = 9;
+    LoadCabinetList(f.Desk(), true);
     EXPECT_EQ(f.host.tabIndex, 0);
     EXPECT_EQ(TreesFixture::Dump(f.Tree(0)), "D");
 }
@@ -135,17 +135,17 @@ TEST(Cabinets, TabsFollowThePositionsWithTheSelectionSortsTieOrder)
 TEST(Cabinets, CreatingNEs)
 {
     TreesFixture f;
-    LoadCabinetList(true);
-    const int cabinet = CreateNE("Projects", 0, 0);
+    LoadCabinetList(f.Desk(), true);
+    const int cabinet = CreateNE(f.Desk(), "Projects", 0, 0);
     EXPECT_EQ(f.NERow(cabinet), "Projects|0|0|open");
     EXPECT_EQ(f.host.tabs, std::vector<std::string>{"Projects"});
-    EXPECT_EQ(Column(CabGrid, 2), (std::vector<std::string>{"1", ""}));
-    EXPECT_EQ(CabinetIds, std::vector<std::string>{std::to_string(cabinet)});
+    EXPECT_EQ(Column(f.Desk().CabGrid, 2), (std::vector<std::string>{"1", ""}));
+    EXPECT_EQ(f.Desk().CabinetIds, std::vector<std::string>{std::to_string(cabinet)});
 
-    EXPECT_EQ(f.NERow(CreateNE("My Bench", 1, cabinet)), "My Bench|1|" + std::to_string(cabinet) + "|locked");
-    const int plain = CreateNERecord("Imported", cabinet, 1, true);
+    EXPECT_EQ(f.NERow(CreateNE(f.Desk(), "My Bench", 1, cabinet)), "My Bench|1|" + std::to_string(cabinet) + "|locked");
+    const int plain = CreateNERecord(f.Desk(), "Imported", cabinet, 1, true);
     EXPECT_EQ(f.NERow(plain), "Imported|1|" + std::to_string(cabinet) + "|locked");
-    EXPECT_EQ(ActivityLogLines().back().substr(11), "Creating NE: Imported");
+    EXPECT_EQ(f.Desk().ActivityLogLines.back().substr(11), "Creating NE: Imported");
     EXPECT_EQ(f.host.tabs.size(), 1u);
 }
 
@@ -158,21 +158,21 @@ TEST(Cabinets, DeletingACabinetTakesItsNEsAndTilesAfterConfirmation)
     const int child = f.AddNE("Child", 1, cabinet);
     const int grandchild = f.AddNE("Grandchild", 2, child);
     const int tile = f.store.AddTile(grandchild, "notes.txt");
-    LoadCabinetList(true);
-    FillNETree(0, 6, child, child, true);
-    FillNETree(0, 7, cabinet, cabinet, true);
-    FillNETree(0, 1, grandchild, grandchild, true);
+    LoadCabinetList(f.Desk(), true);
+    FillNETree(f.Desk(), 0, 6, child, child, true);
+    FillNETree(f.Desk(), 0, 7, cabinet, cabinet, true);
+    FillNETree(f.Desk(), 0, 1, grandchild, grandchild, true);
 
-    DeleteCabinet(locked);
+    DeleteCabinet(f.Desk(), locked);
     EXPECT_EQ(f.dialogs.last(), "Sorry, this Knowledge Element is locked and cannot be deleted");
     f.dialogs.QueueAnswer(Answer::Cancel);
-    DeleteCabinet(cabinet);
+    DeleteCabinet(f.Desk(), cabinet);
     EXPECT_EQ(f.dialogs.last(), "Press OK to delete this cabinet\rOld");
     EXPECT_EQ(f.dialogs.messages().back().buttons, platform::vcl::Buttons::OkCancel);
     EXPECT_EQ(f.NERow(grandchild), "Grandchild|2|" + std::to_string(child) + "|open");
 
     f.dialogs.QueueAnswer(Answer::Ok);
-    DeleteCabinet(cabinet);
+    DeleteCabinet(f.Desk(), cabinet);
     for (int id : {cabinet, child, grandchild})
         EXPECT_EQ(f.NERow(id), "") << id;
     EXPECT_EQ(f.CountRows(f.Data().TileSearch, "ID", tile), 0);
@@ -181,7 +181,7 @@ TEST(Cabinets, DeletingACabinetTakesItsNEsAndTilesAfterConfirmation)
     EXPECT_EQ(TreesFixture::Dump(f.Tree(6)), "");
     EXPECT_EQ(TreesFixture::Dump(f.Tree(7)), "");
     EXPECT_EQ(f.host.clearedSpillLines, std::vector<int>{1});
-    EXPECT_TRUE(CabinetsLoaded);
+    EXPECT_TRUE(f.Desk().CabinetsLoaded);
 }
 
 TEST(Cabinets, ACabinetDeletionThatFailsChangesNothing)
@@ -191,7 +191,7 @@ TEST(Cabinets, ACabinetDeletionThatFailsChangesNothing)
     const int first = f.AddNE("First", 1, cabinet);
     const int second = f.AddNE("Second", 1, cabinet);
     const int tile = f.store.AddTile(first, "a.doc");
-    LoadCabinetList(true);
+    LoadCabinetList(f.Desk(), true);
     // The store refuses the second NE, after the cabinet and the first are gone.
     auto& ne = f.Data().NESearch;
     auto cascade = ne.BeforeDelete;
@@ -201,7 +201,7 @@ TEST(Cabinets, ACabinetDeletionThatFailsChangesNothing)
         cascade(t);
     };
     f.dialogs.QueueAnswer(Answer::Ok);
-    DeleteCabinet(cabinet);
+    DeleteCabinet(f.Desk(), cabinet);
     ne.BeforeDelete = cascade;
 
     EXPECT_EQ(f.dialogs.last(), "The cabinet Old could not be deleted; nothing was changed.\rdisk I/O error");
@@ -228,10 +228,10 @@ TEST(Cabinets, ASavedConfigurationFillsThePanelsOfItsBoxes)
     config.FieldByName("Box34").SetAsInteger(z);
     config.Post();
     const int id = config.FieldByName("ID").AsInteger();
-    FillNETree(0, 9, cabinet, cabinet, true);  // panel 4 shows something before
+    FillNETree(f.Desk(), 0, 9, cabinet, cabinet, true);  // panel 4 shows something before
 
-    LoadCabinetConfiguration(id, true);
-    EXPECT_EQ(SettingVars.CurrentCabConfig, id);
+    LoadCabinetConfiguration(f.Desk(), id, true);
+    EXPECT_EQ(f.Desk().SettingVars.CurrentCabConfig, id);
     EXPECT_EQ(f.host.views, std::vector<int>{9});
     EXPECT_EQ(TreesFixture::Dump(f.Tree(6)), "X");
     EXPECT_EQ(TreesFixture::Dump(f.Tree(12)), "Y(Z)");
@@ -239,25 +239,25 @@ TEST(Cabinets, ASavedConfigurationFillsThePanelsOfItsBoxes)
     for (int t : {7, 8, 9, 10, 11, 13, 14, 15, 16})
         EXPECT_EQ(TreesFixture::Dump(f.Tree(t)), "") << t;
     // Load order: Box11, Box21, Box31, Box12, ... Box23 is the eighth, Box34 the twelfth.
-    EXPECT_EQ(Column(CabinetGrid, 1), (std::vector<std::string>{"6", "12", "17", ""}));
-    EXPECT_EQ(Column(CabinetGrid, 3), (std::vector<std::string>{"0", "0", "0", ""}));
+    EXPECT_EQ(Column(f.Desk().CabinetGrid, 1), (std::vector<std::string>{"6", "12", "17", ""}));
+    EXPECT_EQ(Column(f.Desk().CabinetGrid, 3), (std::vector<std::string>{"0", "0", "0", ""}));
     const std::array<bool, 12> loaded{true, false, false, false, false, false, false, true, false, false, false, true};
-    EXPECT_EQ(PanelLoaded, loaded);
+    EXPECT_EQ(f.Desk().PanelLoaded, loaded);
     EXPECT_EQ(f.host.tileGridFills, (std::vector<std::pair<int, int>>{{x, 6}}));
     EXPECT_TRUE(f.host.tileGridsReady);
 
     // A fill that fails part way still leaves the tile grids to be filled again.
     f.host.onProcessMessages = [] { throw platform::db::EDatabaseError("database is locked"); };
-    EXPECT_THROW(LoadCabinetConfiguration(id, false), platform::db::EDatabaseError);
+    EXPECT_THROW(LoadCabinetConfiguration(f.Desk(), id, false), platform::db::EDatabaseError);
     f.host.onProcessMessages = nullptr;
     EXPECT_TRUE(f.host.tileGridsReady);
 
     // On the cabinet page there is no view to switch; id 0 does nothing.
     f.host.notebookPage = 2;
-    LoadCabinetConfiguration(id, true);
-    LoadCabinetConfiguration(0, true);
+    LoadCabinetConfiguration(f.Desk(), id, true);
+    LoadCabinetConfiguration(f.Desk(), 0, true);
     EXPECT_EQ(f.host.views.size(), 1u);
-    EXPECT_EQ(SettingVars.CurrentCabConfig, id);
+    EXPECT_EQ(f.Desk().SettingVars.CurrentCabConfig, id);
 }
 
 TEST(Cabinets, ChangesOfAnotherCopyReachTheTabs)
@@ -265,7 +265,7 @@ TEST(Cabinets, ChangesOfAnotherCopyReachTheTabs)
     TreesFixture f;
     const int first = f.AddNE("First", 0, 0);
     const int second = f.AddNE("Second", 0, 0);
-    LoadCabinetList(true);
+    LoadCabinetList(f.Desk(), true);
 
     // Another running copy works on the same tables through its own connection.
     platform::db::TSession other;
@@ -280,21 +280,21 @@ TEST(Cabinets, ChangesOfAnotherCopyReachTheTabs)
     nes.FieldByName("ne_long_name").SetAsString("First renamed");
     nes.Post();
 
-    ApplyRemoteCabinetChanges();
+    ApplyRemoteCabinetChanges(f.Desk());
     EXPECT_EQ(f.host.tabs, (std::vector<std::string>{"First renamed", "Second"}));
-    EXPECT_EQ(CabGrid.Cells(0, 0), "First renamed");
+    EXPECT_EQ(f.Desk().CabGrid.Cells(0, 0), "First renamed");
 
     ASSERT_TRUE(nes.Locate("ID", second));
     nes.Delete();
-    ApplyRemoteCabinetChanges();
+    ApplyRemoteCabinetChanges(f.Desk());
     EXPECT_EQ(f.host.tabs, std::vector<std::string>{"First renamed"});
-    EXPECT_EQ(CabinetIds, std::vector<std::string>{std::to_string(first)});
-    EXPECT_TRUE(CabinetsLoaded);
+    EXPECT_EQ(f.Desk().CabinetIds, std::vector<std::string>{std::to_string(first)});
+    EXPECT_TRUE(f.Desk().CabinetsLoaded);
 
     // Nothing happens before the list is loaded.
-    CabinetsLoaded = false;
+    f.Desk().CabinetsLoaded = false;
     f.host.ClearCabinetTabs();
-    ApplyRemoteCabinetChanges();
+    ApplyRemoteCabinetChanges(f.Desk());
     EXPECT_TRUE(f.host.tabs.empty());
 }
 
@@ -317,10 +317,10 @@ TEST(Cabinets, ACabinetOverAVeryDeepChainIsDeletedWhole)
         + std::to_string(cabinet) + " ELSE " + std::to_string(first) + " + n - 1 END, 0 FROM chain";
     ASSERT_EQ(sqlite3_exec(db, insert.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
     const int deepTile = f.store.AddTile(first + kDepth - 1, "deepest.txt");
-    LoadCabinetList(true);
+    LoadCabinetList(f.Desk(), true);
 
     f.dialogs.QueueAnswer(Answer::Ok);
-    DeleteCabinet(cabinet);
+    DeleteCabinet(f.Desk(), cabinet);
     EXPECT_EQ(f.NERow(cabinet), "");
     EXPECT_EQ(f.NERow(first + kDepth / 2), "");
     EXPECT_EQ(f.NERow(first + kDepth - 1), "");

@@ -4,10 +4,10 @@
 #include <functional>
 
 #include "desktop/store/ActivityLog.h"
-#include "desktop/store/Globals.h"
-#include "desktop/store/NECommands.h"
-#include "desktop/store/NETrees.h"
-#include "desktop/store/tests/TreesFixture.h"
+#include "desktop/store/Desktop.h"
+#include "desktop/ui/trees/NECommands.h"
+#include "desktop/ui/trees/NETrees.h"
+#include "desktop/ui/trees/tests/TreesFixture.h"
 #include "platform/db/DatabaseError.h"
 
 using desktop::components::TKelvoTreeView;
@@ -30,10 +30,10 @@ struct Cabinet {
         beta = f.AddNE("Beta", 1, work);
         xTile = f.store.AddTile(x, "x.doc");
         g1Tile = f.store.AddTile(g1, "g1.doc");
-        LoadCabinetList(true);
-        FillNETree(0, 6, alpha, x, true);
-        FillNETree(0, 7, c1, c1, true);
-        FillNETree(0, 1, x, x, true);
+        LoadCabinetList(f.Desk(), true);
+        FillNETree(f.Desk(), 0, 6, alpha, x, true);
+        FillNETree(f.Desk(), 0, 7, c1, c1, true);
+        FillNETree(f.Desk(), 0, 1, x, x, true);
         f.host.tileGridFills.clear();
     }
     int work, alpha, x, c1, g1, c2, beta, xTile, g1Tile;
@@ -48,14 +48,14 @@ std::string Row(const std::string& name, int level, int parent)
 
 TEST(NECommands, CommandsNeedASelectedNE)
 {
-    const std::function<void(TKelvoTreeView*)> commands[] = {
-        NewNE, [](TKelvoTreeView* t) { RenameTreeNE(t, ""); }, DeleteTreeNE};
+    const std::function<void(TDesktop&, TKelvoTreeView*)> commands[] = {
+        NewNE, [](TDesktop& desk, TKelvoTreeView* t) { RenameTreeNE(desk, t, ""); }, DeleteTreeNE};
     for (const auto& command : commands) {
         TreesFixture f;
         const Cabinet c(f);
         f.Tree(6).SetSelected(nullptr);
         f.dialogs.QueueInput("Typed");
-        command(&f.Tree(6));
+        command(f.Desk(), &f.Tree(6));
         EXPECT_EQ(f.dialogs.texts(), std::vector<std::string>{kSelectFirst});
         EXPECT_TRUE(f.dialogs.inputs().empty());
         EXPECT_EQ(f.CountRows(f.Data().NESearch, "Parent_Id", c.alpha), 1);
@@ -69,11 +69,11 @@ TEST(NECommands, ANewNEGoesOneLevelBelowTheSelectedNE)
     const Cabinet c(f);
     f.Tree(6).SetSelected(FindNENode(&f.Tree(6), c.c1));
     f.dialogs.QueueInput("   ");
-    NewNE(&f.Tree(6));
+    NewNE(f.Desk(), &f.Tree(6));
     EXPECT_EQ(f.CountRows(f.Data().NESearch, "Parent_Id", c.c1), 1);  // a blank name makes nothing
 
     f.dialogs.QueueInput("Fresh");
-    NewNE(&f.Tree(6));
+    NewNE(f.Desk(), &f.Tree(6));
     ASSERT_EQ(f.dialogs.inputs().size(), 2u);
     EXPECT_EQ(f.dialogs.inputs()[1].caption, "New Knowledge Element Name");
     EXPECT_EQ(f.dialogs.inputs()[1].prompt, "Knowledge Element Name");
@@ -107,15 +107,15 @@ TEST(NECommands, LockedNEsAreNeitherRenamedNorDeleted)
         const int cabinet = f.AddNE("Cabinet", 0, 0, c.cabinet);
         const int fixed = f.AddNE("Fixed", 1, cabinet, true);
         f.AddNE("Inside", 2, fixed);
-        LoadCabinetList(true);
+        LoadCabinetList(f.Desk(), true);
         f.Tree(0).SetSelected(FindNENode(&f.Tree(0), c.cabinet ? cabinet : fixed));
         f.dialogs.QueueInput("Other name");
         f.dialogs.QueueAnswer(platform::vcl::Answer::Ok);
         f.host.dependantsAnswers.push_back(2);
         if (c.rename)
-            RenameTreeNE(&f.Tree(0), "");
+            RenameTreeNE(f.Desk(), &f.Tree(0), "");
         else
-            DeleteTreeNE(&f.Tree(0));
+            DeleteTreeNE(f.Desk(), &f.Tree(0));
         EXPECT_EQ(f.dialogs.texts(), std::vector<std::string>{c.message});
         EXPECT_TRUE(f.dialogs.inputs().empty());
         EXPECT_EQ(f.host.dependantsAsked, 0);
@@ -135,7 +135,7 @@ TEST(NECommands, ARenamedNETakesItsNameEverywhere)
     f.Tree(6).SetSelected(f.Tree(6).GetFirstNode());
 
     f.dialogs.QueueInput("Alpha 2");
-    RenameTreeNE(&f.Tree(6), "");
+    RenameTreeNE(f.Desk(), &f.Tree(6), "");
     ASSERT_EQ(f.dialogs.inputs().size(), 1u);
     EXPECT_EQ(f.dialogs.inputs()[0].value, "Alpha");
     EXPECT_EQ(f.NERow(c.alpha), Row("Alpha 2", 1, c.work));
@@ -147,28 +147,28 @@ TEST(NECommands, ARenamedNETakesItsNameEverywhere)
     EXPECT_EQ(f.host.benchItems.Item(1).Caption, "Alpha 2");
     EXPECT_EQ(f.host.captionChanges, (std::vector<std::pair<bool, int>>{{false, 1}, {true, 1}}));
     EXPECT_EQ(f.host.titles, (std::vector<std::pair<int, std::string>>{{c.alpha, "Alpha 2"}}));
-    EXPECT_EQ(ActivityLogLines().back().substr(11), "Renamed NE Id: " + alphaId + " to Alpha 2");
+    EXPECT_EQ(f.Desk().ActivityLogLines.back().substr(11), "Renamed NE Id: " + alphaId + " to Alpha 2");
 
     // The same name again renames nothing; a name edited in place needs no question.
     f.dialogs.QueueInput("Alpha 2");
-    RenameTreeNE(&f.Tree(6), "");
+    RenameTreeNE(f.Desk(), &f.Tree(6), "");
     EXPECT_EQ(f.host.titles.size(), 1u);
-    RenameTreeNE(&f.Tree(6), "Alpha 2");
+    RenameTreeNE(f.Desk(), &f.Tree(6), "Alpha 2");
     EXPECT_EQ(f.host.titles.size(), 1u);
-    RenameTreeNE(&f.Tree(6), "Alpha 3");
+    RenameTreeNE(f.Desk(), &f.Tree(6), "Alpha 3");
     EXPECT_EQ(f.dialogs.inputs().size(), 2u);
     EXPECT_EQ(f.NERow(c.alpha), Row("Alpha 3", 1, c.work));
 
     // A cabinet is renamed as a cabinet: its tab and grid row follow, its list entry does not.
     f.Tree(0).SetSelected(f.Tree(0).GetFirstNode());
     f.dialogs.QueueInput("Office");
-    RenameTreeNE(&f.Tree(0), "");
+    RenameTreeNE(f.Desk(), &f.Tree(0), "");
     EXPECT_EQ(f.dialogs.inputs().back().caption, "New Cabinet Name");
     EXPECT_EQ(f.dialogs.inputs().back().prompt, "Cabinet Name");
     EXPECT_EQ(f.dialogs.inputs().back().value, "Work");
     EXPECT_EQ(f.host.tabs, std::vector<std::string>{"Office"});
-    EXPECT_EQ(CabGrid.Cells(0, 0), "Office");
-    EXPECT_EQ(CabinetNames, std::vector<std::string>{"Work"});
+    EXPECT_EQ(f.Desk().CabGrid.Cells(0, 0), "Office");
+    EXPECT_EQ(f.Desk().CabinetNames, std::vector<std::string>{"Work"});
     EXPECT_TRUE(f.dialogs.texts().empty());
 }
 
@@ -190,7 +190,7 @@ TEST(NECommands, DeletingAnNEWithChildrenOffersThreeChoices)
         TreesFixture f;
         const Cabinet c(f);
         f.host.dependantsAnswers.push_back(k.choice);
-        DeleteTreeNE(&f.Tree(6));
+        DeleteTreeNE(f.Desk(), &f.Tree(6));
         EXPECT_EQ(f.host.dependantsAsked, 1);
         EXPECT_EQ(TreesFixture::Dump(f.Tree(6)), k.tree6);
         EXPECT_EQ(TreesFixture::Dump(f.Tree(0)), k.tree0);
@@ -229,7 +229,7 @@ TEST(NECommands, AnNEWithoutChildrenGoesWithoutAQuestion)
     TreesFixture f;
     const Cabinet c(f);
     f.Tree(6).SetSelected(FindNENode(&f.Tree(6), c.c2));
-    DeleteTreeNE(&f.Tree(6));
+    DeleteTreeNE(f.Desk(), &f.Tree(6));
     EXPECT_EQ(f.host.dependantsAsked, 0);
     EXPECT_EQ(f.NERow(c.c2), "");
     EXPECT_EQ(TreesFixture::Dump(f.Tree(6)), "Alpha(X(C1(G1)))");
@@ -238,9 +238,9 @@ TEST(NECommands, AnNEWithoutChildrenGoesWithoutAQuestion)
 
     // The root of a panel: the panel is emptied.
     f.Tree(7).SetSelected(FindNENode(&f.Tree(7), c.g1));
-    DeleteTreeNE(&f.Tree(7));
+    DeleteTreeNE(f.Desk(), &f.Tree(7));
     f.Tree(7).SetSelected(f.Tree(7).GetFirstNode());
-    DeleteTreeNE(&f.Tree(7));
+    DeleteTreeNE(f.Desk(), &f.Tree(7));
     EXPECT_EQ(f.NERow(c.c1), "");
     EXPECT_EQ(TreesFixture::Dump(f.Tree(7)), "");
     EXPECT_EQ(f.Tree(7).NE_Id(), 0);
@@ -263,7 +263,7 @@ TEST(NECommands, ADeletionTheStoreRefusesChangesNothing)
             cascade(t);
         };
         f.host.dependantsAnswers.push_back(choice);
-        DeleteTreeNE(&f.Tree(6));
+        DeleteTreeNE(f.Desk(), &f.Tree(6));
         ne.BeforeDelete = cascade;
 
         EXPECT_EQ(f.dialogs.texts(), std::vector<std::string>{

@@ -11,13 +11,14 @@
 #include "desktop/components/pictures/Pictures.h"
 #include "desktop/store/ActivityLog.h"
 #include "desktop/store/FileTypes.h"
-#include "desktop/store/NETrees.h"
-#include "desktop/store/TileGrids.h"
+#include "desktop/ui/trees/NETrees.h"
+#include "desktop/ui/trees/TileGridViews.h"
 #include "desktop/store/TileRecords.h"
 #include "desktop/store/tests/StoreFixture.h"
-#include "desktop/store/tests/TileTestSupport.h"
-#include "desktop/store/tests/TreesFixture.h"
+#include "desktop/ui/trees/tests/TileTestSupport.h"
+#include "desktop/ui/trees/tests/TreesFixture.h"
 #include "platform/vcl/Dialogs.h"
+#include "desktop/ui/trees/DeskViews.h"
 
 using desktop::components::TKelvoTreeView;
 using desktop::components::TStringGrid;
@@ -32,18 +33,18 @@ class TileGrids : public ::testing::Test {
 protected:
     TileGrids()
     {
-        ClearActivityLog();
-        TileGridsReady = true;
+        ClearActivityLog(store.Desk());
+        store.Desk().TileGridsReady = true;
         for (int i = 0; i < kNETreeCount; ++i) {
             trees.push_back(std::make_unique<TKelvoTreeView>());
-            NETreeTable[i] = trees.back().get();
+            DeskViews(store.Desk()).NETreeTable[i] = trees.back().get();
         }
     }
     ~TileGrids() override
     {
-        TileGridsReady = false;
-        NETreeTable.fill(nullptr);
-        CurrentTileGrid = nullptr;
+        store.Desk().TileGridsReady = false;
+        DeskViews(store.Desk()).NETreeTable.fill(nullptr);
+        DeskViews(store.Desk()).CurrentTileGrid = nullptr;
     }
 
     int AddTile(int ne, const std::string& name, int order, int stack = 0, int code = 1, double stop = 0)
@@ -72,7 +73,7 @@ protected:
     }
 
     StoreFixture store;
-    RecordingTileGridsHost host;
+    RecordingTileGridsHost host{store.Desk()};
     platform::vcl::RecordingDialogs dialogs;
     std::vector<std::unique_ptr<TKelvoTreeView>> trees;
 };
@@ -96,7 +97,7 @@ TEST_F(TileGrids, AnNEsLiveTilesAreListedBySortKey)
     t.FieldByName("File_Settings").SetAsString("Mark");
     t.Post();
 
-    FillTileGrid(ne, 0);
+    FillTileGrid(store.Desk(), ne, 0);
     const TStringGrid& grid = host.cab;
     EXPECT_EQ(Column(grid, 4), (std::vector<std::string>{"a.doc", "b.doc", "s0.doc", "s1.doc", "c.doc"}));
     EXPECT_EQ(grid.Cells(0, 0).toInt(), ne);
@@ -132,7 +133,7 @@ TEST_F(TileGrids, TheNENameIsThatOfItsCurrentRow)
     ASSERT_EQ(nes.FieldByName("ne_long_name").AsString(), "Before");
     AddTile(ne, "x.doc", 1);
 
-    FillTileGrid(ne, 0);
+    FillTileGrid(store.Desk(), ne, 0);
     EXPECT_EQ(host.title, "Now");
     EXPECT_EQ(host.cab.Cells(5, 1).toStdString(), "Now");
 }
@@ -145,9 +146,9 @@ TEST_F(TileGrids, AGridWithoutTilesSaysNoneFoundAndATileOfThatNameIsStillListed)
     for (int i = 1; i <= 4; ++i)
         AddTile(full, Named("t", i), i);
 
-    FillTileGrid(full, 0);
+    FillTileGrid(store.Desk(), full, 0);
     ASSERT_EQ(host.cab.RowCount(), 5);
-    FillTileGrid(ne, 0);
+    FillTileGrid(store.Desk(), ne, 0);
     EXPECT_EQ(host.cab.RowCount(), 2);
     EXPECT_EQ(host.cab.Cells(4, 1), "none found");
     EXPECT_EQ(host.cab.Cells(3, 1), "");
@@ -157,7 +158,7 @@ TEST_F(TileGrids, AGridWithoutTilesSaysNoneFoundAndATileOfThatNameIsStillListed)
     const int named = store.AddNE("Named", 1, 0);
     const int first = AddTile(named, "none found", 1);
     AddTile(named, "second.doc", 2);
-    FillTileGrid(named, 0);
+    FillTileGrid(store.Desk(), named, 0);
     EXPECT_EQ(Column(host.cab, 4), (std::vector<std::string>{"none found", "second.doc"}));
     EXPECT_EQ(host.cab.Cells(0, 1).toInt(), first);
 }
@@ -178,7 +179,7 @@ TEST_F(TileGrids, TheTreeIndexChoosesGridTitlesTreeColoursAndTheUpButton)
         host.spill.SetRowCount(1);
         host.title.clear();
         host.spillLine = 0;
-        FillTileGrid(ne, c.tree);
+        FillTileGrid(store.Desk(), ne, c.tree);
         const TStringGrid& filled = c.spill ? host.spill : host.cab;
         const TStringGrid& untouched = c.spill ? host.cab : host.spill;
         EXPECT_EQ(filled.RowCount(), 2) << c.tree;
@@ -189,7 +190,7 @@ TEST_F(TileGrids, TheTreeIndexChoosesGridTitlesTreeColoursAndTheUpButton)
         EXPECT_EQ(host.upOneLevel, c.up) << c.tree;
         EXPECT_EQ(host.currentTree, c.tree);
         for (int i = 0; i < kNETreeCount; ++i) {
-            const auto colour = NETreeTable[i]->Color();
+            const auto colour = DeskViews(store.Desk()).NETreeTable[i]->Color();
             if (i == c.tree) {
                 EXPECT_EQ(colour, platform::vcl::RgbToColor(239, 244, 235)) << c.tree << " " << i;
             } else if (i <= 17) {
@@ -202,9 +203,9 @@ TEST_F(TileGrids, TheTreeIndexChoosesGridTitlesTreeColoursAndTheUpButton)
     EXPECT_EQ(host.spillNE, ne);
     EXPECT_EQ(host.titleNE, ne);
 
-    TileGridsReady = false;
+    store.Desk().TileGridsReady = false;
     host.cab.SetRowCount(1);
-    FillTileGrid(ne, 0);
+    FillTileGrid(store.Desk(), ne, 0);
     EXPECT_EQ(host.cab.RowCount(), 1);
     EXPECT_EQ(host.tileWindowNEs.size(), 4u);
 }
@@ -218,7 +219,7 @@ TEST_F(TileGrids, CellsArePaintedInTheirColoursWithTheKindIcons)
     QObject::connect(&grid, &TStringGrid::OnDrawCell, &grid, [&grid](int col, int row, const QRect& rect, unsigned) {
         DrawTileGridCell(grid, col, row, rect);
     });
-    FillTileGrid(ne, 0);
+    FillTileGrid(store.Desk(), ne, 0);
     grid.SetCells(3, 2, "not a number");  // draws the icon of code 0
     grid.SetRowCount(4);                  // row 3 holds no tile: no icon
     const QImage shot = grid.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
@@ -296,14 +297,14 @@ TEST_F(TileGrids, ADropBetweenRowsMakesRoomInTheOrder)
     AddListRow(stack, stackedHigh, 6, 1);
     AddListRow(stack, listed[2], 7, 0);  // also in the file list: raised once
 
-    EXPECT_EQ(ShiftTileOrder(files, stack, 2), 6);
+    EXPECT_EQ(ShiftTileOrder(store.Desk(), files, stack, 2), 6);
     EXPECT_EQ(Field(listed[0], "Order"), 3);
     EXPECT_EQ(Field(listed[1], "Order"), 5);
     EXPECT_EQ(Field(listed[2], "Order"), 8);
     EXPECT_EQ(Field(listed[3], "Order"), 9);
     EXPECT_EQ(Field(stackedLow, "Order"), 5);
     EXPECT_EQ(Field(stackedHigh, "Order"), 7);
-    const auto& log = ActivityLogLines();
+    const auto& log = store.Desk().ActivityLogLines;
     EXPECT_EQ(std::count_if(log.begin(), log.end(),
                             [](const std::string& l) { return l.find("Shifted Tile Id: ") != std::string::npos; }),
               3);
@@ -311,12 +312,12 @@ TEST_F(TileGrids, ADropBetweenRowsMakesRoomInTheOrder)
     // Before the first row: everything moves up and the dropped tile takes 1.
     RowGrid one(16, 1);
     AddListRow(one, listed[0], 3, 0);
-    EXPECT_EQ(ShiftTileOrder(one, RowGrid(16, 1), 0), 1);
+    EXPECT_EQ(ShiftTileOrder(store.Desk(), one, RowGrid(16, 1), 0), 1);
     EXPECT_EQ(Field(listed[0], "Order"), 4);
 
     RowGrid gone(16, 1);
     AddListRow(gone, 999999, 1, 0);
-    EXPECT_EQ(ShiftTileOrder(gone, stack, 1), 0);
+    EXPECT_EQ(ShiftTileOrder(store.Desk(), gone, stack, 1), 0);
     EXPECT_EQ(dialogs.last(), "could not find destination to drop");
 }
 
@@ -335,11 +336,11 @@ TEST_F(TileGrids, MovingAStackTileRaisesTheTilesBetweenItsNewAndOldPlace)
             out.push_back(Field(id, "StackPosition"));
         return out;
     };
-    EXPECT_TRUE(MoveTileInStack(stack, tiles[4], 1));
+    EXPECT_TRUE(MoveTileInStack(store.Desk(), stack, tiles[4], 1));
     EXPECT_EQ(positions(), (std::vector<int>{0, 2, 3, 4, 1}));
 
-    EXPECT_FALSE(MoveTileInStack(stack, tiles[4], 1));  // already there
-    EXPECT_TRUE(MoveTileInStack(stack, 0, 2));           // an insert moves no other tile
+    EXPECT_FALSE(MoveTileInStack(store.Desk(), stack, tiles[4], 1));  // already there
+    EXPECT_TRUE(MoveTileInStack(store.Desk(), stack, 0, 2));           // an insert moves no other tile
     EXPECT_EQ(positions(), (std::vector<int>{0, 2, 3, 4, 1}));
 }
 
@@ -348,15 +349,15 @@ TEST_F(TileGrids, ARenamedTileIsRenamedInBothGrids)
     const int ne = store.AddNE("Rename", 1, 0);
     const int tile = AddTile(ne, "old.doc", 1);
     AddTile(ne, "other.doc", 2);
-    FillTileGrid(ne, 0);
-    FillTileGrid(ne, 2);
-    RenameTile(tile, "New name");
+    FillTileGrid(store.Desk(), ne, 0);
+    FillTileGrid(store.Desk(), ne, 2);
+    RenameTile(store.Desk(), tile, "New name");
     for (const TStringGrid* grid : {&host.cab, &host.spill})
         EXPECT_EQ(Column(*grid, 4), (std::vector<std::string>{"New name", "other.doc"}));
     auto& t = store.Data().TileSearch;
     t.Locate("ID", tile);
     EXPECT_EQ(t.FieldByName("Alias").AsString(), "New name");
-    EXPECT_EQ(ActivityLogLines().back().substr(11), "Renamed Tile Id: " + std::to_string(tile) + " to New name");
+    EXPECT_EQ(store.Desk().ActivityLogLines.back().substr(11), "Renamed Tile Id: " + std::to_string(tile) + " to New name");
 }
 
 TEST(TileRenaming, TheTilesItemsOnTheDesktopAndBenchTakeTheName)
@@ -369,7 +370,7 @@ TEST(TileRenaming, TheTilesItemsOnTheDesktopAndBenchTakeTheName)
     f.host.AddItem(f.host.benchItems, dkTile, tile, "Plan");
     f.host.AddItem(f.host.benchItems, dkTile, other, "Other");
 
-    RenameTile(std::stoi(tile), "New plan");
+    RenameTile(f.Desk(), std::stoi(tile), "New plan");
     EXPECT_EQ(f.host.deskItems.Item(1).Caption, "New plan");
     EXPECT_EQ(f.host.deskItems.Item(2).Caption, "An NE");
     EXPECT_EQ(f.host.benchItems.Item(1).Caption, "New plan");

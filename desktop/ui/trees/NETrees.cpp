@@ -1,22 +1,18 @@
-#include "desktop/store/NETrees.h"
+#include "desktop/ui/trees/NETrees.h"
 
 #include <algorithm>
 #include <unordered_set>
 
 #include "desktop/components/KelvoTreeView.h"
-#include "desktop/store/Cabinets.h"
-#include "desktop/store/Globals.h"
+#include "desktop/ui/trees/Cabinets.h"
+#include "desktop/store/Desktop.h"
 #include "desktop/store/NERows.h"
+#include "desktop/ui/trees/DeskViews.h"
 
 using desktop::components::TKelvoTreeView;
 using desktop::components::TTreeNode;
 
-std::array<TKelvoTreeView*, kNETreeCount> NETreeTable{};
-
 namespace {
-
-// The root NE asked for by the last fill; its node is made visible.
-int LastFillRoot = 0;
 
 bool IsSpillTree(int index) { return index >= kFirstSpillTree && index <= kLastSpillTree; }
 bool IsConfigTree(int index) { return index >= kFirstConfigTree && index <= kLastConfigTree; }
@@ -56,18 +52,18 @@ void ClearNodes(TKelvoTreeView* tree)
 
 }  // namespace
 
-void SetNETree(int index, TKelvoTreeView* tree)
+void SetNETree(TDesktop& desk, int index, TKelvoTreeView* tree)
 {
     if (index < 0 || index >= kNETreeCount)
         return;
-    NETreeTable[static_cast<size_t>(index)] = tree;
+    DeskViews(desk).NETreeTable[static_cast<size_t>(index)] = tree;
     if (tree)
         tree->SetTag(index == kTileWizardTree ? kNEWizardTree : index);
 }
 
-TKelvoTreeView* NETree(int index)
+TKelvoTreeView* NETree(TDesktop& desk, int index)
 {
-    return index >= 0 && index < kNETreeCount ? NETreeTable[static_cast<size_t>(index)] : nullptr;
+    return index >= 0 && index < kNETreeCount ? DeskViews(desk).NETreeTable[static_cast<size_t>(index)] : nullptr;
 }
 
 int NETreeIndex(const TKelvoTreeView* tree) { return tree ? tree->Tag() : -1; }
@@ -93,28 +89,28 @@ TTreeNode* FindNENode(TKelvoTreeView* tree, int id, bool afterTop)
     return nullptr;
 }
 
-void FillNETree(int cabinetTab, int treeIndex, int rootNE, int selectNE, bool skipTileGrid)
+void FillNETree(TDesktop& desk, int cabinetTab, int treeIndex, int rootNE, int selectNE, bool skipTileGrid)
 {
-    TKelvoTreeView* tree = NETree(treeIndex);
+    TKelvoTreeView* tree = NETree(desk, treeIndex);
     if (!tree)
         return;
-    TCabinetsHost& host = CabinetsHost();
+    TCabinetsHost& host = DeskViews(desk).CabinetsHost();
 
     // What the kind of tree asks for.
     if (treeIndex == kCabTreeIndex) {
         host.SetTileListTitleTag(-1);
-        SettingVars.Cabinet_Last = cabinetTab;
+        desk.SettingVars.Cabinet_Last = cabinetTab;
     } else if (IsSpillTree(treeIndex)) {
         host.SetSpillTitleTag(treeIndex, -1);
     } else if (IsConfigTree(treeIndex)) {
         host.SetTileListTitleTag(-1);
         // One NE shows in one configuration panel at a time.
         for (int other = kFirstConfigTree; other <= kLastConfigTree; ++other)
-            if (other != treeIndex && NETree(other) && NETree(other)->NE_Id() == rootNE)
-                ClearTree(other);
+            if (other != treeIndex && NETree(desk, other) && NETree(desk, other)->NE_Id() == rootNE)
+                ClearTree(desk, other);
         host.EnableTreeDropTarget(treeIndex, true);
     }
-    LastFillRoot = rootNE;
+    desk.LastFillRoot = rootNE;
 
     // An empty tree with its popup.
     host.SetButtonUpOneLevelTag(treeIndex);
@@ -124,10 +120,10 @@ void FillNETree(int cabinetTab, int treeIndex, int rootNE, int selectNE, bool sk
 
     // The root; the cabinet tree climbs to the cabinet that holds it. A
     // missing or removed parent, or a Parent_Id cycle, ends the climb.
-    const TNERows rows = TNERows::Read();
+    const TNERows rows = TNERows::Read(desk);
     const TNERow* root = rows.Live(rootNE);
     if (!root) {
-        ClearTree(treeIndex);
+        ClearTree(desk, treeIndex);
         return;
     }
     if (treeIndex == kCabTreeIndex) {
@@ -146,7 +142,7 @@ void FillNETree(int cabinetTab, int treeIndex, int rootNE, int selectNE, bool sk
     tree->SetNE_Id(rootRecord.ID);
     host.ProcessMessages();
     tree->SetNE_Id(rootRecord.ID);
-    LastFillRoot = rootNE;
+    desk.LastFillRoot = rootNE;
     tree->setUpdatesEnabled(false);
     TTreeNode* rootNode = tree->AddChild(nullptr, QString::fromStdString(rootRecord.name), rootRecord);
     if (tree->ItemCount() > 1) {
@@ -183,36 +179,36 @@ void FillNETree(int cabinetTab, int treeIndex, int rootNE, int selectNE, bool sk
         host.FillTileGrid(rootNE, treeIndex);
 }
 
-void FillNESubtree(TTreeNode* node, int parentId, int treeIndex, int depthLimit)
+void FillNESubtree(TDesktop& desk, TTreeNode* node, int parentId, int treeIndex, int depthLimit)
 {
-    TKelvoTreeView* tree = NETree(treeIndex);
+    TKelvoTreeView* tree = NETree(desk, treeIndex);
     if (!tree || !node)
         return;
-    const TNERows rows = TNERows::Read();
-    TSubtreeFill fill{tree, rows, depthLimit, LastFillRoot, nullptr, {}};
+    const TNERows rows = TNERows::Read(desk);
+    TSubtreeFill fill{tree, rows, depthLimit, desk.LastFillRoot, nullptr, {}};
     for (TTreeNode* n = node; n; n = n->Parent())
         fill.shown.insert(NodeNEId(n));
     fill.shown.insert(parentId);
     fill.AddChildren(node, parentId, node->Level() + 1);
 }
 
-void RefreshTreesShowingNE(int id, int except)
+void RefreshTreesShowingNE(TDesktop& desk, int id, int except)
 {
     for (int index = kCabTreeIndex; index <= kLastConfigTree; ++index) {
-        TKelvoTreeView* tree = NETree(index);
+        TKelvoTreeView* tree = NETree(desk, index);
         if (index == except || !tree || tree->NE_Id() == 0 || !FindNENode(tree, id))
             continue;
-        FillNETree(SettingVars.Cabinet_Last, index, tree->NE_Id(), id, false);
+        FillNETree(desk, desk.SettingVars.Cabinet_Last, index, tree->NE_Id(), id, false);
     }
 }
 
-void ClearTree(int index)
+void ClearTree(TDesktop& desk, int index)
 {
-    TKelvoTreeView* tree = NETree(index);
+    TKelvoTreeView* tree = NETree(desk, index);
     if (!tree)
         return;
     ClearNodes(tree);
-    TCabinetsHost& host = CabinetsHost();
+    TCabinetsHost& host = DeskViews(desk).CabinetsHost();
     host.SetTreePopup(tree, false);
     if (IsConfigTree(index))
         host.EnableTreeDropTarget(index, false);
@@ -251,28 +247,28 @@ void RemoveNENode(TKelvoTreeView* tree, int id)
 
 }  // namespace
 
-void CollectSubtreeIds(int id, std::vector<int>& list)
+void CollectSubtreeIds(TDesktop& desk, int id, std::vector<int>& list)
 {
     std::unordered_set<int> seen{id};
-    CollectLiveChildren(TNERows::Read(), id, list, seen);
+    CollectLiveChildren(TNERows::Read(desk), id, list, seen);
 }
 
-void PurgeNEsFromViews(TKelvoTreeView* tree, const std::vector<int>& list)
+void PurgeNEsFromViews(TDesktop& desk, TKelvoTreeView* tree, const std::vector<int>& list)
 {
     const int own = NETreeIndex(tree);
     auto listed = [&](int id) { return std::find(list.begin(), list.end(), id) != list.end(); };
     if (own != kCabTreeIndex)
-        if (TKelvoTreeView* cabTree = NETree(kCabTreeIndex))
+        if (TKelvoTreeView* cabTree = NETree(desk, kCabTreeIndex))
             for (int id : list)
                 RemoveNENode(cabTree, id);
     for (int line = kFirstSpillTree; line <= kLastSpillTree; ++line)
-        if (line != own && NETree(line) && listed(NETree(line)->NE_Id()))
-            CabinetsHost().ClearSpillLine(line);
+        if (line != own && NETree(desk, line) && listed(NETree(desk, line)->NE_Id()))
+            DeskViews(desk).CabinetsHost().ClearSpillLine(line);
     for (int index = kFirstConfigTree; index <= kLastConfigTree; ++index)
-        if (index != own && NETree(index) && listed(NETree(index)->NE_Id()))
-            ClearTree(index);
+        if (index != own && NETree(desk, index) && listed(NETree(desk, index)->NE_Id()))
+            ClearTree(desk, index);
     for (int index = kFirstConfigTree; index <= kLastConfigTree; ++index) {
-        TKelvoTreeView* other = NETree(index);
+        TKelvoTreeView* other = NETree(desk, index);
         if (index == own || !other || other->NE_Id() == 0)
             continue;
         for (int id : list)

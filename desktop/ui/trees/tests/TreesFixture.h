@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "desktop/components/KelvoTreeView.h"
-#include "desktop/store/Cabinets.h"
+#include "desktop/ui/trees/Cabinets.h"
 #include "desktop/store/DeskItemModel.h"
 #include "desktop/store/tests/StoreFixture.h"
 #include "platform/vcl/Dialogs.h"
@@ -117,6 +117,7 @@ public:
     ~TreesFixture();
 
     TCab_Data& Data() { return store.Data(); }
+    TDesktop& Desk() { return store.Desk(); }
     desktop::components::TKelvoTreeView& Tree(int index) { return *trees.at(static_cast<size_t>(index)); }
 
     // Adds a live NE and returns its id.

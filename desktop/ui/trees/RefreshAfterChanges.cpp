@@ -1,13 +1,15 @@
-#include "desktop/store/RefreshAfterChanges.h"
+#include "desktop/ui/trees/RefreshAfterChanges.h"
 
 #include "desktop/components/KelvoTreeView.h"
 #include "desktop/store/Bench.h"
 #include "desktop/store/DataModule_Cabinets.h"
 #include "desktop/store/DeskItemModel.h"
 #include "desktop/store/DeskItems.h"
-#include "desktop/store/NETrees.h"
-#include "desktop/store/TileGrids.h"
+#include "desktop/store/Desktop.h"
+#include "desktop/ui/trees/NETrees.h"
+#include "desktop/ui/trees/TileGridViews.h"
 #include "platform/vcl/Colors.h"
+#include "desktop/ui/trees/DeskViews.h"
 
 namespace {
 
@@ -15,27 +17,27 @@ namespace {
 constexpr platform::vcl::TColor kHighlightedTree = platform::vcl::RgbToColor(239, 244, 235);
 
 // The highlighted tree among NETreeTable[first..last], else `none`.
-int HighlightedTree(int first, int last, int none)
+int HighlightedTree(TDesktop& desk, int first, int last, int none)
 {
     for (int i = first; i <= last; ++i)
-        if (NETreeTable[i] && NETreeTable[i]->Color() == kHighlightedTree)
+        if (DeskViews(desk).NETreeTable[i] && DeskViews(desk).NETreeTable[i]->Color() == kHighlightedTree)
             return i;
     return none;
 }
 
 // Bench tile items, last row first: gone tiles take their item along; the
 // others' captions follow their tile's Alias.
-void RefreshBenchTiles(TDeskItemModel& bench)
+void RefreshBenchTiles(TDesktop& desk, TDeskItemModel& bench)
 {
-    auto& tiles = Cab_Data->TileSearch;
-    auto& items = Cab_Data->DeskItems;
+    auto& tiles = desk.Data().TileSearch;
+    auto& items = desk.Data().DeskItems;
     for (int row = bench.Count(); row >= 1; --row) {
         const TDeskItem& item = bench.Item(row);
         if (item.Kind != dkTile)
             continue;
         const bool found = tiles.Locate("ID", item.LocationId());
         if (!found || tiles.FieldByName("stop_time").AsFloat() != 0) {
-            DeleteBenchItem(bench, row, true);
+            DeleteBenchItem(desk, bench, row, true);
             continue;
         }
         const std::string alias = tiles.FieldByName("Alias").AsString();
@@ -47,25 +49,25 @@ void RefreshBenchTiles(TDeskItemModel& bench)
             items.Post();
         }
         bench.SetCaption(row, alias);
-        SaveBenchItem(bench, row, false);
+        SaveBenchItem(desk, bench, row, false);
     }
 }
 
 }  // namespace
 
-void RefreshAfterTileChange(TDeskItemModel* bench)
+void RefreshAfterTileChange(TDesktop& desk, TDeskItemModel* bench)
 {
     // The NEs the two tile lists show, and the trees they were filled from.
-    TTileGridsHost* grids = TileGridsHost();
+    TTileGridsHost* grids = DeskViews(desk).TileGridsHost;
     const int cabinetNE = grids ? grids->TileListNE() : 0;
     const int spillNE = grids ? grids->SpillNE() : 0;
-    const int cabinetTree = HighlightedTree(6, 17, 0);
-    const int spillTree = HighlightedTree(1, 5, 1);
+    const int cabinetTree = HighlightedTree(desk, 6, 17, 0);
+    const int spillTree = HighlightedTree(desk, 1, 5, 1);
     if (cabinetNE > 0)
-        FillTileGrid(cabinetNE, cabinetTree);
+        FillTileGrid(desk, cabinetNE, cabinetTree);
     // The spill lines that show an NE refill themselves once they exist.
     if (spillNE > 0)
-        FillTileGrid(spillNE, spillTree);
+        FillTileGrid(desk, spillNE, spillTree);
     if (bench)
-        RefreshBenchTiles(*bench);
+        RefreshBenchTiles(desk, *bench);
 }

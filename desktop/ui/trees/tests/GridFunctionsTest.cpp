@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "desktop/store/GridFunctions.h"
+#include "desktop/ui/trees/StringGridFunctions.h"
 #include "platform/shell/Shortcuts.h"
 #include "platform/vcl/Dialogs.h"
 #include "tests/support/TestSupport.h"

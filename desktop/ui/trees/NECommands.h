@@ -4,20 +4,22 @@
 
 #include <string>
 
+class TDesktop;
+
 namespace desktop::components {
 class TKelvoTreeView;
 }
 
 // Asks for a name and creates an NE below the selected one.
-void NewNE(desktop::components::TKelvoTreeView* tree);
+void NewNE(TDesktop& desk, desktop::components::TKelvoTreeView* tree);
 // Renames the selected NE (a cabinet through RenameCabinet); an empty name asks for one.
-void RenameTreeNE(desktop::components::TKelvoTreeView* tree, const std::string& name);
+void RenameTreeNE(TDesktop& desk, desktop::components::TKelvoTreeView* tree, const std::string& name);
 // Renames an NE in the table, the trees, the cabinet tabs, the desk and bench items and the titles.
-void RenameNE(int id, const std::string& name);
+void RenameNE(TDesktop& desk, int id, const std::string& name);
 // Deletes the selected NE (a cabinet through DeleteCabinet); with children the
 // user chooses between this NE only (its children move up a level) and this
 // NE with all its children. All or nothing.
-void DeleteTreeNE(desktop::components::TKelvoTreeView* tree);
+void DeleteTreeNE(TDesktop& desk, desktop::components::TKelvoTreeView* tree);
 
 // True for a text that is empty once blanks are trimmed.
 bool IsBlank(const std::string& text);

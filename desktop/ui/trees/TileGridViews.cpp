@@ -1,0 +1,254 @@
+#include "desktop/ui/trees/TileGridViews.h"
+
+#include <QFont>
+#include <QPainter>
+
+#include <algorithm>
+
+#include "desktop/components/KelvoTreeView.h"
+#include "desktop/components/StringGrid.h"
+#include "desktop/components/pictures/Pictures.h"
+#include "desktop/store/DataModule_Cabinets.h"
+#include "desktop/store/Desktop.h"
+#include "desktop/ui/trees/NETrees.h"
+#include "desktop/store/DeskItemModel.h"
+#include "desktop/store/TileRecords.h"
+#include "desktop/ui/trees/Cabinets.h"
+#include "desktop/ui/trees/DeskViews.h"
+
+using desktop::components::TStringGrid;
+using platform::vcl::RgbToColor;
+
+namespace {
+
+
+// Tree colours while a grid is filled.
+constexpr platform::vcl::TColor kFilledTreeColor = RgbToColor(239, 244, 235);
+constexpr platform::vcl::TColor kOtherTreeColor = RgbToColor(222, 227, 218);
+
+// Cell colours.
+const QColor kHeaderBack(255, 213, 194);
+const QColor kHeaderText(86, 0, 0);
+const QColor kCurrentBack(0, 67, 33);
+const QColor kCurrentText(253, 255, 234);
+
+// The first `count` characters of a UTF-8 text.
+std::string LeftChars(const std::string& text, int count)
+{
+    return QString::fromStdString(text).left(count).toStdString();
+}
+
+void ColourTrees(TDesktop& desk, int treeIndex)
+{
+    for (int i = 0; i < kNETreeCount; ++i) {
+        if (!DeskViews(desk).NETreeTable[i])
+            continue;
+        if (i == treeIndex)
+            DeskViews(desk).NETreeTable[i]->SetColor(kFilledTreeColor);
+        else if (i <= 17)
+            DeskViews(desk).NETreeTable[i]->SetColor(kOtherTreeColor);
+    }
+}
+
+}  // namespace
+
+void PutTileRows(TStringGrid& grid, const std::vector<TTileGridRow>& rows)
+{
+    if (grid.ColCount() < kTileGridColumns)
+        grid.SetColCount(kTileGridColumns);
+    // Two rows: the header and row 1 with "none found" until a tile fills it.
+    grid.SetRowCount(2);
+    grid.SetFixedRows(1);
+    for (int col = 0; col < grid.ColCount(); ++col)
+        grid.SetCells(col, 1, QString());
+    grid.SetCells(4, 1, kNoTilesFound);
+    if (!rows.empty())
+        grid.SetRowCount(static_cast<int>(rows.size()) + 1);
+    for (size_t i = 0; i < rows.size(); ++i)
+        for (int col = 0; col < kTileGridColumns; ++col)
+            grid.SetCells(col, static_cast<int>(i) + 1, QString::fromStdString(rows[i][col]));
+    grid.SetRow(1);
+}
+
+void FillTileRows(TDesktop& desk, TStringGrid& grid, int neId)
+{
+    PutTileRows(grid, ReadTileGridRows(desk, neId, CurrentNEName(desk, neId)));
+    grid.SetCells(0, 0, QString::number(neId));
+}
+
+void FillTileGrid(TDesktop& desk, int neId, int treeIndex)
+{
+    if (!desk.TileGridsReady)
+        return;
+    const std::string name = CurrentNEName(desk, neId);
+    TTileGridsHost* host = DeskViews(desk).TileGridsHost;
+    if (host)
+        host->SetCurrentNETree(treeIndex);
+    ColourTrees(desk, treeIndex);
+    const bool spill = treeIndex >= 1 && treeIndex <= 5;
+    if (!host)
+        return;
+    if (spill) {
+        host->ShowSpillNE(treeIndex, LeftChars(name, 20), name, neId);
+        host->EnableUpOneLevel(true);
+    } else if (treeIndex == 0 || (treeIndex >= 6 && treeIndex <= 17)) {
+        host->SetTileListTitle(LeftChars(name, 20), neId);
+        host->EnableUpOneLevel(treeIndex != 0);
+    } else {
+        host->EnableUpOneLevel(false);
+    }
+    if (TStringGrid* grid = host->TileGrid(spill ? 1 : 0))
+        FillTileRows(desk, *grid, neId);
+    // The opening of a desk or bench NE item shows the tile list window itself; every fill hands it the NE.
+    host->ShowNETiles(neId);
+}
+
+void RefreshCurrentTileGrid(TDesktop& desk)
+{
+    TTileGridsHost* host = DeskViews(desk).TileGridsHost;
+    if (!host)
+        return;
+    const int line = host->CurrentNETreeTag();
+    if (line >= 1 && line <= 5) {
+        // FillSpillLine(host->SpillNE(), line, 0) of the spill lines refills that line here.
+    }
+}
+
+void RefreshGridsShowingNE(TDesktop& desk, int neId)
+{
+    TTileGridsHost* host = DeskViews(desk).TileGridsHost;
+    if (!host)
+        return;
+    if (host->TileListNE() == neId)
+        FillTileGrid(desk, neId, 0);
+    // Each spill line that shows the NE is refilled here with the spill lines
+    // (FillSpillLine), and the tile grid too when that line's grid is current.
+}
+
+void SetupTileGridColumns(TStringGrid& grid)
+{
+    static constexpr int kWidths[kTileGridColumns] = {0, 0, 0, 16, 268, 0, 0, 0, 0, 0, 0, 60, 0};
+    grid.SetColCount(kTileGridColumns);
+    if (grid.RowCount() < 2)
+        grid.SetRowCount(2);
+    grid.SetFixedCols(0);
+    grid.SetFixedRows(1);
+    for (int col = 0; col < kTileGridColumns; ++col)
+        grid.SetColWidths(col, kWidths[col]);
+    grid.SetCells(2, 0, QString());
+    grid.SetCells(3, 0, QString());
+    grid.SetCells(4, 0, "  Tile Name");
+    grid.SetCells(5, 0, "  NE Name");
+    grid.SetCells(11, 0, " Date");
+    grid.SetDefaultDrawing(false);
+}
+
+void DrawTileGridCell(TStringGrid& grid, int col, int row, const QRect& rect)
+{
+    if (col == 0 || col == 1)
+        return;
+    auto& canvas = grid.Canvas();
+    QFont font = canvas.Painter().font();
+    font.setBold(false);
+    canvas.Painter().setFont(font);
+    const int x = rect.left() + 2;
+    const int y = rect.top() + 2;
+    if (row == 0) {
+        canvas.BrushColor = kHeaderBack;
+        canvas.FontColor = kHeaderText;
+        if (col == 4) {
+            // The sort column of every grid.
+            font.setBold(true);
+            canvas.Painter().setFont(font);
+            canvas.TextRect(rect, x, y, "> " + grid.Cells(col, row));
+        } else {
+            canvas.TextRect(rect, x, y, grid.Cells(col, row));
+        }
+        return;
+    }
+    if (row == grid.Row()) {
+        canvas.BrushColor = kCurrentBack;
+        canvas.FontColor = kCurrentText;
+    } else {
+        canvas.BrushColor = grid.ToQColor(grid.Color());
+        canvas.FontColor = Qt::black;
+    }
+    switch (col) {
+    case 3:
+        canvas.FillRect(rect);
+        // An empty cell is a row without a tile ("none found", the spare rows
+        // of a grid not filled yet): no picture. Text that is not a number
+        // draws the icon of code 0.
+        if (!grid.Cells(col, row).isEmpty())
+            canvas.Painter().drawPixmap(rect.topLeft(),
+                                        desktop::pictures::KindPicture16(grid.Cells(col, row).toInt()));
+        break;
+    case 4:
+    case 5:
+        canvas.TextRect(rect, x, y, grid.Cells(col, row));
+        break;
+    case 11:
+        canvas.TextRect(rect, x, y, grid.Cells(col, row).left(10));
+        break;
+    default:
+        canvas.FillRect(rect);
+        break;
+    }
+}
+
+int TileGridMouseDown(TDesktop& desk, TStringGrid& grid, int x, int y)
+{
+    DeskViews(desk).CurrentTileGrid = &grid;
+    int col = -1;
+    int row = -1;
+    grid.MouseToCell(x, y, col, row);
+    if (row > 0)
+        grid.SetRow(row);
+    return row;
+}
+
+int TileGridKind(const TStringGrid& grid)
+{
+    const QString name = grid.objectName();
+    if (name.left(14) == "SpillGridTiles") {
+        if (name == "SpillGridTiles")
+            return 6;
+        if (name == "SpillGridTiles6")
+            return 8;
+        return grid.Tag();
+    }
+    if (name.left(12) == "CabGridTiles")
+        return 7;
+    return 0;
+}
+
+void ShowRenamedTile(TDesktop& desk, int tileId, const std::string& name)
+{
+    const std::string id = std::to_string(tileId);
+    if (TTileGridsHost* host = DeskViews(desk).TileGridsHost) {
+        const QString qid = QString::fromStdString(id);
+        const QString qname = QString::fromStdString(name);
+        for (int tag : {1, 0})
+            if (desktop::components::TStringGrid* grid = host->TileGrid(tag))
+                for (int row = 1; row < grid->RowCount(); ++row)
+                    if (grid->Cells(0, row) == qid)
+                        grid->SetCells(4, row, qname);
+    }
+    RefreshCurrentTileGrid(desk);
+}
+
+void ShowRenamedTileItems(TDesktop& desk, int tileId, const std::string& name)
+{
+    const std::string id = std::to_string(tileId);
+    TCabinetsHost* host = nullptr;
+    try {
+        host = &DeskViews(desk).CabinetsHost();
+    } catch (const std::logic_error&) {
+        // No main window (a tool or a test): there are no desk items.
+    }
+    for (bool bench : {false, true}) {
+        if (TDeskItemModel* items = host ? host->DeskItems(bench) : nullptr)
+            for (int row = items->FindRow(dkTile, id); row > 0; row = items->FindRow(dkTile, id, row + 1))
+                items->SetCaption(row, name);
+    }
+}

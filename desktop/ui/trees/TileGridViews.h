@@ -1,0 +1,88 @@
+#pragma once
+// The tile grids on screen: the 13-column string grids that list the tiles
+// of one NE (the cabinet view's CabGridTiles, the spill view's
+// SpillGridTiles, the tile list window, the search windows), in the column
+// layout of desktop/store/TileGrids.h, whose rows the store computes. The
+// filling works on any grid handed in; what lies around the grids (titles,
+// trees, the spill view, the tile list window) is reached through the host
+// the main window installs.
+
+#include <QRect>
+
+#include <string>
+
+#include "desktop/store/TileGrids.h"
+
+namespace desktop::components {
+class TStringGrid;
+}
+class TDesktop;
+
+// What the tile grids need of the main window.
+class TTileGridsHost {
+public:
+    virtual ~TTileGridsHost() = default;
+    // The visible tile grid of a Tag (0 CabGridTiles, 1 SpillGridTiles); none when it is not there.
+    virtual desktop::components::TStringGrid* TileGrid(int tag) = 0;
+    // TileListTitle shows the caption and keeps the NE id in its Tag.
+    virtual void SetTileListTitle(const std::string& caption, int neId) = 0;
+    // The NE kept in TileListTitle's Tag.
+    virtual int TileListNE() = 0;
+    // The spill view shows its first page; SpillNEName shows the caption and
+    // keeps the NE id; the title of spill line `line` (1 to 5) shows the whole
+    // name, also as its hint, and keeps the NE id.
+    virtual void ShowSpillNE(int line, const std::string& caption, const std::string& name, int neId) = 0;
+    // The NE kept in SpillNEName's Tag.
+    virtual int SpillNE() = 0;
+    virtual void EnableUpOneLevel(bool enabled) = 0;
+    // The NE tree of an index (NETreeTable) becomes the current tree.
+    virtual void SetCurrentNETree(int treeIndex) = 0;
+    // The Tag (tree index) of the current NE tree; -1 when there is none.
+    virtual int CurrentNETreeTag() = 0;
+    // The tile list window refills its grid with the NE's tiles.
+    virtual void ShowNETiles(int neId) = 0;
+};
+
+
+// --- Filling ---
+
+// Fills a tile grid with the NE's tiles: two rows with "none found" when
+// there is none, the NE id in column 0 of row 0, row 1 current.
+void FillTileRows(TDesktop& desk, desktop::components::TStringGrid& grid, int neId);
+// Shows rows in a tile grid: two rows with "none found" when there is none,
+// row 1 current.
+void PutTileRows(desktop::components::TStringGrid& grid, const std::vector<TTileGridRow>& rows);
+// Fills the tile grid of the tree's index (0 and 6 to 19 CabGridTiles, 1 to 5
+// SpillGridTiles) with the titles, tree colours and buttons that go with it,
+// and hands the NE to the tile list window.
+void FillTileGrid(TDesktop& desk, int neId, int treeIndex);
+// Refills the spill line shown by the current tree when that is a spill tree.
+void RefreshCurrentTileGrid(TDesktop& desk);
+// Refills every list that shows the NE: the cabinet tile grid when
+// TileListTitle shows it.
+void RefreshGridsShowingNE(TDesktop& desk, int neId);
+
+// --- Look and handling ---
+
+// The 13 columns with their widths (0, 0, 0, 16, 268, 0, 0, 0, 0, 0, 0, 60, 0)
+// and header texts; one fixed row, no fixed column.
+void SetupTileGridColumns(desktop::components::TStringGrid& grid);
+// Paints one cell (called from the grid's OnDrawCell).
+void DrawTileGridCell(desktop::components::TStringGrid& grid, int col, int row, const QRect& rect);
+// The mouse press at (x, y): the grid becomes CurrentTileGrid and the pressed
+// row below the header current. Returns the pressed row; 0 or less for none.
+int TileGridMouseDown(TDesktop& desk, desktop::components::TStringGrid& grid, int x, int y);
+// The kind of a tile grid by its name: "SpillGridTiles" 6, the spill lines'
+// grids "SpillGridTiles1" to "SpillGridTiles5" their Tag, "SpillGridTiles6"
+// (the stack grid) 8, a name beginning with "CabGridTiles" 7, else 0.
+int TileGridKind(const desktop::components::TStringGrid& grid);
+
+// --- Answers to the store's events ---
+
+// A tile was renamed (TStoreEvents::TileRenamed): the rows of the two tile
+// grids that list it take the new name; the current spill line refills. The
+// installer of the tile-grid host listens with it.
+void ShowRenamedTile(TDesktop& desk, int tileId, const std::string& name);
+// A tile was renamed: its items on the desktop page and the bench take the
+// new name. The installer of the cabinets host listens with it.
+void ShowRenamedTileItems(TDesktop& desk, int tileId, const std::string& name);
