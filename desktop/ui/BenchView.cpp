@@ -11,11 +11,15 @@
 
 #include "desktop/components/KelvoDeskImage.h"
 #include "desktop/components/pictures/Pictures.h"
+#include "desktop/components/StringGrid.h"
 #include "desktop/store/ActivityLog.h"
 #include "desktop/store/Bench.h"
+#include "desktop/store/BenchIntake.h"
 #include "desktop/store/DeskItems.h"
 #include "desktop/store/Desktop.h"
 #include "desktop/store/Thumbnails.h"
+#include "desktop/store/WebSessions.h"
+#include "desktop/ui/drag/DragService.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Numbers.h"
 
@@ -110,6 +114,49 @@ void TBenchView::ClearSelection()
             item->update();
         }
     CurrentDeskItem = nullptr;
+}
+
+namespace {
+
+// The web recorder's grid when it is the source of a drag.
+const desktop::components::TStringGrid* RecordGridOf(const TDrag& drag)
+{
+    const auto* grid = qobject_cast<const desktop::components::TStringGrid*>(drag.Source.data());
+    return grid && grid->objectName() == "RecordGrid" && !drag.Object ? grid : nullptr;
+}
+
+}  // namespace
+
+void TBenchView::AcceptDrags(TDragService& drags)
+{
+    QWidget* benchMain = Panel();
+    if (!benchMain)
+        return;
+    drags.AddTarget(benchMain, {[this](const TDrag& drag, QPoint) { return BenchMainDragOver(drag); },
+                                [this](const TDrag& drag, QPoint at) { BenchMainDragDrop(drag, at); }});
+    if (QWidget* top = benchTop_) {
+        // BenchTop's points count in BenchMain's coordinates, where the items lie.
+        drags.AddTarget(top, {[this](const TDrag& drag, QPoint) { return BenchMainDragOver(drag); },
+                              [this, top, benchMain](const TDrag& drag, QPoint at) {
+                                  QPoint inMain = benchMain->mapFromGlobal(top->mapToGlobal(at));
+                                  inMain.setY(std::max(0, inMain.y()));
+                                  BenchMainDragDrop(drag, inMain);
+                              }});
+    }
+}
+
+bool TBenchView::BenchMainDragOver(const TDrag& drag) const { return RecordGridOf(drag) != nullptr; }
+
+void TBenchView::BenchMainDragDrop(const TDrag& drag, QPoint at)
+{
+    if (const auto* grid = RecordGridOf(drag)) {
+        const int row = grid->Tag();
+        if (row < 1 || row >= grid->RowCount())
+            return;
+        const std::string address = grid->Cells(rcAddress, row).trimmed().toStdString();
+        if (!address.empty())
+            PutOnBench(desk_, Model(), {.Name = address, .What = TBenchPut::TWhat::WebAddress, .At = at, .SlideIn = false});
+    }
 }
 
 int TBenchView::BenchWidth() const { return Panel() ? Panel()->width() : 0; }

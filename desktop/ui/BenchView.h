@@ -16,7 +16,9 @@
 class TDesktop;
 
 class QTimer;
+class TDragService;
 class TOpenTilesHost;
+struct TDrag;
 class QToolButton;
 class QWidget;
 
@@ -58,6 +60,17 @@ public:
                             Qt::KeyboardModifiers shift, QPoint point);
     // Every bench item deselected; no item is current.
     void ClearSelection();
+
+    // BenchMain and BenchTop take the drags of the service that the bench
+    // takes (BenchMainDragOver) and handle their drops (BenchMainDragDrop).
+    void AcceptDrags(TDragService& drags);
+    // Whether the bench takes a drag: an address dragged from the web
+    // recorder's grid. (Drag objects and tile grids join once their drops
+    // onto the bench are handled here and by the end-drag dispatcher.)
+    bool BenchMainDragOver(const TDrag& drag) const;
+    // A drop at a point of BenchMain: a recorded address goes on the bench
+    // there as a web address, without the slide-in.
+    void BenchMainDragDrop(const TDrag& drag, QPoint at);
     // What opening an NE item does: its tiles in the tile list window.
     std::function<void(int neId)> ShowNETiles;
     // The views a tile item opens in (none: a tile item opens nothing).

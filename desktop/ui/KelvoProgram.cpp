@@ -20,6 +20,7 @@
 #include "desktop/ui/SplashForm.h"
 #include "desktop/ui/TestForm.h"
 #include "desktop/ui/ViewTiles.h"
+#include "desktop/ui/views/IOPage.h"
 #include "platform/db/Session.h"
 #include "platform/shell/QtStarter.h"
 #include "platform/shell/Starter.h"
@@ -59,7 +60,7 @@ void CloseMainWindowOnSignals(QObject* owner, TMainForm* mainForm)
 
 }  // namespace
 
-int RunKelvo(int argc, char** argv)
+int RunKelvo(int argc, char** argv, TBrowserMaker browser)
 {
     // The application, with the dialog service and the program starter.
     platform::vcl::Application app(argc, argv);
@@ -85,6 +86,7 @@ int RunKelvo(int argc, char** argv)
     platform::db::TSession session;
     TDesktop desk(session);
     auto mainForm = std::make_unique<TMainForm>(desk, splash);
+    mainForm->IOPage->SetBrowserMaker(std::move(browser));
     auto settingsForm = std::make_unique<TSettingsForm>(mainForm.get());
     mainForm->SettingsForm = settingsForm.get();
     auto activityLog = std::make_unique<TActivityLog>(mainForm.get());

@@ -2,5 +2,8 @@
 // The program body of the desktop program: the splash window, the
 // application title, the forms in their fixed order, then the message loop.
 
-// Runs the program; the result is the process's exit code.
-int RunKelvo(int argc, char** argv);
+#include "desktop/ui/webrecorder/BrowserProbe.h"
+
+// Runs the program; the result is the process's exit code. `browser` makes
+// the web browser of the Internet Manager view (none: the view has none).
+int RunKelvo(int argc, char** argv, TBrowserMaker browser = {});

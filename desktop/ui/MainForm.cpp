@@ -116,7 +116,8 @@ void TMainForm::BuildFrame()
     NEPage = new views::TNEMapPage;
     MapsPage = new views::TMapsPage;
     SpillPage = new views::TSpillPage;
-    IOPage = new views::TIOPage;
+    IOPage = new views::TIOPage(Desk, Drags);
+    connect(IOPage, &views::TIOPage::SwitchViewRequested, this, [this](ViewId view) { SwitchView(view); });
     for (QWidget* page : std::initializer_list<QWidget*>{
              DesktopPage, WindowsPage, CabinetsPage, EmptyPage("Page3"), HelpPage, NEPage, EmptyPage("Search"),
              MapsPage, SpillPage, EmptyPage("CabinetConfigurations"), EmptyPage("Google"), IOPage,

@@ -17,6 +17,7 @@ void TMainForm::CreateBenchAndServer()
     BenchItems = new TDeskItemModel(BenchPageId, this);
     BenchView = new TBenchView(Desk, *BenchItems, BenchMain, findChild<QWidget*>("BenchTop"), this);
     BenchView->TileViews = this;
+    BenchView->AcceptDrags(*Drags);
     // Opening an NE item shows its tiles in the tile list window; the section
     // pictures SectionDesktop and SectionCabinets show 12 and 1.
     BenchView->ShowNETiles = [this](int neId) {

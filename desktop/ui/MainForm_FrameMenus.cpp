@@ -17,6 +17,7 @@
 #include "desktop/ui/MainForm.h"
 #include "desktop/ui/frame/FrameControls.h"
 #include "desktop/ui/views/DesktopPage.h"
+#include "desktop/ui/views/IOPage.h"
 #include "desktop/ui/views/ShellListView.h"
 #include "desktop/ui/views/ShellPage.h"
 
@@ -129,15 +130,10 @@ void TMainForm::BuildMenus()
     SpillViewItems.push_back(exit2);
     Spills2 = Popup(this, "Spills2", "Spill Configurations");
 
-    // "Internet Manager": the web recorder's commands.
-    PopupInternetManager = Popup(this, "PopupInternetManager");
-    Item(PopupInternetManager, "Record1", "Start Recording", pictures::biStartRecording);
-    Item(PopupInternetManager, "Open2", "Open a Saved Browse Session", pictures::biOpen);
-    Item(PopupInternetManager, "Save1", "Save", pictures::biSave);
-    Item(PopupInternetManager, "ClearSession2", "Clear Session", pictures::biClear);
-    Item(PopupInternetManager, "RenameSession", "Rename Session", pictures::biRename)->setVisible(false);
-    Item(PopupInternetManager, "DeleteSession1", "Delete Session", pictures::biDelete)->setEnabled(false);
-    IO2 = Popup(this, "IO2", "Browse Sessions");
+    // "Internet Manager" and the saved browse sessions: the web recorder's commands, the view's own.
+    IOPage->BuildMenus(this);
+    PopupInternetManager = IOPage->PopupInternetManager;
+    IO2 = IOPage->IO2;
 
     // "Settings": the settings dialog, the add-ins installer and the window placement.
     PopupSettings = Popup(this, "PopupSettings");

@@ -30,6 +30,7 @@
 #include "desktop/ui/trees/StringGridFunctions.h"
 #include "desktop/ui/trees/NETrees.h"
 #include "desktop/store/SettingsFile.h"
+#include "desktop/store/WebSessions.h"
 #include "desktop/ui/ActivityLogForm.h"
 #include "desktop/ui/BenchView.h"
 #include "desktop/ui/DeskMenus.h"
@@ -37,6 +38,7 @@
 #include "desktop/ui/SplashForm.h"
 #include "desktop/ui/Startup.h"
 #include "desktop/ui/frame/FrameControls.h"
+#include "desktop/ui/views/IOPage.h"
 #include "platform/db/Session.h"
 #include "platform/paths/Paths.h"
 #include "platform/shell/Programs.h"
@@ -309,6 +311,8 @@ void TMainForm::FormShowSteps()
     LoadCabinetList(Desk, false);
     // The tile grid of the last loaded panel.
     FillTileGridOfLastPanel();
+    // The web recorder's panel in the Internet Manager view, with the saved sessions listed.
+    IOPage->ShowIOPanel(SessionFolder(Desk.StartFolder));
     // The after-show timer, the splash and the start-up flag.
     AfterFirstShow->start();
     if (SplashForm) {

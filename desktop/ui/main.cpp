@@ -1,4 +1,9 @@
 // Kelvo Desktop: the desktop program.
 #include "desktop/ui/KelvoProgram.h"
+#include "desktop/ui/webbrowser/WebBrowser.h"
 
-int main(int argc, char** argv) { return RunKelvo(argc, argv); }
+int main(int argc, char** argv)
+{
+    PrepareWebEngine();
+    return RunKelvo(argc, argv, MakeWebBrowser);
+}

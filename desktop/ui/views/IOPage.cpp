@@ -1,18 +1,46 @@
 #include "desktop/ui/views/IOPage.h"
 
+#include <QAction>
 #include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QSplitter>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include "desktop/components/pictures/Pictures.h"
+#include "desktop/ui/DeskMenus.h"
 #include "desktop/ui/frame/FrameControls.h"
+#include "desktop/ui/webrecorder/IO_form.h"
+#include "platform/vcl/Application.h"
+#include "platform/vcl/Dialogs.h"
 
 namespace views {
 
 namespace pictures = desktop::pictures;
+namespace vcl = platform::vcl;
 using frame::ToolButton;
 
-TIOPage::TIOPage(QWidget* parent) : QWidget(parent)
+namespace {
+
+// Time for the view to be drawn before the browser is made.
+constexpr int kBrowserStartDelayMs = 50;
+
+constexpr const char* kNoBrowser =
+    "The Kelvo can not locate Windows Internet Explorer. This software is required for Internet Recording.";
+
+QAction* MenuItem(QMenu* menu, const char* name, const char* caption, int image)
+{
+    QAction* item = menu->addAction(caption);
+    item->setObjectName(name);
+    SetMenuItemImageIndex(item, image);
+    return item;
+}
+
+}  // namespace
+
+TIOPage::TIOPage(TDesktop& desk, TDragService* drags, QWidget* parent) : QWidget(parent)
 {
     setObjectName("IO");
     PanelIO = new QWidget(this);
@@ -20,9 +48,32 @@ TIOPage::TIOPage(QWidget* parent) : QWidget(parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(PanelIO);
-    // The recorder's panel fills PanelIO once it is moved in.
     auto* inside = new QVBoxLayout(PanelIO);
     inside->setContentsMargins(0, 0, 0, 0);
+    // The browser at the left, the recorder's panel at the right once it is moved in.
+    IOSplitter = new QSplitter(Qt::Horizontal, PanelIO);
+    IOSplitter->setObjectName("IOSplitter");
+    IOSplitter->setChildrenCollapsible(false);
+    BrowserPanel = new QWidget(IOSplitter);
+    BrowserPanel->setObjectName("BrowserPanel");
+    auto* browserLayout = new QVBoxLayout(BrowserPanel);
+    browserLayout->setContentsMargins(0, 0, 0, 0);
+    BrowserStarting = new QLabel("Starting the web browser...", BrowserPanel);
+    BrowserStarting->setObjectName("BrowserStarting");
+    BrowserStarting->setAlignment(Qt::AlignCenter);
+    BrowserStarting->hide();
+    browserLayout->addWidget(BrowserStarting);
+    IOSplitter->addWidget(BrowserPanel);
+    IOSplitter->setStretchFactor(0, 3);
+    inside->addWidget(IOSplitter);
+
+    // The recorder's form lives with the view; only its panel is shown.
+    IO_form = new TIO_form(desk, this);
+    IO_form->hide();
+    IO_form->SetDragService(drags);
+    connect(IO_form, &TIO_form::RecordingChanged, this, &TIOPage::ShowRecording);
+    connect(IO_form, &TIO_form::SessionsListed, this, &TIOPage::ListSessionsInIO2);
+    connect(IO_form, &TIO_form::DeleteAllowed, this, &TIOPage::AllowDelete);
 }
 
 QWidget* TIOPage::BuildCommandArea(QWidget* parent)
@@ -44,7 +95,35 @@ QWidget* TIOPage::BuildCommandArea(QWidget* parent)
     btn_delete->setEnabled(false);
     for (QWidget* w : {btn_record_start, btn_record_stop, btn_open, btn_save, btn_clear, btn_delete})
         row->addWidget(w);
+    connect(btn_record_start, &QToolButton::clicked, this, &TIOPage::Record1Click);
+    connect(btn_record_stop, &QToolButton::clicked, this, &TIOPage::Record1Click);
+    connect(btn_open, &QToolButton::clicked, this, &TIOPage::btn_openClick);
+    connect(btn_save, &QToolButton::clicked, this, &TIOPage::btn_saveClick);
+    connect(btn_clear, &QToolButton::clicked, this, &TIOPage::ClearSession2Click);
+    connect(btn_delete, &QToolButton::clicked, this, &TIOPage::DeleteSession1Click);
     return MenuIO;
+}
+
+void TIOPage::BuildMenus(QWidget* owner)
+{
+    PopupInternetManager = new QMenu(owner);
+    PopupInternetManager->setObjectName("PopupInternetManager");
+    Record1 = MenuItem(PopupInternetManager, "Record1", "Start Recording", pictures::biStartRecording);
+    Open2 = MenuItem(PopupInternetManager, "Open2", "Open a Saved Browse Session", pictures::biOpen);
+    Save1 = MenuItem(PopupInternetManager, "Save1", "Save", pictures::biSave);
+    ClearSession2 = MenuItem(PopupInternetManager, "ClearSession2", "Clear Session", pictures::biClear);
+    RenameSession = MenuItem(PopupInternetManager, "RenameSession", "Rename Session", pictures::biRename);
+    RenameSession->setVisible(false);
+    DeleteSession1 = MenuItem(PopupInternetManager, "DeleteSession1", "Delete Session", pictures::biDelete);
+    DeleteSession1->setEnabled(false);
+    connect(Record1, &QAction::triggered, this, &TIOPage::Record1Click);
+    connect(Open2, &QAction::triggered, this, &TIOPage::Open2Click);
+    connect(Save1, &QAction::triggered, this, &TIOPage::Save1Click);
+    connect(ClearSession2, &QAction::triggered, this, &TIOPage::ClearSession2Click);
+    connect(RenameSession, &QAction::triggered, this, &TIOPage::RenameSessionClick);
+    connect(DeleteSession1, &QAction::triggered, this, &TIOPage::DeleteSession1Click);
+    IO2 = new QMenu("Browse Sessions", owner);
+    IO2->setObjectName("IO2");
 }
 
 bool TIOPage::IsView(ViewId id) const { return id == ViewId::InternetManager; }
@@ -53,6 +132,148 @@ int TIOPage::NotebookPage() const { return 11; }
 
 QWidget* TIOPage::CommandArea() const { return MenuIO; }
 
-void TIOPage::Activate(ViewId) {}
+void TIOPage::Activate(ViewId)
+{
+    // The web engine's first start holds the window for most of a second:
+    // the view is drawn first, saying so, and the browser is made just after.
+    if (Browser || !maker_ || browserDue_)
+        return;
+    browserDue_ = true;
+    BrowserStarting->show();
+    QTimer::singleShot(kBrowserStartDelayMs, this, [this] { MakeBrowser(); });
+}
+
+void TIOPage::ShowIOPanel(const std::string& sessionFolder)
+{
+    IO_form->SetSessionFolder(sessionFolder);
+    if (IO_form->BackPanel->parentWidget() != IOSplitter) {
+        IOSplitter->addWidget(IO_form->BackPanel);
+        IOSplitter->setStretchFactor(1, 2);
+        // The browser takes three fifths of the width, the recorder the rest.
+        IOSplitter->setSizes({3000, 2000});
+        IO_form->BackPanel->show();
+    }
+    IO_form->RefreshSessionList();
+}
+
+TEmbeddedBrowser* TIOPage::MakeBrowser()
+{
+    browserDue_ = false;
+    BrowserStarting->hide();
+    if (!Browser && maker_) {
+        Browser = maker_(BrowserPanel);
+        if (Browser) {
+            Browser->setObjectName("WebBrowser");
+            BrowserPanel->layout()->addWidget(Browser);
+            Browser->show();
+            IO_form->SetProbe(Browser);
+        }
+    }
+    return Browser;
+}
+
+// --- Recording ---
+
+void TIOPage::Record1Click()
+{
+    const bool starting = !IO_form->Recording();
+    // The browser is started for a recording when it is not there yet.
+    if (!IO_form->AddressFieldFound() && starting)
+        MakeBrowser();
+    if (!IO_form->AddressFieldFound()) {
+        vcl::ShowMessage(kNoBrowser);
+        // Without a browser nothing can be recorded: only a recording under way stops.
+        if (starting)
+            return;
+    }
+    vcl::ProcessMessages();
+    if (IO_form->Recording()) {
+        IO_form->SetRecording(false);
+    } else {
+        IO_form->ShowPage(TIO_form::TPage::Work);
+        IO_form->SetRecording(true);
+    }
+}
+
+void TIOPage::ShowRecording(bool on)
+{
+    if (Record1) {
+        Record1->setText(on ? "Stop Recording" : "Start Recording");
+        SetMenuItemImageIndex(Record1, on ? pictures::biStopRecording : pictures::biStartRecording);
+    }
+    if (btn_record_start) {
+        btn_record_start->setVisible(!on);
+        btn_record_stop->setVisible(on);
+    }
+}
+
+// --- Sessions ---
+
+void TIOPage::Open2Click()
+{
+    IO_form->RefreshSessionList();
+    btn_openClick();
+}
+
+void TIOPage::btn_openClick()
+{
+    IO_form->RefreshSessionList();
+    IO_form->ShowPage(TIO_form::TPage::Open);
+}
+
+void TIOPage::Save1Click() { btn_saveClick(); }
+
+void TIOPage::btn_saveClick()
+{
+    if (IO_form->RecordedRowCount() == 0)
+        vcl::ShowMessage("No URLs visited. No information to save.");
+    else
+        IO_form->WriteSession();
+    IO_form->RefreshSessionList();
+}
+
+void TIOPage::ClearSession2Click() { IO_form->ClearRecording(); }
+
+void TIOPage::RenameSessionClick()
+{
+    const std::string old = IO_form->BrowseSessionLabel;
+    const auto answer = vcl::InputBox("Rename", "Rename the browser session for ", old);
+    if (!answer || *answer == old)
+        return;
+    IO_form->RelabelRows(old, *answer);
+    IO_form->BrowseSessionLabel = *answer;
+}
+
+void TIOPage::IO2MenuClick(QAction* item)
+{
+    emit SwitchViewRequested(ViewId::InternetManager);
+    IO_form->OpenSession(item->data().toString().toStdString());
+    IO_form->ShowPage(TIO_form::TPage::Work);
+}
+
+void TIOPage::DeleteSession1Click() { IO_form->DeleteSelectedSession(); }
+
+void TIOPage::ListSessionsInIO2(const QStringList& names)
+{
+    if (!IO2)
+        return;
+    IO2->clear();
+    // Each session goes to the top: the popup lists them in reverse order.
+    for (const QString& name : names) {
+        auto* item = new QAction(QString(name).replace('&', "&&"), IO2);
+        item->setData(name);
+        item->setObjectName("IO2Session");
+        IO2->insertAction(IO2->actions().isEmpty() ? nullptr : IO2->actions().first(), item);
+        connect(item, &QAction::triggered, this, [this, item] { IO2MenuClick(item); });
+    }
+}
+
+void TIOPage::AllowDelete(bool allowed)
+{
+    if (btn_delete)
+        btn_delete->setEnabled(allowed);
+    if (DeleteSession1)
+        DeleteSession1->setEnabled(allowed);
+}
 
 }  // namespace views
