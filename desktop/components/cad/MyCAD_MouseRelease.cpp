@@ -195,7 +195,7 @@ void TMyCAD::ReleaseMoving()
             currentPoint_ = QPoint(x, y);
         }
         const QPoint d = currentPoint_ - anchorPoint_;
-        if (!d.isNull()) {
+        if (!d.isNull() && !selection_.empty()) {
             const std::vector<TMyShape*> moved = selection_;
             RecordUndo(moved, kChange);
             for (TMyShape* shape : moved)

@@ -409,6 +409,24 @@ TEST_F(MouseTest, LockedMemberStaysWhenItsGroupMoves)
         EXPECT_EQ(record.Step, 0);
 }
 
+TEST_F(MouseTest, ShapeDeletedDuringADragIsForgotten)
+{
+    TMyRectangle* a = AddRect(100, 100, 50, 50);
+    TMyRectangle* b = AddRect(300, 100, 50, 50);
+    cad.SetShapeTool(TDrawTool::SpSelecting);
+    Press({125, 125});
+    ASSERT_EQ(cad.CreatingShape(), a);
+    Move({140, 140});
+    ASSERT_TRUE(cad.DeleteShapeById(a->ShapeId()));
+    EXPECT_EQ(cad.CreatingShape(), nullptr);
+    Move({160, 160});
+    Release({160, 160});
+    ASSERT_EQ(cad.ShapeCount(), 1);
+    ExpectNodes(*b, BoxNodes(300, 100, 50, 50));
+    EXPECT_TRUE(cad.UndoHistory().empty());
+    EXPECT_EQ(cad.MouseState(), TMouseState::Selecting);
+}
+
 // ---- Members and inner shapes
 
 TEST_F(MouseTest, ClickOnAMemberOfTheSelectedGroupSelectsTheMemberOnItsOwn)
