@@ -89,6 +89,8 @@ bool TMyCAD::LoadFromStream(QIODevice& stream)
     EmptySelection();
     Clear();
     layers_.clear();
+    // The steps recorded refer to the drawing that is gone.
+    ClearUndo();
 
     ReadIds ids;
     const bool ok = ReadDrawing(reader, ids) && reader.Ok();

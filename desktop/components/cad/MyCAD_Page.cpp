@@ -134,7 +134,12 @@ void TMyCAD::PageFollowsSize()
     pageStyle_ = PageStyleOfSize(pageWidth_, pageHeight_);
 }
 
-void TMyCAD::SetUndoRedoSize(uint8_t steps) { undoRedoSize_ = steps; }
+void TMyCAD::SetUndoRedoSize(uint8_t steps)
+{
+    undoRedoSize_ = steps;
+    if (steps == 0)
+        ClearUndo();
+}
 
 void TMyCAD::ShowMousePosition(int x, int y)
 {

@@ -254,6 +254,20 @@ TEST_F(DrawingFileTest, CountersLiePastTheIdsRead)
     }
 }
 
+TEST_F(DrawingFileTest, ALoadEmptiesTheUndoHistory)
+{
+    DrawingFixture d;
+    d.Shapes.push_back(Box(0));
+    ASSERT_TRUE(Load(d));
+    cad.SetUndoRedoSize(5);
+    ASSERT_GT(cad.ShapeCount(), 0);
+    cad.RecordUndo({cad.Shapes()[0].get()}, QStringLiteral("ACT_CHANGE"));
+    ASSERT_EQ(cad.UndoStepCount(), 1);
+    ASSERT_TRUE(Load(d));
+    EXPECT_EQ(cad.UndoStepCount(), 0);
+    EXPECT_TRUE(cad.UndoHistory().empty());
+}
+
 // A map of every class, as each version stores it.
 DrawingFixture EveryClass(const QString& version)
 {
