@@ -13,6 +13,13 @@ packages=(
   libxcb1-dev xvfb
   dbus-daemon libglib2.0-bin gsettings-desktop-schemas dconf-gsettings-backend dconf-service
   xdg-utils file
+  # Video frames (FFmpeg's libraries) and playing clips (Qt Multimedia, whose
+  # GStreamer backend needs these plugins; without a sound card it plays into
+  # a fake sink).
+  libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
+  qt6-multimedia-dev
+  gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-bad
+  gstreamer1.0-plugins-ugly gstreamer1.0-libav
 )
 [ "${KELVO_EXTRA_PACKAGES:-}" ] && packages+=(${KELVO_EXTRA_PACKAGES})
 

@@ -33,6 +33,7 @@
 #include "desktop/ui/views/NEMapPage.h"
 #include "desktop/ui/views/ShellPage.h"
 #include "desktop/ui/views/SpillPage.h"
+#include "desktop/store/MediaPreviewQueue.h"
 #include "desktop/ui/drag/DragService.h"
 #include "platform/db/Session.h"
 #include "platform/paths/Paths.h"
@@ -83,7 +84,12 @@ TMainForm::TMainForm(TDesktop& desk, TSplashForm* splash) : QWidget(nullptr), De
     setMinimumSize(480, 360);
     resize(1436, 730);
     Drags = new TDragService(this);
+    // The folder is known once the start-up has set it; each job asks for it.
+    MediaPreviews = new TMediaPreviewQueue(
+        [this] { return Desk.ThumbnailsFolder; },
+        [this](const std::string& message) { WriteActivityLog(Desk, message, true); }, this);
     BuildFrame();
+    BuildViewers();
     BuildAppTimer();
     ListenToStore();
     FormCreate();
@@ -115,7 +121,7 @@ void TMainForm::BuildFrame()
     HelpPage = new views::THelpPage;
     NEPage = new views::TNEMapPage;
     MapsPage = new views::TMapsPage;
-    SpillPage = new views::TSpillPage;
+    SpillPage = new views::TSpillPage(Desk, *MediaPreviews);
     IOPage = new views::TIOPage(Desk, Drags);
     connect(IOPage, &views::TIOPage::SwitchViewRequested, this, [this](ViewId view) { SwitchView(view); });
     for (QWidget* page : std::initializer_list<QWidget*>{

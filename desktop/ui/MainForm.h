@@ -100,6 +100,10 @@ class DdeServerConv;
 
 class TBenchView;
 class TDeskItemModel;
+class TMediaPreviewQueue;
+class TOurViewer;
+class TScrapSheetViewer;
+class Tclipselection;
 class TDragService;
 class TKelvoServer;
 
@@ -203,6 +207,12 @@ public:
     void ViewMediaClip(const std::string& fileName, double startSeconds, double endSeconds) override;
     TAppLink& AppLink() override { return *appLink_; }
     QTimer* AppTimer = nullptr;
+
+    // --- Media: previews made off the window's thread, and the viewers ---
+    TMediaPreviewQueue* MediaPreviews = nullptr;  // video frames and video thumbnails; TileThumbnailChanged
+    TOurViewer* OurViewer = nullptr;              // "Association Viewer"
+    TScrapSheetViewer* ScrapSheetViewer = nullptr;  // "Scrap Sheet Viewer"
+    Tclipselection* clipselection = nullptr;      // "Clipboard Image Selection"
 
     // --- Components (object names as in the original) ---
     QStackedWidget* _Notebook = nullptr;
@@ -460,6 +470,7 @@ private:
     void SetupTileGrids();
     void FillTileGridOfLastPanel();
     void BuildAppTimer();  // opening tiles
+    void BuildViewers();   // the media and picture viewers
     // --- Bench, link-file intake and DDE server (intake) ---
     void CreateBenchAndServer();
     std::shared_ptr<void> startupHold_;  // requests wait until the start-up's intake is done

@@ -1,11 +1,14 @@
 // TMainForm: opening tiles. The link timer `AppTimer` that completes an open
-// request over DDE, and the program's own views that tiles open in.
+// request over DDE, and the program's own views and viewers that tiles open in.
 #include <QTimer>
 
 #include "desktop/store/AppLink.h"
 #include "desktop/ui/trees/Cabinets.h"
 #include "desktop/store/OpenTiles.h"
 #include "desktop/ui/MainForm.h"
+#include "desktop/ui/viewers/ClipSelection.h"
+#include "desktop/ui/viewers/OurViewer.h"
+#include "desktop/ui/viewers/ScrapSheetViewer.h"
 
 void TMainForm::BuildAppTimer()
 {
@@ -18,10 +21,17 @@ void TMainForm::BuildAppTimer()
 
 void TMainForm::AppTimerTimer() { appLink_->AppTimerTimer(); }
 
-void TMainForm::ViewScrapSheet(const std::string&)
+void TMainForm::BuildViewers()
 {
-    // The program has no scrap-sheet viewer yet: the sheet is not shown.
+    OurViewer = new TOurViewer(this);
+    OurViewer->hide();
+    ScrapSheetViewer = new TScrapSheetViewer([this](int tileId) { OpenTile(Desk, *this, tileId); }, this);
+    ScrapSheetViewer->hide();
+    clipselection = new Tclipselection(this);
+    clipselection->hide();
 }
+
+void TMainForm::ViewScrapSheet(const std::string& fileName) { ScrapSheetViewer->OpenScrapSheet(fileName); }
 
 void TMainForm::ViewSpillSet(int)
 {
@@ -38,7 +48,12 @@ void TMainForm::ViewMap(const std::string&, bool)
     // The program has no map view yet: the map is not shown.
 }
 
-void TMainForm::ViewMediaClip(const std::string&, double, double)
+void TMainForm::ViewMediaClip(const std::string& fileName, double startSeconds, double endSeconds)
 {
-    // The program has no media viewer yet: the clip is not played.
+    // Shown anew, the viewer opens the clip again and plays it from its start.
+    if (OurViewer->isVisible())
+        OurViewer->close();
+    OurViewer->SetClip(fileName, startSeconds, endSeconds);
+    OurViewer->show();
+    OurViewer->raise();
 }

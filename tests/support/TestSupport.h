@@ -5,6 +5,7 @@
 #include <ctime>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace kelvo::test {
 
@@ -40,6 +41,8 @@ private:
 
 std::string ReadFile(const std::filesystem::path& file);
 void WriteFile(const std::filesystem::path& file, const std::string& bytes);
+// The names of the entries of a folder, sorted; empty when it cannot be read.
+std::vector<std::string> FilesIn(const std::filesystem::path& folder);
 
 // A local time of the calendar (month 1 to 12), as a clock would give it.
 std::tm LocalTime(int year, int month, int day, int hour, int minute, int second);

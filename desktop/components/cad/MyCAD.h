@@ -14,8 +14,11 @@
 // labels, the stream routines of the drawing file), MyCAD_Paint.cpp
 // (painting, the surface canvas), MyCAD_Events.cpp (the control's events),
 // MyCAD_Routing.cpp (link-line ends, routes and their upkeep),
-// MyCAD_Junctions.cpp (splitting and joining link lines at junctions) and
-// MyCAD_Undo.cpp (recording undo steps).
+// MyCAD_Junctions.cpp (splitting and joining link lines at junctions),
+// MyCAD_Undo.cpp (the undo history), MyCAD_Mouse.cpp and
+// MyCAD_MouseRelease.cpp (the mouse editing state machine) and
+// MyCAD_EditAids.cpp and MyCAD_Resize.cpp (snapping, constraints, resizing,
+// selection handles, hover and mouse confinement).
 
 #include <QIODevice>
 #include <QImage>
@@ -108,9 +111,10 @@ public:
     // freeing a shape held there; refused like AddShape without a layer.
     bool PutShape(int index, std::unique_ptr<TMyShape> shape, bool keepCounter = false);
     // Deletes the shape and its unlocked members, detaching link lines and
-    // lowering every stored index above a deleted one. A locked shape or an
-    // unknown id deletes nothing (False). Callers repaint.
-    bool DeleteShapeById(int id);
+    // lowering every stored index above a deleted one; with recordUndo the
+    // deletion is an undo step. A locked shape or an unknown id deletes
+    // nothing (False). Callers repaint.
+    bool DeleteShapeById(int id, bool recordUndo = false);
     // Frees every shape; NextShapeId 0.
     void Clear();
     // Locked of every member (recursively) and then of the shape, without repainting.
@@ -217,14 +221,95 @@ public:
     // point of its shape, becomes free.
     void FreeUnknownLinkEnds();
 
-    // ---- Undo steps (MyCAD_Undo.cpp)
+    // ---- Undo history (MyCAD_Undo.cpp)
+    // One snapshot of the history: a copy of a shape taken when its step was
+    // recorded. Steps are numbered from 0 (the oldest kept) and the records
+    // of one step lie together.
+    struct TSavedShape {
+        int Step = 0;
+        QString Name;
+        std::unique_ptr<TMyShape> Clone;
+        QString Action;
+    };
     // Records one step of the undo history: the shapes as they are now,
     // under the action's name ("ACT_ADD", "ACT_CHANGE", ...). Nothing while
-    // UndoRedoSize is 0. The history that keeps and restores steps belongs
-    // to the mouse editing; until it exists a step only reaches the listener.
+    // UndoRedoSize is 0; the oldest step goes when the history is full.
     void RecordUndo(const std::vector<TMyShape*>& shapes, const QString& action);
+    // Frees every snapshot.
+    void ClearUndo();
+    const std::vector<TSavedShape>& UndoHistory() const { return undo_; }
+    // The number of steps the history holds.
+    int UndoStepCount() const { return undo_.empty() ? 0 : undo_.back().Step + 1; }
+    // Hears of every recorded step as well.
     using UndoListener = std::function<void(const std::vector<TMyShape*>& shapes, const QString& action)>;
     void SetUndoListener(UndoListener listener) { undoListener_ = std::move(listener); }
+
+    // ---- Mouse editing (MyCAD_Mouse.cpp, MyCAD_MouseRelease.cpp). Points
+    // are screen pixels of the control.
+    // The press point, the last fixed node while creating, the pressed
+    // handle's node or the caption position.
+    QPoint AnchorPoint() const { return anchorPoint_; }
+    QPoint CurrentPoint() const { return currentPoint_; }
+    // A left press started a drag that has not been released.
+    bool MouseIsDown() const { return mouseIsDown_; }
+    // The shape being drawn (not yet in the array), or the shape whose
+    // handle, caption or rotation is dragged, or the shape last pressed.
+    TMyShape* CreatingShape() const { return creatingShape_; }
+    // A group member selected on its own (its handles are the ones drawn).
+    TMyShape* SelectedMember() const { return selectedMember_; }
+    // The top-level shape last found under the mouse.
+    TMyShape* HoveredShape() const { return hoveredShape_; }
+    // Moves the shape's members (recursively) and then the shape, locked
+    // shapes staying, by (dx, dy) screen pixels.
+    void MoveTree(TMyShape* shape, double dx, double dy);
+    // The move outline of every unlocked shape of the tree without members.
+    void DrawMoveOutlineTree(TCanvas& canvas, TMyShape* shape, QPoint p, QPoint anchor);
+    // With Shift: lines run horizontal or vertical from A, boxes become squares.
+    void ConstrainCreatePoint(Qt::KeyboardModifiers shift, TMyShape* shape, QPoint& p, QPoint anchor) const;
+    // DragMode keeps a moved point on the horizontal or vertical through A.
+    void ApplyDragMode(QPoint anchor, QPoint& p) const;
+    // Fills a text shape's lines through the String List Editor; False when
+    // the shape is no text or the editor was cancelled.
+    bool EditTextShape(TMyShape* shape);
+    // A text shape's corners become those of its bounding box, in order.
+    static void NormalizeTextBox(TMyShape* shape);
+
+    // ---- Editing aids (MyCAD_EditAids.cpp, MyCAD_Resize.cpp)
+    // Snaps the point to the grid, else to another shape's edges; True when
+    // it was caught. An axis whose grid spacing is 0 or less is not gridded.
+    bool SnapPoint(int& x, int& y) const;
+    // Corrects the mouse point so the nearest corner of the moved bounds
+    // (screen) lands on the grid or on another shape's edge.
+    void SnapRect(const TMyRect& r, int& x, int& y) const;
+    // With Shift: a dragged box corner keeps the box square, a dragged line
+    // end makes a two-node line horizontal or vertical.
+    void ConstrainHandlePoint(Qt::KeyboardModifiers shift, TMyShape* shape, QPoint& p, QPoint start) const;
+    // Applies a finished handle drag (screen points) to the shape, scaling a
+    // group's members with it; the caption keeps its place relative to it.
+    void ResizeByHandle(TMyShape* shape, TMyPoint from, TMyPoint to);
+    // Scales the members (recursively) and then the shape, unless locked,
+    // about the anchor in the frame turned about the pivot.
+    void ScaleWithMembers(TMyShape* shape, TMyPoint anchor, TMyPoint pivot, TMyPoint newPivot, double sy, double sx);
+    // The rotation outlines of the unlocked shapes without members of the tree.
+    void DrawRotateOutlineWithMembers(TCanvas& canvas, TMyShape* shape, double angle, TMyPoint centre);
+    // Empties the selection, forgetting the shapes it dragged.
+    void ClearSelection();
+    // Removes the shape from the selection, the others keeping their order.
+    void Deselect(TMyShape* shape);
+    // The handles of the selected member, else of every visible selected shape.
+    void DrawSelectionHandles(TCanvas& canvas);
+    // The shape now under the mouse (nullptr: none): enter and leave events,
+    // and the shape's caption as the hint.
+    void HoverShape(TMyShape* shape, bool entering, QPoint p);
+    // The rubber band's pen: dotted, xor, half-way between the pen colour
+    // and the background colour; clear brush.
+    void SetXorSelectionPen(TCanvas& canvas) const;
+    // Keeps the mouse coordinates the surface handles within the screen
+    // rectangle (left, top, width - insetX, height - insetY) until released.
+    void ConfineMouse(const QRect& screenRect, int insetX, int insetY, bool hideCursor);
+    // Lifts the confinement; the cursor becomes the cross.
+    void ReleaseMouse();
+    std::optional<QRect> MouseConfinement() const { return confinement_; }
 
     // ---- The hot reference point (marked while the mouse is over it)
     struct HotRefPointRec {
@@ -388,6 +473,22 @@ public:
     // The text in LabelValue.
     void ShowMeasureText(const QString& text);
 
+    // ---- Drawing files (DrawingFile.cpp). The surface reads whole files;
+    // shapes write their own records (TMyShape::SaveToStream).
+    // Whether the file starts with the drawing magic. False, never an error,
+    // for a file that is missing, unreadable or shorter than the magic, and
+    // for anything but a plain file (a folder, a pipe, a device).
+    static bool IsDrawingFile(const QString& fileName);
+    // Reads the file into the surface. A file that is no drawing leaves the
+    // surface as it was; for others see LoadFromStream.
+    bool LoadFromFile(const QString& fileName);
+    // Reads a whole drawing from the start of the stream, replacing the
+    // surface's drawing. A stream that does not start with the magic changes
+    // nothing. A damaged drawing gives False and leaves the header, the
+    // layers and the shapes read whole before the damage; in every case the
+    // stored indexes are checked and the id counters lie past every id read.
+    bool LoadFromStream(QIODevice& stream);
+
     // ---- Stream routines of the drawing file (see ShapeStream.h).
     static bool ReadBitmapBlock(QIODevice& stream, std::optional<QImage>& bitmap);
     static bool WriteBitmapBlock(QIODevice& stream, const QImage* bitmap);
@@ -461,6 +562,7 @@ protected:
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -468,9 +570,56 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    // The mouse handlers: the press, move and release of the editing state machine.
+    void MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
+    void MouseMove(Qt::KeyboardModifiers shift, int x, int y);
+    // False when the release ended early (a member or inner shape was
+    // selected) and OnMouseUp must not fire.
+    bool MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
+    void PressCreating(Qt::KeyboardModifiers shift, int x, int y);
+    void PressSelecting(Qt::KeyboardModifiers shift, QPoint p);
+    void ReleaseCreating(Qt::MouseButton button, Qt::KeyboardModifiers shift);
+    void ReleaseMoving();
+    void ReleaseRemovingNode();
+    void ReleaseAddingNode();
+    void DragHandle(Qt::KeyboardModifiers shift, QPoint p);
+    void DragMove(QPoint p);
+    void DragRotate(QPoint p);
+    // The surface canvas for a drag's xor feedback, on a frame rendered anew
+    // first when a repaint is pending.
+    std::unique_ptr<TCanvas> FeedbackCanvas();
+    // The point the pointer has while the mouse is confined.
+    QPoint ConfinedPoint(QPoint p) const;
+    // Frees the shape being drawn and forgets the shapes a drag refers to.
+    void DiscardCreatingShape();
+    // A shape leaves the array: nothing of the mouse editing may point at it.
+    void ForgetEditedShape(const TMyShape* shape);
+    // The centre about which a drag turns the shape: its top group's.
+    TMyPoint RotationCentre(TMyShape* shape, bool screen) const;
+    // Appends a snapshot of the shape to the undo history; none for a class
+    // the surface cannot create.
+    void Snapshot(TMyShape* shape, int step, const QString& action);
     // Sizes the control to the page at the zoom and resolution.
     void ApplyPageSize();
-    void EmptySelection() { selection_.clear(); }
+    // A size given from outside becomes the page, and the control follows it.
+    void PageFollowsSize();
+    // Reading a drawing file (DrawingFile.cpp): what was read decides the
+    // id counters, also when the file ends early.
+    struct ReadIds {
+        int HighestShapeId = 0;
+        int HighestLayerId = 0;
+    };
+    // The drawing after its magic.
+    bool ReadDrawing(TStreamReader& reader, ReadIds& ids);
+    bool ReadShapes(TStreamReader& reader, ReadIds& ids);
+    // Makes the stored indexes of the shapes read name shapes of the drawing
+    // and agree with each other (see DrawingFile.cpp).
+    void MendStoredIndexes();
+    void EmptySelection()
+    {
+        selection_.clear();
+        selectedMember_ = nullptr;
+    }
     // Shapes of the tree below and including the shape, each once, members
     // before their group (or the group before its members); invalid and
     // repeated indexes are skipped, so a group that lists itself ends.
@@ -533,6 +682,24 @@ private:
     TMouseState mouseState_ = TMouseState::Idle;
     HotRefPointRec hotRefPoint_;
     UndoListener undoListener_;
+    std::vector<TSavedShape> undo_;
+
+    // Mouse editing.
+    QPoint anchorPoint_;
+    QPoint currentPoint_;
+    QPoint pressPoint_;
+    bool mouseIsDown_ = false;
+    TMouseState returnState_ = TMouseState::Selecting;
+    std::unique_ptr<TMyShape> newShape_;
+    TMyShape* creatingShape_ = nullptr;
+    TMyShape* pressedMember_ = nullptr;
+    TMyShape* innerShape_ = nullptr;
+    TMyShape* selectedMember_ = nullptr;
+    TMyShape* hoveredShape_ = nullptr;
+    HotRefPointRec hoverRef_;
+    std::optional<QRect> confinement_;
+    // The drag's xor feedback is on the surface canvas (drawing it again erases it).
+    bool feedbackShown_ = false;
 
     QImage offscreen_;
     TMyShapeNo drawList_;

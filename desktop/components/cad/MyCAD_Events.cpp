@@ -1,6 +1,7 @@
 // TMyCAD: the control's own events as the class library raises them: the
 // mouse entering and leaving, a click (a left press and release on the
 // control, before the release's OnMouseUp), drags moving over it and drops.
+// The presses, moves and releases also drive the editing (MyCAD_Mouse.cpp).
 #include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QEnterEvent>
@@ -26,6 +27,8 @@ void TMyCAD::mousePressEvent(QMouseEvent* event)
 {
     clicked_ = event->button() == Qt::LeftButton;
     TGraphicControl::mousePressEvent(event);
+    const QPoint p = event->position().toPoint();
+    MouseDown(event->button(), event->modifiers(), p.x(), p.y());
 }
 
 void TMyCAD::mouseDoubleClickEvent(QMouseEvent* event)
@@ -33,6 +36,9 @@ void TMyCAD::mouseDoubleClickEvent(QMouseEvent* event)
     // The second press of a double click makes no click of its own.
     clicked_ = false;
     TGraphicControl::mouseDoubleClickEvent(event);
+    // It is a press all the same: a polyline ends with a double click.
+    const QPoint p = event->position().toPoint();
+    MouseDown(event->button(), event->modifiers(), p.x(), p.y());
 }
 
 void TMyCAD::mouseReleaseEvent(QMouseEvent* event)
@@ -42,7 +48,10 @@ void TMyCAD::mouseReleaseEvent(QMouseEvent* event)
         clicked_ = false;
     if (click)
         emit OnClick(this);
-    TGraphicControl::mouseReleaseEvent(event);
+    const QPoint p = event->position().toPoint();
+    // A release that selected a group member or an inner shape ends there.
+    if (MouseUp(event->button(), event->modifiers(), p.x(), p.y()))
+        TGraphicControl::mouseReleaseEvent(event);
 }
 
 void TMyCAD::dragEnterEvent(QDragEnterEvent* event) { dragMoveEvent(event); }

@@ -117,6 +117,11 @@ void TMyCAD::SetZoom(double zoom)
 void TMyCAD::resizeEvent(QResizeEvent* event)
 {
     TGraphicControl::resizeEvent(event);
+    PageFollowsSize();
+}
+
+void TMyCAD::PageFollowsSize()
+{
     // The surface's own sizing, also when a hidden control hears of it late.
     if (resizeGuard_ || size() == PageSizeInPixels())
         return;
@@ -129,7 +134,12 @@ void TMyCAD::resizeEvent(QResizeEvent* event)
     pageStyle_ = PageStyleOfSize(pageWidth_, pageHeight_);
 }
 
-void TMyCAD::SetUndoRedoSize(uint8_t steps) { undoRedoSize_ = steps; }
+void TMyCAD::SetUndoRedoSize(uint8_t steps)
+{
+    undoRedoSize_ = steps;
+    if (steps == 0)
+        ClearUndo();
+}
 
 void TMyCAD::ShowMousePosition(int x, int y)
 {

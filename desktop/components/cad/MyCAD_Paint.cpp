@@ -1,8 +1,9 @@
 // TMyCAD: painting. The exposed rectangle is rendered into an off-screen
-// image (background, picture, grid, shapes) and copied onto the frame, the
-// image of what the surface shows; the frame is then put on the screen. The
-// surface canvas draws on the frame between paints (marks, editing feedback
-// in xor), and the next paint that renders replaces that drawing.
+// image (background, picture, grid, shapes, the selection's handles) and
+// copied onto the frame, the image of what the surface shows; the frame is
+// then put on the screen. The surface canvas draws on the frame between
+// paints (marks, editing feedback in xor), and the next paint that renders
+// replaces that drawing.
 #include <QPaintEvent>
 #include <QPainter>
 #include <QRegion>
@@ -118,6 +119,10 @@ const QImage& TMyCAD::RenderRect(const QRect& r)
         PaintBackgroundPicture(canvas, r);
         PaintGrid(canvas, r);
         PaintShapes(canvas, r);
+        canvas.Painter().save();
+        canvas.Painter().translate(-r.left(), -r.top());
+        DrawSelectionHandles(canvas);
+        canvas.Painter().restore();
     }
     painting_ = wasPainting;
     return offscreen_;

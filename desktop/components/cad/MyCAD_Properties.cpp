@@ -29,6 +29,9 @@ TMyCAD::TMyCAD(QWidget* parent, int pixelsPerInch)
 TMyCAD::~TMyCAD()
 {
     destroying_ = true;
+    undoRedoSize_ = 0;
+    ClearUndo();
+    DiscardCreatingShape();
     EmptySelection();
     ForgetHotRefPoint();
     shapes_.clear();
@@ -115,6 +118,8 @@ void TMyCAD::SetRotateConstraintDegree(int degrees)
 void TMyCAD::SetShapeTool(TDrawTool tool)
 {
     shapeTool_ = tool;
+    // A shape half drawn with the old tool never existed.
+    DiscardCreatingShape();
     switch (tool) {
     case TDrawTool::SpSelecting: mouseState_ = TMouseState::Selecting; break;
     case TDrawTool::SpRotateSelecting: mouseState_ = TMouseState::RotateSelecting; break;

@@ -147,6 +147,7 @@ bool TMyCAD::PutShape(int index, std::unique_ptr<TMyShape> shape, bool keepCount
         std::erase(selection_, old);
         if (hotRefPoint_.Shape == old)
             ForgetHotRefPoint();
+        ForgetEditedShape(old);
         shapes_[static_cast<size_t>(index)] = std::move(shape);
     }
     InvalidateHitIndex();
@@ -255,18 +256,21 @@ void TMyCAD::RemoveShapeAt(int b)
     std::erase(selection_, removed);
     if (hotRefPoint_.Shape == removed)
         ForgetHotRefPoint();
+    ForgetEditedShape(removed);
     shapes_.erase(shapes_.begin() + b);
     for (int i = b; i < ShapeCount(); ++i)
         shapes_[static_cast<size_t>(i)]->SetArrayIndex(i);
     InvalidateHitIndex();
 }
 
-bool TMyCAD::DeleteShapeById(int id)
+bool TMyCAD::DeleteShapeById(int id, bool recordUndo)
 {
     TMyShape* shape = GetShape(IndexOfShapeId(id));
     if (!shape || shape->Locked())
         return false;
     emit OnShapeDeleted(shape);
+    if (recordUndo)
+        RecordUndo({shape}, QStringLiteral("ACT_DELETE"));
 
     // Members before their group; a locked one stays in the array.
     std::vector<int> ids;
@@ -282,6 +286,7 @@ bool TMyCAD::DeleteShapeById(int id)
             RemoveShapeAt(b);
     }
     EmptySelection();
+    DiscardCreatingShape();
     return true;
 }
 
@@ -289,6 +294,8 @@ void TMyCAD::Clear()
 {
     EmptySelection();
     ForgetHotRefPoint();
+    DiscardCreatingShape();
+    hoveredShape_ = nullptr;
     shapes_.clear();
     InvalidateHitIndex();
     nextShapeId_ = 0;
@@ -354,6 +361,7 @@ int TMyCAD::AddLayer(const QString& name, bool visible)
 bool TMyCAD::DeleteLayer(int layerId)
 {
     EmptySelection();
+    DiscardCreatingShape();
     const int index = LayerIndexOf(layerId);
     if (index < 0)
         return false;
@@ -363,7 +371,7 @@ bool TMyCAD::DeleteLayer(int layerId)
             ids.push_back(shape->ShapeId());
     }
     for (int id : ids)
-        DeleteShapeById(id);
+        DeleteShapeById(id, true);
     // A locked shape survives its deletion; its layer stays with it.
     const bool holdsShapes =
         std::any_of(shapes_.begin(), shapes_.end(), [layerId](const auto& s) { return s->LayerId() == layerId; });

@@ -198,10 +198,6 @@ TMyPoint TMyShape::GetScreenCenter() const { return ToScreen(GetCenter()); }
 
 void TMyShape::UpdateInfo(QString&) {}
 
-void TMyShape::SaveToStream(TStreamWriter&) const {}
-
-void TMyShape::LoadFromStream(TStreamReader&) {}
-
 int TMyShape::NodeHandleAt(QPoint p)
 {
     const int s = cad_.HotSize();

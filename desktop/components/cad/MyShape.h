@@ -82,8 +82,12 @@ public:
     // fields in their fixed order; a class override runs the inherited one
     // first. Writers write the newest layout; readers take the layout of the
     // surface's FileVersion, and a record that ends early fails the reader.
+    // (MyShape_Record.cpp)
     virtual void SaveToStream(TStreamWriter& writer) const;
     virtual void LoadFromStream(TStreamReader& reader);
+    // Whether a stored name can be a shape's: empty, or a letter or an
+    // underscore followed by letters, digits and underscores.
+    static bool IsValidName(const QString& name);
 
     // The screen rectangle the shape can paint in and be hit in: its nodes,
     // reference points and caption text, with room for pens, marks and the

@@ -38,6 +38,9 @@ void TMyShape::StyleChanged()
 
 void TMyShape::BuildGradientPattern()
 {
+    // Without a gradient there is no pattern to build, nor a palette for it.
+    if (static_cast<int>(gradientStyle_) >= static_cast<int>(TGradientStyle::gsNone))
+        return;
     cad::BuildGradientPattern(patternBitmap_, gradientStyle_, GradientPalette(colorBegin_, colorEnd_));
 }
 

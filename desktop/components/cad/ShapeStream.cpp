@@ -4,9 +4,12 @@
 #include <QByteArray>
 #include <QtEndian>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
+
+#include "platform/vcl/StrUtils.h"
 
 namespace desktop::components::cad {
 
@@ -18,6 +21,12 @@ int FileVersionOrder(const QString& version)
             return i;
     }
     return -1;
+}
+
+QString TrimText(const QString& text)
+{
+    const QByteArray bytes = text.toLatin1();
+    return QString::fromLatin1(platform::vcl::Trim(std::string_view(bytes.constData(), bytes.size())));
 }
 
 namespace {
@@ -36,9 +45,75 @@ bool ReadExactly(QIODevice& stream, char* to, qint64 n)
 
 bool WriteAll(QIODevice& stream, const char* from, qint64 n) { return n == 0 || stream.write(from, n) == n; }
 
-}  // namespace
+// The bytes of a block of the given size from a stream with the given bytes
+// left (-1: unknown). A stream of known length must hold them all before any
+// is allocated; one of unknown length is read in pieces, so that memory only
+// grows with the bytes that really come.
+bool ReadBlockBytes(QIODevice& stream, qint64 count, qint64 remaining, QByteArray& bytes)
+{
+    if (remaining >= 0) {
+        if (count > remaining)
+            return false;
+        bytes.resize(static_cast<qsizetype>(count));
+        return ReadExactly(stream, bytes.data(), count);
+    }
+    constexpr qint64 kPiece = 1 << 20;
+    bytes.clear();
+    while (bytes.size() < count) {
+        const qint64 piece = std::min(kPiece, count - bytes.size());
+        const qsizetype at = bytes.size();
+        bytes.resize(at + static_cast<qsizetype>(piece));
+        if (!ReadExactly(stream, bytes.data() + at, piece))
+            return false;
+    }
+    return true;
+}
 
-bool ReadBitmapBlock(QIODevice& stream, std::optional<QImage>& bitmap)
+uint32_t LittleUInt32(const QByteArray& bytes, int at) { return qFromLittleEndian<quint32>(bytes.constData() + at); }
+
+// Whether the BMP image can hold the picture its header describes: its
+// pixels start inside the block, and the rows of an uncompressed image lie
+// in it. A damaged header that claims a huge picture is then refused before
+// the decoder allocates it; compressed images are left to the decoder and
+// its allocation limit.
+bool BmpFitsItsBytes(const QByteArray& bytes)
+{
+    constexpr int kFileHeader = 14;
+    if (bytes.size() < kFileHeader + 16 || bytes[0] != 'B' || bytes[1] != 'M')
+        return true;  // no BMP at all: the decoder says so
+    // The pixels start inside the block.
+    if (LittleUInt32(bytes, 10) >= static_cast<uint32_t>(bytes.size()))
+        return false;
+    const uint32_t infoSize = LittleUInt32(bytes, kFileHeader);
+    qint64 width = 0;
+    qint64 height = 0;
+    int bitsPerPixel = 0;
+    uint32_t compression = 0;
+    if (infoSize == 12) {
+        width = qFromLittleEndian<quint16>(bytes.constData() + kFileHeader + 4);
+        height = qFromLittleEndian<quint16>(bytes.constData() + kFileHeader + 6);
+        bitsPerPixel = qFromLittleEndian<quint16>(bytes.constData() + kFileHeader + 10);
+    } else {
+        if (bytes.size() < kFileHeader + 20)
+            return true;
+        width = qFromLittleEndian<qint32>(bytes.constData() + kFileHeader + 4);
+        height = std::abs(static_cast<qint64>(qFromLittleEndian<qint32>(bytes.constData() + kFileHeader + 8)));
+        bitsPerPixel = qFromLittleEndian<quint16>(bytes.constData() + kFileHeader + 14);
+        compression = LittleUInt32(bytes, kFileHeader + 16);
+    }
+    constexpr uint32_t kRgb = 0;
+    constexpr uint32_t kBitFields = 3;
+    constexpr uint32_t kAlphaBitFields = 6;
+    if (compression != kRgb && compression != kBitFields && compression != kAlphaBitFields)
+        return true;
+    if (width <= 0 || height <= 0 || bitsPerPixel <= 0)
+        return true;
+    const qint64 rowBytes = (width * bitsPerPixel + 31) / 32 * 4;
+    return rowBytes <= bytes.size() && height <= bytes.size() / rowBytes;
+}
+
+// A bitmap block from a stream with the given bytes left (-1: unknown).
+bool ReadBitmapBlockOf(QIODevice& stream, qint64 remaining, std::optional<QImage>& bitmap)
 {
     bitmap.reset();
     std::array<char, 8> raw{};
@@ -47,19 +122,21 @@ bool ReadBitmapBlock(QIODevice& stream, std::optional<QImage>& bitmap)
     const auto count = qFromLittleEndian<qint64>(raw.data());
     if (count <= 0)
         return true;
-    // A size beyond the rest of a stream of known length cannot be read:
-    // refused before anything is allocated for it.
-    if (!stream.isSequential() && count > stream.size() - stream.pos())
-        return false;
     QByteArray bytes;
-    bytes.resize(static_cast<qsizetype>(count));
-    if (!ReadExactly(stream, bytes.data(), count))
+    if (!ReadBlockBytes(stream, count, remaining < 0 ? -1 : remaining - 8, bytes) || !BmpFitsItsBytes(bytes))
         return false;
     QImage picture;
     if (!picture.loadFromData(bytes, "BMP"))
         return false;
     bitmap = picture;
     return true;
+}
+
+}  // namespace
+
+bool ReadBitmapBlock(QIODevice& stream, std::optional<QImage>& bitmap)
+{
+    return ReadBitmapBlockOf(stream, stream.isSequential() ? -1 : stream.size() - stream.pos(), bitmap);
 }
 
 bool WriteBitmapBlock(QIODevice& stream, const QImage* bitmap)
@@ -151,13 +228,17 @@ float TStreamReader::ReadExtended()
 
 QString TStreamReader::ReadFixedText(int n)
 {
-    QByteArray bytes;
-    for (int i = 0; i < n && ok_; ++i) {
-        char c = 0;
-        if (stream_.read(&c, 1) != 1)
+    if (!ok_ || n <= 0)
+        return {};
+    QByteArray bytes(n, '\0');
+    qint64 done = 0;
+    while (done < n) {
+        const qint64 got = stream_.read(bytes.data() + done, n - done);
+        if (got <= 0)
             break;
-        bytes.append(c);
+        done += got;
     }
+    bytes.truncate(static_cast<qsizetype>(done));
     return QString::fromLatin1(bytes);
 }
 
@@ -175,7 +256,7 @@ QImage TStreamReader::ReadBitmap()
     if (!ok_)
         return {};
     std::optional<QImage> picture;
-    if (!ReadBitmapBlock(stream_, picture)) {
+    if (!ReadBitmapBlockOf(stream_, size_ < 0 ? -1 : Remaining(), picture)) {
         ok_ = false;
         return {};
     }
@@ -193,7 +274,7 @@ int TStreamReader::ReadCount(int itemBytes)
     const int32_t count = ReadInt32();
     if (!ok_ || count <= 0)
         return 0;
-    if (!stream_.isSequential() && static_cast<qint64>(count) * itemBytes > stream_.size() - stream_.pos()) {
+    if (size_ >= 0 && static_cast<qint64>(count) * itemBytes > Remaining()) {
         ok_ = false;
         return 0;
     }
@@ -274,8 +355,12 @@ void TStreamWriter::WriteFixedText(const QString& text, int n)
 
 void TStreamWriter::WriteCountedText(const QString& text)
 {
-    WriteInt32(static_cast<int32_t>(text.size()));
-    if (ok_ && !WriteTextBytes(stream_, text, static_cast<int>(text.size() % 256)))
+    // Readers take only the low byte of the length: a longer text written
+    // with its full length would lose all but length mod 256 characters,
+    // and a text of 256 would lose every one.
+    const int length = static_cast<int>(std::min<qsizetype>(text.size(), kMaxCountedText));
+    WriteInt32(length);
+    if (ok_ && !WriteTextBytes(stream_, text, length))
         ok_ = false;
 }
 

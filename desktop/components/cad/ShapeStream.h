@@ -26,15 +26,28 @@ namespace desktop::components::cad {
 // position of a text among them, -1 for any other text (which has none of the
 // version-dependent fields).
 int FileVersionOrder(const QString& version);
+inline constexpr int kVersionXP2 = 0;
+inline constexpr int kVersionXP3 = 1;
 inline constexpr int kVersionXP5 = 3;
+inline constexpr int kVersionXP6 = 4;
 inline constexpr int kVersionXP7 = 5;
+inline constexpr int kVersionXP8 = 6;
 inline constexpr int kVersionXP9 = 7;
 inline constexpr int kVersionXPa = 8;
 
+// A fixed text without the blanks and control characters (every byte up to
+// " ", zero bytes too) at its ends, as the magic, the version and the class
+// names are compared.
+QString TrimText(const QString& text);
+
+// The longest text a counted text can hold: its length is kept in one byte.
+inline constexpr int kMaxCountedText = 255;
+
 // A bitmap block from the stream: True with no picture for a size of 0 or
 // less; True with the picture for a readable BMP image; False when the stream
-// ends inside the block or the bytes are no BMP image (a size beyond the end
-// of the stream is refused before anything is allocated).
+// ends inside the block or the bytes are no BMP image. A size beyond the end
+// of the stream, and an uncompressed image whose rows the block cannot hold,
+// are refused before anything is allocated for them.
 bool ReadBitmapBlock(QIODevice& stream, std::optional<QImage>& bitmap);
 // The picture as a bitmap block (size 0 for none or an empty picture); False
 // when it could not be encoded or written.
@@ -46,7 +59,9 @@ bool WriteTextBytes(QIODevice& stream, const QString& text, int count);
 
 class TStreamReader {
 public:
-    explicit TStreamReader(QIODevice& stream) : stream_(stream) {}
+    // The stream's length is taken once: asking a file for it costs a call
+    // into the system each time.
+    explicit TStreamReader(QIODevice& stream) : stream_(stream), size_(stream.isSequential() ? -1 : stream.size()) {}
 
     bool Ok() const { return ok_; }
     // Marks the record as unreadable (a value that cannot be right).
@@ -73,11 +88,14 @@ public:
     // count is 0, and a count that the rest of the stream cannot hold fails
     // the reader (so a damaged count never starts a long loop).
     int ReadCount(int itemBytes);
+    // The bytes left in a stream of known length (0 for others).
+    qint64 Remaining() const { return size_ < 0 ? 0 : size_ - stream_.pos(); }
 
 private:
     bool ReadBytes(char* to, qint64 n);
 
     QIODevice& stream_;
+    qint64 size_;
     bool ok_ = true;
 };
 
@@ -97,7 +115,9 @@ public:
     void WriteExtended(double value);
     // Exactly n bytes: the text's first n characters, padded with blanks.
     void WriteFixedText(const QString& text, int n);
-    // The full length as L, then the first L mod 256 characters.
+    // The length L, then L characters. A text longer than a counted text can
+    // hold is cut to its first 255 characters, so that L always agrees with
+    // the bytes that follow.
     void WriteCountedText(const QString& text);
     // A bitmap block of the picture; size 0 for a null or empty picture.
     void WriteBitmap(const QImage& picture);

@@ -3,8 +3,10 @@
 #include <QGuiApplication>
 #include <QPalette>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 #include "desktop/components/SystemColors.h"
 
@@ -68,7 +70,10 @@ int MulDiv(int a, int b, int c)
     if (c == 0)
         return -1;
     const double v = static_cast<double>(a) * b / c;
-    return static_cast<int>(v < 0 ? -std::floor(-v + 0.5) : std::floor(v + 0.5));
+    // Kept where a negated result is still an int (fonts read from damaged
+    // files carry any numbers).
+    constexpr double kLimit = std::numeric_limits<int>::max();
+    return static_cast<int>(std::clamp(v < 0 ? -std::floor(-v + 0.5) : std::floor(v + 0.5), -kLimit, kLimit));
 }
 
 // ---- TPen

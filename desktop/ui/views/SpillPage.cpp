@@ -27,17 +27,21 @@ namespace {
 // The ground of a line that is not the current one.
 constexpr platform::vcl::TColor kOtherLineColor = 0x00C4C4C4;
 
+// A file or stack list: one row per tile in 17 columns (the thumbnail's
+// width and height in columns 14 and 15).
 TStringGrid* HiddenGrid(QWidget* parent, const QString& name)
 {
     auto* grid = new TStringGrid(parent);
     grid->setObjectName(name);
+    grid->SetColCount(17);
     grid->hide();
     return grid;
 }
 
 }  // namespace
 
-TSpillPage::TSpillPage(QWidget* parent) : QWidget(parent)
+TSpillPage::TSpillPage(TDesktop& desk, TMediaPreviewQueue& previews, QWidget* parent)
+    : QWidget(parent), desk_(desk)
 {
     setObjectName("SpillConfigurations");
     auto* row = new QHBoxLayout(this);
@@ -110,6 +114,7 @@ TSpillPage::TSpillPage(QWidget* parent) : QWidget(parent)
     SpillGridFileList6 = HiddenGrid(stacksPage, "SpillGridFileList6");
     _SpillNotebook->addWidget(tilesPage);
     _SpillNotebook->addWidget(stacksPage);
+    BuildVideoFramePage(previews);
     tiles->addWidget(_SpillNotebook, 1);
     Splitter2 = new frame::TPanelSizer("Splitter2", Qt::Vertical, SpillTileBackPanel, -1, this);
     Splitter2->SetLimits(30, 1200);

@@ -3,7 +3,8 @@
 // lines stacked in `PanelSpillNEs` and, on the right beyond the splitter
 // `Splitter2`, `SpillTileBackPanel` with the name of the current line's NE
 // (`SpillNEName`) over the notebook `_SpillNotebook` (page "Tiles": the tile
-// list `SpillGridTiles`; page "Stacks": the stack grid `SpillGridTiles6`).
+// list `SpillGridTiles`; page "Stacks": the stack grid `SpillGridTiles6`;
+// page "VideoFrame": the video-frame chooser `VideoFramePicker`).
 // Line n (1..5) is the border panel `PanelSpill<n>Border` around the panel
 // `PanelSpill<n>`, which holds the header `SpillListNEPanel<n>` (Tag n) with
 // the NE picture `SpillNEImage<n>` and the title `SpillListTitle<n>`, the
@@ -20,10 +21,15 @@
 
 #include "desktop/ui/views/View.h"
 
+class QAction;
 class QLabel;
+class QMenu;
 class QSlider;
 class QStackedWidget;
 class QToolButton;
+class TDesktop;
+class TMediaPreviewQueue;
+class TVideoFramePicker;
 
 namespace desktop::components {
 class TKelvoTreeView;
@@ -52,7 +58,8 @@ struct TSpillLineWidgets {
 class TSpillPage : public QWidget, public TView {
     Q_OBJECT
 public:
-    explicit TSpillPage(QWidget* parent = nullptr);
+    // `previews`: the media previews of the running copy (the video-frame chooser's frames).
+    TSpillPage(TDesktop& desk, TMediaPreviewQueue& previews, QWidget* parent = nullptr);
 
     // --- TView ---
     bool IsView(ViewId id) const override;
@@ -85,11 +92,34 @@ public:
     QToolButton* ClearSpillButton = nullptr;
     QToolButton* SaveSpill = nullptr;
 
+    // --- Video frames (SpillPage_VideoFrame.cpp) ---
+    // "Change Video Frame" on the current row of a file list: the chooser
+    // page with the first frames of the row's video tile ("Select a Tile
+    // first" for a row without a tile).
+    void ChangeVideoFrameClick(desktop::components::TStringGrid* fileList);
+    // The frame was made the tile's thumbnail: the thumbnail grids are
+    // repainted and the tile list is shown again.
+    void VideoFrameSelected();
+    // A tile's thumbnail was written (`size`: its width and height, invalid when
+    // it cannot be read): the rows of the tile in the file and stack lists take
+    // its size as their thumbnail size, and the thumbnail grids are repainted.
+    void SpillThumbnailChanged(int tileId, QSize size);
+    // The line whose file list the thumbnail grids' "Change Video Frame" acts on (1..5).
+    int CurrentSpillLine = 1;
+    // The popup of the thumbnail grids; the stack grid's item acts on `SpillGridFileList6`.
+    QMenu* PopupTileGridSpill = nullptr;
+    QAction* ChangeVideoFrame = nullptr;
+    QAction* ChangeVideoFrame3 = nullptr;
+    TVideoFramePicker* VideoFramePicker = nullptr;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     TSpillLineWidgets BuildLine(int n);
+    void BuildVideoFramePage(TMediaPreviewQueue& previews);
+
+    TDesktop& desk_;
 };
 
 }  // namespace views

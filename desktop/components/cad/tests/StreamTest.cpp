@@ -12,6 +12,7 @@
 #include "desktop/components/cad/LinkShapes.h"
 #include "desktop/components/cad/MyCAD.h"
 #include "desktop/components/cad/ShapeStream.h"
+#include "desktop/components/cad/tests/DrawingFileWriter.h"
 #include "desktop/components/cad/tests/ProbeShapes.h"
 
 namespace desktop::components::cad {
@@ -118,17 +119,29 @@ TEST(ShapeStream, CountedTextsKeepTheLowByteOfTheirLength)
 {
     EXPECT_EQ(Written([](TStreamWriter& w) { w.WriteCountedText(QStringLiteral("abc")); }),
               Bytes({3, 0, 0, 0, 'a', 'b', 'c'}));
-    // 300 characters: L is 300, and only 300 mod 256 = 44 of them follow.
-    const QString long_(300, QLatin1Char('x'));
-    const QByteArray bytes = Written([&](TStreamWriter& w) {
-        w.WriteCountedText(long_);
-        w.WriteInt32(77);
-    });
-    EXPECT_EQ(bytes.size(), 4 + 44 + 4);
-    Reading r(bytes);
+    // A stored L of 300 is followed by only 300 mod 256 = 44 characters.
+    QByteArray stored = Bytes({0x2C, 0x01, 0, 0}) + QByteArray(44, 'x');
+    stored += Bytes({77, 0, 0, 0});
+    Reading r(stored);
     EXPECT_EQ(r.reader.ReadCountedText(), QString(44, QLatin1Char('x')));
     EXPECT_EQ(r.reader.ReadInt32(), 77);
     EXPECT_TRUE(r.reader.Ok());
+
+    // Texts of 256 characters or more are written cut to 255, with L 255,
+    // so the length always agrees with the bytes; shorter ones whole.
+    for (const int length : {255, 256, 300, 511, 512}) {
+        const QString text = QString(length - 1, QLatin1Char('y')) + QLatin1Char('z');
+        const QByteArray bytes = Written([&](TStreamWriter& w) {
+            w.WriteCountedText(text);
+            w.WriteInt32(77);
+        });
+        ASSERT_EQ(bytes.size(), 4 + 255 + 4) << length;
+        EXPECT_EQ(bytes.left(4), Bytes({255, 0, 0, 0}));
+        Reading back(bytes);
+        EXPECT_EQ(back.reader.ReadCountedText(), text.left(255)) << length;
+        EXPECT_EQ(back.reader.ReadInt32(), 77);
+        EXPECT_TRUE(back.reader.Ok());
+    }
 
     EXPECT_EQ(Written([](TStreamWriter& w) { w.WriteFixedText(QStringLiteral("Vostrel"), 10); }),
               QByteArray("Vostrel   "));
@@ -449,11 +462,14 @@ TEST_F(ShapeRecordTest, LinkLineEndsFollowTheLineFieldsAndTheStyleFromXP5On)
         {"XP.4", false, TLinkLineDrawStyle::lldsHV},
         {"XP.2", false, TLinkLineDrawStyle::lldsHV},
     };
+    // The line's own fields after a common record of each version.
+    const QByteArray own = record.mid(Written([&](TStreamWriter& w) { line.TMyShape::SaveToStream(w); }).size());
     for (const auto& c : cases) {
         cad.SetFileVersion(QLatin1String(c.version));
         TMyLinkLine copy(cad);
         copy.SetAutoRoute(false);
-        ASSERT_TRUE(ReadRecord(copy, c.withStyle ? record : record.left(record.size() - 1))) << c.version;
+        const QByteArray stored = test::CommonRecord({}, QLatin1String(c.version)) + own;
+        ASSERT_TRUE(ReadRecord(copy, c.withStyle ? stored : stored.left(stored.size() - 1))) << c.version;
         EXPECT_EQ(copy.ArrowStyle(), TArrowStyle::ALeft);
         EXPECT_EQ(copy.StartShapeIndex(), 3);
         EXPECT_EQ(copy.StartRefIndex(), 1);

@@ -1,0 +1,101 @@
+#include "desktop/store/PictureListFile.h"
+
+#include <QBuffer>
+#include <QByteArray>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+#include <unistd.h>
+
+namespace picturelist {
+
+void Put32(std::string& out, std::uint32_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+}
+
+bool PutPicture(std::string& out, const QImage& picture, std::uint32_t transparent)
+{
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (!picture.isNull() && !picture.save(&buffer, "PNG"))
+        return false;
+    Put32(out, static_cast<std::uint32_t>(picture.width()));
+    Put32(out, static_cast<std::uint32_t>(picture.height()));
+    Put32(out, transparent);
+    Put32(out, static_cast<std::uint32_t>(png.size()));
+    out.append(png.constData(), static_cast<std::size_t>(png.size()));
+    return true;
+}
+
+bool TReader::Get32(std::uint32_t& value)
+{
+    if (bytes_.size() - pos_ < 4)
+        return false;
+    value = 0;
+    for (int i = 0; i < 4; ++i)
+        value |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes_[pos_ + i])) << (8 * i);
+    pos_ += 4;
+    return true;
+}
+
+bool TReader::GetBytes(std::size_t count, const char*& data)
+{
+    if (bytes_.size() - pos_ < count)
+        return false;
+    data = bytes_.data() + pos_;
+    pos_ += count;
+    return true;
+}
+
+bool TReader::GetPicture(QImage& picture, std::uint32_t& transparent)
+{
+    std::uint32_t width = 0, height = 0, length = 0;
+    const char* data = nullptr;
+    if (!Get32(width) || !Get32(height) || !Get32(transparent) || !Get32(length) || width > kMaxSide ||
+        height > kMaxSide || !GetBytes(length, data))
+        return false;
+    picture = QImage();
+    if (length > 0 && !picture.loadFromData(reinterpret_cast<const uchar*>(data), static_cast<int>(length), "PNG"))
+        return false;
+    return static_cast<std::uint32_t>(picture.width()) == width &&
+           static_cast<std::uint32_t>(picture.height()) == height;
+}
+
+bool ReadWholeFile(const std::string& file, std::string& bytes)
+{
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+        return false;
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
+bool WriteFileAtomically(const std::string& file, const std::string& bytes)
+{
+    const std::string temp = file + "." + std::to_string(::getpid()) + ".part";
+    std::error_code ec;
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        out.flush();
+        if (!out) {
+            out.close();
+            std::filesystem::remove(temp, ec);
+            return false;
+        }
+    }
+    std::filesystem::rename(temp, file, ec);
+    if (ec) {
+        std::filesystem::remove(temp, ec);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace picturelist

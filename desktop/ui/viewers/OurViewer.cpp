@@ -1,0 +1,169 @@
+#include "desktop/ui/viewers/OurViewer.h"
+
+#include <QAudioOutput>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QPushButton>
+#include <QTimer>
+#include <QUrl>
+#include <QVideoWidget>
+
+#include <cmath>
+
+#include "platform/vcl/Numbers.h"
+
+namespace {
+
+constexpr int kPanelHeight = 36;
+
+qint64 Milliseconds(double seconds) { return static_cast<qint64>(std::llround(seconds * 1000.0)); }
+
+}  // namespace
+
+TOurViewer::TOurViewer(QWidget* parent) : QWidget(parent, Qt::Window)
+{
+    setObjectName("OurViewer");
+    setWindowTitle("Association Viewer");
+    resize(400, 340);
+
+    ActiveMovie = new QVideoWidget(this);
+    ActiveMovie->setObjectName("ActiveMovie");
+    Panel1 = new QWidget(this);
+    Panel1->setObjectName("Panel1");
+    CloseButton = new QPushButton("Close", Panel1);
+    CloseButton->setObjectName("CloseButton");
+    CloseButton->resize(75, 25);
+    connect(CloseButton, &QPushButton::clicked, this, [this] { CloseButtonClick(); });
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName("Timer1");
+    Timer1->setSingleShot(true);
+    Timer1->setInterval(100);
+    connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
+
+    endWatch_ = new QTimer(this);
+    endWatch_->setInterval(20);
+    connect(endWatch_, &QTimer::timeout, this, [this] { WatchEnd(); });
+    FormResize();
+}
+
+TOurViewer::~TOurViewer()
+{
+    if (player_)
+        player_->stop();
+}
+
+void TOurViewer::SetClip(const std::string& fileName, double startSeconds, double endSeconds)
+{
+    fileName_ = fileName;
+    start_ = startSeconds;
+    end_ = endSeconds;
+}
+
+void TOurViewer::MakePlayer()
+{
+    if (player_)
+        return;
+    player_ = new QMediaPlayer(this);
+    player_->setObjectName("ActiveMoviePlayer");
+    audio_ = new QAudioOutput(this);
+    player_->setAudioOutput(audio_);
+    player_->setVideoOutput(ActiveMovie);
+    connect(player_, &QMediaPlayer::mediaStatusChanged, this, &TOurViewer::ActiveMovieOpenStateChange);
+    connect(player_, &QMediaPlayer::playbackStateChanged, this, [this] { ActiveMoviePlayStateChange(); });
+    connect(player_, &QMediaPlayer::seekableChanged, this, [this] { SeekToStart(); });
+}
+
+void TOurViewer::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    FormShow();
+}
+
+void TOurViewer::FormShow()
+{
+    // The window paints first; the file is opened a moment later.
+    Timer1->start();
+}
+
+void TOurViewer::Timer1Timer()
+{
+    Timer1->stop();
+    MakePlayer();
+    player_->stop();
+    endWatch_->stop();
+    opening_ = true;
+    // Giving the player the file opens it; a file that was open before is opened anew.
+    player_->setSource(QUrl());
+    player_->setSource(QUrl::fromLocalFile(QString::fromStdString(fileName_)));
+}
+
+void TOurViewer::ActiveMovieOpenStateChange(QMediaPlayer::MediaStatus status)
+{
+    if (!opening_ || status != QMediaPlayer::LoadedMedia)
+        return;
+    opening_ = false;
+    // The player can seek only once it plays: the start position is given then.
+    seekPending_ = true;
+    player_->play();
+    SeekToStart();
+    if (end_ > start_)
+        endWatch_->start();
+}
+
+void TOurViewer::SeekToStart()
+{
+    if (!seekPending_ || !player_->isSeekable())
+        return;
+    seekPending_ = false;
+    player_->setPosition(Milliseconds(start_));
+}
+
+void TOurViewer::WatchEnd()
+{
+    if (!player_ || player_->playbackState() != QMediaPlayer::PlayingState)
+        return;
+    if (player_->position() >= Milliseconds(end_)) {
+        // The clip ends here and stays at its end (no rewind).
+        endWatch_->stop();
+        player_->pause();
+    }
+}
+
+void TOurViewer::ActiveMoviePlayStateChange()
+{
+    // The picture keeps the window's width whatever the player does.
+    ActiveMovie->setGeometry(0, 0, width(), std::max(0, height() - kPanelHeight));
+}
+
+void TOurViewer::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    FormResize();
+}
+
+void TOurViewer::FormResize()
+{
+    ActiveMovie->setGeometry(0, 0, width(), std::max(0, height() - kPanelHeight));
+    Panel1->setGeometry(0, std::max(0, height() - kPanelHeight), width(), kPanelHeight);
+    CloseButton->move(platform::vcl::Round((Panel1->width() - CloseButton->width()) / 2.0),
+                      (kPanelHeight - CloseButton->height()) / 2);
+}
+
+void TOurViewer::CloseButtonClick() { close(); }
+
+void TOurViewer::closeEvent(QCloseEvent* event)
+{
+    FormClose();
+    QWidget::closeEvent(event);
+}
+
+void TOurViewer::FormClose()
+{
+    Timer1->stop();
+    endWatch_->stop();
+    opening_ = false;
+    seekPending_ = false;
+    if (player_)
+        player_->stop();
+}
