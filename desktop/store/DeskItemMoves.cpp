@@ -7,6 +7,9 @@
 #include "desktop/store/DeskItemModel.h"
 #include "desktop/store/DeskLines.h"
 #include "desktop/store/DeskPageItems.h"
+#include "desktop/store/Desktop.h"
+#include "desktop/store/DataModule_Cabinets.h"
+#include "platform/db/Session.h"
 
 TItemCorner CornerAt(QSize size, QPoint at)
 {
@@ -48,6 +51,8 @@ void ResizeDeskItems(TDesktop& desk, TDeskItemModel& items, TDeskLineModel* line
 {
     const int dl = released.left() - outline.left(), dt = released.top() - outline.top();
     const int dw = released.width() - outline.width(), dh = released.height() - outline.height();
+    // One transaction: the items and their re-created lines are stored together.
+    platform::db::TTransaction transaction(desk.Data().Session());
     for (int row : rows) {
         if (!items.IsRow(row))
             continue;
@@ -58,6 +63,7 @@ void ResizeDeskItems(TDesktop& desk, TDeskItemModel& items, TDeskLineModel* line
         if (lines && !items.IsBench())
             RedrawItemLines(desk, items, *lines, items.Item(row).DeskId);
     }
+    transaction.Commit();
 }
 
 void LogDeskItemMove(TDesktop& desk, bool bench, int deskId, QPoint from, QPoint to)
@@ -85,6 +91,7 @@ std::vector<int> ArrowMoveDeskItems(TDesktop& desk, TDeskItemModel& items, TDesk
     std::vector<int> moved;
     if (snapStep <= 0)
         return moved;
+    platform::db::TTransaction transaction(desk.Data().Session());
     for (int row : rows) {
         if (!items.IsRow(row))
             continue;
@@ -96,5 +103,6 @@ std::vector<int> ArrowMoveDeskItems(TDesktop& desk, TDeskItemModel& items, TDesk
             RedrawItemLines(desk, items, *lines, items.Item(row).DeskId);
         moved.push_back(row);
     }
+    transaction.Commit();
     return moved;
 }
