@@ -1,6 +1,7 @@
 #include "desktop/store/DeskItemMoves.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 
 #include "desktop/store/ActivityLog.h"
@@ -105,4 +106,19 @@ std::vector<int> ArrowMoveDeskItems(TDesktop& desk, TDeskItemModel& items, TDesk
     }
     transaction.Commit();
     return moved;
+}
+
+std::vector<int> RowsInsideBand(const TDeskItemModel& items, const QRect& band)
+{
+    // QRect keeps the signed width and height it was given.
+    const int w = std::abs(band.width()), h = std::abs(band.height());
+    const int x0 = band.left() + std::min(0, band.width());
+    const int y0 = band.top() + std::min(0, band.height());
+    std::vector<int> rows;
+    for (int r = 1; r <= items.Count(); ++r) {
+        const QRect b = items.Item(r).Bounds;
+        if (x0 < b.left() && y0 < b.top() && b.left() + b.width() < x0 + w && b.top() + b.height() < y0 + h)
+            rows.push_back(r);
+    }
+    return rows;
 }

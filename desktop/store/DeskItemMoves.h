@@ -56,3 +56,9 @@ QPoint ArrowStep(QPoint topLeft, TArrowKey key, int snapStep);
 // 0 moves nothing. Returns the rows moved.
 std::vector<int> ArrowMoveDeskItems(TDesktop& desk, TDeskItemModel& items, TDeskLineModel* lines,
                                     const std::vector<int>& rows, TArrowKey key, int snapStep);
+
+// The rows lying strictly inside a rubber band drawn from its press point
+// with `band`'s left and top and a width and height that are negative while
+// the mouse was left of or above the press point. Items touching the band's
+// edges are not inside.
+std::vector<int> RowsInsideBand(const TDeskItemModel& items, const QRect& band);

@@ -306,6 +306,22 @@ std::vector<int> ConnectedDeskItems(const TDeskItemModel& page, const TDeskLineM
     return reached;
 }
 
+std::vector<TDisconnectEntry> DisconnectEntries(const TDeskItemModel& page, const TDeskLineModel& lines, int deskId)
+{
+    std::vector<TDisconnectEntry> entries;
+    for (const TDeskLine& line : lines.Lines()) {
+        if (!line.Touches(deskId))
+            continue;
+        const int other = line.FromId == deskId ? line.ToId : line.FromId;
+        for (const TDeskItem& item : page.Items())
+            if (item.DeskId == other) {
+                entries.insert(entries.begin(), {other, item.Caption});
+                break;
+            }
+    }
+    return entries;
+}
+
 void ClearDeskLines(TDesktop& desk, TDeskLineModel& lines, int pageId, bool deleteRecords)
 {
     lines.Clear();

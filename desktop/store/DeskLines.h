@@ -135,6 +135,18 @@ void RedrawItemLines(TDesktop& desk, const TDeskItemModel& page, TDeskLineModel&
 // reached (the original's SelectConnectedItems walk); items not on the page
 // are not reached.
 std::vector<int> ConnectedDeskItems(const TDeskItemModel& page, const TDeskLineModel& lines, int deskId);
+// An entry of an item's "Disconnect From..." submenu: the item at the other
+// end of one of its lines.
+struct TDisconnectEntry {
+    int OtherId = 0;
+    std::string Caption;  // the other item's caption
+    bool operator==(const TDisconnectEntry&) const = default;
+};
+// The entries for an item's lines, top first: each line's entry goes on top of
+// those before it, so the last line's comes first. A line whose other item is
+// not on the page has none.
+std::vector<TDisconnectEntry> DisconnectEntries(const TDeskItemModel& page, const TDeskLineModel& lines, int deskId);
+
 // Empties the lines shown; with deleteRecords also deletes the DeskLines rows
 // of the page `pageId`.
 void ClearDeskLines(TDesktop& desk, TDeskLineModel& lines, int pageId, bool deleteRecords);

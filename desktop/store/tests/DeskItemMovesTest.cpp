@@ -63,6 +63,29 @@ TEST(DeskItemArrows, StepsBySnapAndStopsAtZero)
     EXPECT_EQ(ArrowStep({30, 5}, TArrowKey::Up, 12), QPoint(30, 0));
 }
 
+TEST(DeskItemBand, SelectsOnlyItemsStrictlyInsideWhicheverWayItWasDrawn)
+{
+    TDeskItemModel page{0};
+    const QRect items[] = {
+        {30, 30, 40, 40},  // inside
+        {21, 21, 78, 78},  // inside, one pixel from every edge
+        {20, 50, 30, 30},  // on the left edge
+        {50, 50, 50, 30},  // reaching the right edge
+        {90, 90, 48, 48},  // partly outside
+        {200, 200, 10, 10},
+    };
+    for (const QRect& bounds : items) {
+        TDeskItem item;
+        item.Bounds = bounds;
+        page.Append(item, QImage());
+    }
+    const std::vector<int> inside{1, 2};
+    EXPECT_EQ(RowsInsideBand(page, QRect(100, 100, -80, -80)), inside);  // drawn up and to the left
+    EXPECT_EQ(RowsInsideBand(page, QRect(20, 20, 80, 80)), inside);
+    EXPECT_EQ(RowsInsideBand(page, QRect(20, 100, 80, -80)), inside);
+    EXPECT_TRUE(RowsInsideBand(page, QRect(100, 100, 0, 0)).empty());
+}
+
 class DeskItemMoves : public testing::Test {
 protected:
     TDesktop& Desk() { return store_.Desk(); }

@@ -301,6 +301,23 @@ TEST_F(DeskLines, TheConnectedGroupIsReachedOnceThroughEveryLine)
     EXPECT_EQ(ConnectedDeskItems(page_, lines_, lone), std::vector<int>{lone});
 }
 
+TEST_F(DeskLines, TheDisconnectMenuListsTheOtherItemsLastLineFirst)
+{
+    NewPage("Plan");
+    const int a = AddItem(0, 0);
+    const int b = AddItem(100, 0);
+    const int c = AddItem(0, 100);
+    const int d = AddItem(100, 100);
+    page_.SetCaption(RowOf(b), "Bee");
+    page_.SetCaption(RowOf(c), "Sea");
+    ConnectDeskItems(Desk(), page_, lines_, a, b, dlStraight);
+    ConnectDeskItems(Desk(), page_, lines_, b, d, dlStraight);
+    ConnectDeskItems(Desk(), page_, lines_, c, a, dlStraight);
+    EXPECT_EQ(DisconnectEntries(page_, lines_, a), (std::vector<TDisconnectEntry>{{c, "Sea"}, {b, "Bee"}}));
+    page_.Remove(RowOf(c));  // an item not shown has no entry
+    EXPECT_EQ(DisconnectEntries(page_, lines_, a), (std::vector<TDisconnectEntry>{{b, "Bee"}}));
+}
+
 TEST_F(DeskLines, LinesToItemsLeftOutAtLoadAndStoredAnchorsOfZeroSkipOnlyThatLine)
 {
     NewPage("Plan");
