@@ -2,9 +2,12 @@
 // The control of a desk or bench item: shows picture ListIndex of its picture
 // list, stretched to its bounds, with magenta as the transparent colour, and
 // carries where the item lies (Location), its selection state and its caption
-// label. The selection frame itself is drawn into the picture by the desktop.
+// label. A selected item shows its selection frame (and, on a desktop page,
+// the corner handles it is resized by) painted over its picture, never into
+// the picture's pixels: the pictures saved with a page never keep a frame.
 
 #include <QLabel>
+#include <QPainter>
 #include <QPointer>
 
 #include "desktop/components/DragImageList.h"
@@ -30,7 +33,12 @@ public:
     bool Selected() const { return selected_; }
     void SetSelected(bool selected) { selected_ = selected; }
     int SelectedStyle() const { return selectedStyle_; }
+    // 1: the current item (dashed lime frame), 2: selected with it or
+    // connected to it (dashed aqua frame); 0 shows no frame.
     void SetSelectedStyle(int style) { selectedStyle_ = style; }
+    // Whether a current desktop item (Location not 2) shows its corner handles.
+    bool ConnectionPoints() const { return connectionPoints_; }
+    void SetConnectionPoints(bool on) { connectionPoints_ = on; }
 
     TDragImageList* GetDragImages() const override { return dragImage_; }
 
@@ -54,6 +62,7 @@ protected:
 
 private:
     void PictureChanged();
+    void PaintFrame(QPainter& painter) const;
 
     QPointer<QLabel> label_;
     QPointer<TDragImageList> dragImage_;
@@ -62,6 +71,7 @@ private:
     int location_ = 0;
     bool selected_ = false;
     int selectedStyle_ = 0;
+    bool connectionPoints_ = true;
     int listIndex_ = -1;
     bool forceTransparent_ = true;
     TColor transparentColor_ = platform::vcl::clFuchsia;

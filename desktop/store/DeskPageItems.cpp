@@ -11,6 +11,7 @@
 #include "desktop/store/Bench.h"
 #include "desktop/store/DataModule_Cabinets.h"
 #include "desktop/store/DeskItemModel.h"
+#include "desktop/store/DeskItemMoves.h"
 #include "desktop/store/DeskItems.h"
 #include "desktop/store/Desktop.h"
 #include "desktop/store/PageImageList.h"
@@ -232,17 +233,6 @@ QPoint DeskItemDropCorner(QPoint drop, QPoint hotSpot, int snapStep)
     return {x, y};
 }
 
-namespace {
-
-void LogMove(TDesktop& desk, const char* what, int deskId, QPoint from, QPoint to)
-{
-    const std::string head = std::string("Moved ") + what + " Id: " + std::to_string(deskId);
-    WriteActivityLog(desk, head + " from " + std::to_string(from.x()) + ":" + std::to_string(from.y()));
-    WriteActivityLog(desk, head + " to " + std::to_string(to.x()) + ":" + std::to_string(to.y()));
-}
-
-}  // namespace
-
 std::vector<int> MoveDeskItem(TDesktop& desk, TDeskItemModel& page, const TDeskItemMove& move)
 {
     if (!page.IsRow(move.Row))
@@ -259,7 +249,7 @@ std::vector<int> MoveDeskItem(TDesktop& desk, TDeskItemModel& page, const TDeskI
         const QRect from = page.Item(row).Bounds;
         page.SetBounds(row, from.translated(offset));
         SaveDeskItem(desk, page, row, false);
-        LogMove(desk, "Desk", page.Item(row).DeskId, from.topLeft(), page.Item(row).Bounds.topLeft());
+        LogDeskItemMove(desk, false, page.Item(row).DeskId, from.topLeft(), page.Item(row).Bounds.topLeft());
         moved.push_back(row);
     }
     return moved;
@@ -273,7 +263,7 @@ void MoveBenchItem(TDesktop& desk, TDeskItemModel& bench, int row, QPoint drop, 
     const QPoint to(std::max(0, drop.x() - hotSpot.x()), std::max(0, drop.y() - hotSpot.y()));
     bench.SetBounds(row, QRect(to, from.size()));
     SaveDeskItem(desk, bench, row, false);
-    LogMove(desk, "Bench", bench.Item(row).DeskId, from.topLeft(), to);
+    LogDeskItemMove(desk, true, bench.Item(row).DeskId, from.topLeft(), to);
 }
 
 bool RenameDeskItem(TDesktop& desk, TDeskItemModel& items, int row, const std::string& caption)

@@ -158,6 +158,7 @@ void TDeskItemsView::DrawDeskItems(int firstRow, int lastRow, bool select)
         auto* control = new TKelvoDeskImage(panel_);
         ControlCreated(control);
         control->SetLocation(model_.Where());
+        control->SetConnectionPoints(desk_.SettingVars.ConnectionPoints);
         control->raise();
         control->SetImageList(&images);
         control->SetListIndex(row - 1);

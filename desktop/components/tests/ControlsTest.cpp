@@ -104,6 +104,8 @@ TEST(KelvoDeskImage, PropertiesStartAsAnUnselectedStretchedTransparentPicture)
            [](auto& d) { return d.Selected(); }},
          P{"SelectedStyle", [](auto& d) { return d.SelectedStyle() == 0; }, [](auto& d) { d.SetSelectedStyle(2); },
            [](auto& d) { return d.SelectedStyle() == 2; }},
+         P{"ConnectionPoints", [](auto& d) { return d.ConnectionPoints(); }, [](auto& d) { d.SetConnectionPoints(false); },
+           [](auto& d) { return !d.ConnectionPoints(); }},
          P{"Tag", [](auto& d) { return d.Tag() == 0; }, [](auto& d) { d.SetTag(7); },
            [](auto& d) { return d.Tag() == 7; }}});
 }
@@ -220,6 +222,70 @@ TEST(KelvoDeskImage, ShowsItsPictureStretchedWithMagentaTransparentAndFollowsThe
     item->SetForceTransparent(false);
     list.Replace(1, picture);
     EXPECT_EQ(PixelOf(Render(window), 15, 30), QColor(255, 0, 255)) << "opaque when not forced transparent";
+}
+
+TEST(KelvoDeskImage, TheSelectionFrameAndHandlesArePaintedOverThePictureNotIntoIt)
+{
+    QWidget window;
+    window.resize(100, 100);
+    auto* item = new TKelvoDeskImage(&window);
+    item->setGeometry(0, 0, 48, 48);
+    window.show();
+    QImage picture(48, 48, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    TBitmapList list;
+    list.Add(picture);
+    item->SetImageList(&list);
+    item->SetListIndex(0);
+    const QColor lime(0, 255, 0), aqua(0, 255, 255), red(Qt::red);
+    // How many pixels of the frame's left side (x = 3, between the handles) have a colour.
+    const auto frameSide = [](const QImage& shown, const QColor& colour) {
+        int n = 0;
+        for (int y = 10; y < 38; ++y)
+            n += PixelOf(shown, 3, y) == colour;
+        return n;
+    };
+
+    QImage shown = Render(window);
+    EXPECT_EQ(frameSide(shown, red), 28) << "no frame while not selected";
+    EXPECT_EQ(PixelOf(shown, 0, 0), red);
+
+    item->SetSelected(true);
+    item->SetSelectedStyle(1);
+    item->update();
+    shown = Render(window);
+    EXPECT_GT(frameSide(shown, lime), 10);
+    EXPECT_GT(frameSide(shown, red), 0) << "the frame is dashed";
+    EXPECT_EQ(PixelOf(shown, 24, 3), lime);
+    EXPECT_EQ(PixelOf(shown, 4, 24), red) << "inside the frame the picture shows";
+    for (QPoint corner : {QPoint(0, 0), QPoint(47, 0), QPoint(0, 47), QPoint(47, 47), QPoint(6, 6), QPoint(40, 40)})
+        EXPECT_EQ(PixelOf(shown, corner.x(), corner.y()), QColor(Qt::black)) << corner.x() << "," << corner.y();
+    for (QPoint centre : {QPoint(1, 1), QPoint(5, 5), QPoint(42, 2), QPoint(2, 42), QPoint(46, 46)})
+        EXPECT_EQ(PixelOf(shown, centre.x(), centre.y()), lime) << centre.x() << "," << centre.y();
+    EXPECT_EQ(PixelOf(shown, 7, 7), red) << "a handle is 7 pixels square";
+    EXPECT_EQ(list.Bitmap(0).pixelColor(3, 24), red) << "the picture itself keeps no frame";
+
+    // Without connection points, or on the bench, no handles; style 2 is aqua without handles.
+    item->SetConnectionPoints(false);
+    item->update();
+    EXPECT_EQ(PixelOf(Render(window), 0, 0), red);
+    item->SetConnectionPoints(true);
+    item->SetLocation(2);
+    item->update();
+    EXPECT_EQ(PixelOf(Render(window), 0, 0), red);
+    item->SetLocation(1);
+    item->SetSelectedStyle(2);
+    item->update();
+    shown = Render(window);
+    EXPECT_GT(frameSide(shown, aqua), 10);
+    EXPECT_EQ(PixelOf(shown, 0, 0), red);
+
+    // Deselected: the picture shows whole again, its own pixels under the frame included.
+    item->SetSelected(false);
+    item->update();
+    shown = Render(window);
+    EXPECT_EQ(frameSide(shown, red), 28);
+    EXPECT_EQ(PixelOf(shown, 24, 3), red);
 }
 
 TEST(KelvoShape, PictureIsDrawnWithItsTransparentColourLeftOut)

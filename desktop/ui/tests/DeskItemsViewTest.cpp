@@ -34,6 +34,21 @@ TDeskItem Item(const std::string& caption, int left)
 
 }  // namespace
 
+TEST(DeskItemsView, ItemsShowCornerHandlesAsTheConnectionPointsSettingSays)
+{
+    QWidget panel;
+    panel.resize(400, 200);
+    TDeskItemModel page(12);
+    TDesktopFixture context;
+    TDeskItemsView view(context.Desk(), page, &panel);
+    for (bool on : {false, true}) {
+        context.Desk().SettingVars.ConnectionPoints = on;
+        const int row = page.Append(Item(on ? "with handles" : "without", on ? 60 : 0), Picture(Qt::red));
+        ASSERT_NE(view.Control(row), nullptr);
+        EXPECT_EQ(view.Control(row)->ConnectionPoints(), on);
+    }
+}
+
 TEST(DeskItemsView, APageViewDrawsItsModelAndFollowsIt)
 {
     QWidget panel;
