@@ -3,6 +3,7 @@
 #include <QBoxLayout>
 #include <QEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QTabBar>
 #include <QToolButton>
@@ -52,7 +53,7 @@ QLabel* TitleLabel(QWidget* parent, const QString& name)
 
 }  // namespace
 
-TCabinetPage::TCabinetPage(QWidget* parent) : QWidget(parent)
+TCabinetPage::TCabinetPage(TDesktop& desk, QWidget* parent) : QWidget(parent), desk_(desk)
 {
     setObjectName("Cabinets");
     layout_ = new QBoxLayout(QBoxLayout::TopToBottom, this);
@@ -151,6 +152,11 @@ TCabinetPage::TCabinetPage(QWidget* parent) : QWidget(parent)
 
     WindowsDragnDropTree0 = new frame::TShellDropTarget("WindowsDragnDropTree0", 0, PanelCabTree, this);
     SetTabStyle(0, 0);
+    connect(TabControlCabinets, &QTabBar::currentChanged, this, [this] { TabControlCabinetsChange(); });
+    BuildNEMenu();
+    AttachTree(CabTree);
+    for (TKelvoTreeView* tree : CabConfigTree)
+        AttachTree(tree);
 }
 
 void TCabinetPage::SetTabStyle(int location, int style) { PlaceTabs(*TabControlCabinets, *layout_, location, style); }
@@ -171,6 +177,13 @@ void TCabinetPage::PanelCabConfigNEsResize()
 
 bool TCabinetPage::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::MouseButtonPress) {
+        if (TKelvoTreeView* tree = TreeOfViewport(watched)) {
+            const auto* press = static_cast<QMouseEvent*>(event);
+            NETreeMouseDown(tree, press->position().toPoint(), press->buttons(), press->modifiers());
+        }
+        return false;
+    }
     if (event->type() != QEvent::Resize)
         return false;
     if (watched == PanelCabConfigNEs) {
@@ -206,6 +219,9 @@ QWidget* TCabinetPage::BuildCommandArea(QWidget* parent)
     SaveThisConfiguration = ToolButton(MenuCabinets, "SaveThisConfiguration", pictures::biSave,
                                        "Save this Cabinet Configuration");
     SaveThisConfiguration->setProperty("Tag", 9);
+    connect(NewCabinet, &QToolButton::clicked, this, [this] { MenuNewCabinetClick(); });
+    connect(RenameCabinet, &QToolButton::clicked, this, [this] { MenuRenameCabinetClick(); });
+    connect(DeleteCabinet, &QToolButton::clicked, this, [this] { MenuDeleteCabinetClick(); });
     for (QWidget* w : {NewCabinet, RenameCabinet, DeleteCabinet})
         row->addWidget(w);
     row->addSpacing(10);
