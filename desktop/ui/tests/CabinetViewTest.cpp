@@ -35,7 +35,8 @@ protected:
     // The id of the live NE of that name; 0 for none.
     int NEOf(const std::string& name)
     {
-        for (const TNERow& row : TNERows::Read(Desk()).Rows())
+        const TNERows rows = TNERows::Read(Desk());
+        for (const TNERow& row : rows.Rows())
             if (row.name == name && row.Live())
                 return row.ID;
         return 0;
@@ -177,9 +178,11 @@ TEST_F(CabinetViewTest, NEMenuCreatesAndRemovesNEsFromTheCabinetOnly)
     EXPECT_EQ(Row(detail)->level, 2);
     EXPECT_EQ(FindNENode(tree, topic), nullptr);
     Find("Refresh1")->trigger();
-    for (int i = kCabTreeIndex; i <= kLastConfigTree; ++i)
-        if (TKelvoTreeView* shown = NETree(Desk(), i))
+    for (int i = kCabTreeIndex; i <= kLastConfigTree; ++i) {
+        if (TKelvoTreeView* shown = NETree(Desk(), i)) {
             EXPECT_EQ(FindNENode(shown, topic), nullptr) << "tree " << i;
+        }
+    }
 
     // A cabinet is refused before anything changes: its node stays.
     dialogs_.clear();
@@ -323,6 +326,52 @@ TEST_F(CabinetViewTest, InPlaceRenameTrimsAndKeepsTheOldNameWhenRefused)
     // The first node of a tree opens no editor.
     EXPECT_FALSE(EditInPlace(tree, cabinet, "Z"));
     EXPECT_EQ(Row(cabinet)->name, FindNENode(tree, cabinet)->text(0).toStdString());
+}
+
+TEST_F(CabinetViewTest, PanelsResizeByTheirEdgesAndTheContainerResetsThem)
+{
+    QWidget* area = Page().PanelCabConfigNEs;
+    area->resize(800, 300);
+    for (int n = 1; n <= 12; ++n)
+        EXPECT_EQ(Page().CabConfigTreePanel[n - 1]->geometry(),
+                  QRect((views::ConfigPanelColumn(n) - 1) * 200, (views::ConfigPanelRow(n) - 1) * 100, 200, 100));
+
+    // The mouse over the right edge of the first panel shows the sizing cursor;
+    // over its left edge (the grid's side) nothing.
+    QWidget* first = Page().CabConfigTreePanel[0];
+    const auto send = [](QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons buttons) {
+        Mouse(w, type, w->mapToGlobal(at), button, buttons);
+    };
+    send(first, QEvent::MouseMove, QPoint(1, 50), Qt::NoButton, Qt::NoButton);
+    EXPECT_EQ(Page().PanelSizingEdge, views::PanelEdge::None);
+    EXPECT_EQ(first->cursor().shape(), Qt::ArrowCursor);
+    send(first, QEvent::MouseMove, QPoint(198, 50), Qt::NoButton, Qt::NoButton);
+    EXPECT_EQ(Page().PanelSizingEdge, views::PanelEdge::Right);
+    EXPECT_EQ(first->cursor().shape(), Qt::SizeHorCursor);
+
+    // Dragged to 40 pixels it stops at 60; its column follows, the others share the rest.
+    send(first, QEvent::MouseButtonPress, QPoint(198, 50), Qt::LeftButton, Qt::LeftButton);
+    send(first, QEvent::MouseMove, QPoint(40, 50), Qt::NoButton, Qt::LeftButton);
+    EXPECT_EQ(first->geometry(), QRect(0, 0, 60, 100));
+    EXPECT_EQ(Page().CabConfigTreePanel[4]->geometry(), QRect(0, 100, 60, 100));
+    EXPECT_EQ(Page().CabConfigTreePanel[1]->geometry(), QRect(60, 0, 246, 100));
+    EXPECT_EQ(Page().CabConfigTreePanel[3]->geometry().right() + 1, 800);
+    // Beyond PW - 180 the drag is refused and the panel keeps its last bounds.
+    send(first, QEvent::MouseMove, QPoint(700, 50), Qt::NoButton, Qt::LeftButton);
+    EXPECT_EQ(first->geometry(), QRect(0, 0, 60, 100));
+    send(first, QEvent::MouseButtonRelease, QPoint(700, 50), Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(Page().PanelSizingEdge, views::PanelEdge::None);
+
+    // The tile list keeps its picture and date columns and gives the rest to the name.
+    Page().CabGridTiles->resize(300, 200);
+    EXPECT_EQ(Page().CabGridTiles->ColWidths(3), 16);
+    EXPECT_EQ(Page().CabGridTiles->ColWidths(11), 60);
+    EXPECT_EQ(Page().CabGridTiles->ColWidths(4), 300 - 16 - 60 - 20);
+
+    // Resizing the container makes the grid uniform again.
+    area->resize(400, 300);
+    EXPECT_EQ(first->geometry(), QRect(0, 0, 100, 100));
+    EXPECT_EQ(Page().CabConfigTreePanel[11]->geometry(), QRect(300, 200, 100, 100));
 }
 
 }  // namespace

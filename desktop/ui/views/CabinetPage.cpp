@@ -15,7 +15,6 @@
 #include "desktop/ui/frame/FrameControls.h"
 #include "desktop/ui/frame/ShellDropTarget.h"
 #include "desktop/ui/views/TabStyle.h"
-#include "platform/vcl/Numbers.h"
 
 namespace views {
 
@@ -103,6 +102,7 @@ TCabinetPage::TCabinetPage(TDesktop& desk, QWidget* parent) : QWidget(parent), d
         auto* panel = new QWidget(PanelCabConfigNEs);
         panel->setObjectName(QString("CabConfigTreePanel%1").arg(n));
         panel->setProperty("Tag", n + 5);
+        panel->setMouseTracking(true);  // the cursor shows the edge under the mouse
         panel->installEventFilter(this);
         auto* tree = new TKelvoTreeView(panel);
         tree->setObjectName(QString("CabConfigTree%1").arg(n));
@@ -141,6 +141,7 @@ TCabinetPage::TCabinetPage(TDesktop& desk, QWidget* parent) : QWidget(parent), d
     CabGridTiles->setObjectName("CabGridTiles");
     CabGridTiles->SetTag(0);
     tileColumn->addWidget(CabGridTiles, 1);
+    CabGridTiles->installEventFilter(this);
     CabGridTiles555 = new desktop::components::TStringGridEx(CabTileBackPanel);
     CabGridTiles555->setObjectName("CabGridTiles555");
     CabGridTiles555->hide();
@@ -165,27 +166,24 @@ int TCabinetPage::TilePanelWidth() const { return CabTileBackPanel->minimumWidth
 
 void TCabinetPage::SetTilePanelWidth(int width) { CabTileBackPanel->setFixedWidth(std::max(0, width)); }
 
-void TCabinetPage::PanelCabConfigNEsResize()
-{
-    if (TilePanelWidth() == 0)
-        SetTilePanelWidth(30);
-    const int a = platform::vcl::Trunc(PanelCabConfigNEs->height() / 3.0);
-    const int b = platform::vcl::Trunc(PanelCabConfigNEs->width() / 4.0);
-    for (int n = 1; n <= 12; ++n)
-        CabConfigTreePanel[n - 1]->setGeometry((PanelColumn(n) - 1) * b, (PanelRow(n) - 1) * a, b, a);
-}
-
 bool TCabinetPage::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::MouseButtonPress) {
-        if (TKelvoTreeView* tree = TreeOfViewport(watched)) {
+    const QEvent::Type type = event->type();
+    if (type == QEvent::MouseButtonPress || type == QEvent::MouseMove || type == QEvent::MouseButtonRelease) {
+        TKelvoTreeView* tree = TreeOfViewport(watched);
+        if (tree && type == QEvent::MouseButtonPress) {
             const auto* press = static_cast<QMouseEvent*>(event);
+            PanelSizingEdge = PanelEdge::None;
             NETreeMouseDown(tree, press->position().toPoint(), press->buttons(), press->modifiers());
         }
+        return !tree && PanelMouseEvent(watched, event);
+    }
+    if (type != QEvent::Resize)
+        return false;
+    if (watched == CabGridTiles) {
+        CabTileBackPanelResize(*CabGridTiles);
         return false;
     }
-    if (event->type() != QEvent::Resize)
-        return false;
     if (watched == PanelCabConfigNEs) {
         PanelCabConfigNEsResize();
         return false;

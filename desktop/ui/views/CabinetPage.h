@@ -14,6 +14,7 @@
 #include <functional>
 #include <vector>
 
+#include "desktop/ui/views/ConfigPanelLayout.h"
 #include "desktop/ui/views/View.h"
 
 class QAction;
@@ -64,9 +65,20 @@ public:
     // Every panel to the uniform grid of the container: row r, column c at
     // ((c - 1) * b, (r - 1) * a), b wide and a high, with a = PH / 3 and b = PW / 4.
     void PanelCabConfigNEsResize();
-    // The grid place (row, column, 1-based) of configuration panel 1..12.
-    static int PanelRow(int panel) { return (panel - 1) / 4 + 1; }
-    static int PanelColumn(int panel) { return (panel - 1) % 4 + 1; }
+    // Re-tiles the grid around configuration panel 1..12 (ConfigPanelLayout.h).
+    void LayoutConfigPanels(int panel);
+
+    // Resizing a configuration panel 1..12 by its border zone (points in the panel).
+    void CabConfigTreePanelMouseDown(int panel, QPoint at);
+    void CabConfigTreePanelMouseMove(int panel, QPoint at, Qt::MouseButtons buttons);
+    void CabConfigTreePanelMouseUp(int panel);
+    // The edge the mouse is over (chosen while no button is down) and where its drag started.
+    PanelEdge PanelSizingEdge = PanelEdge::None;
+    QRect PanelDragStart;
+
+    // The columns of a tile list (this view's and the spill view's): the
+    // picture and date columns keep their widths, the name column takes the rest.
+    static void CabTileBackPanelResize(desktop::components::TStringGrid& grid);
 
     QTabBar* TabControlCabinets = nullptr;
     QLabel* Current_CConfig = nullptr;
@@ -156,6 +168,8 @@ protected:
 
 private:
     void BuildNEMenu();
+    // The mouse events of the configuration panels' border zones; true when taken.
+    bool PanelMouseEvent(QObject* watched, QEvent* event);
     // Right-click on a tree: the tree becomes CurrentNETree, the node under
     // the mouse is selected and the NE menu pops up.
     void PopupTree(desktop::components::TKelvoTreeView* tree, const QPoint& pos);
