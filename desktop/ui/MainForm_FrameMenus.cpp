@@ -102,13 +102,14 @@ void TMainForm::BuildMenus()
     CabinetViewItems.push_back(ManagemyConfigurations1);
     CabinetViewItems.push_back(Separator(Configurations1, "N7"));
     PopupCabinets->addMenu(Configurations1);
-    CabinetViewItems.push_back(Item(PopupCabinets, "NewCabinetConfiguration1", "Clear Panels", pictures::biClearPanels));
+    QAction* clearPanels = Item(PopupCabinets, "NewCabinetConfiguration1", "Clear Panels", pictures::biClearPanels);
+    CabinetViewItems.push_back(clearPanels);
     CabinetViewItems.push_back(Separator(PopupCabinets, "N8"));
     QAction* newCabinet = Item(PopupCabinets, "MenuNewCabinet", "New Cabinet", pictures::biNewCabinet);
     QAction* renameCabinet = Item(PopupCabinets, "MenuRenameCabinet", "Rename Cabinet", pictures::biRename);
     QAction* reorderCabinets = Item(PopupCabinets, "ReorderCabinets", "Reorder Cabinets", pictures::biManageLists, 2);
     QAction* deleteCabinet = Item(PopupCabinets, "MenuDeleteCabinet", "Delete this Cabinet", pictures::biDeleteCabinet);
-    CabinetsPage->WireCabinetMenu(newCabinet, renameCabinet, deleteCabinet);
+    CabinetsPage->WireCabinetMenu(newCabinet, renameCabinet, deleteCabinet, clearPanels);
     for (QAction* item : {newCabinet, renameCabinet, reorderCabinets, deleteCabinet})
         CabinetViewItems.push_back(item);
     CabinetViewItems.push_back(Separator(PopupCabinets, "N9"));

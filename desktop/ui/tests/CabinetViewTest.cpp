@@ -374,4 +374,44 @@ TEST_F(CabinetViewTest, PanelsResizeByTheirEdgesAndTheContainerResetsThem)
     EXPECT_EQ(Page().CabConfigTreePanel[11]->geometry(), QRect(300, 200, 100, 100));
 }
 
+TEST_F(CabinetViewTest, ClearPanelsAsksToSaveAndEmptiesEveryPanel)
+{
+    const int cabinet = Page().CabTree->NE_Id();
+    int saves = 0;
+    Page().SaveThisConfigurationList = [&saves] { ++saves; };
+    // Three panels, each showing an NE of its own (one NE shows in one panel only).
+    const std::array<int, 3> shown{cabinet, NewNEBelow(cabinet, "Topic"), NewNEBelow(cabinet, "Other")};
+    const auto fillPanels = [&] {
+        for (size_t i = 0; i < shown.size(); ++i) {
+            const int index = kFirstConfigTree + static_cast<int>(i) * 5;
+            FillNETree(Desk(), Page().TabControlCabinets->currentIndex(), index, shown[i], shown[i], true);
+            ASSERT_EQ(NETree(Desk(), index)->NE_Id(), shown[i]);
+        }
+    };
+    const struct {
+        const char* what;
+        std::function<void()> clear;
+        platform::vcl::Answer answer;
+        int saves;
+    } cases[] = {
+        {"menu, No", [&] { Find("NewCabinetConfiguration1")->trigger(); }, platform::vcl::Answer::No, 0},
+        {"button, Yes", [&] { QTest::mouseClick(Page().NewCabinetConfiguration, Qt::LeftButton); },
+         platform::vcl::Answer::Yes, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fillPanels();
+        dialogs_.clear();
+        dialogs_.QueueAnswer(c.answer);
+        c.clear();
+        EXPECT_EQ(dialogs_.last(), "Save current configuration?");
+        EXPECT_EQ(saves, c.saves);
+        for (TKelvoTreeView* tree : Page().CabConfigTree) {
+            EXPECT_EQ(tree->NE_Id(), 0);
+            EXPECT_EQ(tree->topLevelItemCount(), 0);
+        }
+        EXPECT_EQ(Page().CabTree->NE_Id(), cabinet);  // the cabinet tree stays
+    }
+}
+
 }  // namespace

@@ -220,6 +220,7 @@ QWidget* TCabinetPage::BuildCommandArea(QWidget* parent)
     connect(NewCabinet, &QToolButton::clicked, this, [this] { MenuNewCabinetClick(); });
     connect(RenameCabinet, &QToolButton::clicked, this, [this] { MenuRenameCabinetClick(); });
     connect(DeleteCabinet, &QToolButton::clicked, this, [this] { MenuDeleteCabinetClick(); });
+    connect(NewCabinetConfiguration, &QToolButton::clicked, this, [this] { NewCabinetConfigurationClick(); });
     for (QWidget* w : {NewCabinet, RenameCabinet, DeleteCabinet})
         row->addWidget(w);
     row->addSpacing(10);

@@ -157,11 +157,17 @@ public:
 
     // --- The cabinet commands (menu "Cabinets" and the tool buttons) ---
     // The frame's menu items of the cabinet commands; the view handles them.
-    void WireCabinetMenu(QAction* newCabinet, QAction* renameCabinet, QAction* deleteCabinet);
+    void WireCabinetMenu(QAction* newCabinet, QAction* renameCabinet, QAction* deleteCabinet, QAction* clearPanels);
     void MenuNewCabinetClick();
     void MenuRenameCabinetClick();
     void MenuDeleteCabinetClick();
     void TabControlCabinetsChange();
+    // "Clear Panels": asks "Save current configuration?", saves on Yes, then empties the twelve panels.
+    void NewCabinetConfigurationClick();
+    // Saves the current configuration (the saved-lists dialog); none while the program cannot save one.
+    std::function<void()> SaveThisConfigurationList;
+    // An item of a saved configuration (its Tag the configuration): loads it into the panels.
+    void Configurations1Click(QAction* item);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -9,6 +9,7 @@
 #include "desktop/components/pictures/Pictures.h"
 #include "desktop/store/Desktop.h"
 #include "desktop/store/NERows.h"
+#include "desktop/ui/DeskMenus.h"
 #include "desktop/ui/frame/FrameControls.h"
 #include "desktop/ui/trees/Cabinets.h"
 #include "desktop/ui/trees/DeskViews.h"
@@ -270,8 +271,10 @@ void TCabinetPage::PasteNEClick()
 
 // ---- The cabinet commands
 
-void TCabinetPage::WireCabinetMenu(QAction* newCabinet, QAction* renameCabinet, QAction* deleteCabinet)
+void TCabinetPage::WireCabinetMenu(QAction* newCabinet, QAction* renameCabinet, QAction* deleteCabinet,
+                                   QAction* clearPanels)
 {
+    connect(clearPanels, &QAction::triggered, this, [this] { NewCabinetConfigurationClick(); });
     connect(newCabinet, &QAction::triggered, this, [this] { MenuNewCabinetClick(); });
     connect(renameCabinet, &QAction::triggered, this, [this] { MenuRenameCabinetClick(); });
     connect(deleteCabinet, &QAction::triggered, this, [this] { MenuDeleteCabinetClick(); });
@@ -308,5 +311,24 @@ void TCabinetPage::MenuDeleteCabinetClick()
 }
 
 void TCabinetPage::TabControlCabinetsChange() { LoadCabinetList(desk_, false); }
+
+void TCabinetPage::NewCabinetConfigurationClick()
+{
+    using platform::vcl::Answer;
+    const Answer answer =
+        platform::vcl::MessageDlg("Save current configuration?", platform::vcl::Icon::Question, platform::vcl::Buttons::YesNo);
+    if (answer == Answer::Yes && SaveThisConfigurationList)
+        SaveThisConfigurationList();
+    for (int index = kFirstConfigTree; index <= kLastConfigTree; ++index)
+        ClearTree(desk_, index);
+}
+
+void TCabinetPage::Configurations1Click(QAction* item)
+{
+    desk_.SettingVars.CurrentCabConfig = MenuItemTag(item);
+    Current_CConfig->setText("Current Cabinet Configuration: " + item->text());
+    Current_CConfig->show();
+    LoadCabinetConfiguration(desk_, desk_.SettingVars.CurrentCabConfig, true);
+}
 
 }  // namespace views
