@@ -35,6 +35,7 @@ void TMainForm::InstallNETrees()
     for (TKelvoTreeView* tree : SpillTree)
         CabinetsPage->AttachTree(tree);
     CabinetsPage->SpillLineNE = [this](int line) { return SpillLineNE[static_cast<size_t>(line - 1)]; };
+    CabinetsPage->AttachDrops(*Drags);
     DeskViews(Desk).CabinetsHostOfWindow = this;
     connect(&Desk.Events(), &TStoreEvents::TileRenamed, this,
             [this](int tileId, const std::string& name) { ShowRenamedTileItems(Desk, tileId, name); });

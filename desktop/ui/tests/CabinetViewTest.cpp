@@ -13,6 +13,7 @@
 #include "desktop/components/KelvoTreeView.h"
 #include "desktop/components/StringGrid.h"
 #include "desktop/store/NERows.h"
+#include "desktop/ui/drag/DragService.h"
 #include "desktop/ui/tests/FrameFixture.h"
 #include "desktop/ui/trees/NETrees.h"
 #include "desktop/ui/views/CabinetPage.h"
@@ -412,6 +413,49 @@ TEST_F(CabinetViewTest, ClearPanelsAsksToSaveAndEmptiesEveryPanel)
         }
         EXPECT_EQ(Page().CabTree->NE_Id(), cabinet);  // the cabinet tree stays
     }
+}
+
+TEST_F(CabinetViewTest, TileRowDroppedOnATreeMovesToItsSelectedNE)
+{
+    const int cabinet = Page().CabTree->NE_Id();
+    const int from = NewNEBelow(cabinet, "From");
+    const int to = NewNEBelow(cabinet, "To");
+    auto& tiles = Desk().Data().TileSearch;
+    tiles.Append();
+    tiles.FieldByName("Parent_id").SetAsInteger(from);
+    tiles.FieldByName("file_long_name").SetAsString("Report.doc");
+    tiles.FieldByName("Alias").SetAsString("Report");
+    tiles.FieldByName("file_type").SetAsInteger(1);
+    tiles.FieldByName("Order").SetAsInteger(1);
+    tiles.Post();
+    const int tile = tiles.FieldByName("ID").AsInteger();
+    const auto parentOf = [&] {
+        EXPECT_TRUE(tiles.Locate("ID", tile));
+        return tiles.FieldByName("Parent_id").AsInteger();
+    };
+
+    // A panel shows "To", the tile list "From"; the tile row is dragged onto the panel.
+    TKelvoTreeView* panel = Page().CabConfigTree[1];
+    FillNETree(Desk(), Page().TabControlCabinets->currentIndex(), kFirstConfigTree + 1, to, to, true);
+    ASSERT_EQ(panel->NE_Id(), to);
+    LeftClick(Page().CabTree, from);
+    auto* grid = Page().CabGridTiles;
+    ASSERT_EQ(grid->Cells(0, 1).toInt(), tile);
+    const auto dragRow = [&] {
+        Form().Drags->SetRunner(DragAlong({{panel, QPoint(10, 5)}}));
+        ASSERT_TRUE(Form().Drags->BeginDrag(grid, grid->CellRect(4, 1).center()));
+    };
+
+    // Without a selected node the drop is refused and nothing moves.
+    panel->SetSelected(nullptr);
+    dragRow();
+    EXPECT_EQ(parentOf(), from);
+
+    // On the selected node's NE: the tile moves and the list of its old NE follows.
+    panel->SetSelected(FindNENode(panel, to));
+    dragRow();
+    EXPECT_EQ(parentOf(), to);
+    EXPECT_NE(grid->Cells(0, 1).toInt(), tile);
 }
 
 }  // namespace

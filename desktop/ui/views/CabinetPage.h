@@ -22,6 +22,8 @@ class QBoxLayout;
 class QLabel;
 class QMenu;
 class TDesktop;
+class TDragService;
+struct TDrag;
 class QTabBar;
 class QToolButton;
 
@@ -119,6 +121,12 @@ public:
     // menu on a right-click (only while the tree shows an NE) and editing
     // node names in place.
     void AttachTree(desktop::components::TKelvoTreeView* tree);
+
+    // Makes every attached tree a drop target of the drag service.
+    void AttachDrops(TDragService& drags);
+    // What a tree takes while dragging, and the drop on it.
+    bool NETreeDragOver(desktop::components::TKelvoTreeView* tree, const TDrag& drag) const;
+    void NETreeDragDrop(desktop::components::TKelvoTreeView* tree, const TDrag& drag);
 
     // A click on a tree: its selected NE's tiles go to the tile list, unless
     // that NE is already listed. Also called after the NE procedures change a tree.

@@ -9,6 +9,10 @@
 #include "desktop/components/pictures/Pictures.h"
 #include "desktop/store/Desktop.h"
 #include "desktop/store/NERows.h"
+#include "desktop/store/TileRecords.h"
+#include "desktop/components/StringGrid.h"
+#include "desktop/ui/drag/DragService.h"
+#include "desktop/ui/drag/TextDragObject.h"
 #include "desktop/ui/DeskMenus.h"
 #include "desktop/ui/frame/FrameControls.h"
 #include "desktop/ui/trees/Cabinets.h"
@@ -126,6 +130,55 @@ void TCabinetPage::NETreeMouseDown(TKelvoTreeView* tree, const QPoint& at, Qt::M
     tree->SetSelected(node);
     if (buttons == Qt::LeftButton && modifiers == Qt::NoModifier)
         NETreeClick(tree);
+}
+
+void TCabinetPage::AttachDrops(TDragService& drags)
+{
+    for (TKelvoTreeView* tree : trees_)
+        drags.AddTarget(tree, {[this, tree](const TDrag& drag, QPoint) { return NETreeDragOver(tree, drag); },
+                               [this, tree](const TDrag& drag, QPoint) { NETreeDragDrop(tree, drag); }});
+}
+
+bool TCabinetPage::NETreeDragOver(TKelvoTreeView* tree, const TDrag& drag) const
+{
+    // A tile-grid drag carries no drag object.
+    if (!drag.Object)
+        return qobject_cast<desktop::components::TStringGrid*>(drag.Source.data()) && tree->NE_Id() != 0;
+    const TTextDragObject& object = *drag.Object;
+    const bool fromOther = object.Control != tree;
+    const bool fileOrTile = object.ItemKind == 1 || object.ItemKind == 3;
+    if (IsConfigTree(NETreeIndex(tree)) && fromOther)
+        return object.ItemKind == 4 || (tree->NE_Id() != 0 && fileOrTile);
+    if (tree->NE_Id() < 0)
+        return false;
+    return fromOther || fileOrTile;
+}
+
+void TCabinetPage::NETreeDragDrop(TKelvoTreeView* tree, const TDrag& drag)
+{
+    const int index = NETreeIndex(tree);
+    if (drag.Object) {
+        // An NE from a tree: the tree shows it with its subtree.
+        if (drag.Object->SourceKind == TDragSourceKind::NETreeNode) {
+            if (const int ne = SelectedNE())
+                FillNETree(desk_, TabControlCabinets->currentIndex(), index, ne, ne, false);
+        }
+        return;
+    }
+    // A tile row goes to the NE of the tree's selected node; without one nothing moves.
+    auto* grid = qobject_cast<desktop::components::TStringGrid*>(drag.Source.data());
+    TTreeNode* node = tree->Selected();
+    if (!grid || tree->NE_Id() == 0 || !node)
+        return;
+    const int tileId = grid->Cells(0, grid->Row()).toInt();
+    const int neId = NodeNEId(node);
+    if (tileId == 0 || neId == 0)
+        return;
+    const int oldNE = RelocateTile(desk_, tileId, neId, 0);
+    if (oldNE == 0)
+        return;
+    RefreshGridsShowingNE(desk_, oldNE);
+    RefreshGridsShowingNE(desk_, neId);
 }
 
 bool TCabinetPage::NETreeEditing(TKelvoTreeView* tree, TTreeNode* node) const
