@@ -44,6 +44,9 @@ public:
     explicit TDeskItemModel(int pageId, QObject* parent = nullptr);
 
     int PageId() const { return pageId_; }
+    // The desktop page's model shows one page after another: loading a page
+    // gives it that page's id (the bench stays the page -1).
+    void SetPageId(int pageId) { pageId_ = pageId; }
     bool IsBench() const { return pageId_ == BenchPageId; }
     // DeskWhere or BenchWhere: where the items lie.
     int Where() const { return IsBench() ? BenchWhere : DeskWhere; }

@@ -33,16 +33,28 @@ int CellInt(const std::string& cell)
     return static_cast<int>(value);
 }
 
-void RecycleFile(TDesktop& desk, const std::string& file)
+bool RecycleFile(TDesktop& desk, const std::string& file)
 {
-    platform::shell::MoveToTrash(file);
+    const platform::shell::ShellResult result = platform::shell::MoveToTrash(file);
+    if (!result) {
+        // A file that stays where it was is not reported as deleted.
+        WriteActivityLog(desk, "Unable to delete File: " + platform::paths::FileName(file) + " (" + result.message + ")", true);
+        return false;
+    }
     WriteActivityLog(desk, "File Deleted and Recycled: " + platform::paths::FileName(file), true);
+    return true;
 }
 
 void DeleteFolderTree(TDesktop& desk, const std::string& folder)
 {
     namespace fs = std::filesystem;
     std::error_code ec;
+    const std::string last = platform::paths::FileName(platform::paths::WithoutSep(folder));
+    // A link to a folder is never walked: the files behind it are not the program's.
+    if (fs::is_symlink(platform::paths::WithoutSep(folder), ec)) {
+        WriteActivityLog(desk, "Unable to delete Directory: " + last, true);
+        return;
+    }
     std::vector<std::string> files;
     for (const auto& entry : fs::directory_iterator(folder, ec)) {
         const std::string name = entry.path().filename().string();
@@ -52,26 +64,57 @@ void DeleteFolderTree(TDesktop& desk, const std::string& folder)
     }
     for (const std::string& file : files)
         RecycleFile(desk, file);
-    const std::string last = platform::paths::FileName(platform::paths::WithoutSep(folder));
     if (fs::remove(platform::paths::WithoutSep(folder), ec) && !ec)
         WriteActivityLog(desk, "Directory Deleted: " + last, true);
     else
         WriteActivityLog(desk, "Unable to delete Directory: " + last, true);
 }
 
+namespace {
+
+// Where a path really lies: the links among its folders resolved, its last
+// part kept as it is (a shortcut is the link itself, not what it points at).
+std::filesystem::path RealPlace(const std::string& path)
+{
+    namespace fs = std::filesystem;
+    const fs::path place(platform::paths::WithoutSep(path));
+    std::error_code ec;
+    const fs::path folder = fs::weakly_canonical(place.parent_path(), ec);
+    return ec ? fs::path() : folder / place.filename();
+}
+
+// Whether a path lies inside the program's own bench, page or store folders.
+bool InProgramsFolders(TDesktop& desk, const std::string& path)
+{
+    const std::filesystem::path place = RealPlace(path);
+    if (place.empty())
+        return false;
+    for (const std::string& folder :
+         {desk.BenchFolder, platform::paths::Join(desk.StartFolder, "My Pages"), desk.FilesInSystemFolder}) {
+        std::error_code ec;
+        const std::filesystem::path own = std::filesystem::weakly_canonical(platform::paths::WithoutSep(folder), ec);
+        if (!folder.empty() && !ec && platform::paths::IsInside(own.string(), place.string()))
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 void DeleteDeskItemTarget(TDesktop& desk)
 {
+    namespace fs = std::filesystem;
     auto& items = desk.Data().DeskItems;
     const int kind = items.FieldByName("Obj_Type").AsInteger();
     const std::string location = items.FieldByName("Location").AsString();
-    if (kind != dkFile && kind != dkFolder)
+    if ((kind != dkFile && kind != dkFolder) || !InProgramsFolders(desk, location))
         return;
-    const bool ours = platform::paths::IsInside(desk.BenchFolder, location) ||
-                      platform::paths::IsInside(platform::paths::Join(desk.StartFolder, "My Pages"), location) ||
-                      platform::paths::IsInside(desk.FilesInSystemFolder, location);
-    if (!ours)
-        return;
-    if (kind == dkFile && platform::paths::FileExists(location))
+    const fs::path place(platform::paths::WithoutSep(location));
+    std::error_code ec;
+    // A shortcut in the program's folders goes as the link it is; its target stays.
+    if (fs::is_symlink(place, ec))
+        RecycleFile(desk, place.string());
+    else if (kind == dkFile && platform::paths::FileExists(location))
         RecycleFile(desk, location);
     else if (kind == dkFolder && platform::paths::DirectoryExists(location))
         DeleteFolderTree(desk, location);

@@ -40,15 +40,19 @@ inline constexpr int BenchPageId = -1;
 // original's unguarded conversions did.
 int CellInt(const std::string& cell);
 
-// Deletes what the current DeskItems record stands for, when it lies in the
-// program's own folders (the bench folder, "My Pages", the store folder): a
-// file item's file, a folder item's folder. An item that points at the
-// user's file elsewhere leaves it alone; other kinds stand for nothing to delete.
+// Deletes what the current DeskItems record stands for, when it really lies
+// in the program's own folders (the bench folder, "My Pages", the store
+// folder; links among the folders resolved): a file item's file, a folder
+// item's folder, or a shortcut there as the link it is. An item that points
+// at the user's file elsewhere leaves it alone; other kinds stand for nothing
+// to delete.
 void DeleteDeskItemTarget(TDesktop& desk);
-// Sends the file to the recycle bin and logs "File Deleted and Recycled: ".
-void RecycleFile(TDesktop& desk, const std::string& file);
+// Sends the file to the recycle bin and logs "File Deleted and Recycled: ";
+// a file that cannot be recycled stays, logged as "Unable to delete File: ".
+bool RecycleFile(TDesktop& desk, const std::string& file);
 // Recycles the plain files directly inside the folder, then removes it when
 // it is empty; logs "Directory Deleted: " or "Unable to delete Directory: ".
+// A link to a folder is not walked.
 void DeleteFolderTree(TDesktop& desk, const std::string& folder);
 
 // Opens a desk item by its kind: a tile in its application or in one of the

@@ -106,16 +106,6 @@ void TBenchView::BenchFileMouseDown(TKelvoDeskImage* item, Qt::MouseButton butto
     item->update();
 }
 
-void TBenchView::ClearSelection()
-{
-    for (const auto& item : Controls())
-        if (item) {
-            item->SetSelected(false);
-            item->update();
-        }
-    CurrentDeskItem = nullptr;
-}
-
 namespace {
 
 // The web recorder's grid when it is the source of a drag.

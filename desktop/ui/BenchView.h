@@ -58,9 +58,6 @@ public:
     // double-click window opens it (OpenDeskItem); a first press selects it.
     void BenchFileMouseDown(desktop::components::TKelvoDeskImage* item, Qt::MouseButton button,
                             Qt::KeyboardModifiers shift, QPoint point);
-    // Every bench item deselected; no item is current.
-    void ClearSelection();
-
     // BenchMain and BenchTop take the drags of the service that the bench
     // takes (BenchMainDragOver) and handle their drops (BenchMainDragDrop).
     void AcceptDrags(TDragService& drags);
@@ -75,9 +72,8 @@ public:
     std::function<void(int neId)> ShowNETiles;
     // The views a tile item opens in (none: a tile item opens nothing).
     TOpenTilesHost* TileViews = nullptr;
-    // The double-click window (200 ms) and the item pressed last.
+    // The double-click window (200 ms).
     QTimer* TimerDblClick = nullptr;
-    QPointer<desktop::components::TKelvoDeskImage> CurrentDeskItem;
     // Set while an item is being opened by a double click.
     bool OpeningByDoubleClick = false;
     QPoint DragImageHotSpot;

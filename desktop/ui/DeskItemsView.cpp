@@ -134,6 +134,16 @@ void TDeskItemsView::Renumber(int fromRow)
     }
 }
 
+void TDeskItemsView::ClearSelection()
+{
+    for (const auto& item : controls_)
+        if (item) {
+            item->SetSelected(false);
+            item->update();
+        }
+    CurrentDeskItem = nullptr;
+}
+
 void TDeskItemsView::DrawDeskItems(int firstRow, int lastRow, bool select)
 {
     desktop::components::TBitmapList& images = model_.Pictures();

@@ -43,6 +43,11 @@ public:
     // is selected and the others shown as connected.
     void DrawDeskItems(int firstRow, int lastRow, bool select);
 
+    // Every item deselected (its frame erased); no item is current.
+    void ClearSelection();
+    // The item pressed last (none after ClearSelection).
+    QPointer<desktop::components::TKelvoDeskImage> CurrentDeskItem;
+
 protected:
     // Draws every row (a reset of the model draws them again).
     void DrawAll();

@@ -115,7 +115,7 @@ void TMainForm::BuildFrame()
     // The views, in the notebook's page order.
     _Notebook = new QStackedWidget;
     _Notebook->setObjectName("_Notebook");
-    DesktopPage = new views::TDesktopPage;
+    DesktopPage = new views::TDesktopPage(Desk, nullptr, Drags);
     WindowsPage = new views::TShellPage;
     CabinetsPage = new views::TCabinetPage(Desk);
     HelpPage = new views::THelpPage;

@@ -288,8 +288,9 @@ public:
     void Refresh1Click();
     void SelectAllDeskItems();
     void RedrawAllDeskItems();
-    // Every desk and bench item deselected, none current.
-    void ClearDeskSelection();
+    // Every desk and bench item deselected, none current; line drawing stays
+    // on only with keepLineMode.
+    void ClearDeskSelection(bool keepLineMode);
     void CabConfigTreePanel1Resize() {}
     // The "plugins" folder beside the program; tests point it at a folder of their own.
     const std::string& PluginsFolder() const { return pluginsFolder_; }

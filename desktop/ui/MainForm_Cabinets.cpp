@@ -11,6 +11,7 @@
 #include "desktop/ui/BenchView.h"
 #include "desktop/ui/Dependants.h"
 #include "desktop/ui/MainForm.h"
+#include "desktop/ui/views/DesktopPage.h"
 #include "desktop/ui/frame/ShellDropTarget.h"
 #include "desktop/ui/views/CabinetPage.h"
 #include "desktop/ui/drag/NETreeDrag.h"
@@ -122,8 +123,7 @@ void TMainForm::SetNETitles(int, const std::string&)
 
 TDeskItemModel* TMainForm::DeskItems(bool bench)
 {
-    // The window shows no desktop page's items yet: only the bench's.
-    return bench ? BenchItems : nullptr;
+    return bench ? BenchItems : DesktopPage->GridData;
 }
 
 int TMainForm::AskDependants()

@@ -11,6 +11,8 @@
 #include "desktop/ui/MainForm.h"
 #include "desktop/ui/frame/FrameControls.h"
 #include "desktop/ui/ViewTiles.h"
+#include "desktop/ui/views/DesktopPage.h"
+#include "desktop/ui/views/ShellPage.h"
 
 void TMainForm::CreateBenchAndServer()
 {
@@ -29,6 +31,8 @@ void TMainForm::CreateBenchAndServer()
             view_tiles->raise();
         }
     };
+    DesktopPage->SetItemOpening(this, BenchView->ShowNETiles);
+    WindowsPage->AcceptBenchDrops(*Drags, *BenchItems);
 
     KelvoServer = new TKelvoServer(this);
     KelvoServer->KelvoServer.OnExecuteMacro = [this](platform::dde::DdeServerConv& sender,

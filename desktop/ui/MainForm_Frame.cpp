@@ -71,6 +71,7 @@ void TMainForm::SwitchView(ViewId view)
     for (QToolButton* size : {DesktopPage->ResetSize, DesktopPage->MakeLarger, DesktopPage->MakeSmaller})
         size->hide();
     ButtonUpOneLevel->setEnabled(IsShellView(view));
+    ClearDeskSelection(false);
 
     // The menu items of one view.
     for (QAction* item : SpillViewItems) {

@@ -69,17 +69,24 @@ void TMainForm::BuildMenus()
 
     // "Desktop": the desktop page commands (their handlers are the desktop page tabs').
     PopupDesktop = Popup(this, "PopupDesktop");
-    Item(PopupDesktop, "MenuNewDesktop", "New Desktop", pictures::biDesktopPage);
-    Item(PopupDesktop, "MenuRenameDesktop", "Rename this Desktop", pictures::biRename);
+    views::TDesktopPage* page = DesktopPage;
+    on(Item(PopupDesktop, "MenuNewDesktop", "New Desktop", pictures::biDesktopPage), [page] { page->actNewExecute(); });
+    on(Item(PopupDesktop, "MenuRenameDesktop", "Rename this Desktop", pictures::biRename),
+       [page] { page->ActRenameExecute(); });
+    // ManageList (saved lists) reorders the pages from this item.
     Item(PopupDesktop, "ReorderPages", "Reorder Desktops", pictures::biManageLists, 0);
-    Item(PopupDesktop, "OpenthisDesktopFolder", "Open Desktop Folder", pictures::biOpen);
-    Item(PopupDesktop, "FileDeleteItem", "Delete this Desktop", pictures::biDelete);
+    on(Item(PopupDesktop, "OpenthisDesktopFolder", "Open Desktop Folder", pictures::biOpen),
+       [page] { page->OpenthisDesktopFolderClick(); });
+    on(Item(PopupDesktop, "FileDeleteItem", "Delete this Desktop", pictures::biDelete),
+       [page] { page->FileDeleteItemClick(); });
     Separator(PopupDesktop, "N1");
-    Item(PopupDesktop, "ms_desktop", "Import a Windows Folder to the Desktop", pictures::biOpen);
+    on(Item(PopupDesktop, "ms_desktop", "Import a Windows Folder to the Desktop", pictures::biOpen),
+       [page] { page->ms_desktopClick(); });
     Separator(PopupDesktop, "N4");
     on(ShowKey(Item(PopupDesktop, "FileSelectAll1", "Select All", pictures::biSelectAll), QKeySequence("Ctrl+A")),
        [this] { FileSelectAll1Click(); });
-    Item(PopupDesktop, "FileClearAllItem", "Clear this Desktop", pictures::biClear);
+    on(Item(PopupDesktop, "FileClearAllItem", "Clear this Desktop", pictures::biClear),
+       [page] { page->FileClearAllItemClick(); });
     Item(PopupDesktop, "FileClearAllConnectingLines", "Remove All Connecting Lines", pictures::biDrawLine);
     on(ShowKey(Item(PopupDesktop, "Refresh1", "Refresh", pictures::biRefresh), QKeySequence(Qt::Key_F5)),
        [this] { Refresh1Click(); });
@@ -89,6 +96,8 @@ void TMainForm::BuildMenus()
     Separator(PopupDesktop, "N6");
     on(Item(PopupDesktop, "FileExitItem", "E&xit", pictures::biExit), [this] { FileExitItemClick(); });
     Desktops2 = Popup(this, "Desktops2", "Desktops");
+    DesktopPage->Desktops2 = Desktops2;
+    DesktopPage->ShowDesktopView = [this] { SwitchView(ViewId::Desktop); };
 
     // "Cabinets": the saved configurations and the cabinet commands.
     PopupCabinets = Popup(this, "PopupCabinets");
@@ -282,12 +291,12 @@ void TMainForm::RedrawAllDeskItems()
         return;
     // The pictures of the page's and the bench's items are built anew here
     // (SetDeskItemImage) once the desk items have their pictures.
-    ClearDeskSelection();
+    ClearDeskSelection(false);
 }
 
-void TMainForm::ClearDeskSelection()
+void TMainForm::ClearDeskSelection(bool keepLineMode)
 {
-    DesktopPage->ClearDeskSelection();
+    DesktopPage->ClearDeskSelection(keepLineMode);
     if (BenchView)
         BenchView->ClearSelection();
 }

@@ -134,7 +134,7 @@ void TMainForm::Settings1Click()
     if (!SettingsForm)
         return;
     TSettingsForm& dialog = *SettingsForm;
-    ClearDeskSelection();
+    ClearDeskSelection(false);
     dialog.ShowPageOfView(_Notebook->currentIndex());
     dialog.FillFrom(Desk.SettingVars);
     // Anything but OK changes nothing.

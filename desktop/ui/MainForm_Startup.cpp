@@ -36,6 +36,7 @@
 #include "desktop/ui/DeskMenus.h"
 #include "desktop/ui/MainForm.h"
 #include "desktop/ui/views/CabinetPage.h"
+#include "desktop/ui/views/DesktopPage.h"
 #include "desktop/ui/SplashForm.h"
 #include "desktop/ui/Startup.h"
 #include "desktop/ui/frame/FrameControls.h"
@@ -276,8 +277,6 @@ void TMainForm::FormShowSteps()
         WriteTutorialPages();
     // The tab styles; then the page to show.
     ApplyTabStyles();
-    if (lastPage >= 0 && lastPage < TabControlKelvo->count())
-        TabControlKelvo->setCurrentIndex(lastPage);
     // First run: the sample bench items point into the bench folder.
     if (firstRunSetup_) {
         auto& items = Desk.Data().DeskItems;
@@ -292,11 +291,10 @@ void TMainForm::FormShowSteps()
         }
     }
     // The desktop pages menu and the bench.
-    BuildDesktopsMenu(Desk, *Desktops2, [this](QAction*) {
-        SwitchView(ViewId::Desktop);
-        // Desktops2Click (desktop page tabs) shows the chosen page here.
-    });
+    DesktopPage->BuildDesktopsMenu();
     LoadBench(Desk, *BenchItems);
+    // The page the LastPage setting names, as a change to its tab shows it.
+    DesktopPage->StartShowing(lastPage);
     // The cabinet configuration panels.
     LoadCabinetPanels(firstRunSetup_);
     // The spill lines.
@@ -459,8 +457,7 @@ void TMainForm::FormClose()
     // There is no help session to end on this platform.
     // The window position.
     startup::WriteWindowPosition(x(), y());
-    // SaveDesktopPage saves the current page first once desktop pages land;
-    // the settings text and the panel sections of "KelvoSettings.ini". A
+    // The page shown; the settings text and the panel sections of "KelvoSettings.ini". A
     // store that refuses the settings is said plainly, with where they
     // belong; the program then ends with a failure code.
     if (!SaveSettingsOrSay())
@@ -476,6 +473,7 @@ void TMainForm::FormClose()
 bool TMainForm::SaveSettingsOrSay()
 {
     try {
+        DesktopPage->SaveDesktopPage();
         SaveSettings();
         return true;
     } catch (const std::exception& e) {

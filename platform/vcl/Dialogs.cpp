@@ -39,6 +39,7 @@ Answer FirstButton(Buttons buttons)
         return Answer::Ok;
     case Buttons::YesNo:
     case Buttons::YesNoCancel:
+    case Buttons::YesCancel:
         return Answer::Yes;
     case Buttons::AbortRetryIgnore:
         return Answer::Abort;

@@ -34,6 +34,8 @@ ButtonSet ButtonsOf(Buttons buttons)
         return {{B::Abort, B::Retry, B::Ignore}, B::Abort};
     case Buttons::RetryCancel:
         return {{B::Retry, B::Cancel}, B::Cancel};
+    case Buttons::YesCancel:
+        return {{B::Yes, B::Cancel}, B::Cancel};
     }
     return {{B::Ok}, B::Ok};
 }

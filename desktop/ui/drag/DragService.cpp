@@ -53,11 +53,16 @@ void TDragService::AddTarget(QWidget* control, TTarget target)
             targets_.erase(control);
         });
     targets_[control] = std::move(target);
+    // A scroll area's drops go to its viewport; a view that switches its
+    // viewport's drops off (a list view changing its mode) passes them to
+    // the scroll area itself, so both are watched.
     QWidget* surface = DropSurface(control);
-    if (!watched_.count(surface)) {
-        watched_[surface] = control;
-        connect(surface, &QObject::destroyed, this, [this, surface] { watched_.erase(surface); });
-        surface->installEventFilter(this);
+    for (QWidget* watched : {surface, control}) {
+        if (watched_.count(watched))
+            continue;
+        watched_[watched] = control;
+        connect(watched, &QObject::destroyed, this, [this, watched] { watched_.erase(watched); });
+        watched->installEventFilter(this);
     }
     surface->setAcceptDrops(true);
     control->setAcceptDrops(true);

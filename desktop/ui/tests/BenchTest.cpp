@@ -290,6 +290,7 @@ TEST_F(Bench, ALaterIntakeTakesTheSlideInOverAndTheEarlierItemStaysWhereItGot)
 TEST_F(Bench, DeletingAnItemMovesTheLaterRowsUp)
 {
     const int myBench = store_.AddNE("My Bench", 1, 0, true);
+    store_.Desk().MyBenchId = myBench;  // as the start-up finds it
     const int tile = store_.AddTile(myBench, "Plan.doc");
     AddRow(0, "first", dkTile, std::to_string(tile), Qt::red);
     AddRow(16, "second", dkNE, "12", Qt::green);
@@ -301,6 +302,7 @@ TEST_F(Bench, DeletingAnItemMovesTheLaterRowsUp)
     auto& items = store_.Data().DeskItems;
     EXPECT_FALSE(items.Locate("Id", firstId));
     EXPECT_FALSE(store_.Data().TileSearch.Locate("ID", tile));  // the item's tile went with it
+    store_.Desk().MyBenchId = 0;
     const struct {
         int row;
         const char* caption;

@@ -31,6 +31,8 @@
 #include "desktop/ui/frame/ShellDropTarget.h"
 #include "desktop/ui/tests/FrameFixture.h"
 #include "desktop/ui/views/CabinetPage.h"
+#include "desktop/store/DeskItemModel.h"
+#include "desktop/ui/views/DeskPageView.h"
 #include "desktop/ui/views/DesktopPage.h"
 #include "desktop/ui/views/HelpPage.h"
 #include "desktop/ui/views/ShellListView.h"
@@ -536,14 +538,27 @@ TEST_F(FrameTest, F1OpensTheHelpWhereverTheWindowHasTheFocus)
     }
 }
 
+namespace {
+
+// An item put on the desktop page shown; its control.
+TKelvoDeskImage* PutDeskItem(TMainForm& form)
+{
+    TDeskItem item;
+    item.Kind = dkNE;
+    item.Location = "1";
+    item.Bounds = QRect(10 + 60 * form.DesktopPage->GridData->Count(), 10, 48, 48);
+    const int row = form.DesktopPage->GridData->Append(item, QImage());
+    return form.DesktopPage->ItemsView->Control(row);
+}
+
+}  // namespace
+
 TEST_F(FrameTest, CtrlASelectsEveryDeskItemOnlyOnTheDesktopPage)
 {
     ASSERT_TRUE(Activate(Form()));
-    // Two desk items on the page, as the page's items lie on it.
-    auto* first = new TKelvoDeskImage(Form().DesktopPage->PanelGrid);
-    auto* second = new TKelvoDeskImage(Form().DesktopPage->PanelGrid);
-    for (TKelvoDeskImage* item : {first, second})
-        item->show();
+    // Two desk items on the page shown.
+    TKelvoDeskImage* first = PutDeskItem(Form());
+    TKelvoDeskImage* second = PutDeskItem(Form());
     QWidget* focus = Form().DesktopPage->ButtonLineSelector;
 
     Form().SwitchView(9);
@@ -565,7 +580,7 @@ TEST_F(FrameTest, CtrlASelectsEveryDeskItemOnlyOnTheDesktopPage)
     EXPECT_TRUE(Form().DesktopPage->ResetSize->isEnabled());
 
     // "Select All" of the desktop menu does the same.
-    Form().ClearDeskSelection();
+    Form().ClearDeskSelection(false);
     EXPECT_FALSE(first->Selected());
     Find("FileSelectAll1")->trigger();
     EXPECT_TRUE(first->Selected());
@@ -575,22 +590,26 @@ TEST_F(FrameTest, CtrlASelectsEveryDeskItemOnlyOnTheDesktopPage)
 TEST_F(FrameTest, F5ClearsTheSelectionOfDeskAndBenchItemsOnlyOnTheDesktopPage)
 {
     ASSERT_TRUE(Activate(Form()));
-    auto* desk = new TKelvoDeskImage(Form().DesktopPage->PanelGrid);
-    desk->show();
+    TKelvoDeskImage* desk = PutDeskItem(Form());
     ASSERT_NE(Form().BenchView, nullptr);
     TKelvoDeskImage* bench = SelectedBenchItem(*Form().BenchView);
     ASSERT_NE(bench, nullptr);
     ASSERT_TRUE(bench->Selected());
+
+    // Switching views deselects every desk item; F5 elsewhere leaves a new selection alone.
+    Form().SwitchView(9);
+    EXPECT_FALSE(bench->Selected());
+    bench->SetSelected(true);
     Form().DesktopPage->SelectAllDeskItems();
     ASSERT_TRUE(desk->Selected());
-
-    Form().SwitchView(9);
     Form().CabTree->setFocus();
     QTest::keyClick(Form().CabTree, Qt::Key_F5);
     EXPECT_TRUE(desk->Selected());
     EXPECT_TRUE(bench->Selected());
 
     Form().SwitchView(1);
+    bench->SetSelected(true);
+    Form().DesktopPage->SelectAllDeskItems();
     Form().DesktopPage->test->setFocus();
     QTest::keyClick(Form().DesktopPage->test, Qt::Key_F5);
     EXPECT_FALSE(desk->Selected());

@@ -566,3 +566,46 @@ TEST(Program, AStoreThatCanOnlyBeReadIsSaidAtTheStartAndItsSaveFailsPlainly)
     EXPECT_EQ(dialogs[0], "The store " + desk.string() + " could be opened for reading only: no change can be saved in it");
     EXPECT_EQ(dialogs[1].rfind("The settings could not be saved in " + desk.string() + ".\\r", 0), 0u) << dialogs[1];
 }
+
+TEST(Program, APageWithItemsSurvivesARestart)
+{
+    TempDir dir;
+    KelvoProcess kelvo(dir.path());
+    MakeStore(kelvo);
+    const fs::path file = kelvo.StartFolder() / "My Pages" / "Default" / "plan.txt";
+    WriteFile(file, "plan");
+    // Two items on the page the program shows first.
+    RunSql(TablesOf(kelvo) / "KelvoDesktop.db",
+           "INSERT INTO DeskItems (Id, Left, Top, Width, Height, Parent_Page, Obj_Type, Alias, Location, Image_Ref) "
+           "SELECT 701, 20, 30, 48, 48, Id, 1, 'plan', '" + file.string() + "', 0 FROM DeskPages "
+           "WHERE Page_Name = 'Default'; "
+           "INSERT INTO DeskItems (Id, Left, Top, Width, Height, Parent_Page, Obj_Type, Alias, Location, Image_Ref) "
+           "SELECT 702, 120, 30, 64, 64, Id, 4, 'an NE', '12', 1 FROM DeskPages WHERE Page_Name = 'Default'");
+    const fs::path pictures = kelvo.StartFolder() / "Default.deskimages1028";
+    ASSERT_FALSE(fs::exists(pictures));
+
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE(run);
+        ASSERT_TRUE(kelvo.Start()) << kelvo.Output();
+        EXPECT_EQ(kelvo.Terminate(), 0) << kelvo.Output();
+        EXPECT_TRUE(kelvo.Dialogs().empty()) << kelvo.Dialogs().front();
+        const std::vector<std::string> log = kelvo.ActivityLog();
+        EXPECT_TRUE(Contains(log, "Draw Desk Id: 701"));
+        EXPECT_TRUE(Contains(log, "Draw Desk Id: 702"));
+        // The page was saved at the close, with its pictures.
+        EXPECT_TRUE(fs::exists(pictures));
+    }
+    platform::db::TSession session;
+    session.SetInstallRoot(kelvo.StartFolder().string());
+    session.SetPrivateDir((dir.path() / "reader-private").string());
+    platform::db::TTable items(session);
+    items.SetDatabaseName("KelvoDesktop");
+    items.SetTableName("DeskItems");
+    items.Open();
+    ASSERT_TRUE(items.Locate("Id", 702));
+    EXPECT_EQ(items.FieldByName("Left").AsInteger(), 120);
+    EXPECT_EQ(items.FieldByName("Width").AsInteger(), 64);
+    EXPECT_EQ(items.FieldByName("Alias").AsString(), "an NE");
+    EXPECT_EQ(items.FieldByName("Image_Ref").AsInteger(), 1);
+    EXPECT_TRUE(fs::exists(file));
+}

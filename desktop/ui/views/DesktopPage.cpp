@@ -9,6 +9,9 @@
 
 #include "desktop/components/KelvoDeskImage.h"
 #include "desktop/components/pictures/Pictures.h"
+#include "desktop/store/DeskItemModel.h"
+#include "desktop/store/Desktop.h"
+#include "desktop/ui/views/DeskPageView.h"
 #include "desktop/ui/frame/FrameControls.h"
 #include "desktop/ui/frame/ShellDropTarget.h"
 #include "desktop/ui/views/TabStyle.h"
@@ -33,7 +36,7 @@ void TDesktopBackground::paintEvent(QPaintEvent*)
         painter.drawTiledPixmap(rect(), QPixmap::fromImage(tile));
 }
 
-TDesktopPage::TDesktopPage(QWidget* parent) : QWidget(parent)
+TDesktopPage::TDesktopPage(TDesktop& desk, QWidget* parent, TDragService* drags) : QWidget(parent), desk_(desk)
 {
     setObjectName("Desktop");
     layout_ = new QBoxLayout(QBoxLayout::TopToBottom, this);
@@ -66,13 +69,40 @@ TDesktopPage::TDesktopPage(QWidget* parent) : QWidget(parent)
 
     WindowsDragnDropDesktop = new frame::TShellDropTarget("WindowsDragnDropDesktop", 1, PanelGrid, this);
     SetTabStyle(0, 0);
+
+    GridData = new TDeskItemModel(0, this);
+    GridData->setObjectName("GridData");
+    ItemsView = new TDeskPageView(desk_, *GridData, PanelGrid, PanelGridBackground, drags, this);
+    ItemsView->MoreRight = MoreRight;
+    ItemsView->MoreBottom = MoreBottom;
+    connect(ItemsView, &TDeskPageView::SelectionChanged, this, [this](int count) {
+        EnableArrangeButtons(count >= 1, count >= 2);
+        EnableSizeButtons(count >= 1);
+    });
+    connect(ItemsView, &TDeskPageView::ItemPopupRequested, this, [this](int, QPoint global) {
+        MapFilePopup->setProperty("Tag", 1);
+        MapFilePopup->popup(global);
+    });
+    connect(TabControlKelvo, &QTabBar::currentChanged, this, [this] {
+        if (!showing_ || quietTabs_)
+            return;
+        TabControlKelvoChanging();
+        TabControlKelvoChange();
+    });
+    BuildItemPopup();
 }
+
+TDesktopPage::~TDesktopPage() = default;
 
 void TDesktopPage::SetTabStyle(int location, int style) { PlaceTabs(*TabControlKelvo, *layout_, location, style); }
 
 QList<TKelvoDeskImage*> TDesktopPage::DeskItems() const
 {
-    return PanelGrid->findChildren<TKelvoDeskImage*>(QString(), Qt::FindDirectChildrenOnly);
+    QList<TKelvoDeskImage*> items;
+    for (int row = 1; row <= GridData->Count(); ++row)
+        if (TKelvoDeskImage* item = ItemsView->Control(row))
+            items.push_back(item);
+    return items;
 }
 
 int TDesktopPage::SelectAllDeskItems()
@@ -90,13 +120,29 @@ int TDesktopPage::SelectAllDeskItems()
     return count;
 }
 
-void TDesktopPage::ClearDeskSelection()
+void TDesktopPage::ClearDeskSelection(bool keepLineMode)
 {
-    for (TKelvoDeskImage* item : DeskItems()) {
-        item->SetSelected(false);
-        item->update();
-    }
+    ItemsView->ClearSelection();
+    UpdateLineDrawMode(keepLineMode);
     EnableSizeButtons(false);
+}
+
+void TDesktopPage::UpdateLineDrawMode(bool on)
+{
+    LineDrawMode = on && ButtonDrawLine && ButtonDrawLine->isChecked() ? ButtonLineSelector->currentIndex() + 1 : 0;
+}
+
+void TDesktopPage::ResetDesktopTools()
+{
+    UpdateLineDrawMode(false);
+    EnableSizeButtons(false);
+}
+
+void TDesktopPage::CreateShortcutsChange()
+{
+    // Drops read the drop mode from the setting, so it follows the list at once.
+    if (CreateShortcuts->currentIndex() >= 0)
+        desk_.SettingVars.CreateShortcuts = CreateShortcuts->currentIndex();
 }
 
 void TDesktopPage::EnableArrangeButtons(bool align, bool distribute)
@@ -122,6 +168,9 @@ QWidget* TDesktopPage::BuildCommandArea(QWidget* parent)
     NewDesktop = ToolButton(MenuDesktop, "NewDesktop", pictures::biDesktopPage, "New Desktop");
     RenameDesktop = ToolButton(MenuDesktop, "RenameDesktop", pictures::biRename, "Rename this Desktop");
     DeleteDesktop = ToolButton(MenuDesktop, "DeleteDesktop", pictures::biDelete, "Delete this Desktop");
+    connect(NewDesktop, &QToolButton::clicked, this, &TDesktopPage::actNewExecute);
+    connect(RenameDesktop, &QToolButton::clicked, this, &TDesktopPage::ActRenameExecute);
+    connect(DeleteDesktop, &QToolButton::clicked, this, &TDesktopPage::FileDeleteItemClick);
     for (QWidget* w : {NewDesktop, RenameDesktop, DeleteDesktop})
         row->addWidget(w);
     row->addSpacing(10);
@@ -171,6 +220,7 @@ QWidget* TDesktopPage::BuildCommandArea(QWidget* parent)
     CreateShortcuts->setObjectName("CreateShortcuts");
     CreateShortcuts->addItems({"Always ask me", "Move my files/folders", "Make shortcuts", "Copy files/folders"});
     CreateShortcuts->setFocusPolicy(Qt::NoFocus);
+    connect(CreateShortcuts, &QComboBox::currentIndexChanged, this, &TDesktopPage::CreateShortcutsChange);
     row->addWidget(CreateShortcuts);
     return MenuDesktop;
 }

@@ -9,9 +9,14 @@
 #include <QVBoxLayout>
 
 #include "desktop/components/pictures/Pictures.h"
+#include "desktop/store/DeskItemModel.h"
+#include "desktop/store/DeskItems.h"
+#include "desktop/ui/drag/DragService.h"
 #include "desktop/ui/frame/FrameControls.h"
 #include "desktop/ui/views/ShellListView.h"
 #include "platform/paths/Paths.h"
+#include "platform/shell/FileOps.h"
+#include "platform/vcl/Dialogs.h"
 
 namespace views {
 
@@ -92,6 +97,35 @@ void TShellPage::Activate(ViewId id)
 {
     DesktopView->setEnabled(true);
     ShowView(static_cast<int>(id));
+}
+
+void TShellPage::AcceptBenchDrops(TDragService& drags, TDeskItemModel& bench)
+{
+    BenchItems = &bench;
+    TDragService::TTarget target;
+    target.DragOver = [](const TDrag& drag, QPoint) { return drag.Object.has_value(); };
+    target.DragDrop = [this](const TDrag& drag, QPoint) { DesktopViewDragDrop(drag); };
+    drags.AddTarget(DesktopView, std::move(target));
+}
+
+void TShellPage::DesktopViewDragDrop(const TDrag& drag)
+{
+    const QString folder = DesktopView->Root();
+    if (!drag.Object || drag.Object->SourceKind != TDragSourceKind::BenchItem || !BenchItems || folder.isEmpty())
+        return;
+    const int row = drag.Object->GridRow;
+    if (!BenchItems->IsRow(row) || BenchItems->Item(row).Kind != dkFile)
+        return;
+    const std::string source = BenchItems->Item(row).Location;
+    if (!platform::paths::FileExists(source))
+        return;
+    // A file of the same name in the folder is never replaced: the copy takes a free name.
+    const std::string target = platform::paths::Join(folder.toStdString(), platform::paths::FileName(source));
+    const platform::shell::ShellResult copied =
+        platform::shell::CopyFile(source, target, platform::shell::FreeNameRule{platform::shell::NumberStyle::Parens});
+    if (!copied)
+        platform::vcl::ShowMessage("File: " + platform::paths::FileName(source) + "\rCould not be copied");
+    DesktopView->Refresh();
 }
 
 }  // namespace views

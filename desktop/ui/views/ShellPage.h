@@ -16,6 +16,9 @@
 #include "desktop/ui/views/View.h"
 
 class QFileSystemModel;
+class TDeskItemModel;
+class TDragService;
+struct TDrag;
 class QLabel;
 class QMenu;
 class QToolButton;
@@ -39,6 +42,13 @@ public:
     // Shows the folder of a view 2..8 (the previous one for 4 and the views without a place).
     void ShowView(int view);
 
+    // The folder view takes bench items dragged onto it (DesktopViewDragOver, DesktopViewDragDrop).
+    void AcceptBenchDrops(TDragService& drags, TDeskItemModel& bench);
+    // A bench item dropped on the folder view: a file item's file is copied
+    // into the folder shown under its own name, or under a free "(N)" name
+    // when that is taken; anything else copies nothing.
+    void DesktopViewDragDrop(const TDrag& drag);
+
     // Builds `MenuWindows` into `parent`; `styles` is the view-style menu.
     QWidget* BuildCommandArea(QWidget* parent, QMenu* styles);
 
@@ -46,6 +56,7 @@ public:
     TShellListView* DesktopView = nullptr;
 
     QWidget* MenuWindows = nullptr;
+    TDeskItemModel* BenchItems = nullptr;
     QLabel* FolderPath = nullptr;
     QToolButton* ButtonViews = nullptr;
 };

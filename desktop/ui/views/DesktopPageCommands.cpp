@@ -1,0 +1,327 @@
+// TDesktopPage: the page commands: the tabs, new, rename, delete, clear,
+// importing a folder as a page, the page list, the page's folder, and the
+// item popup and keys of the page's items.
+#include <QAction>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QTabBar>
+#include <QToolButton>
+
+#include <stdexcept>
+
+#include "desktop/store/DeskItemModel.h"
+#include "desktop/store/DeskItems.h"
+#include "desktop/store/DeskPageItems.h"
+#include "desktop/store/DeskPages.h"
+#include "desktop/store/FolderPages.h"
+#include "desktop/ui/DeskMenus.h"
+#include "desktop/ui/trees/NECommands.h"
+#include "desktop/ui/views/DeskPageView.h"
+#include "desktop/ui/views/DesktopPage.h"
+#include "platform/shell/Starter.h"
+#include "platform/vcl/Application.h"
+#include "platform/vcl/Dialogs.h"
+#include "platform/vcl/StrUtils.h"
+
+namespace views {
+
+using platform::vcl::Answer;
+using platform::vcl::Buttons;
+using platform::vcl::Icon;
+
+void TDesktopPage::SetItemOpening(TOpenTilesHost* tileViews, std::function<void(int)> showNETiles)
+{
+    ItemsView->TileViews = tileViews;
+    ItemsView->ShowNETiles = std::move(showNETiles);
+}
+
+int TDesktopPage::TabOf(const std::string& name) const
+{
+    for (int i = 0; i < TabControlKelvo->count(); ++i)
+        if (TabControlKelvo->tabText(i).toStdString() == name)
+            return i;
+    return -1;
+}
+
+void TDesktopPage::SetTabQuietly(int index)
+{
+    quietTabs_ = true;
+    TabControlKelvo->setCurrentIndex(index);
+    quietTabs_ = false;
+}
+
+void TDesktopPage::StartShowing(int tabIndex)
+{
+    if (tabIndex >= 0 && tabIndex < TabControlKelvo->count())
+        SetTabQuietly(tabIndex);
+    showing_ = true;
+    TabControlKelvoChange();
+}
+
+void TDesktopPage::SaveDesktopPage()
+{
+    if (shownPage_.empty() || TabControlKelvo->count() == 0)
+        return;
+    ::SaveDesktopPage(desk_, *GridData, shownPage_);
+}
+
+void TDesktopPage::LoadDesktopPage()
+{
+    const int index = TabControlKelvo->currentIndex();
+    const std::string name = index < 0 ? std::string() : TabControlKelvo->tabText(index).toStdString();
+    UndoDesktop->setEnabled(false);
+    ::LoadDesktopPage(desk_, *GridData, name);
+    // The page's connecting lines are drawn with its items once desk lines are shown.
+    shownPage_ = name;
+    PageFolder = name.empty() ? std::string() : PageFolderOf(desk_, name);
+    ItemsView->SelectedDeskRow = -1;
+    ItemsView->UpdateDesktopScrollHints();
+    EnableArrangeButtons(false, false);
+    ResetDesktopTools();
+    if (Desktops2) {
+        FindDeskPage(desk_, name);  // the page list marks the row the table stands on
+        MarkCurrentDesktopMenu(desk_, *TabControlKelvo, *Desktops2);
+    }
+}
+
+void TDesktopPage::TabControlKelvoChanging() { SaveDesktopPage(); }
+
+void TDesktopPage::TabControlKelvoChange()
+{
+    const int index = TabControlKelvo->currentIndex();
+    if (index >= 0)
+        if (const std::optional<TDeskPage> page = FindDeskPage(desk_, TabControlKelvo->tabText(index).toStdString());
+            page && page->FolderPage)
+            AddNewFolderPageFiles(desk_, *page, PanelGridBackground->width());
+    LoadDesktopPage();
+}
+
+void TDesktopPage::BuildDesktopsMenu()
+{
+    if (!Desktops2)
+        return;
+    ::BuildDesktopsMenu(desk_, *Desktops2, [this](QAction* item) { Desktops2Click(item); });
+    FindDeskPage(desk_, shownPage_);
+    MarkCurrentDesktopMenu(desk_, *TabControlKelvo, *Desktops2);
+}
+
+std::string TDesktopPage::AskNewPageName()
+{
+    const std::optional<std::string> answer = platform::vcl::InputBox("New Desktop", "Desktop Name", "");
+    const std::string name = answer ? platform::vcl::Trim(*answer) : std::string();
+    return AcceptNewPageName(desk_, name) ? name : std::string();
+}
+
+bool TDesktopPage::AddPage(const std::string& name, const std::string& folderImportPath)
+{
+    // The folder first: a page whose folder cannot be made is not made at all.
+    if (!CreatePageFolder(desk_, name))
+        return false;
+    SaveDesktopPage();
+    ClearDesktopPage(desk_, *GridData, false);
+    ResetDesktopTools();
+    shownPage_.clear();
+    const int index = TabControlKelvo->addTab(QString::fromStdString(name));
+    PageFolder = PageFolderOf(desk_, name);
+    SetTabQuietly(index);
+    ::SaveDesktopPage(desk_, *GridData, name, folderImportPath);
+    shownPage_ = name;
+    BuildDesktopsMenu();
+    return true;
+}
+
+void TDesktopPage::actNewExecute()
+{
+    const std::string name = AskNewPageName();
+    if (!name.empty())
+        AddPage(name, {});
+}
+
+void TDesktopPage::ms_desktopClick()
+{
+    platform::vcl::FileRequest request;
+    request.kind = platform::vcl::FileDialogKind::Folder;
+    request.caption = "Import a Windows Folder to the Desktop";
+    const std::optional<std::string> folder = platform::vcl::Dialogs().ChooseFile(request);
+    if (!folder || folder->empty())
+        return;
+    const std::string name = AskNewPageName();
+    if (name.empty())
+        return;
+    platform::vcl::ProcessMessages();
+    if (!AddPage(name, *folder))
+        return;
+    if (const std::optional<TDeskPage> page = FindDeskPage(desk_, name))
+        ImportFolderItems(desk_, *page, *folder, PanelGridBackground->width());
+    platform::vcl::ProcessMessages();
+    LoadDesktopPage();
+}
+
+void TDesktopPage::ActRenameExecute()
+{
+    const std::string current = shownPage_;
+    if (current.empty())
+        return;
+    const std::optional<std::string> answer = platform::vcl::InputBox("Rename Desktop", "Desktop Name", current);
+    if (!answer)
+        return;
+    const std::string name = platform::vcl::Trim(*answer);
+    if (IsReservedPageName(name)) {
+        platform::vcl::ShowMessage("Sorry the Bench is reserved");
+        return;
+    }
+    if (name == current) {
+        BuildDesktopsMenu();
+        return;
+    }
+    if (PageNameTaken(desk_, name)) {
+        platform::vcl::ShowMessage("Duplicates not permitted");
+        return;
+    }
+    if (name.empty() || !IsValidDesktopName(desk_, name))
+        return;
+    // The page as shown is stored first, so that its pictures and any
+    // arrow-key moves go along with the renamed page.
+    SaveDesktopPage();
+    if (!RenameDeskPage(desk_, current, name))
+        return;
+    TabControlKelvo->setTabText(TabControlKelvo->currentIndex(), QString::fromStdString(name));
+    LoadDesktopPage();
+    BuildDesktopsMenu();
+}
+
+void TDesktopPage::FileDeleteItemClick()
+{
+    if (TabControlKelvo->count() <= 1) {
+        platform::vcl::ShowMessage("Cannot delete the last Desktop");
+        return;
+    }
+    const std::string name = shownPage_;
+    if (platform::vcl::MessageDlg("Press OK to confirm deletion\rof the current Desktop\r[" + name + "]",
+                                  Icon::Question, Buttons::OkCancel)
+        != Answer::Ok)
+        return;
+    DeleteDeskPage(desk_, name);
+    // The page's items are gone from the store: nothing of it is saved again.
+    GridData->Pictures().Clear();
+    GridData->Clear();
+    shownPage_.clear();
+    const int index = TabOf(name);
+    quietTabs_ = true;
+    if (index >= 0)
+        TabControlKelvo->removeTab(index);
+    TabControlKelvo->setCurrentIndex(0);
+    quietTabs_ = false;
+    BuildDesktopsMenu();
+    LoadDesktopPage();
+}
+
+void TDesktopPage::FileClearAllItemClick()
+{
+    if (platform::vcl::MessageDlg("Press Yes to clear all objects from this desktop", Icon::Question,
+                                  Buttons::YesCancel)
+        != Answer::Yes)
+        return;
+    ClearDesktopPage(desk_, *GridData, true);
+    SaveDeskItemPictures(desk_, *GridData);
+    ResetDesktopTools();
+    ItemsView->UpdateDesktopScrollHints();
+}
+
+void TDesktopPage::Desktops2Click(QAction* item)
+{
+    if (ShowDesktopView)
+        ShowDesktopView();
+    const std::optional<TDeskPage> page = FindDeskPageById(desk_, MenuItemTag(item));
+    if (!page || page->Name == shownPage_)
+        return;
+    // The page shown is saved before another is shown, as a change of tab does.
+    SaveDesktopPage();
+    const int index = TabOf(page->Name);
+    if (index >= 0)
+        SetTabQuietly(index);
+    TabControlKelvoChange();
+}
+
+void TDesktopPage::OpenthisDesktopFolderClick()
+{
+    if (!PageFolder.empty())
+        platform::shell::OpenDocument(PageFolder);
+}
+
+// --- The item popup and keys ------------------------------------------------
+
+void TDesktopPage::BuildItemPopup()
+{
+    MapFilePopup = new QMenu(this);
+    MapFilePopup->setObjectName("MapFilePopup");
+    const struct {
+        QAction** item;
+        const char* name;
+        const char* caption;
+        int tag;
+    } items[] = {{&Open1, "Open1", "Open", 0},
+                 {&Rename1, "Rename1", "Rename", 1},
+                 {&Delete1, "Delete1", "Delete", 2},
+                 {&FindTarget1, "FindTarget1", "Find Target", 3}};
+    for (const auto& entry : items) {
+        QAction* action = MapFilePopup->addAction(entry.caption);
+        action->setObjectName(entry.name);
+        action->setData(entry.tag);
+        const int tag = entry.tag;
+        connect(action, &QAction::triggered, this, [this, tag] { FileOptionsClick(tag); });
+        *entry.item = action;
+    }
+    // Find Target is for files and folders only.
+    connect(MapFilePopup, &QMenu::aboutToShow, this, [this] {
+        const int row = ItemsView->SelectedDeskRow;
+        const int kind = GridData->IsRow(row) ? GridData->Item(row).Kind : 0;
+        FindTarget1->setVisible(kind == dkFile || kind == dkFolder);
+    });
+}
+
+void TDesktopPage::FileOptionsClick(int tag)
+{
+    const int row = ItemsView->SelectedDeskRow;
+    switch (tag) {
+    case 0:
+        ItemsView->OpenDeskItem(row);
+        break;
+    case 1:
+        if (GridData->IsRow(row)) {
+            const std::optional<std::string> answer =
+                platform::vcl::InputBox("Rename Desktop Item", "New Name", GridData->Item(row).Caption);
+            // An NE item's NE takes the name too, with the trees and items that show it.
+            if (answer && RenameDeskItem(desk_, *GridData, row, *answer) && GridData->Item(row).Kind == dkNE) {
+                try {
+                    RenameNE(desk_, GridData->Item(row).LocationId(), *answer);
+                } catch (const std::invalid_argument&) {
+                    // An item whose location is no id names no NE.
+                }
+            }
+        }
+        break;
+    case 2:
+        if (ItemsView->DeleteSelectedItems() > 0)
+            ResetDesktopTools();
+        break;
+    case 3:
+        if (GridData->IsRow(row))
+            ShowDeskItemInExplorer(GridData->Item(row));
+        break;
+    default:
+        break;
+    }
+}
+
+void TDesktopPage::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Delete) {
+        if (ItemsView->DeleteSelectedItems() > 0)
+            ResetDesktopTools();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+}  // namespace views
