@@ -150,6 +150,8 @@ public:
     // The tree last pressed; the NE menu acts on its selected node.
     desktop::components::TKelvoTreeView* CurrentNETree = nullptr;
     // The NE cut (mode 1) or copied (mode 2) last, and its tree.
+    static constexpr int kClipCut = 1;
+    static constexpr int kClipCopy = 2;
     int NEClipboardId = 0;
     int NEClipboardMode = 0;
     desktop::components::TKelvoTreeView* NEClipboardTree = nullptr;
@@ -182,6 +184,8 @@ protected:
 
 private:
     void BuildNEMenu();
+    // Cut (kClipCut) or Copy (kClipCopy) of the selected NE.
+    void ClipSelectedNE(int mode);
     // The mouse events of the configuration panels' border zones; true when taken.
     bool PanelMouseEvent(QObject* watched, QEvent* event);
     // Right-click on a tree: the tree becomes CurrentNETree, the node under

@@ -257,7 +257,7 @@ void TCabinetPage::RemovefromCabinetView1Click()
 }
 
 // Cut, copy and paste keep the NE in the clipboard; they change nothing in the store.
-void TCabinetPage::CutNEClick()
+void TCabinetPage::ClipSelectedNE(int mode)
 {
     const int id = SelectedNE();
     if (id == 0) {
@@ -271,39 +271,22 @@ void TCabinetPage::CutNEClick()
         ShowMessage("Could not find Knowledge Element");
         return;
     }
+    const bool cut = mode == kClipCut;
     if (row->Locked) {
-        ShowMessage("Sorry, this Knowledge Element is locked and cannot be Cut");
+        ShowMessage(std::string("Sorry, this Knowledge Element is locked and cannot be ") + (cut ? "Cut" : "Copied"));
         return;
     }
-    if (row->level == 0) {
+    if (cut && row->level == 0) {
         ShowMessage("Sorry, Cabinets cannot be Cut");
         return;
     }
-    NEClipboardMode = 1;
+    NEClipboardMode = mode;
     PasteNE->setVisible(true);
 }
 
-void TCabinetPage::CopyNEClick()
-{
-    const int id = SelectedNE();
-    if (id == 0) {
-        ShowMessage("can not find NE");
-        return;
-    }
-    NEClipboardId = id;
-    NEClipboardTree = CurrentNETree;
-    const std::optional<TNERow> row = LocateNERow(desk_, id);
-    if (!row) {
-        ShowMessage("Could not find Knowledge Element");
-        return;
-    }
-    if (row->Locked) {
-        ShowMessage("Sorry, this Knowledge Element is locked and cannot be Copied");
-        return;
-    }
-    NEClipboardMode = 2;
-    PasteNE->setVisible(true);
-}
+void TCabinetPage::CutNEClick() { ClipSelectedNE(kClipCut); }
+
+void TCabinetPage::CopyNEClick() { ClipSelectedNE(kClipCopy); }
 
 void TCabinetPage::PasteNEClick()
 {
@@ -317,7 +300,7 @@ void TCabinetPage::PasteNEClick()
         return;
     }
     // Pasting an NE elsewhere is not offered yet: a copy says so, a cut does nothing.
-    if (NEClipboardMode == 2)
+    if (NEClipboardMode == kClipCopy)
         ShowMessage("paste a copy of " + row->name + "\rCurrently in development");
     PasteNE->setVisible(false);
 }
