@@ -186,11 +186,45 @@ TTreeNode* TKelvoTreeView::AddChild(TTreeNode* parent, const QString& text, std:
     auto* node = new TTreeNode();
     node->SetText(text);
     node->SetData(std::move(data));
+    if (!readOnly_)
+        node->setFlags(node->flags() | Qt::ItemIsEditable);
     if (parent)
         parent->addChild(node);
     else
         addTopLevelItem(node);
     return node;
+}
+
+void TKelvoTreeView::SetReadOnly(bool readOnly)
+{
+    readOnly_ = readOnly;
+    setEditTriggers(readOnly ? QAbstractItemView::NoEditTriggers
+                             : QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
+    for (QTreeWidgetItemIterator it(this); *it; ++it)
+        (*it)->setFlags(readOnly ? (*it)->flags() & ~Qt::ItemIsEditable : (*it)->flags() | Qt::ItemIsEditable);
+}
+
+bool TKelvoTreeView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
+{
+    // Only a request to open an editor is asked about; the view also calls
+    // edit() for events while no editor opens.
+    if (trigger != QAbstractItemView::NoEditTriggers && (editTriggers() & trigger) && OnEditing && index.isValid()) {
+        auto* node = static_cast<TTreeNode*>(itemFromIndex(index));
+        if (node && !OnEditing(node))
+            return false;
+    }
+    return QTreeWidget::edit(index, trigger, event);
+}
+
+void TKelvoTreeView::commitData(QWidget* editor)
+{
+    auto* node = static_cast<TTreeNode*>(currentItem());
+    if (!node || !isSignalConnected(QMetaMethod::fromSignal(&TKelvoTreeView::OnEdited))) {
+        QTreeWidget::commitData(editor);
+        return;
+    }
+    const QVariant text = editor->property("text");
+    emit OnEdited(node, text.toString());
 }
 
 int TKelvoTreeView::ItemCount() const

@@ -10,6 +10,7 @@
 #include <QTreeWidgetItem>
 
 #include <any>
+#include <functional>
 
 #include "desktop/components/DragImageList.h"
 
@@ -114,13 +115,26 @@ public:
     void FullExpand();
     void FullCollapse();
 
+    // Editing node names in place (F2 or a click on the selected node). A
+    // read-only tree (the default) edits nothing; nodes added while it is not
+    // read-only can be edited.
+    bool ReadOnly() const { return readOnly_; }
+    void SetReadOnly(bool readOnly);
+    // Asked before a node's editor opens: false keeps the node from editing.
+    std::function<bool(TTreeNode* node)> OnEditing;
+
 signals:
+    // The editor of a node closed with a text. While something listens, the
+    // listener decides the node's text; else the node takes the text.
+    void OnEdited(desktop::components::TTreeNode* node, const QString& text);
     // A drag of the tree begins; while something listens, the listener
     // carries it out instead of the tree.
     void OnStartDrag(TKelvoTreeView* sender);
 
 protected:
     void startDrag(Qt::DropActions supportedActions) override;
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+    void commitData(QWidget* editor) override;
 
 private:
     friend class TTreeNode;
@@ -132,6 +146,7 @@ private:
     QMetaObject::Connection imagesChanged_;
     int neId_ = 0;
     int tag_ = 0;
+    bool readOnly_ = true;
     TColor color_;
 };
 

@@ -57,3 +57,46 @@ const TNERow* TNERows::FirstChild(int parentId) const
 }
 
 bool LocateCurrentNE(TDesktop& desk, int id) { return desk.Data().NESearch.Locate("ID;stop_time", {id, 0.0}); }
+
+namespace {
+
+TNERow RowOf(platform::db::TTable& ne)
+{
+    TNERow row;
+    row.ID = ne.FieldByName("ID").AsInteger();
+    row.Parent_Id = ne.FieldByName("Parent_Id").AsInteger();
+    row.level = ne.FieldByName("level").AsInteger();
+    row.stop_time = ne.FieldByName("stop_time").AsFloat();
+    row.Locked = ne.FieldByName("Locked").AsBoolean();
+    row.CabPosition = ne.FieldByName("CabPosition").AsInteger();
+    row.name = ne.FieldByName("ne_long_name").AsString();
+    return row;
+}
+
+}  // namespace
+
+std::optional<TNERow> LocateNERow(TDesktop& desk, int id)
+{
+    if (!LocateCurrentNE(desk, id))
+        return std::nullopt;
+    return RowOf(desk.Data().NESearch);
+}
+
+TRemoveFromCabinet RemoveNEFromCabinetView(TDesktop& desk, int id)
+{
+    const std::optional<TNERow> row = LocateNERow(desk, id);
+    if (!row)
+        return TRemoveFromCabinet::NotFound;
+    if (row->level == 0)
+        return TRemoveFromCabinet::Cabinet;
+    auto& ne = desk.Data().NESearch;
+    ne.Edit();
+    try {
+        ne.FieldByName("level").SetAsInteger(-1);
+        ne.Post();
+    } catch (...) {
+        ne.Cancel();
+        throw;
+    }
+    return TRemoveFromCabinet::Removed;
+}

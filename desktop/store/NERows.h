@@ -7,6 +7,7 @@
 // Also the lookups of the current row of one NE on NESearch that the cabinet
 // and NE procedures share.
 
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -67,3 +68,13 @@ private:
 // Positions NESearch on the current row (stop_time 0) of an NE; false when
 // there is none.
 bool LocateCurrentNE(TDesktop& desk, int id);
+
+// The current row of an NE located on NESearch; none when there is none.
+std::optional<TNERow> LocateNERow(TDesktop& desk, int id);
+
+// What taking an NE out of the cabinet view came to.
+enum class TRemoveFromCabinet { NotFound, Cabinet, Removed };
+// Takes an NE out of the cabinet view: its level becomes -1, which every tree
+// leaves out; its descendants keep their levels. A cabinet (level 0) is
+// refused and nothing changes.
+TRemoveFromCabinet RemoveNEFromCabinetView(TDesktop& desk, int id);

@@ -117,7 +117,7 @@ void TMainForm::BuildFrame()
     _Notebook->setObjectName("_Notebook");
     DesktopPage = new views::TDesktopPage(Desk, nullptr, Drags);
     WindowsPage = new views::TShellPage;
-    CabinetsPage = new views::TCabinetPage;
+    CabinetsPage = new views::TCabinetPage(Desk);
     HelpPage = new views::THelpPage;
     NEPage = new views::TNEMapPage;
     MapsPage = new views::TMapsPage;

@@ -187,7 +187,7 @@ public:
     // TTileGridsHost
     desktop::components::TStringGrid* TileGrid(int tag) override;
     void SetTileListTitle(const std::string& caption, int neId) override;
-    int TileListNE() override { return TileListTitleTag; }
+    int TileListNE() override;
     void ShowSpillNE(int line, const std::string& caption, const std::string& name, int neId) override;
     int SpillNE() override { return SpillNENameTag; }
     void EnableUpOneLevel(bool enabled) override;
@@ -195,8 +195,7 @@ public:
     int CurrentNETreeTag() override;
     void ShowNETiles(int neId) override;
     TTileCommands* TileCommands = nullptr;  // owned by the window
-    int SpillNENameTag = 0;  // the NE of SpillNEName (TileListTitleTag: with the cabinets)
-    desktop::components::TKelvoTreeView* CurrentNETree = nullptr;
+    int SpillNENameTag = 0;  // the NE of SpillNEName (the cabinet tile list's NE: the cabinet view's TileListTitleTag)
 
     // --- Opening tiles in their applications (MainForm_AppTimer.cpp) ---
     void AppTimerTimer();
@@ -416,8 +415,6 @@ public:
     int AskDependants() override;
     void ProcessMessages() override;
     // The Tags of TileListTitle and ButtonUpOneLevel (their controls come with the cabinet view).
-    int TileListTitleTag = 0;
-    int ButtonUpOneLevelTag = 0;
     // The Explorer drop targets WindowsDragnDropTree6..17 of the configuration trees.
     std::array<bool, 12> ConfigTreeDropEnabled{};
     TDependants* Dependants = nullptr;

@@ -32,6 +32,11 @@ void TMainForm::InstallNETrees()
             tree->SetImages(&desktop::pictures::ImagesButtons());
     for (int i = kCabTreeIndex; i <= kLastConfigTree; ++i)
         AddNETreeDragSource(*Drags, NETree(Desk, i));
+    // The spill trees share the cabinet view's tree handlers.
+    for (TKelvoTreeView* tree : SpillTree)
+        CabinetsPage->AttachTree(tree);
+    CabinetsPage->SpillLineNE = [this](int line) { return SpillLineNE[static_cast<size_t>(line - 1)]; };
+    CabinetsPage->AttachDrops(*Drags);
     DeskViews(Desk).CabinetsHostOfWindow = this;
     connect(&Desk.Events(), &TStoreEvents::TileRenamed, this,
             [this](int tileId, const std::string& name) { ShowRenamedTileItems(Desk, tileId, name); });
@@ -69,7 +74,7 @@ void TMainForm::ClearCabinetTabs()
 
 // ---- Controls of the cabinet view.
 
-void TMainForm::SetTileListTitleTag(int tag) { TileListTitleTag = tag; }
+void TMainForm::SetTileListTitleTag(int tag) { CabinetsPage->TileListTitleTag = tag; }
 
 void TMainForm::SetSpillTitleTag(int line, int tag)
 {
@@ -77,7 +82,7 @@ void TMainForm::SetSpillTitleTag(int line, int tag)
         SpillLineNE[static_cast<size_t>(line - 1)] = tag;
 }
 
-void TMainForm::SetButtonUpOneLevelTag(int tag) { ButtonUpOneLevelTag = tag; }
+void TMainForm::SetButtonUpOneLevelTag(int tag) { CabinetsPage->ButtonUpOneLevelTag = tag; }
 
 void TMainForm::ClearCabMemo()
 {
@@ -86,7 +91,7 @@ void TMainForm::ClearCabMemo()
 
 void TMainForm::SetTreePopup(TKelvoTreeView* tree, bool popup)
 {
-    // The cabinet view pops PopupNETree up on a tree's context-menu request.
+    // The cabinet view pops its NE menu up on a tree's context-menu request.
     tree->setContextMenuPolicy(popup ? Qt::CustomContextMenu : Qt::NoContextMenu);
 }
 
@@ -100,10 +105,7 @@ void TMainForm::EnableTreeDropTarget(int treeIndex, bool enabled)
 
 int TMainForm::NotebookPage() { return _Notebook->currentIndex(); }
 
-void TMainForm::NETreeClick(TKelvoTreeView*)
-{
-    // A click on a tree changes nothing more until the cabinet view handles its trees.
-}
+void TMainForm::NETreeClick(TKelvoTreeView* tree) { CabinetsPage->NETreeClick(tree); }
 
 void TMainForm::FillTileGrid(int neId, int treeIndex) { ::FillTileGrid(Desk, neId, treeIndex); }
 
@@ -130,3 +132,5 @@ int TMainForm::AskDependants()
         Dependants = new TDependants(this);
     return Dependants->Execute();
 }
+
+int TMainForm::TileListNE() { return CabinetsPage->TileListTitleTag; }

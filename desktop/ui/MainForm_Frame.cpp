@@ -311,7 +311,7 @@ void TMainForm::ButtonUpOneLevelClick()
     const int page = _Notebook->currentIndex();
     if (page == pgSpill || page == pgCabinets) {
         // The tree clicked last is refilled from its root's parent, the former root selected.
-        const int index = ButtonUpOneLevelTag;
+        const int index = CabinetsPage->ButtonUpOneLevelTag;
         if (index < 0 || index >= kNETreeCount || !DeskViews(Desk).NETreeTable[index])
             return;
         const int root = DeskViews(Desk).NETreeTable[index]->NE_Id();

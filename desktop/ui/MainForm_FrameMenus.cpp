@@ -15,6 +15,7 @@
 #include "desktop/ui/DeskMenus.h"
 #include "desktop/ui/BenchView.h"
 #include "desktop/ui/MainForm.h"
+#include "desktop/ui/views/CabinetPage.h"
 #include "desktop/ui/frame/FrameControls.h"
 #include "desktop/ui/views/DesktopPage.h"
 #include "desktop/ui/views/IOPage.h"
@@ -110,12 +111,16 @@ void TMainForm::BuildMenus()
     CabinetViewItems.push_back(ManagemyConfigurations1);
     CabinetViewItems.push_back(Separator(Configurations1, "N7"));
     PopupCabinets->addMenu(Configurations1);
-    CabinetViewItems.push_back(Item(PopupCabinets, "NewCabinetConfiguration1", "Clear Panels", pictures::biClearPanels));
+    QAction* clearPanels = Item(PopupCabinets, "NewCabinetConfiguration1", "Clear Panels", pictures::biClearPanels);
+    CabinetViewItems.push_back(clearPanels);
     CabinetViewItems.push_back(Separator(PopupCabinets, "N8"));
-    CabinetViewItems.push_back(Item(PopupCabinets, "MenuNewCabinet", "New Cabinet", pictures::biNewCabinet));
-    CabinetViewItems.push_back(Item(PopupCabinets, "MenuRenameCabinet", "Rename Cabinet", pictures::biRename));
-    CabinetViewItems.push_back(Item(PopupCabinets, "ReorderCabinets", "Reorder Cabinets", pictures::biManageLists, 2));
-    CabinetViewItems.push_back(Item(PopupCabinets, "MenuDeleteCabinet", "Delete this Cabinet", pictures::biDeleteCabinet));
+    QAction* newCabinet = Item(PopupCabinets, "MenuNewCabinet", "New Cabinet", pictures::biNewCabinet);
+    QAction* renameCabinet = Item(PopupCabinets, "MenuRenameCabinet", "Rename Cabinet", pictures::biRename);
+    QAction* reorderCabinets = Item(PopupCabinets, "ReorderCabinets", "Reorder Cabinets", pictures::biManageLists, 2);
+    QAction* deleteCabinet = Item(PopupCabinets, "MenuDeleteCabinet", "Delete this Cabinet", pictures::biDeleteCabinet);
+    CabinetsPage->WireCabinetMenu(newCabinet, renameCabinet, deleteCabinet, clearPanels);
+    for (QAction* item : {newCabinet, renameCabinet, reorderCabinets, deleteCabinet})
+        CabinetViewItems.push_back(item);
     CabinetViewItems.push_back(Separator(PopupCabinets, "N9"));
     QAction* exit1 = Item(PopupCabinets, "Exit1", "E&xit", pictures::biExit);
     on(exit1, [this] { Exit1Click(); });

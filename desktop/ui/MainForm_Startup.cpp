@@ -35,6 +35,7 @@
 #include "desktop/ui/BenchView.h"
 #include "desktop/ui/DeskMenus.h"
 #include "desktop/ui/MainForm.h"
+#include "desktop/ui/views/CabinetPage.h"
 #include "desktop/ui/views/DesktopPage.h"
 #include "desktop/ui/SplashForm.h"
 #include "desktop/ui/Startup.h"
@@ -301,8 +302,8 @@ void TMainForm::FormShowSteps()
     SpillStartNE = spillNEs;
     SpillLineNE = spillNEs;
     // The configuration menus; the cabinet list, with its repairs.
-    // Configurations1Click (cabinet view) opens the chosen configuration from these items.
-    BuildConfigurationsMenus(Desk, *Configurations1, *Configurations2, *ManagemyConfigurations1, {});
+    BuildConfigurationsMenus(Desk, *Configurations1, *Configurations2, *ManagemyConfigurations1,
+                             [this](QAction* item) { CabinetsPage->Configurations1Click(item); });
     // The saved spill configurations are listed from the start too, not only after the next save.
     // Spills1Click (cabinet view) opens the chosen spill configuration from these items.
     BuildSpillsMenus(Desk, *Spills1, *Spills2, *ManagemySpills1, {});

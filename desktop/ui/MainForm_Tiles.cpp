@@ -11,6 +11,7 @@
 #include "desktop/ui/trees/TileGridViews.h"
 #include "desktop/ui/MainForm.h"
 #include "desktop/ui/TileCommands.h"
+#include "desktop/ui/views/CabinetPage.h"
 #include "desktop/ui/ViewTiles.h"
 #include "desktop/ui/trees/DeskViews.h"
 
@@ -73,7 +74,7 @@ TStringGrid* TMainForm::TileGrid(int tag)
 
 void TMainForm::SetTileListTitle(const std::string& caption, int neId)
 {
-    TileListTitleTag = neId;
+    CabinetsPage->TileListTitleTag = neId;
     if (auto* title = FrameChild<QWidget>(this, "TileListTitle"))
         title->setProperty("text", QString::fromStdString(caption));
 }
@@ -100,14 +101,15 @@ void TMainForm::EnableUpOneLevel(bool enabled)
 
 void TMainForm::SetCurrentNETree(int treeIndex)
 {
-    CurrentNETree = treeIndex >= 0 && treeIndex < kNETreeCount ? DeskViews(Desk).NETreeTable[treeIndex] : nullptr;
+    CabinetsPage->CurrentNETree =
+        treeIndex >= 0 && treeIndex < kNETreeCount ? DeskViews(Desk).NETreeTable[treeIndex] : nullptr;
 }
 
 int TMainForm::CurrentNETreeTag()
 {
     // A tree's index in NETreeTable is its Tag.
     for (int i = 0; i < kNETreeCount; ++i)
-        if (CurrentNETree && DeskViews(Desk).NETreeTable[i] == CurrentNETree)
+        if (CabinetsPage->CurrentNETree && DeskViews(Desk).NETreeTable[i] == CabinetsPage->CurrentNETree)
             return i;
     return -1;
 }

@@ -2,7 +2,9 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QLineEdit>
 #include <QMouseEvent>
+#include <QTest>
 
 #include <memory>
 #include <vector>
@@ -197,4 +199,65 @@ TEST(KelvoTreeView, ColourFillsTheBackground)
     QImage shown(f.tree.viewport()->size(), QImage::Format_ARGB32);
     f.tree.viewport()->render(&shown);
     EXPECT_EQ(shown.pixelColor(shown.width() - 2, shown.height() - 2), QColor(239, 244, 235));
+}
+
+namespace {
+
+// Opens the editor of the node with F2; the editor, or none when none opened.
+QLineEdit* OpenEditor(TKelvoTreeView& tree, TTreeNode* node)
+{
+    tree.setCurrentItem(node);
+    tree.setFocus();
+    QTest::keyClick(&tree, Qt::Key_F2);
+    for (QLineEdit* line : tree.viewport()->findChildren<QLineEdit*>())
+        if (line->isVisible())
+            return line;
+    return nullptr;
+}
+
+void TypeAndEnter(QLineEdit* editor, const QString& text)
+{
+    editor->selectAll();
+    QTest::keyClicks(editor, text);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();
+}
+
+}  // namespace
+
+TEST(KelvoTreeView, EditsNodeNamesInPlaceOnlyWhenNotReadOnly)
+{
+    TKelvoTreeView tree;
+    tree.show();
+    TTreeNode* before = tree.AddChild(nullptr, "Before");
+    EXPECT_TRUE(tree.ReadOnly());
+    EXPECT_EQ(OpenEditor(tree, before), nullptr);
+
+    // Nodes made before and after are editable once the tree is not read-only.
+    tree.SetReadOnly(false);
+    TTreeNode* after = tree.AddChild(before, "After");
+    tree.FullExpand();
+    for (TTreeNode* node : {before, after}) {
+        QLineEdit* editor = OpenEditor(tree, node);
+        ASSERT_NE(editor, nullptr);
+        TypeAndEnter(editor, "Typed");
+        EXPECT_EQ(node->text(0), "Typed");  // without a listener the node takes the text
+    }
+
+    // OnEditing can refuse a node; a listener of OnEdited decides the text.
+    tree.OnEditing = [before](TTreeNode* node) { return node != before; };
+    EXPECT_EQ(OpenEditor(tree, before), nullptr);
+    std::vector<std::pair<TTreeNode*, QString>> edited;
+    QObject::connect(&tree, &TKelvoTreeView::OnEdited,
+                     [&edited](TTreeNode* node, const QString& text) { edited.emplace_back(node, text); });
+    QLineEdit* editor = OpenEditor(tree, after);
+    ASSERT_NE(editor, nullptr);
+    TypeAndEnter(editor, "Other");
+    ASSERT_EQ(edited.size(), 1u);
+    EXPECT_EQ(edited[0].first, after);
+    EXPECT_EQ(edited[0].second, "Other");
+    EXPECT_EQ(after->text(0), "Typed");
+
+    tree.SetReadOnly(true);
+    EXPECT_EQ(OpenEditor(tree, after), nullptr);
 }

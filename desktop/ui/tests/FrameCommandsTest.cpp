@@ -447,7 +447,7 @@ TEST_F(FrameTest, UpOneLevelRefillsTheTreeClickedLastFromItsRootsParent)
     ASSERT_EQ(DeskViews(Desk()).NETreeTable[6]->NE_Id(), child);
 
     Form().SwitchView(9);
-    Form().ButtonUpOneLevelTag = 6;
+    Form().CabinetsPage->ButtonUpOneLevelTag = 6;
     Form().ButtonUpOneLevelClick();
     EXPECT_EQ(DeskViews(Desk()).NETreeTable[6]->NE_Id(), cabinet);
     ASSERT_NE(DeskViews(Desk()).NETreeTable[6]->Selected(), nullptr);

@@ -3,6 +3,7 @@
 #include <QBoxLayout>
 #include <QEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QTabBar>
 #include <QToolButton>
@@ -14,7 +15,6 @@
 #include "desktop/ui/frame/FrameControls.h"
 #include "desktop/ui/frame/ShellDropTarget.h"
 #include "desktop/ui/views/TabStyle.h"
-#include "platform/vcl/Numbers.h"
 
 namespace views {
 
@@ -52,7 +52,7 @@ QLabel* TitleLabel(QWidget* parent, const QString& name)
 
 }  // namespace
 
-TCabinetPage::TCabinetPage(QWidget* parent) : QWidget(parent)
+TCabinetPage::TCabinetPage(TDesktop& desk, QWidget* parent) : QWidget(parent), desk_(desk)
 {
     setObjectName("Cabinets");
     layout_ = new QBoxLayout(QBoxLayout::TopToBottom, this);
@@ -102,6 +102,7 @@ TCabinetPage::TCabinetPage(QWidget* parent) : QWidget(parent)
         auto* panel = new QWidget(PanelCabConfigNEs);
         panel->setObjectName(QString("CabConfigTreePanel%1").arg(n));
         panel->setProperty("Tag", n + 5);
+        panel->setMouseTracking(true);  // the cursor shows the edge under the mouse
         panel->installEventFilter(this);
         auto* tree = new TKelvoTreeView(panel);
         tree->setObjectName(QString("CabConfigTree%1").arg(n));
@@ -140,6 +141,7 @@ TCabinetPage::TCabinetPage(QWidget* parent) : QWidget(parent)
     CabGridTiles->setObjectName("CabGridTiles");
     CabGridTiles->SetTag(0);
     tileColumn->addWidget(CabGridTiles, 1);
+    CabGridTiles->installEventFilter(this);
     CabGridTiles555 = new desktop::components::TStringGridEx(CabTileBackPanel);
     CabGridTiles555->setObjectName("CabGridTiles555");
     CabGridTiles555->hide();
@@ -151,6 +153,11 @@ TCabinetPage::TCabinetPage(QWidget* parent) : QWidget(parent)
 
     WindowsDragnDropTree0 = new frame::TShellDropTarget("WindowsDragnDropTree0", 0, PanelCabTree, this);
     SetTabStyle(0, 0);
+    connect(TabControlCabinets, &QTabBar::currentChanged, this, [this] { TabControlCabinetsChange(); });
+    BuildNEMenu();
+    AttachTree(CabTree);
+    for (TKelvoTreeView* tree : CabConfigTree)
+        AttachTree(tree);
 }
 
 void TCabinetPage::SetTabStyle(int location, int style) { PlaceTabs(*TabControlCabinets, *layout_, location, style); }
@@ -159,20 +166,24 @@ int TCabinetPage::TilePanelWidth() const { return CabTileBackPanel->minimumWidth
 
 void TCabinetPage::SetTilePanelWidth(int width) { CabTileBackPanel->setFixedWidth(std::max(0, width)); }
 
-void TCabinetPage::PanelCabConfigNEsResize()
-{
-    if (TilePanelWidth() == 0)
-        SetTilePanelWidth(30);
-    const int a = platform::vcl::Trunc(PanelCabConfigNEs->height() / 3.0);
-    const int b = platform::vcl::Trunc(PanelCabConfigNEs->width() / 4.0);
-    for (int n = 1; n <= 12; ++n)
-        CabConfigTreePanel[n - 1]->setGeometry((PanelColumn(n) - 1) * b, (PanelRow(n) - 1) * a, b, a);
-}
-
 bool TCabinetPage::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() != QEvent::Resize)
+    const QEvent::Type type = event->type();
+    if (type == QEvent::MouseButtonPress || type == QEvent::MouseMove || type == QEvent::MouseButtonRelease) {
+        TKelvoTreeView* tree = TreeOfViewport(watched);
+        if (tree && type == QEvent::MouseButtonPress) {
+            const auto* press = static_cast<QMouseEvent*>(event);
+            PanelSizingEdge = PanelEdge::None;
+            NETreeMouseDown(tree, press->position().toPoint(), press->buttons(), press->modifiers());
+        }
+        return !tree && PanelMouseEvent(watched, event);
+    }
+    if (type != QEvent::Resize)
         return false;
+    if (watched == CabGridTiles) {
+        CabTileBackPanelResize(*CabGridTiles);
+        return false;
+    }
     if (watched == PanelCabConfigNEs) {
         PanelCabConfigNEsResize();
         return false;
@@ -206,6 +217,10 @@ QWidget* TCabinetPage::BuildCommandArea(QWidget* parent)
     SaveThisConfiguration = ToolButton(MenuCabinets, "SaveThisConfiguration", pictures::biSave,
                                        "Save this Cabinet Configuration");
     SaveThisConfiguration->setProperty("Tag", 9);
+    connect(NewCabinet, &QToolButton::clicked, this, [this] { MenuNewCabinetClick(); });
+    connect(RenameCabinet, &QToolButton::clicked, this, [this] { MenuRenameCabinetClick(); });
+    connect(DeleteCabinet, &QToolButton::clicked, this, [this] { MenuDeleteCabinetClick(); });
+    connect(NewCabinetConfiguration, &QToolButton::clicked, this, [this] { NewCabinetConfigurationClick(); });
     for (QWidget* w : {NewCabinet, RenameCabinet, DeleteCabinet})
         row->addWidget(w);
     row->addSpacing(10);

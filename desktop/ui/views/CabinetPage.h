@@ -11,17 +11,26 @@
 #include <QWidget>
 
 #include <array>
+#include <functional>
+#include <vector>
 
+#include "desktop/ui/views/ConfigPanelLayout.h"
 #include "desktop/ui/views/View.h"
 
+class QAction;
 class QBoxLayout;
 class QLabel;
+class QMenu;
+class TDesktop;
+class TDragService;
+struct TDrag;
 class QTabBar;
 class QToolButton;
 
 namespace desktop::components {
 class TKelvoTreeView;
 class TStringGrid;
+class TTreeNode;
 class TStringGridEx;
 }
 
@@ -35,7 +44,7 @@ namespace views {
 class TCabinetPage : public QWidget, public TView {
     Q_OBJECT
 public:
-    explicit TCabinetPage(QWidget* parent = nullptr);
+    explicit TCabinetPage(TDesktop& desk, QWidget* parent = nullptr);
 
     // --- TView ---
     bool IsView(ViewId id) const override;
@@ -58,9 +67,20 @@ public:
     // Every panel to the uniform grid of the container: row r, column c at
     // ((c - 1) * b, (r - 1) * a), b wide and a high, with a = PH / 3 and b = PW / 4.
     void PanelCabConfigNEsResize();
-    // The grid place (row, column, 1-based) of configuration panel 1..12.
-    static int PanelRow(int panel) { return (panel - 1) / 4 + 1; }
-    static int PanelColumn(int panel) { return (panel - 1) % 4 + 1; }
+    // Re-tiles the grid around configuration panel 1..12 (ConfigPanelLayout.h).
+    void LayoutConfigPanels(int panel);
+
+    // Resizing a configuration panel 1..12 by its border zone (points in the panel).
+    void CabConfigTreePanelMouseDown(int panel, QPoint at);
+    void CabConfigTreePanelMouseMove(int panel, QPoint at, Qt::MouseButtons buttons);
+    void CabConfigTreePanelMouseUp(int panel);
+    // The edge the mouse is over (chosen while no button is down) and where its drag started.
+    PanelEdge PanelSizingEdge = PanelEdge::None;
+    QRect PanelDragStart;
+
+    // The columns of a tile list (this view's and the spill view's): the
+    // picture and date columns keep their widths, the name column takes the rest.
+    static void CabTileBackPanelResize(desktop::components::TStringGrid& grid);
 
     QTabBar* TabControlCabinets = nullptr;
     QLabel* Current_CConfig = nullptr;
@@ -87,11 +107,101 @@ public:
     QToolButton* DeleteCabinet = nullptr;
     QToolButton* SaveThisConfiguration = nullptr;
 
+    // --- The NE menu PopupNETree, shared by every NE tree (the spill trees too) ---
+    QMenu* PopupNETree = nullptr;
+    QAction* RenamethisKnowledgeElement1 = nullptr;
+    QAction* CreateanewKnowledgeElemeent1 = nullptr;
+    QAction* ClearthisNETree = nullptr;
+    QAction* CutNE = nullptr;
+    QAction* CopyNE = nullptr;
+    QAction* PasteNE = nullptr;
+    QAction* DeletethisKnowledgeElement1 = nullptr;
+    QAction* RemovefromCabinetView1 = nullptr;
+    // Gives a tree the shared NE-tree handlers: the press and click, the NE
+    // menu on a right-click (only while the tree shows an NE) and editing
+    // node names in place.
+    void AttachTree(desktop::components::TKelvoTreeView* tree);
+
+    // Makes every attached tree a drop target of the drag service.
+    void AttachDrops(TDragService& drags);
+    // What a tree takes while dragging, and the drop on it.
+    bool NETreeDragOver(desktop::components::TKelvoTreeView* tree, const TDrag& drag) const;
+    void NETreeDragDrop(desktop::components::TKelvoTreeView* tree, const TDrag& drag);
+
+    // A click on a tree: its selected NE's tiles go to the tile list, unless
+    // that NE is already listed. Also called after the NE procedures change a tree.
+    void NETreeClick(desktop::components::TKelvoTreeView* tree);
+    // A press on a tree at a point of its viewport: the tree becomes
+    // CurrentNETree and the node there is selected; the left button alone clicks.
+    void NETreeMouseDown(desktop::components::TKelvoTreeView* tree, const QPoint& at, Qt::MouseButtons buttons,
+                         Qt::KeyboardModifiers modifiers);
+    // Every node but a tree's first can be renamed in place.
+    bool NETreeEditing(desktop::components::TKelvoTreeView* tree, desktop::components::TTreeNode* node) const;
+    // The new name, trimmed, renames the NE; an empty name keeps the old one.
+    void NETreeEdited(desktop::components::TKelvoTreeView* tree, desktop::components::TTreeNode* node,
+                      const QString& text);
+    // The NE whose tiles the tile list shows (the Tag of TileListTitle).
+    int TileListTitleTag = 0;
+    // The NE a spill line 1..5 shows (the Tag of its title); the spill view answers.
+    std::function<int(int line)> SpillLineNE;
+    // The tree last clicked, for the up-one-level button (the Tag of ButtonUpOneLevel).
+    int ButtonUpOneLevelTag = 0;
+
+    // The tree last pressed; the NE menu acts on its selected node.
+    desktop::components::TKelvoTreeView* CurrentNETree = nullptr;
+    // The NE cut (mode 1) or copied (mode 2) last, and its tree.
+    static constexpr int kClipCut = 1;
+    static constexpr int kClipCopy = 2;
+    int NEClipboardId = 0;
+    int NEClipboardMode = 0;
+    desktop::components::TKelvoTreeView* NEClipboardTree = nullptr;
+
+    void CreateanewKnowledgeElemeent1Click();
+    void RenamethisKnowledgeElement1Click();
+    void DeletethisKnowledgeElement1Click();
+    void ClearthisNETreeClick();
+    void CutNEClick();
+    void CopyNEClick();
+    void PasteNEClick();
+    void RemovefromCabinetView1Click();
+
+    // --- The cabinet commands (menu "Cabinets" and the tool buttons) ---
+    // The frame's menu items of the cabinet commands; the view handles them.
+    void WireCabinetMenu(QAction* newCabinet, QAction* renameCabinet, QAction* deleteCabinet, QAction* clearPanels);
+    void MenuNewCabinetClick();
+    void MenuRenameCabinetClick();
+    void MenuDeleteCabinetClick();
+    void TabControlCabinetsChange();
+    // "Clear Panels": asks "Save current configuration?", saves on Yes, then empties the twelve panels.
+    void NewCabinetConfigurationClick();
+    // Saves the current configuration (the saved-lists dialog); none while the program cannot save one.
+    std::function<void()> SaveThisConfigurationList;
+    // An item of a saved configuration (its Tag the configuration): loads it into the panels.
+    void Configurations1Click(QAction* item);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void BuildNEMenu();
+    // Cut (kClipCut) or Copy (kClipCopy) of the selected NE.
+    void ClipSelectedNE(int mode);
+    // The mouse events of the configuration panels' border zones; true when taken.
+    bool PanelMouseEvent(QObject* watched, QEvent* event);
+    // Right-click on a tree: the tree becomes CurrentNETree, the node under
+    // the mouse is selected and the NE menu pops up.
+    void PopupTree(desktop::components::TKelvoTreeView* tree, const QPoint& pos);
+    // The NE id of CurrentNETree's selected node; 0 without one.
+    int SelectedNE() const;
+    // The cabinet of the current tab (column 1 of its CabGrid row); 0 without tabs.
+    int CurrentCabinet() const;
+
+    // The attached tree whose viewport an object is; none for any other.
+    desktop::components::TKelvoTreeView* TreeOfViewport(QObject* object) const;
+
+    TDesktop& desk_;
     QBoxLayout* layout_ = nullptr;
+    std::vector<desktop::components::TKelvoTreeView*> trees_;
 };
 
 }  // namespace views

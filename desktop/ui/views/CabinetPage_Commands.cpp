@@ -1,0 +1,370 @@
+// TCabinetPage: the NE menu of every NE tree and the cabinet commands.
+#include <QAction>
+#include <QMenu>
+#include <QTabBar>
+
+#include <cstdlib>
+
+#include "desktop/components/KelvoTreeView.h"
+#include "desktop/components/pictures/Pictures.h"
+#include "desktop/store/Desktop.h"
+#include "desktop/store/NERows.h"
+#include "desktop/store/TileRecords.h"
+#include "desktop/components/StringGrid.h"
+#include "desktop/ui/drag/DragService.h"
+#include "desktop/ui/drag/TextDragObject.h"
+#include "desktop/ui/DeskMenus.h"
+#include "desktop/ui/frame/FrameControls.h"
+#include "desktop/ui/trees/Cabinets.h"
+#include "desktop/ui/trees/DeskViews.h"
+#include "desktop/ui/trees/NECommands.h"
+#include "desktop/ui/trees/NETrees.h"
+#include "desktop/ui/trees/TileGridViews.h"
+#include "desktop/ui/views/CabinetPage.h"
+#include "platform/vcl/Dialogs.h"
+
+namespace views {
+
+namespace pictures = desktop::pictures;
+using desktop::components::TKelvoTreeView;
+using desktop::components::TTreeNode;
+using platform::vcl::ShowMessage;
+
+namespace {
+
+QAction* MenuItem(QMenu* menu, const char* name, const char* caption, int image = -1)
+{
+    auto* item = menu->addAction(caption);
+    item->setObjectName(name);
+    if (image >= 0)
+        item->setIcon(frame::ButtonIcon(image));
+    return item;
+}
+
+bool IsConfigTree(int index) { return index >= kFirstConfigTree && index <= kLastConfigTree; }
+
+}  // namespace
+
+void TCabinetPage::BuildNEMenu()
+{
+    PopupNETree = new QMenu(this);
+    PopupNETree->setObjectName("PopupNETree");
+    RenamethisKnowledgeElement1 = MenuItem(PopupNETree, "RenamethisKnowledgeElement1", "Rename", pictures::biRename);
+    CreateanewKnowledgeElemeent1 = MenuItem(PopupNETree, "CreateanewKnowledgeElemeent1", "New");
+    ClearthisNETree = MenuItem(PopupNETree, "ClearthisNETree", "Clear this panel", pictures::biClear);
+    PopupNETree->addSeparator();
+    CutNE = MenuItem(PopupNETree, "CutNE", "Cut");
+    CopyNE = MenuItem(PopupNETree, "CopyNE", "Copy");
+    CopyNE->setVisible(false);
+    PasteNE = MenuItem(PopupNETree, "PasteNE", "Paste");
+    PasteNE->setVisible(false);
+    PopupNETree->addSeparator();
+    DeletethisKnowledgeElement1 =
+        MenuItem(PopupNETree, "DeletethisKnowledgeElement1", "Delete this NE from Kelvo Desktop", pictures::biDelete);
+    RemovefromCabinetView1 = MenuItem(PopupNETree, "RemovefromCabinetView1", "Remove this NE from Cabinet only");
+
+    const std::pair<QAction*, void (TCabinetPage::*)()> handlers[] = {
+        {RenamethisKnowledgeElement1, &TCabinetPage::RenamethisKnowledgeElement1Click},
+        {CreateanewKnowledgeElemeent1, &TCabinetPage::CreateanewKnowledgeElemeent1Click},
+        {ClearthisNETree, &TCabinetPage::ClearthisNETreeClick},
+        {CutNE, &TCabinetPage::CutNEClick},
+        {CopyNE, &TCabinetPage::CopyNEClick},
+        {PasteNE, &TCabinetPage::PasteNEClick},
+        {DeletethisKnowledgeElement1, &TCabinetPage::DeletethisKnowledgeElement1Click},
+        {RemovefromCabinetView1, &TCabinetPage::RemovefromCabinetView1Click},
+    };
+    for (const auto& [item, handler] : handlers)
+        connect(item, &QAction::triggered, this, [this, handler = handler] { (this->*handler)(); });
+}
+
+void TCabinetPage::AttachTree(TKelvoTreeView* tree)
+{
+    trees_.push_back(tree);
+    tree->viewport()->installEventFilter(this);
+    connect(tree, &QWidget::customContextMenuRequested, this,
+            [this, tree](const QPoint& pos) { PopupTree(tree, pos); });
+    tree->SetReadOnly(false);
+    tree->OnEditing = [this, tree](TTreeNode* node) { return NETreeEditing(tree, node); };
+    connect(tree, &TKelvoTreeView::OnEdited, this,
+            [this, tree](TTreeNode* node, const QString& text) { NETreeEdited(tree, node, text); });
+}
+
+TKelvoTreeView* TCabinetPage::TreeOfViewport(QObject* object) const
+{
+    for (TKelvoTreeView* tree : trees_)
+        if (tree->viewport() == object)
+            return tree;
+    return nullptr;
+}
+
+// ---- The shared tree handlers
+
+void TCabinetPage::NETreeClick(TKelvoTreeView* tree)
+{
+    if (!tree)
+        return;
+    const int index = NETreeIndex(tree);
+    ButtonUpOneLevelTag = index;
+    TTreeNode* node = tree->Selected();
+    if (!node)
+        return;
+    // An NE already listed is not listed again.
+    const int id = NodeNEId(node);
+    const bool spill = index >= kFirstSpillTree && index <= kLastSpillTree;
+    const int shown = spill ? (SpillLineNE ? SpillLineNE(index) : 0) : TileListTitleTag;
+    if (id == shown)
+        return;
+    FillTileGrid(desk_, id, index);
+}
+
+void TCabinetPage::NETreeMouseDown(TKelvoTreeView* tree, const QPoint& at, Qt::MouseButtons buttons,
+                                   Qt::KeyboardModifiers modifiers)
+{
+    if (tree->NE_Id() == 0)
+        return;
+    CurrentNETree = tree;
+    ClearthisNETree->setVisible(IsConfigTree(NETreeIndex(tree)));
+    auto* node = static_cast<TTreeNode*>(tree->itemAt(at));
+    if (!node)
+        return;
+    tree->SetSelected(node);
+    if (buttons == Qt::LeftButton && modifiers == Qt::NoModifier)
+        NETreeClick(tree);
+}
+
+void TCabinetPage::AttachDrops(TDragService& drags)
+{
+    for (TKelvoTreeView* tree : trees_)
+        drags.AddTarget(tree, {[this, tree](const TDrag& drag, QPoint) { return NETreeDragOver(tree, drag); },
+                               [this, tree](const TDrag& drag, QPoint) { NETreeDragDrop(tree, drag); }});
+}
+
+bool TCabinetPage::NETreeDragOver(TKelvoTreeView* tree, const TDrag& drag) const
+{
+    // A tile-grid drag carries no drag object.
+    if (!drag.Object)
+        return qobject_cast<desktop::components::TStringGrid*>(drag.Source.data()) && tree->NE_Id() != 0;
+    const TTextDragObject& object = *drag.Object;
+    const bool fromOther = object.Control != tree;
+    const bool fileOrTile = object.ItemKind == 1 || object.ItemKind == 3;
+    if (IsConfigTree(NETreeIndex(tree)) && fromOther)
+        return object.ItemKind == 4 || (tree->NE_Id() != 0 && fileOrTile);
+    if (tree->NE_Id() < 0)
+        return false;
+    return fromOther || fileOrTile;
+}
+
+void TCabinetPage::NETreeDragDrop(TKelvoTreeView* tree, const TDrag& drag)
+{
+    const int index = NETreeIndex(tree);
+    if (drag.Object) {
+        // An NE from a tree: the tree shows it with its subtree.
+        if (drag.Object->SourceKind == TDragSourceKind::NETreeNode) {
+            if (const int ne = SelectedNE())
+                FillNETree(desk_, TabControlCabinets->currentIndex(), index, ne, ne, false);
+        }
+        return;
+    }
+    // A tile row goes to the NE of the tree's selected node; without one nothing moves.
+    auto* grid = qobject_cast<desktop::components::TStringGrid*>(drag.Source.data());
+    TTreeNode* node = tree->Selected();
+    if (!grid || tree->NE_Id() == 0 || !node)
+        return;
+    const int tileId = grid->Cells(0, grid->Row()).toInt();
+    const int neId = NodeNEId(node);
+    if (tileId == 0 || neId == 0)
+        return;
+    const int oldNE = RelocateTile(desk_, tileId, neId, 0);
+    if (oldNE == 0)
+        return;
+    RefreshGridsShowingNE(desk_, oldNE);
+    RefreshGridsShowingNE(desk_, neId);
+}
+
+bool TCabinetPage::NETreeEditing(TKelvoTreeView* tree, TTreeNode* node) const
+{
+    return node != tree->Item(0);
+}
+
+void TCabinetPage::NETreeEdited(TKelvoTreeView* tree, TTreeNode* node, const QString& text)
+{
+    // The node keeps its caption until the NE is renamed: a refused rename
+    // (an empty name, a locked NE) leaves the old one.
+    const std::string name = text.trimmed().toStdString();
+    if (name.empty())
+        return;
+    CurrentNETree = tree;
+    tree->SetSelected(node);
+    RenameTreeNE(desk_, tree, name);
+}
+
+void TCabinetPage::PopupTree(TKelvoTreeView* tree, const QPoint& pos)
+{
+    if (tree->NE_Id() == 0)
+        return;
+    CurrentNETree = tree;
+    ClearthisNETree->setVisible(IsConfigTree(NETreeIndex(tree)));
+    if (auto* node = static_cast<TTreeNode*>(tree->itemAt(pos)))
+        tree->SetSelected(node);
+    PopupNETree->popup(tree->viewport()->mapToGlobal(pos));
+}
+
+int TCabinetPage::SelectedNE() const
+{
+    TTreeNode* node = CurrentNETree ? CurrentNETree->Selected() : nullptr;
+    return node ? NodeNEId(node) : 0;
+}
+
+// ---- The NE menu
+
+void TCabinetPage::CreateanewKnowledgeElemeent1Click() { NewNE(desk_, CurrentNETree); }
+
+void TCabinetPage::RenamethisKnowledgeElement1Click() { RenameTreeNE(desk_, CurrentNETree, ""); }
+
+void TCabinetPage::DeletethisKnowledgeElement1Click() { DeleteTreeNE(desk_, CurrentNETree); }
+
+void TCabinetPage::ClearthisNETreeClick()
+{
+    if (CurrentNETree)
+        ClearTree(desk_, NETreeIndex(CurrentNETree));
+    CurrentNETree = CabTree;
+    DeskViews(desk_).CabinetsHost().NETreeClick(CabTree);
+}
+
+void TCabinetPage::RemovefromCabinetView1Click()
+{
+    TTreeNode* node = CurrentNETree ? CurrentNETree->Selected() : nullptr;
+    if (!node) {
+        ShowMessage("Select a Knowledge Element first");
+        return;
+    }
+    // A cabinet is refused before anything changes, its node included.
+    const int id = NodeNEId(node);
+    switch (RemoveNEFromCabinetView(desk_, id)) {
+    case TRemoveFromCabinet::NotFound:
+        ShowMessage("Could not find Knowledge Element");
+        return;
+    case TRemoveFromCabinet::Cabinet:
+        ShowMessage("Cabinets cannot be removed, only deleted");
+        return;
+    case TRemoveFromCabinet::Removed:
+        break;
+    }
+    TKelvoTreeView* tree = CurrentNETree;
+    node->Delete();
+    DeskViews(desk_).CabinetsHost().NETreeClick(tree);
+    PurgeNEsFromViews(desk_, tree, {id});
+}
+
+// Cut, copy and paste keep the NE in the clipboard; they change nothing in the store.
+void TCabinetPage::ClipSelectedNE(int mode)
+{
+    const int id = SelectedNE();
+    if (id == 0) {
+        ShowMessage("can not find NE");
+        return;
+    }
+    NEClipboardId = id;
+    NEClipboardTree = CurrentNETree;
+    const std::optional<TNERow> row = LocateNERow(desk_, id);
+    if (!row) {
+        ShowMessage("Could not find Knowledge Element");
+        return;
+    }
+    const bool cut = mode == kClipCut;
+    if (row->Locked) {
+        ShowMessage(std::string("Sorry, this Knowledge Element is locked and cannot be ") + (cut ? "Cut" : "Copied"));
+        return;
+    }
+    if (cut && row->level == 0) {
+        ShowMessage("Sorry, Cabinets cannot be Cut");
+        return;
+    }
+    NEClipboardMode = mode;
+    PasteNE->setVisible(true);
+}
+
+void TCabinetPage::CutNEClick() { ClipSelectedNE(kClipCut); }
+
+void TCabinetPage::CopyNEClick() { ClipSelectedNE(kClipCopy); }
+
+void TCabinetPage::PasteNEClick()
+{
+    if (NEClipboardId == 0) {
+        ShowMessage("nothing to paste");
+        return;
+    }
+    const std::optional<TNERow> row = LocateNERow(desk_, NEClipboardId);
+    if (!row) {
+        ShowMessage("Could not find Knowledge Element");
+        return;
+    }
+    // Pasting an NE elsewhere is not offered yet: a copy says so, a cut does nothing.
+    if (NEClipboardMode == kClipCopy)
+        ShowMessage("paste a copy of " + row->name + "\rCurrently in development");
+    PasteNE->setVisible(false);
+}
+
+// ---- The cabinet commands
+
+void TCabinetPage::WireCabinetMenu(QAction* newCabinet, QAction* renameCabinet, QAction* deleteCabinet,
+                                   QAction* clearPanels)
+{
+    connect(clearPanels, &QAction::triggered, this, [this] { NewCabinetConfigurationClick(); });
+    connect(newCabinet, &QAction::triggered, this, [this] { MenuNewCabinetClick(); });
+    connect(renameCabinet, &QAction::triggered, this, [this] { MenuRenameCabinetClick(); });
+    connect(deleteCabinet, &QAction::triggered, this, [this] { MenuDeleteCabinetClick(); });
+}
+
+int TCabinetPage::CurrentCabinet() const
+{
+    const int tab = TabControlCabinets->currentIndex();
+    if (tab < 0 || tab >= desk_.CabGrid.RowCount())
+        return 0;
+    return std::atoi(desk_.CabGrid.Cells(1, tab).c_str());
+}
+
+void TCabinetPage::MenuNewCabinetClick()
+{
+    const std::optional<std::string> answer = platform::vcl::InputBox("New Cabinet Name", "Cabinet Name", "");
+    if (!answer || IsBlank(*answer))
+        return;
+    CreateNE(desk_, *answer, 0, 0);
+    DeskViews(desk_).CabinetsHost().SetCabinetTabIndex(TabControlCabinets->count() - 1);
+    LoadCabinetList(desk_, true);
+}
+
+void TCabinetPage::MenuRenameCabinetClick()
+{
+    if (const int id = CurrentCabinet())
+        ::RenameCabinet(desk_, id);
+}
+
+void TCabinetPage::MenuDeleteCabinetClick()
+{
+    if (const int id = CurrentCabinet())
+        ::DeleteCabinet(desk_, id);
+}
+
+void TCabinetPage::TabControlCabinetsChange() { LoadCabinetList(desk_, false); }
+
+void TCabinetPage::NewCabinetConfigurationClick()
+{
+    using platform::vcl::Answer;
+    const Answer answer =
+        platform::vcl::MessageDlg("Save current configuration?", platform::vcl::Icon::Question, platform::vcl::Buttons::YesNo);
+    if (answer == Answer::Yes && SaveThisConfigurationList)
+        SaveThisConfigurationList();
+    for (int index = kFirstConfigTree; index <= kLastConfigTree; ++index)
+        ClearTree(desk_, index);
+}
+
+void TCabinetPage::Configurations1Click(QAction* item)
+{
+    desk_.SettingVars.CurrentCabConfig = MenuItemTag(item);
+    Current_CConfig->setText("Current Cabinet Configuration: " + item->text());
+    Current_CConfig->show();
+    LoadCabinetConfiguration(desk_, desk_.SettingVars.CurrentCabConfig, true);
+}
+
+}  // namespace views
