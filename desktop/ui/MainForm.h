@@ -90,6 +90,7 @@ class TActivityLog;
 class TSettingsForm;
 class TWebUpdate;
 class TGoogleForm;
+class TSearchResults;
 class TSplashForm;
 class Tview_tiles;
 class TTileCommands;
@@ -428,6 +429,11 @@ public:
     TWebUpdate* WebUpdate = nullptr;
     // The web search form, made at its first showing and kept.
     TGoogleForm* GoogleForm = nullptr;
+    // The search window ("Search Results"), made with the window and kept.
+    TSearchResults* SearchResults = nullptr;
+    // "Tiles" (Tag 1), "NEs" (Tag 2) and "Open Last Search" (Tag 0) of the
+    // search menu: the search window shows that page, or its last results.
+    void OpenSearchClick(QAction* item);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -468,6 +474,7 @@ private:
     void FillTileGridOfLastPanel();
     void BuildAppTimer();  // opening tiles
     void BuildViewers();   // the media and picture viewers
+    void BuildSearchWindow();  // the search window and the search menu's items
     // --- Bench, link-file intake and DDE server (intake) ---
     void CreateBenchAndServer();
     std::shared_ptr<void> startupHold_;  // requests wait until the start-up's intake is done
