@@ -169,7 +169,7 @@ void RunSearch(benchmark::State& state, bool tiles, const char* text, int atLeas
     }
 }
 
-void BM_SearchTilesByText(benchmark::State& state) { RunSearch(state, true, "REPORT", kTiles / 100); }
+void BM_SearchTilesByText(benchmark::State& state) { RunSearch(state, true, "REPORT", 500); }
 void BM_SearchTilesBlank(benchmark::State& state) { RunSearch(state, true, "", kTiles); }
 void BM_SearchNEsByText(benchmark::State& state) { RunSearch(state, false, "element 99", 111); }
 void BM_SearchNEsBlank(benchmark::State& state) { RunSearch(state, false, "", kNEs); }

@@ -77,13 +77,24 @@ std::vector<TFoundItem> FindDeskItems(TDesktop& desk, int kind, const TSearchTex
 }  // namespace
 
 TSearchText::TSearchText(const std::string& text)
-    : upper_(QString::fromStdString(text).toUpper()), blank_(TrimBlanks(text).empty())
+    : upper_(QString::fromStdString(text).toUpper()), upperUtf8_(upper_.toStdString()), blank_(TrimBlanks(text).empty())
 {
+    asciiText_ = std::all_of(upperUtf8_.begin(), upperUtf8_.end(),
+                             [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
 bool TSearchText::FoundIn(const std::string& name) const
 {
-    return QString::fromStdString(name).toUpper().contains(upper_);
+    // Most names are ASCII, whose Unicode upper case is the ASCII one: they
+    // are compared in place, without making a QString of each.
+    const bool ascii = std::all_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (!ascii)
+        return QString::fromStdString(name).toUpper().contains(upper_);
+    if (!asciiText_)
+        return false;  // a text with other letters cannot lie in an ASCII name
+    const auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
+    return std::search(name.begin(), name.end(), upperUtf8_.begin(), upperUtf8_.end(),
+                       [&](char a, char b) { return upper(a) == b; }) != name.end();
 }
 
 TNEIndex::TNEIndex(const TNERows& rows)
@@ -127,7 +138,13 @@ std::vector<TTileGridRow> SearchTiles(TDesktop& desk, const std::string& text, c
     const TNEIndex nes(neRows);
     std::vector<TTileGridRow> rows;
 
-    auto& tiles = desk.Data().TileSearch;
+    // A cursor of its own: the program's TileSearch stays where it is while
+    // the progress lets other events run.
+    platform::db::TTable tiles(desk.Session());
+    tiles.SetDatabaseName("KelvoCabinets");
+    tiles.SetTableName("Address_File_Association");
+    tiles.SetReadOnly(true);
+    tiles.Open();
     auto& stop = tiles.FieldByName("stop_time");
     auto& alias = tiles.FieldByName("Alias");
     auto& fileName = tiles.FieldByName("file_long_name");
@@ -149,7 +166,7 @@ std::vector<TTileGridRow> SearchTiles(TDesktop& desk, const std::string& text, c
         const TNERow* ne = nes.Find(parent.AsInteger());
         if (!ne || ne->Parent_Id == 0)
             continue;
-        rows.push_back(TileGridRowOfCurrentTile(desk, ne->Parent_Id == -1 ? kNotAssociated : "NE: " + ne->name));
+        rows.push_back(TileGridRowOf(desk, tiles, ne->Parent_Id == -1 ? kNotAssociated : "NE: " + ne->name));
     }
     Tell(progress, maximum, maximum);
 
@@ -157,7 +174,7 @@ std::vector<TTileGridRow> SearchTiles(TDesktop& desk, const std::string& text, c
         // An item whose tile is gone would otherwise show the values of whatever tile the cursor was on.
         if (!tiles.Locate("ID", item.location))
             continue;
-        TTileGridRow row = TileGridRowOfCurrentTile(desk, item.where);
+        TTileGridRow row = TileGridRowOf(desk, tiles, item.where);
         row[0] = item.locationText;
         row[4] = item.alias;
         rows.push_back(std::move(row));

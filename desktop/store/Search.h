@@ -37,6 +37,8 @@ public:
 
 private:
     QString upper_;
+    std::string upperUtf8_;
+    bool asciiText_ = true;
     bool blank_ = true;
 };
 

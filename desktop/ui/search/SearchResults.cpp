@@ -1,5 +1,7 @@
 #include "desktop/ui/search/SearchResults.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -37,6 +39,9 @@ constexpr platform::vcl::TColor kGridColor = platform::vcl::RgbToColor(255, 247,
 // Header cells.
 const QColor kHeaderBack(255, 213, 194);
 const QColor kHeaderText(86, 0, 0);
+
+// How often a running search lets the window's events run, in ms.
+constexpr qint64 kEventsEvery = 50;
 
 // The columns whose header sorts the grid.
 bool IsSortColumn(int col) { return col == 4 || col == 5 || col == 11; }
@@ -259,24 +264,39 @@ void TSearchResults::ShowResult(TStringGrid& grid, std::vector<TTileGridRow> row
     grid.Invalidate();
 }
 
-void TSearchResults::SearchTileClick()
-{
-    PutTileRows(*SearchTilesGrid, {});
-    PBarTile->setValue(0);
-    PBarTile->show();
-    auto progress = [this](int position, int maximum) { ShowProgress(position, maximum); };
-    ShowResult(*SearchTilesGrid, SearchTiles(desk_, EditTile->text().toStdString(), progress), SearchTilesSortColumn);
-    PBarTile->hide();
-}
+void TSearchResults::SearchTileClick() { RunSearch(*SearchTilesGrid, *EditTile, true); }
 
-void TSearchResults::SearchNEClick()
+void TSearchResults::SearchNEClick() { RunSearch(*SearchNEsGrid, *EditNE, false); }
+
+void TSearchResults::RunSearch(TStringGrid& grid, QLineEdit& edit, bool tiles)
 {
-    PutTileRows(*SearchNEsGrid, {});
+    // A long search lets the window's events run now and then; meanwhile no
+    // second search starts.
+    if (searching_)
+        return;
+    searching_ = true;
+    for (QWidget* control : std::initializer_list<QWidget*>{SearchTile, SearchNE, EditTile, EditNE})
+        control->setEnabled(false);
+    PutTileRows(grid, {});
     PBarTile->setValue(0);
     PBarTile->show();
-    auto progress = [this](int position, int maximum) { ShowProgress(position, maximum); };
-    ShowResult(*SearchNEsGrid, SearchNEs(desk_, EditNE->text().toStdString(), progress), SearchNEsSortColumn);
+    QElapsedTimer sinceEvents;
+    sinceEvents.start();
+    auto progress = [&](int position, int maximum) {
+        ShowProgress(position, maximum);
+        if (sinceEvents.elapsed() >= kEventsEvery) {
+            QCoreApplication::processEvents();
+            sinceEvents.restart();
+        }
+    };
+    const std::string text = edit.text().toStdString();
+    std::vector<TTileGridRow> rows = tiles ? SearchTiles(desk_, text, progress) : SearchNEs(desk_, text, progress);
+    ShowResult(grid, std::move(rows), tiles ? SearchTilesSortColumn : SearchNEsSortColumn);
     PBarTile->hide();
+    for (QWidget* control : std::initializer_list<QWidget*>{SearchTile, SearchNE, EditTile, EditNE})
+        control->setEnabled(true);
+    edit.setFocus();
+    searching_ = false;
 }
 
 bool TSearchResults::HeaderPress(TStringGrid& grid, int& sortColumn, int x, int y)

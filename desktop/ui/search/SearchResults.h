@@ -105,6 +105,8 @@ private:
     bool HeaderPress(desktop::components::TStringGrid& grid, int& sortColumn, int x, int y);
     void DrawCell(desktop::components::TStringGrid& grid, int sortColumn, bool neIcons, int col, int row,
                   const QRect& rect);
+    // Runs the tile or NE search of the edit box's text and shows its rows.
+    void RunSearch(desktop::components::TStringGrid& grid, QLineEdit& edit, bool tiles);
     // The progress of a running search on PBarTile.
     void ShowProgress(int position, int maximum);
 
@@ -112,4 +114,5 @@ private:
     TDragService& drags_;
     int tag_ = 0;
     bool centred_ = false;
+    bool searching_ = false;
 };
