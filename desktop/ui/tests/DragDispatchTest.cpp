@@ -5,188 +5,8 @@
 // tiles onto tile grids and trees, spill tiles onto the bench and between
 // lines (through a spill side the test fills), tile rows onto the page, and
 // drops that no target takes.
-#include <QLabel>
-#include <QMimeData>
-#include <QTest>
-#include <QUrl>
+#include "desktop/ui/tests/DragDispatchFixture.h"
 
-#include <algorithm>
-#include <filesystem>
-
-#include "desktop/components/KelvoDeskImage.h"
-#include "desktop/components/KelvoTreeView.h"
-#include "desktop/components/StringGrid.h"
-#include "desktop/store/ActivityLog.h"
-#include "desktop/store/Bench.h"
-#include "desktop/store/DeskItemModel.h"
-#include "desktop/store/DeskPageItems.h"
-#include "desktop/store/DeskPages.h"
-#include "desktop/store/JpegFile.h"
-#include "desktop/store/tests/StoreFixture.h"
-#include "desktop/ui/BenchView.h"
-#include "desktop/ui/drag/DragDispatcher.h"
-#include "desktop/ui/drag/NETreeDrag.h"
-#include "desktop/ui/frame/BenchPanel.h"
-#include "desktop/ui/frame/FrameControls.h"
-#include "desktop/ui/frame/ShellDropTarget.h"
-#include "platform/paths/Paths.h"
-#include "desktop/ui/tests/FrameFixture.h"
-#include "desktop/ui/trees/DeskViews.h"
-#include "desktop/ui/trees/NETrees.h"
-#include "desktop/ui/trees/TileGridViews.h"
-#include "desktop/ui/views/CabinetPage.h"
-#include "desktop/ui/views/DeskPageView.h"
-#include "desktop/ui/views/DesktopPage.h"
-#include "desktop/ui/views/SpillPage.h"
-
-namespace fs = std::filesystem;
-using desktop::components::TKelvoDeskImage;
-using desktop::components::TKelvoTreeView;
-using desktop::components::TStringGrid;
-using kelvo::test::ReadFile;
-using kelvo::test::WriteFile;
-
-namespace {
-
-QImage Picture(QColor color, int side = 48)
-{
-    QImage picture(side, side, QImage::Format_RGB32);
-    picture.fill(color);
-    return picture;
-}
-
-class DragDispatch : public FrameTest {
-protected:
-    void SetUp() override
-    {
-        FrameTest::SetUp();
-        ClearActivityLog(Desk());
-        Desk().SettingVars.SnapStep = 0;
-        dialogs_.QueueInput(std::string("Drops"));
-        Find("MenuNewDesktop")->trigger();
-        ASSERT_EQ(Page().ShownPage(), "Drops");
-        fs::create_directories(Desk().BenchFolder);
-        fs::create_directories(Desk().ThumbnailsFolder);
-        cabinet_ = Form().CabinetsPage->CabTree->NE_Id();
-        ASSERT_GT(cabinet_, 0);
-        ASSERT_GT(Desk().MyBenchId, 0);
-    }
-    void TearDown() override
-    {
-        Form().Drags->SetRunner(nullptr);
-        FrameTest::TearDown();
-    }
-
-    views::TDesktopPage& Page() { return *Form().DesktopPage; }
-    TDeskItemModel& PageItems() { return *Page().GridData; }
-    TDeskItemModel& Bench() { return *Form().BenchItems; }
-    TDragDispatcher& Dispatcher() { return *Form().Dispatcher; }
-    QWidget* Background() { return Page().PanelGridBackground; }
-    QWidget* BenchMain() { return Form().BenchView->BenchMain(); }
-
-    bool Logged(const std::string& text)
-    {
-        const auto& log = Desk().ActivityLogLines;
-        return std::any_of(log.begin(), log.end(), [&](const std::string& l) { return l.find(text) != std::string::npos; });
-    }
-
-    int Put(TDeskItemModel& items, int kind, const std::string& location, QPoint at, const std::string& caption)
-    {
-        TDeskItem item;
-        item.Kind = kind;
-        item.Location = location;
-        item.Bounds = QRect(at, QSize(48, 48));
-        item.Caption = caption;
-        const int row = items.Append(item, Picture(Qt::red));
-        SaveDeskItem(Desk(), items, row, true);
-        return row;
-    }
-
-    // Drags a source from a press point over the stops, as the mouse does.
-    bool Drag(QWidget* source, std::vector<TDragStop> stops, bool drop = true, QPoint press = {10, 10})
-    {
-        Form().Drags->SetRunner(DragAlong(std::move(stops), drop));
-        const bool began = Form().Drags->BeginDrag(source, press);
-        Form().Drags->SetRunner(nullptr);
-        return began;
-    }
-
-    // An NE below the cabinet, shown in the cabinet tree.
-    int ShownNE(const std::string& name)
-    {
-        const int ne = AddNERow(Desk().Data(), name, 1, cabinet_);
-        FillNETree(Desk(), Desk().SettingVars.Cabinet_Last, kCabTreeIndex, cabinet_, cabinet_, false);
-        return ne;
-    }
-    // A posted tile of an NE.
-    int Tile(int ne, const std::string& name, int order = 1)
-    {
-        auto& t = Desk().Data().TileSearch;
-        t.Append();
-        const int id = t.FieldByName("ID").AsInteger();
-        t.FieldByName("Parent_id").SetAsInteger(ne);
-        t.FieldByName("Alias").SetAsString(name);
-        t.FieldByName("file_long_name").SetAsString(name + ".txt");
-        t.FieldByName("file_type").SetAsInteger(1);
-        t.FieldByName("Order").SetAsInteger(order);
-        t.Post();
-        return id;
-    }
-    int TileNE(int tileId)
-    {
-        auto& t = Desk().Data().TileSearch;
-        return t.Locate("ID", tileId) ? t.FieldByName("Parent_id").AsInteger() : 0;
-    }
-    std::vector<int> TilesOf(int ne)
-    {
-        std::vector<int> ids;
-        auto& t = Desk().Data().TileSearch;
-        for (t.First(); !t.Eof(); t.Next())
-            if (t.FieldByName("Parent_id").AsInteger() == ne && t.FieldByName("stop_time").AsFloat() == 0)
-                ids.push_back(t.FieldByName("ID").AsInteger());
-        return ids;
-    }
-    QPoint NodeCenter(TKelvoTreeView* tree, int ne)
-    {
-        auto* node = FindNENode(tree, ne);
-        EXPECT_NE(node, nullptr);
-        tree->scrollToItem(node);
-        return tree->visualItemRect(node).center();
-    }
-
-    int cabinet_ = 0;
-};
-
-// A spill side as the spill view fills it: lines with file lists and NEs.
-struct FakeSpill {
-    TSpillDragSide side;
-    std::map<int, platform::vcl::RowGrid> lists;
-    std::map<int, int> lineNE;
-    std::vector<int> refreshed;
-
-    FakeSpill()
-    {
-        side.FileList = [this](int line) { return lists.count(line) ? lists[line] : platform::vcl::RowGrid(18, 1); };
-        side.StackList = [](int) { return platform::vcl::RowGrid(18, 1); };
-        side.LineNE = [this](int line) { return lineNE.count(line) ? lineNE[line] : 0; };
-        side.RefreshGridsShowingNE = [this](int ne) { refreshed.push_back(ne); };
-    }
-    // Line `line` lists the tiles, one file-list row each from row 0 on.
-    void List(int line, int ne, const std::vector<int>& tiles)
-    {
-        platform::vcl::RowGrid grid(18, static_cast<int>(tiles.size()));
-        for (int r = 0; r < static_cast<int>(tiles.size()); ++r) {
-            grid.SetCells(0, r, std::to_string(tiles[static_cast<size_t>(r)]));
-            grid.SetCells(1, r, std::to_string(ne));
-            grid.SetCells(3, r, "1");
-            grid.SetCells(4, r, "Tile " + std::to_string(tiles[static_cast<size_t>(r)]));
-        }
-        lists[line] = grid;
-        lineNE[line] = ne;
-    }
-};
-
-}  // namespace
 
 TEST_F(DragDispatch, ADesktopFileDraggedToTheBenchIsCopiedAndAnExistingNameIsRefused)
 {
@@ -332,7 +152,7 @@ TEST_F(DragDispatch, ASpillTileGoesOntoTheBenchAndMovesBetweenLines)
     spill.List(1, ne, {tile});
     spill.List(2, other, {stay});
     spill.side.CurrentSpillLine = 1;
-    spill.side.CurrentSpillTile = 0;
+    spill.side.CurrentSpillTile = 1;
     Dispatcher().Spill = &spill.side;
 
     // The spill grids as the spill view registers them: a tile drag ending in
@@ -354,7 +174,7 @@ TEST_F(DragDispatch, ASpillTileGoesOntoTheBenchAndMovesBetweenLines)
     bool onTile = false;
     Form().Drags->AddTarget(line2, {[](const TDrag&, QPoint) { return true; }, [&](const TDrag&, QPoint) {
                                         spill.side.SpillDropLine = 2;
-                                        spill.side.SpillDropPosition = 0;
+                                        spill.side.SpillDropPosition = 1;
                                         spill.side.SpillDropOnTile = onTile;
                                     }});
 
@@ -377,7 +197,7 @@ TEST_F(DragDispatch, ASpillTileGoesOntoTheBenchAndMovesBetweenLines)
     // Dropped on its own place (not on a picture): nothing changes.
     spill.List(2, other, {tile, stay});
     spill.side.CurrentSpillLine = 2;
-    spill.side.CurrentSpillTile = 0;
+    spill.side.CurrentSpillTile = 1;
     spill.refreshed.clear();
     onTile = false;
     Form().Drags->AddSource(line2, {[line2](QPoint) -> std::optional<TDrag> {
