@@ -3,6 +3,8 @@
 #include <QPainter>
 
 #include <filesystem>
+#include <optional>
+#include <stdexcept>
 #include <system_error>
 
 #include "desktop/components/pictures/Pictures.h"
@@ -120,6 +122,23 @@ int AppendStored(TDesktop& desk, TDeskItemModel& items, TDeskItem item, const QI
     const int row = items.Count() + 1;
     item.DeskId = StoreDeskItem(desk, items.PageId(), item, row, true);
     return items.Append(item, picture);
+}
+
+// The tile id and file-type code of a tile-grid row.
+struct TRowTile {
+    int Id = 0;
+    int FileType = 0;
+};
+// None for a row that lists no tile ("none found").
+std::optional<TRowTile> TileOfRow(const TTileGridRow& row)
+{
+    if (row.size() < 5)
+        return std::nullopt;
+    try {
+        return TRowTile{CellInt(row[0]), CellInt(row[3])};
+    } catch (const std::invalid_argument&) {
+        return std::nullopt;
+    }
 }
 
 QImage NEItemPicture()
@@ -243,16 +262,10 @@ int CopyBenchItemToDesktop(TDesktop& desk, const TDeskItemModel& bench, TDeskPag
 
 int ReplicateTileOntoBench(TDesktop& desk, TDeskItemModel& bench, const TTileGridRow& source, QPoint at)
 {
-    if (source.size() < 5)
+    const std::optional<TRowTile> tile = TileOfRow(source);
+    if (!tile)
         return 0;
-    int tileId = 0;
-    int fileType = 0;
-    try {
-        tileId = CellInt(source[0]);
-        fileType = CellInt(source[3]);
-    } catch (const std::invalid_argument&) {
-        return 0;  // a row without a tile ("none found")
-    }
+    const auto [tileId, fileType] = *tile;
     const std::string replica = Replica(desk, source[0], desk.MyBenchId);
     if (replica.empty())
         return 0;
@@ -288,16 +301,10 @@ int ReplicateNEOntoDesktop(TDesktop& desk, TDeskPageRef page, QPoint at, int neI
 
 int PutTileOnDesktop(TDesktop& desk, TDeskPageRef page, const TTileGridRow& tile, QPoint at)
 {
-    if (page.Name.empty() || tile.size() < 5)
+    const std::optional<TRowTile> rowTile = TileOfRow(tile);
+    if (page.Name.empty() || !rowTile)
         return 0;
-    int tileId = 0;
-    int fileType = 0;
-    try {
-        tileId = CellInt(tile[0]);
-        fileType = CellInt(tile[3]);
-    } catch (const std::invalid_argument&) {
-        return 0;  // a grid that lists no tile ("none found")
-    }
+    const auto [tileId, fileType] = *rowTile;
     const int step = desk.SettingVars.SnapStep;
     const int half = kItemSide / 2;
     TDeskItem item;

@@ -108,6 +108,24 @@ protected:
         return began;
     }
 
+    // A spill grid as the spill view makes it a source: its drags carry a
+    // spill tile and end in the dispatcher.
+    void SpillTileSource(TStringGrid* grid)
+    {
+        Form().Drags->AddSource(grid, {[grid](QPoint) -> std::optional<TDrag> {
+                                          TDrag drag;
+                                          TTextDragObject object;
+                                          object.Control = grid;
+                                          object.DragText = "Howdy";
+                                          object.ItemIndex = -1;
+                                          object.SourceKind = TDragSourceKind::SpillTile;
+                                          object.ItemKind = 3;
+                                          drag.Object = object;
+                                          return drag;
+                                      },
+                                      Dispatcher().EndDragHook()});
+    }
+
     // An NE below the cabinet, shown in the cabinet tree.
     int ShownNE(const std::string& name)
     {

@@ -13,18 +13,7 @@ protected:
     // ending in the dispatcher, a target recording where the drop went.
     void SpillGrid(TStringGrid* grid, FakeSpill& spill, int line, int position, bool onTile)
     {
-        Form().Drags->AddSource(grid, {[grid](QPoint) -> std::optional<TDrag> {
-                                          TDrag drag;
-                                          TTextDragObject object;
-                                          object.Control = grid;
-                                          object.DragText = "Howdy";
-                                          object.ItemIndex = -1;
-                                          object.SourceKind = TDragSourceKind::SpillTile;
-                                          object.ItemKind = 3;
-                                          drag.Object = object;
-                                          return drag;
-                                      },
-                                      Dispatcher().EndDragHook()});
+        SpillTileSource(grid);
         Form().Drags->AddTarget(grid, {[](const TDrag&, QPoint) { return true; }, [&spill, line, position, onTile](const TDrag&, QPoint) {
                                            spill.side.SpillDropLine = line;
                                            spill.side.SpillDropPosition = position;

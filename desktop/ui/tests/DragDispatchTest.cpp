@@ -159,18 +159,7 @@ TEST_F(DragDispatch, ASpillTileGoesOntoTheBenchAndMovesBetweenLines)
     // the dispatcher, a line that records where the drop went.
     TStringGrid* line1 = Form().SpillPage->Lines[0].ThumbGrid;
     TStringGrid* line2 = Form().SpillPage->Lines[1].ThumbGrid;
-    Form().Drags->AddSource(line1, {[line1](QPoint) -> std::optional<TDrag> {
-                                        TDrag drag;
-                                        TTextDragObject object;
-                                        object.Control = line1;
-                                        object.DragText = "Howdy";
-                                        object.ItemIndex = -1;
-                                        object.SourceKind = TDragSourceKind::SpillTile;
-                                        object.ItemKind = 3;
-                                        drag.Object = object;
-                                        return drag;
-                                    },
-                                    Dispatcher().EndDragHook()});
+    SpillTileSource(line1);
     bool onTile = false;
     Form().Drags->AddTarget(line2, {[](const TDrag&, QPoint) { return true; }, [&](const TDrag&, QPoint) {
                                         spill.side.SpillDropLine = 2;
@@ -200,16 +189,7 @@ TEST_F(DragDispatch, ASpillTileGoesOntoTheBenchAndMovesBetweenLines)
     spill.side.CurrentSpillTile = 1;
     spill.refreshed.clear();
     onTile = false;
-    Form().Drags->AddSource(line2, {[line2](QPoint) -> std::optional<TDrag> {
-                                        TDrag drag;
-                                        TTextDragObject object;
-                                        object.Control = line2;
-                                        object.SourceKind = TDragSourceKind::SpillTile;
-                                        object.ItemKind = 3;
-                                        drag.Object = object;
-                                        return drag;
-                                    },
-                                    Dispatcher().EndDragHook()});
+    SpillTileSource(line2);
     ASSERT_TRUE(Drag(line2, {{line2, {10, 10}}}));
     EXPECT_TRUE(spill.refreshed.empty());
     ASSERT_TRUE(t.Locate("ID", tile));
