@@ -19,6 +19,11 @@ void TMainForm::AttachDragDispatcher()
     Dispatcher->AttachFileToTile(BenchPanel ? BenchPanel->PanelFiletoTile : nullptr);
     Dispatcher->AttachTileGrid(CabinetsPage->CabGridTiles);
     Dispatcher->AttachTileGrid(SpillPage->SpillGridTiles);
+    // An NE drag begun on a configuration panel's tree ends any panel sizing.
+    connect(Drags, &TDragService::DragStarted, this, [this](const TDrag& drag) {
+        if (drag.Object && drag.Object->SourceKind == TDragSourceKind::NETreeNode)
+            CabinetsPage->PanelSizingEdge = views::PanelEdge::None;
+    });
     for (int i = kCabTreeIndex; i <= kLastConfigTree; ++i)
         Dispatcher->AddNETree(NETree(Desk, i), i >= kFirstSpillTree && i < kFirstSpillTree + 5);
 }

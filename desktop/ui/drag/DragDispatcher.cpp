@@ -1,6 +1,7 @@
 #include "desktop/ui/drag/DragDispatcher.h"
 
 #include <QLabel>
+#include <QMouseEvent>
 
 #include "desktop/components/KelvoDeskImage.h"
 #include "desktop/components/KelvoTreeView.h"
@@ -191,7 +192,30 @@ void TDragDispatcher::AttachControl(TDeskItemsView* view, int row, TDragSourceKi
                                        return DeskItemDrag(view->Model(), item->Tag(), source, item, press);
                                    },
                                    EndDragHook()});
+        // A press and a move past the drag threshold start its drag.
+        armed_.insert(control);
+        connect(control, &QObject::destroyed, this, [this, control] { armed_.erase(control); });
+        control->installEventFilter(this);
     }
+}
+
+bool TDragDispatcher::eventFilter(QObject* watched, QEvent* event)
+{
+    if (!armed_.count(watched))
+        return QObject::eventFilter(watched, event);
+    auto* control = static_cast<QWidget*>(watched);
+    const QEvent::Type type = event->type();
+    if (type == QEvent::MouseButtonPress || type == QEvent::MouseMove || type == QEvent::MouseButtonRelease) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        const QPoint at = mouse->position().toPoint();
+        if (type == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton)
+            drags_.Arm(control, at);
+        else if (type == QEvent::MouseMove)
+            drags_.MouseMove(control, mouse->buttons(), at);
+        else if (type == QEvent::MouseButtonRelease)
+            drags_.Disarm(control);
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 bool TDragDispatcher::PanelGridBackgroundDragOver(const TDrag& drag)

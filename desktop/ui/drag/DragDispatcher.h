@@ -28,6 +28,7 @@
 
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -151,8 +152,13 @@ private:
     void AttachItems(TDeskItemsView* view, TDragSourceKind source);
     void AttachControl(TDeskItemsView* view, int row, TDragSourceKind source);
 
+    // Arms the drags of the item controls this dispatcher made drag sources.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
     TDesktop& desk_;
     TDragService& drags_;
+    // The item controls whose presses and moves start their drags here.
+    std::set<const QObject*> armed_;
     QPointer<views::TDesktopPage> desktop_;
     TBenchView* bench_ = nullptr;
     QPointer<QWidget> benchTop_;

@@ -38,7 +38,14 @@ TEST_F(DragDispatch, ABenchItemDroppedOnThePageIsCopiedSnappedAndSeveralWalkInSt
     WriteFile(file, "note");
     const int row = Put(Bench(), dkFile, file, QPoint(0, 0), "note");
     const QPoint drop = Background()->mapFrom(Page().PanelGrid, QPoint(117, 53));
-    ASSERT_TRUE(Drag(Form().BenchView->Control(row), {{Background(), drop}}));
+    // Pressed and moved past the drag threshold, as the user drags it.
+    TKelvoDeskImage* control = Form().BenchView->Control(row);
+    Form().Drags->SetRunner(DragAlong({{Background(), drop}}));
+    QTest::mousePress(control, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+    QMouseEvent move(QEvent::MouseMove, QPointF(40, 40), control->mapToGlobal(QPointF(40, 40)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(control, &move);
+    Form().Drags->SetRunner(nullptr);
     ASSERT_EQ(PageItems().Count(), 1);
     EXPECT_EQ(PageItems().Item(1).Bounds, QRect(96, 36, 48, 48));
     EXPECT_EQ(ReadFile(Page().PageFolder + "note.txt"), "note");
