@@ -39,6 +39,9 @@ QSize SpillDragSize(int width, int height, int thumbSize)
     return {s - 5, s - platform::vcl::Trunc(s - height * static_cast<double>(s) / width) - 5};
 }
 
+QImage PaintOnMagenta(TDesktop& desk, const TTextDragObject& object, const desktop::components::TBitmapList* itemPictures,
+                      const std::vector<std::string>& tileRow, int spillThumbSize);
+
 }  // namespace
 
 TDrag DeskItemDrag(const TDeskItemModel& items, int row, TDragSourceKind source, QWidget* control, QPoint press)
@@ -56,13 +59,23 @@ TDrag DeskItemDrag(const TDeskItemModel& items, int row, TDragSourceKind source,
     TDrag drag;
     drag.Source = control;
     drag.Object = object;
-    drag.Picture = MagentaPicture(object.ImageWidth, object.ImageHeight);
-    StretchOver(drag.Picture, items.Pictures().Bitmap(object.ItemIndex));
+    QImage picture = MagentaPicture(object.ImageWidth, object.ImageHeight);
+    StretchOver(picture, items.Pictures().Bitmap(object.ItemIndex));
+    drag.Picture = desktop::components::MakeTransparent(picture, kItemGround);
     drag.HotSpot = press;
     return drag;
 }
 
 QImage PaintDragImage(TDesktop& desk, const TTextDragObject& object, const desktop::components::TBitmapList* itemPictures,
+                      const std::vector<std::string>& tileRow, int spillThumbSize)
+{
+    // Magenta is the drag picture's transparent colour.
+    return desktop::components::MakeTransparent(PaintOnMagenta(desk, object, itemPictures, tileRow, spillThumbSize), kItemGround);
+}
+
+namespace {
+
+QImage PaintOnMagenta(TDesktop& desk, const TTextDragObject& object, const desktop::components::TBitmapList* itemPictures,
                       const std::vector<std::string>& tileRow, int spillThumbSize)
 {
     switch (object.SourceKind) {
@@ -94,3 +107,5 @@ QImage PaintDragImage(TDesktop& desk, const TTextDragObject& object, const deskt
     }
     return {};
 }
+
+}  // namespace

@@ -253,6 +253,22 @@ TEST(DragPictures, EachSourceKindPaintsItsPictureOnMagenta)
         if (c.source == TDragSourceKind::DeskItem || c.source == TDragSourceKind::BenchItem)
             EXPECT_EQ(picture.pixelColor(c.width / 2, c.height / 2), QColor(Qt::red));
     }
+    // Magenta is transparent in the picture that follows the mouse.
+    QImage framed(48, 48, QImage::Format_RGB32);
+    framed.fill(QColor(255, 0, 255));
+    for (int y = 8; y < 40; ++y)
+        for (int x = 8; x < 40; ++x)
+            framed.setPixelColor(x, y, Qt::red);
+    items.Add(framed);
+    TTextDragObject item;
+    item.SourceKind = TDragSourceKind::BenchItem;
+    item.ImageWidth = 48;
+    item.ImageHeight = 48;
+    item.ItemIndex = 1;
+    const QImage shown = PaintDragImage(store.Desk(), item, &items);
+    EXPECT_EQ(shown.pixelColor(2, 2).alpha(), 0);
+    EXPECT_EQ(shown.pixelColor(24, 24), QColor(Qt::red));
+
     // A spill tile with a thumbnail shows it.
     QImage green(100, 50, QImage::Format_RGB32);
     green.fill(Qt::green);
