@@ -281,3 +281,24 @@ TEST(DragPictures, EachSourceKindPaintsItsPictureOnMagenta)
     EXPECT_GT(middle.green(), 200);
     EXPECT_LT(middle.red(), 40);
 }
+
+TEST_F(DragDispatchSpill, ABenchNEFillsATreeAndATreeWithoutAnNETakesNoTile)
+{
+    const int ne = ShownNE("Shown");
+    const int neRow = Put(Bench(), dkNE, std::to_string(ne), QPoint(0, 0), "Shown");
+    TKelvoTreeView* panel = Form().CabinetsPage->CabConfigTree[0];
+    ASSERT_EQ(panel->NE_Id(), 0);
+    ASSERT_TRUE(Drag(Form().BenchView->Control(neRow), {{panel, {10, 10}}}));
+    EXPECT_EQ(panel->NE_Id(), ne);
+    ASSERT_NE(panel->Selected(), nullptr);
+    EXPECT_EQ(NodeNEId(panel->Selected()), ne);
+
+    // A spill tree that shows no NE: its message, and no tile.
+    const int tile = Tile(ne, "Report");
+    const int tileRow = Put(Bench(), dkTile, std::to_string(tile), QPoint(60, 0), "Report");
+    TKelvoTreeView* spillTree = Form().SpillPage->Lines[0].Tree;
+    ASSERT_EQ(spillTree->NE_Id(), 0);
+    ASSERT_TRUE(Drag(Form().BenchView->Control(tileRow), {{spillTree, {10, 10}}}));
+    EXPECT_EQ(dialogs_.last(), "There is no NE here");
+    EXPECT_EQ(TilesOf(ne), std::vector<int>{tile});
+}
