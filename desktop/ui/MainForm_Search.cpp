@@ -2,7 +2,6 @@
 #include <QAction>
 #include <QMenu>
 
-#include "desktop/components/pictures/Pictures.h"
 #include "desktop/ui/MainForm.h"
 #include "desktop/ui/frame/FrameControls.h"
 #include "desktop/ui/search/SearchResults.h"
@@ -11,12 +10,11 @@ void TMainForm::BuildSearchWindow()
 {
     SearchResults = new TSearchResults(Desk, *Drags, this);
     SearchResults->TileViews = this;
-    // While an NE is dragged from the search window the bench's animation shows its drag state.
-    connect(SearchResults, &TSearchResults::NEDragStarted, this, [this] {
-        AniWizard->Stop();
-        AniWizard->SetFrame(desktop::pictures::AniWizardDragFrame);
+    // The drag state that every drag object's start shows on the bench's animation ends with an NE drag of the window.
+    connect(SearchResults, &TSearchResults::NEDragEnded, this, [this] {
+        AniWizard->SetFrame(0);
+        AniWizard->Start(0, 4);
     });
-    connect(SearchResults, &TSearchResults::NEDragEnded, this, [this] { AniWizard->Start(0, 4); });
     for (const char* name : {"SearchTiles1", "SearchNEs1", "OpenLastSearch1"})
         if (auto* item = PopupSearch->findChild<QAction*>(name))
             connect(item, &QAction::triggered, this, [this, item] { OpenSearchClick(item); });

@@ -143,7 +143,6 @@ TSearchResults::TSearchResults(TDesktop& desk, TDragService& drags, QWidget* mai
                                          const int row = SearchNEsGrid->Row();
                                          if (row < 1 || SearchNEsGrid->Cells(0, row).isEmpty())
                                              return std::nullopt;
-                                         emit NEDragStarted();
                                          return NEDrag(SearchNEsGrid, SearchNEsGrid->Cells(4, row).toStdString(),
                                                        TDragSourceKind::SearchNE);
                                      },

@@ -84,8 +84,7 @@ public:
     QTimer* TimerDragTree = nullptr;
 
 signals:
-    // An NE drag of the window began or ended (the main window shows its drag state).
-    void NEDragStarted();
+    // An NE drag of the window ended (the main window shows its idle state again).
     void NEDragEnded();
 
 protected:

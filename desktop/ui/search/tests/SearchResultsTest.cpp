@@ -23,6 +23,9 @@
 #include "desktop/ui/trees/DeskViews.h"
 #include "desktop/ui/trees/NETrees.h"
 #include "desktop/ui/views/CabinetPage.h"
+#include "desktop/ui/views/DesktopPage.h"
+#include "desktop/ui/BenchView.h"
+#include "desktop/store/DeskItemModel.h"
 #include "desktop/components/pictures/Pictures.h"
 #include "platform/vcl/DateTime.h"
 
@@ -241,6 +244,40 @@ TEST_F(SearchResultsTest, ATileRowDraggedOntoATreeMovesThereAndSaysWhereItLies)
     ASSERT_TRUE(tiles.Locate("ID", tile));
     EXPECT_EQ(tiles.FieldByName("Parent_id").AsInteger(), drafts);
     EXPECT_EQ(Tiles().Cells(5, 1), "NE: Drafts");
+}
+
+TEST_F(SearchResultsTest, AnNERowDroppedOnTheBenchOrThePageBecomesAnNEItemThere)
+{
+    std::vector<int> pauses;
+    Desk().Pauses.wait = [&](int milliseconds) { pauses.push_back(milliseconds); };
+    Find("SearchNEs1")->trigger();
+    Search(Window().EditNE, "Drafts");
+    ASSERT_EQ(DeskViews(Desk()).SearchNEId(), drafts);
+    const auto countNEItems = [&](const TDeskItemModel& items) {
+        int count = 0;
+        for (int row = 1; row <= items.Count(); ++row)
+            if (items.Item(row).Kind == dkNE && items.Item(row).Location == std::to_string(drafts))
+                ++count;
+        return count;
+    };
+
+    // Onto the bench: after a one-second pause, an NE item captioned with the NE's name.
+    QWidget* bench = Form().BenchView->BenchMain();
+    const int benchBefore = countNEItems(*Form().BenchItems);
+    Form().Drags->SetRunner(DragAlong({{bench, QPoint(100, 30)}}));
+    ASSERT_TRUE(Form().Drags->BeginDrag(&NEs()));
+    EXPECT_EQ(pauses, std::vector<int>{1000});
+    EXPECT_EQ(countNEItems(*Form().BenchItems), benchBefore + 1);
+
+    // Onto the desktop background.
+    Form().SwitchView(ViewId::Desktop);
+    QWidget* page = Form().DesktopPage->PanelGridBackground;
+    const int pageBefore = countNEItems(*Form().DesktopPage->GridData);
+    Form().Drags->SetRunner(DragAlong({{page, QPoint(120, 80)}}));
+    ASSERT_TRUE(Form().Drags->BeginDrag(&NEs()));
+    Form().Drags->SetRunner(nullptr);
+    EXPECT_EQ(countNEItems(*Form().DesktopPage->GridData), pageBefore + 1);
+    EXPECT_TRUE(Form().AniWizard->Animate());
 }
 
 }  // namespace
