@@ -66,6 +66,8 @@ void TDeskPageView::PlaceHints()
 
 void TDeskPageView::ControlCreated(TKelvoDeskImage* control)
 {
+    // The cursor follows the mouse over an item (its corner zones) with no button held.
+    control->setMouseTracking(true);
     connect(control, &TGraphicControl::OnMouseDown, this,
             [this, control](TGraphicControl*, Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y) {
                 emit ItemMouseDown(control, button, shift, QPoint(x, y));

@@ -10,6 +10,8 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 
 #include "desktop/components/KelvoDeskImage.h"
@@ -259,7 +261,9 @@ void TDesktopPage::PanelGridMouseMove(QPoint at)
         return;
     // Width and height are negative while the mouse is left of or above the press point.
     band_ = QRect(backgroundPress_, QSize(at.x() - backgroundPress_.x(), at.y() - backgroundPress_.y()));
-    const QRect shown = QRect(backgroundPress_, at).normalized();
+    // Shown from its smaller corner on, over the size drawn.
+    const QRect shown(backgroundPress_.x() + std::min(0, band_.width()), backgroundPress_.y() + std::min(0, band_.height()),
+                      std::abs(band_.width()), std::abs(band_.height()));
     (BoundingBox->isVisible() ? BoundingBox : BoundingBoxShape)->setGeometry(shown);
 }
 
