@@ -29,7 +29,10 @@
 #include "desktop/store/DeskLines.h"
 #include "desktop/store/DeskPageItems.h"
 #include "desktop/store/DeskPages.h"
+#include "desktop/components/pictures/Pictures.h"
 #include "desktop/ui/BenchView.h"
+#include "desktop/ui/frame/BenchPanel.h"
+#include "desktop/ui/frame/FrameControls.h"
 #include "desktop/ui/drag/DragService.h"
 #include "desktop/ui/tests/FrameFixture.h"
 #include "desktop/ui/views/DeskLinesView.h"
@@ -79,6 +82,18 @@ protected:
         picture.fill(Qt::darkGreen);
         const int row = Items().Append(item, picture);
         SaveDeskItem(Desk(), Items(), row, true);
+        return row;
+    }
+
+    // An NE item put on the bench, drawn selected as a new bench item is; its row.
+    int PutBenchItem()
+    {
+        TDeskItem item;
+        item.Kind = dkNE;
+        item.Location = "7";
+        item.Bounds = QRect(10, 10, 48, 48);
+        const int row = Form().BenchItems->Append(item, QImage(), TItemArrival::Selected);
+        SaveBenchItem(Desk(), *Form().BenchItems, row, true);
         return row;
     }
 
@@ -328,6 +343,9 @@ TEST_F(DeskItemMouse, LinesFollowTheirItemsWithNewIdsAndComeBackWithThePage)
     MoveOver(Control(1), QPoint(40, 40), Qt::LeftButton);
     Form().Drags->SetRunner(nullptr);
     ASSERT_EQ(Items().Item(1).Bounds.topLeft(), QPoint(420, 120));
+    // The drag-in hint showed its drag frame; one item was selected.
+    EXPECT_EQ(Form().BenchPanel->AniWizard->Frame(), desktop::pictures::AniWizardDragFrame);
+    EXPECT_FALSE(Page().ItemsView->MultiItemDrag);
     ASSERT_EQ(Lines().Count(), 2);
     for (const TDeskLine& line : Lines().Lines())
         EXPECT_NE(line.Id, oldId);
@@ -415,6 +433,11 @@ TEST_F(DeskItemMouse, PressingAnItemShowsItsConnectedItemsAndThePopupOffersItsLi
     EXPECT_FALSE(Page().Disconnect1->isVisible());
     EXPECT_FALSE(Page().DisconnectFrom1->menuAction()->isVisible());
     EXPECT_FALSE(Page().SelectallConnectedShapes1->isVisible());
+
+    // Pressing a caption only makes its item's row the selected row.
+    QTest::mouseClick(Control(2)->KelvoLabel(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    EXPECT_EQ(Page().ItemsView->SelectedDeskRow, 2);
+    EXPECT_FALSE(Control(2)->Selected());
 }
 
 TEST_F(DeskItemMouse, DeletingAnItemTakesAllItsLinesAndRemoveAllLinesEmptiesThePage)
@@ -560,16 +583,7 @@ TEST_F(DeskItemMouse, KeysTypedIntoAnEditableControlNeverActOnItems)
     WriteFile(file, "keep");
     PutItem(QPoint(100, 100), "keep", dkFile, file);
     Desk().SettingVars.SnapStep = 12;
-    TKelvoDeskImage* bench = nullptr;
-    {
-        TDeskItem item;
-        item.Kind = dkNE;
-        item.Location = "7";
-        item.Bounds = QRect(10, 10, 48, 48);
-        const int row = Form().BenchItems->Append(item, QImage(), TItemArrival::Selected);
-        SaveBenchItem(Desk(), *Form().BenchItems, row, true);
-        bench = Form().BenchView->Control(row);
-    }
+    TKelvoDeskImage* bench = Form().BenchView->Control(PutBenchItem());
 
     auto* line = new QLineEdit(Page().PanelGrid);
     auto* spin = new QSpinBox(Page().PanelGrid);
@@ -606,12 +620,7 @@ TEST_F(DeskItemMouse, DeleteTakesTheSelectedBenchItemsOnEveryViewAndTheDeskItems
 {
     PutItem(QPoint(100, 100), "desk");
     Press(1);
-    TDeskItem item;
-    item.Kind = dkNE;
-    item.Location = "7";
-    item.Bounds = QRect(10, 10, 48, 48);
-    const int row = Form().BenchItems->Append(item, QImage(), TItemArrival::Selected);
-    SaveBenchItem(Desk(), *Form().BenchItems, row, true);
+    const int row = PutBenchItem();
     ASSERT_TRUE(Control(1)->Selected());
 
     Form().SwitchView(9);  // the cabinets
