@@ -9,9 +9,6 @@
 #include "desktop/ui/BenchView.h"
 #include "desktop/ui/KelvoServer.h"
 #include "desktop/ui/MainForm.h"
-#include "desktop/components/pictures/Pictures.h"
-#include "desktop/ui/drag/DragService.h"
-#include "desktop/ui/frame/BenchPanel.h"
 #include "desktop/ui/frame/FrameControls.h"
 #include "desktop/ui/ViewTiles.h"
 #include "desktop/ui/views/DeskKeys.h"
@@ -26,13 +23,6 @@ void TMainForm::CreateBenchAndServer()
     BenchView->AcceptDrags(*Drags);
     DesktopPage->BenchItems = BenchView;
     DeskKeys->Bench = BenchView;
-    // A desk item dragged: the drag-in hint stops on its drag frame.
-    connect(Drags, &TDragService::DragStarted, this, [this](const TDrag& drag) {
-        if (drag.Object && drag.Object->SourceKind == TDragSourceKind::DeskItem && BenchPanel && BenchPanel->AniWizard) {
-            BenchPanel->AniWizard->Stop();
-            BenchPanel->AniWizard->SetFrame(desktop::pictures::AniWizardDragFrame);
-        }
-    });
     // Opening an NE item shows its tiles in the tile list window; the section
     // pictures SectionDesktop and SectionCabinets show 12 and 1.
     BenchView->ShowNETiles = [this](int neId) {

@@ -29,10 +29,7 @@
 #include "desktop/store/DeskLines.h"
 #include "desktop/store/DeskPageItems.h"
 #include "desktop/store/DeskPages.h"
-#include "desktop/components/pictures/Pictures.h"
 #include "desktop/ui/BenchView.h"
-#include "desktop/ui/frame/BenchPanel.h"
-#include "desktop/ui/frame/FrameControls.h"
 #include "desktop/ui/drag/DragService.h"
 #include "desktop/ui/tests/FrameFixture.h"
 #include "desktop/ui/views/DeskLinesView.h"
@@ -343,8 +340,7 @@ TEST_F(DeskItemMouse, LinesFollowTheirItemsWithNewIdsAndComeBackWithThePage)
     MoveOver(Control(1), QPoint(40, 40), Qt::LeftButton);
     Form().Drags->SetRunner(nullptr);
     ASSERT_EQ(Items().Item(1).Bounds.topLeft(), QPoint(420, 120));
-    // The drag-in hint showed its drag frame; one item was selected.
-    EXPECT_EQ(Form().BenchPanel->AniWizard->Frame(), desktop::pictures::AniWizardDragFrame);
+    // One item was selected.
     EXPECT_FALSE(Page().ItemsView->MultiItemDrag);
     ASSERT_EQ(Lines().Count(), 2);
     for (const TDeskLine& line : Lines().Lines())
