@@ -16,6 +16,7 @@ TNERows TNERows::Read(platform::db::TTable& table)
     auto& id = table.FieldByName("ID");
     auto& parent = table.FieldByName("Parent_Id");
     auto& level = table.FieldByName("level");
+    auto& start = table.FieldByName("start_time");
     auto& stop = table.FieldByName("stop_time");
     auto& locked = table.FieldByName("Locked");
     auto& position = table.FieldByName("CabPosition");
@@ -25,6 +26,7 @@ TNERows TNERows::Read(platform::db::TTable& table)
         row.ID = id.AsInteger();
         row.Parent_Id = parent.AsInteger();
         row.level = level.AsInteger();
+        row.start_time = start.AsFloat();
         row.stop_time = stop.AsFloat();
         row.Locked = locked.AsBoolean();
         row.CabPosition = position.AsInteger();
@@ -66,6 +68,7 @@ TNERow RowOf(platform::db::TTable& ne)
     row.ID = ne.FieldByName("ID").AsInteger();
     row.Parent_Id = ne.FieldByName("Parent_Id").AsInteger();
     row.level = ne.FieldByName("level").AsInteger();
+    row.start_time = ne.FieldByName("start_time").AsFloat();
     row.stop_time = ne.FieldByName("stop_time").AsFloat();
     row.Locked = ne.FieldByName("Locked").AsBoolean();
     row.CabPosition = ne.FieldByName("CabPosition").AsInteger();

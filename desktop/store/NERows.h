@@ -22,6 +22,7 @@ struct TNERow {
     int ID = 0;
     int Parent_Id = 0;
     int level = 0;
+    double start_time = 0;
     double stop_time = 0;
     bool Locked = false;
     int CabPosition = 0;

@@ -16,10 +16,12 @@
 #include "desktop/store/Bench.h"
 #include "desktop/store/BenchIntake.h"
 #include "desktop/store/DeskItems.h"
+#include "desktop/store/DeskCopies.h"
 #include "desktop/store/Desktop.h"
 #include "desktop/store/Thumbnails.h"
 #include "desktop/store/WebSessions.h"
 #include "desktop/ui/drag/DragService.h"
+#include "desktop/ui/trees/DeskViews.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Numbers.h"
 
@@ -146,6 +148,15 @@ void TBenchView::BenchMainDragDrop(const TDrag& drag, QPoint at)
         const std::string address = grid->Cells(rcAddress, row).trimmed().toStdString();
         if (!address.empty())
             PutOnBench(desk_, Model(), {.Name = address, .What = TBenchPut::TWhat::WebAddress, .At = at, .SlideIn = false});
+        return;
+    }
+    // An NE dragged from the search window goes onto the bench after a
+    // one-second pause (events run meanwhile); the NE is the one in the
+    // current row of the search window's NE grid.
+    if (drag.Object && drag.Object->SourceKind == TDragSourceKind::SearchNE) {
+        desk_.Pauses.wait(1000);
+        if (const int neId = DeskViews(desk_).SearchNEId(); neId > 0)
+            ReplicateNEOntoBench(desk_, Model(), at, neId);
     }
 }
 

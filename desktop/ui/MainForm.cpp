@@ -91,6 +91,7 @@ TMainForm::TMainForm(TDesktop& desk, TSplashForm* splash) : QWidget(nullptr), De
     BuildFrame();
     BuildViewers();
     BuildAppTimer();
+    BuildSearchWindow();
     ListenToStore();
     FormCreate();
 }

@@ -90,6 +90,7 @@ class TActivityLog;
 class TSettingsForm;
 class TWebUpdate;
 class TGoogleForm;
+class TSearchResults;
 class TSplashForm;
 class Tview_tiles;
 class TTileCommands;
@@ -432,6 +433,11 @@ public:
     TWebUpdate* WebUpdate = nullptr;
     // The web search form, made at its first showing and kept.
     TGoogleForm* GoogleForm = nullptr;
+    // The search window ("Search Results"), made with the window and kept.
+    TSearchResults* SearchResults = nullptr;
+    // "Tiles" (Tag 1), "NEs" (Tag 2) and "Open Last Search" (Tag 0) of the
+    // search menu: the search window shows that page, or its last results.
+    void OpenSearchClick(QAction* item);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -472,6 +478,7 @@ private:
     void FillTileGridOfLastPanel();
     void BuildAppTimer();  // opening tiles
     void BuildViewers();   // the media and picture viewers
+    void BuildSearchWindow();  // the search window and the search menu's items
     // --- Bench, link-file intake and DDE server (intake) ---
     void CreateBenchAndServer();
     // The end-drag dispatcher over the desktop, the bench, the drag-in panel and the NE trees.

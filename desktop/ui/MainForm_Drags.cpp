@@ -19,6 +19,8 @@ void TMainForm::AttachDragDispatcher()
     Dispatcher->AttachFileToTile(BenchPanel ? BenchPanel->PanelFiletoTile : nullptr);
     Dispatcher->AttachTileGrid(CabinetsPage->CabGridTiles);
     Dispatcher->AttachTileGrid(SpillPage->SpillGridTiles);
+    // NE rows of the search window dropped on the desktop background.
+    Dispatcher->SearchCurrentNE = [this] { return DeskViews(Desk).SearchNEId(); };
     // An NE drag begun on a configuration panel's tree ends any panel sizing.
     connect(Drags, &TDragService::DragStarted, this, [this](const TDrag& drag) {
         if (drag.Object && drag.Object->SourceKind == TDragSourceKind::NETreeNode)

@@ -63,8 +63,8 @@ void RemoveGridRow(TStringGrid& grid, int row)
     grid.SetRowCount(grid.RowCount() - 1);
 }
 
-// The drag of a tile grid from a press: the pressed row (a tile's) becomes the
-// current row, the one its targets read; its picture is the tile's kind picture.
+}  // namespace
+
 std::optional<TDrag> TileGridDrag(TStringGrid& grid, QPoint press)
 {
     int col = -1;
@@ -78,7 +78,17 @@ std::optional<TDrag> TileGridDrag(TStringGrid& grid, QPoint press)
     return drag;
 }
 
-}  // namespace
+void TileGridPress(TDesktop& desk, TDragService& drags, TStringGrid& grid, Qt::MouseButton button,
+                   Qt::KeyboardModifiers shift, int x, int y)
+{
+    drags.Disarm(&grid);
+    try {
+        const int row = TileGridMouseDown(desk, grid, x, y);
+        if (row > 0 && !grid.Cells(3, row).isEmpty() && button == Qt::LeftButton && shift == Qt::NoModifier)
+            drags.Arm(&grid, QPoint(x, y));
+    } catch (...) {
+    }
+}
 
 TTileCommands::TTileCommands(TDesktop& desk, QWidget* owner, TTileGridsHost* host, TDragService& drags)
     : QObject(owner), desk_(desk), host_(host), drags_(drags)
@@ -281,13 +291,7 @@ void TTileCommands::CabGridTilesDrawCell(TStringGrid* sender, int col, int row, 
 void TTileCommands::CabGridTilesMouseDown(TStringGrid* sender, Qt::MouseButton button, Qt::KeyboardModifiers shift,
                                           int x, int y)
 {
-    drags_.Disarm(sender);
-    try {
-        const int row = TileGridMouseDown(desk_, *sender, x, y);
-        if (row > 0 && !sender->Cells(3, row).isEmpty() && button == Qt::LeftButton && shift == Qt::NoModifier)
-            drags_.Arm(sender, QPoint(x, y));
-    } catch (...) {
-    }
+    TileGridPress(desk_, drags_, *sender, button, shift, x, y);
 }
 
 void OpenGridTile(TDesktop& desk, const TStringGrid& grid, TOpenTilesHost& views)

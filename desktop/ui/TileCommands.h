@@ -7,10 +7,14 @@
 // tile grids' host, which this object installs for its lifetime.
 
 #include <QObject>
+#include <QPoint>
 #include <QRect>
 
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "desktop/ui/drag/DragService.h"
 
 class TDesktop;
 
@@ -26,6 +30,15 @@ class TStringGrid;
 
 // The double-click of a tile grid: opens the tile of its current row.
 void OpenGridTile(TDesktop& desk, const desktop::components::TStringGrid& grid, TOpenTilesHost& views);
+// The drag of a tile grid from a press: the pressed row (a tile's) becomes
+// the current row, the one its targets read; it carries no drag object and
+// its picture is the tile's kind picture. None when no tile row was pressed.
+std::optional<TDrag> TileGridDrag(desktop::components::TStringGrid& grid, QPoint press);
+// The shared press of a tile grid: the grid becomes CurrentTileGrid and the
+// pressed row current; a left press with no key held on a tile row arms the
+// grid's drag.
+void TileGridPress(TDesktop& desk, TDragService& drags, desktop::components::TStringGrid& grid,
+                   Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
 
 class TTileCommands : public QObject {
     Q_OBJECT

@@ -10,18 +10,15 @@
 
 using desktop::components::TKelvoTreeView;
 
-std::optional<TDrag> NETreeDrag(TKelvoTreeView& tree)
+TDrag NEDrag(QWidget* control, const std::string& name, TDragSourceKind kind)
 {
-    const TNENode* node = NodeNE(tree.Selected());
-    if (!node)
-        return std::nullopt;
     const QImage picture = desktop::pictures::NormalTileList().Bitmap(0);
     TDrag drag;
     TTextDragObject object;
-    object.Control = &tree;
-    object.DragText = node->name;
+    object.Control = control;
+    object.DragText = name;
     object.ItemIndex = 0;
-    object.SourceKind = TDragSourceKind::NETreeNode;
+    object.SourceKind = kind;
     object.ImageWidth = picture.width();
     object.ImageHeight = picture.height();
     object.GridRow = 0;
@@ -30,6 +27,14 @@ std::optional<TDrag> NETreeDrag(TKelvoTreeView& tree)
     drag.Picture = picture;
     drag.HotSpot = QPoint(0, 0);
     return drag;
+}
+
+std::optional<TDrag> NETreeDrag(TKelvoTreeView& tree)
+{
+    const TNENode* node = NodeNE(tree.Selected());
+    if (!node)
+        return std::nullopt;
+    return NEDrag(&tree, node->name, TDragSourceKind::NETreeNode);
 }
 
 void AddNETreeDragSource(TDragService& drags, TKelvoTreeView* tree, std::function<void(const TDrag&, QWidget*, QPoint)> endDrag)

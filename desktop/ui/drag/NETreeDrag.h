@@ -11,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <string>
 
 #include "desktop/ui/drag/DragService.h"
 
@@ -19,6 +20,10 @@ class QTimer;
 namespace desktop::components {
 class TKelvoTreeView;
 }
+
+// The drag of an NE by its name from a control: a drag object of the kind
+// (item kind 4) with the first normal tile picture, the hot spot at its corner.
+TDrag NEDrag(QWidget* control, const std::string& name, TDragSourceKind kind);
 
 // The drag of the tree's selected node; none when no node is selected.
 std::optional<TDrag> NETreeDrag(desktop::components::TKelvoTreeView& tree);

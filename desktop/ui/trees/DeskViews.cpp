@@ -2,11 +2,22 @@
 
 #include <stdexcept>
 
+#include "desktop/components/StringGrid.h"
+
 TCabinetsHost& TDeskViews::CabinetsHost()
 {
     if (!CabinetsHostOfWindow)
         throw std::logic_error("The cabinet procedures run without a main window");
     return *CabinetsHostOfWindow;
+}
+
+int TDeskViews::SearchNEId() const
+{
+    if (!SearchNEsGrid || SearchNEsGrid->Row() < 1)
+        return 0;
+    bool isNumber = false;
+    const int id = SearchNEsGrid->Cells(0, SearchNEsGrid->Row()).toInt(&isNumber);
+    return isNumber ? id : 0;
 }
 
 TDeskViews& DeskViews(TDesktop& desk)

@@ -18,6 +18,10 @@ class TKelvoTreeView;
 class TStringGrid;
 }  // namespace desktop::components
 class TCabinetsHost;
+
+// The Tags of the search window's grids, by which drop handlers tell them apart.
+inline constexpr int kSearchTilesGridTag = 4;
+inline constexpr int kSearchNEsGridTag = 5;
 class TTileGridsHost;
 
 class TDeskViews : public QObject {
@@ -34,6 +38,11 @@ public:
     TCabinetsHost* CabinetsHostOfWindow = nullptr;
     TCabinetsHost& CabinetsHost();
     TTileGridsHost* TileGridsHost = nullptr;
+    // The search window's NE grid (SearchNEsGrid); none before the window is made.
+    QPointer<desktop::components::TStringGrid> SearchNEsGrid;
+    // The NE id in column 0 of the current row of SearchNEsGrid: the NE that
+    // a drag from the search window carries. 0 when there is none.
+    int SearchNEId() const;
 };
 
 // The window's side of the context.

@@ -163,6 +163,11 @@ void TCabinetPage::NETreeDragDrop(TKelvoTreeView* tree, const TDrag& drag)
             if (const int ne = SelectedNE())
                 FillNETree(desk_, TabControlCabinets->currentIndex(), index, ne, ne, false);
         }
+        // An NE from the search window: the one in the current row of its NE grid.
+        if (drag.Object->SourceKind == TDragSourceKind::SearchNE) {
+            if (const int ne = DeskViews(desk_).SearchNEId())
+                FillNETree(desk_, TabControlCabinets->currentIndex(), index, ne, ne, false);
+        }
         return;
     }
     // A tile row goes to the NE of the tree's selected node; without one nothing moves.
@@ -179,6 +184,9 @@ void TCabinetPage::NETreeDragDrop(TKelvoTreeView* tree, const TDrag& drag)
         return;
     RefreshGridsShowingNE(desk_, oldNE);
     RefreshGridsShowingNE(desk_, neId);
+    // The search window's row says where the tile lies now.
+    if (grid->Tag() == kSearchTilesGridTag)
+        grid->SetCells(5, grid->Row(), QString::fromStdString("NE: " + CurrentNEName(desk_, neId)));
 }
 
 bool TCabinetPage::NETreeEditing(TKelvoTreeView* tree, TTreeNode* node) const

@@ -1,0 +1,290 @@
+// The search window's searches on a real store: which tiles, NEs and desk
+// items a text finds, the locations they are listed with, the walk up to a
+// cabinet through broken and looping parents, and the sort of the results.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "desktop/store/DataModule_Cabinets.h"
+#include "desktop/store/DeskItems.h"
+#include "desktop/store/Search.h"
+#include "desktop/store/tests/StoreFixture.h"
+#include "platform/vcl/DateTime.h"
+
+namespace {
+
+class SearchTest : public testing::Test {
+protected:
+    SearchTest()
+    {
+        cabinet = store.AddNE("Archive", 0, 0);
+        ne = store.AddNE("Letters", 1, cabinet);
+    }
+
+    TCab_Data& Data() { return store.Data(); }
+
+    int AddTile(int neId, const std::string& fileName, const std::string& alias = "", double stopTime = 0)
+    {
+        const int id = store.AddTile(neId, fileName, stopTime);
+        auto& t = Data().TileSearch;
+        EXPECT_TRUE(t.Locate("ID", id));
+        t.Edit();
+        t.FieldByName("file_path").SetAsString("/data/");
+        t.FieldByName("Alias").SetAsString(alias);
+        t.Post();
+        return id;
+    }
+
+    int AddPage(const std::string& name)
+    {
+        auto& pages = Data().DeskPages;
+        pages.Append();
+        const int id = Data().NextDesktopId();
+        pages.FieldByName("Id").SetAsInteger(id);
+        pages.FieldByName("Page_Name").SetAsString(name);
+        pages.Post();
+        return id;
+    }
+
+    void AddItem(int page, int kind, const std::string& location, const std::string& alias)
+    {
+        auto& items = Data().DeskItems;
+        items.Append();
+        items.FieldByName("Id").SetAsInteger(Data().NextDesktopId());
+        items.FieldByName("Parent_Page").SetAsInteger(page);
+        items.FieldByName("Obj_Type").SetAsInteger(kind);
+        items.FieldByName("Location").SetAsString(location);
+        items.FieldByName("Alias").SetAsString(alias);
+        items.Post();
+    }
+
+    void SetNEStart(int id, double start)
+    {
+        auto& t = Data().NESearch;
+        ASSERT_TRUE(t.Locate("ID", id));
+        t.Edit();
+        t.FieldByName("start_time").SetAsFloat(start);
+        t.Post();
+    }
+
+    // Each row as "column 0|column 4|column 5".
+    static std::vector<std::string> Listed(std::vector<TTileGridRow> rows)
+    {
+        std::vector<std::string> listed;
+        for (const auto& row : rows)
+            listed.push_back(row[0] + "|" + row[4] + "|" + row[5]);
+        std::sort(listed.begin(), listed.end());
+        return listed;
+    }
+
+    static std::vector<std::string> Sorted(std::vector<std::string> texts)
+    {
+        std::sort(texts.begin(), texts.end());
+        return texts;
+    }
+
+    StoreFixture store;
+    int cabinet = 0;
+    int ne = 0;
+};
+
+TEST_F(SearchTest, ABlankTextListsEveryTileBelowACabinetDeletedOnesTooAndEveryTileItem)
+{
+    const int live = AddTile(ne, "plan.doc");
+    const int deleted = AddTile(ne, "old.doc", "", 45000);
+    AddTile(cabinet, "held by the cabinet.doc");  // not listed
+    const int loose = store.AddNE("Loose", 1, -1);
+    const int looseTile = AddTile(loose, "loose.doc");
+    const int page = AddPage("Projects");
+    AddItem(page, dkTile, std::to_string(live), "Plan on the page");
+    AddItem(BenchPageId, dkTile, std::to_string(live), "Plan on the bench");
+    AddItem(page, dkNE, std::to_string(ne), "an NE item");  // not a tile
+
+    for (const std::string text : {"", "   "}) {
+        SCOPED_TRACE("text '" + text + "'");
+        const std::string l = std::to_string(live);
+        EXPECT_EQ(Listed(SearchTiles(store.Desk(), text)),
+                  Sorted({l + "|plan.doc|NE: Letters", std::to_string(deleted) + "|old.doc|NE: Letters",
+                          std::to_string(looseTile) + "|loose.doc|**not associated**",
+                          l + "|Plan on the page|Projects", l + "|Plan on the bench|Bench"}));
+    }
+}
+
+TEST_F(SearchTest, TilesAreFoundByTheirAliasOrWithABlankAliasByTheirFileName)
+{
+    struct Case {
+        const char* alias;
+        const char* file;
+        const char* text;
+        double stop;
+        bool found;
+    } cases[] = {
+        {"Budget", "plan.doc", "plan", 0, false},     // an alias hides the file name
+        {"", "plan.doc", "plan", 0, true},
+        {"  ", "plan.doc", "PLAN", 0, true},          // a blank alias counts as none
+        {"Budget", "plan.doc", "dGe", 0, true},
+        {"", "plan.doc", "plan", 45000, false},       // deleted tiles only for a blank text
+        {"", "plan.doc", "plan ", 0, false},          // a trailing space is part of the text
+        {"", "plan b.doc", "plan ", 0, true},
+        {"", "Été à Paris.doc", "ÉTÉ À", 0, true},    // non-ASCII names in any case
+        {"", "Straße.doc", "strasse", 0, true},
+        {"Ωμέγα", "x.doc", "ωμέγα", 0, true},
+        {"", "plan.doc", "%' OR 1=1 --", 0, false},    // the text is matched, never run
+        {"", "100%.doc", "0%", 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.alias) + " / " + c.file + " / '" + c.text + "'");
+        StoreFixture fresh;
+        const int cab = fresh.AddNE("C", 0, 0);
+        const int n = fresh.AddNE("N", 1, cab);
+        const int id = fresh.AddTile(n, c.file, c.stop);
+        auto& t = fresh.Data().TileSearch;
+        ASSERT_TRUE(t.Locate("ID", id));
+        t.Edit();
+        t.FieldByName("Alias").SetAsString(c.alias);
+        t.Post();
+        const auto rows = SearchTiles(fresh.Desk(), c.text);
+        EXPECT_EQ(rows.size(), c.found ? 1u : 0u);
+        EXPECT_EQ(fresh.Data().TileSearch.RecordCount(), 1);
+    }
+}
+
+TEST_F(SearchTest, ATileOnTwoPagesIsListedOnceFromTheStoreAndOncePerItem)
+{
+    const int tile = AddTile(ne, "report.doc", "Report");
+    auto& t = Data().TileSearch;
+    ASSERT_TRUE(t.Locate("ID", tile));
+    t.Edit();
+    t.FieldByName("File_Settings").SetAsString("Pexo_1");
+    t.FieldByName("file_type").SetAsInteger(7);
+    t.Post();
+    AddItem(AddPage("Monday"), dkTile, std::to_string(tile), "Report one");
+    AddItem(AddPage("Tuesday"), dkTile, std::to_string(tile), "Weekly report");
+    AddItem(AddPage("Wednesday"), dkTile, std::to_string(tile), "Minutes");  // not found
+
+    const auto rows = SearchTiles(store.Desk(), "report");
+    const std::string id = std::to_string(tile);
+    EXPECT_EQ(Listed(rows), Sorted({id + "|Report|NE: Letters", id + "|Report one|Monday",
+                                    id + "|Weekly report|Tuesday"}));
+    for (const auto& row : rows) {
+        // The item rows carry the tile's own values.
+        EXPECT_EQ(row[1], std::to_string(ne));
+        EXPECT_EQ(row[2], "0");
+        EXPECT_EQ(row[3], "7");
+        EXPECT_EQ(row[6], "/data/report.doc");
+        EXPECT_EQ(row[7], "Pexo_1");
+        EXPECT_EQ(row[11].size(), 19u);
+        EXPECT_EQ(row[12], "0000000001-0000");
+    }
+}
+
+TEST_F(SearchTest, ADeskItemWhoseTileOrNEIsGoneIsLeftOut)
+{
+    const int tile = AddTile(ne, "kept.doc");
+    const int page = AddPage("Page");
+    AddItem(page, dkTile, "987654", "Gone tile");
+    AddItem(page, dkTile, "not a number", "Broken tile");
+    AddItem(page, dkTile, std::to_string(tile), "Kept tile");
+    AddItem(page, dkNE, "987654", "Gone NE");
+    AddItem(page, dkNE, std::to_string(ne), "Kept NE");
+
+    EXPECT_EQ(Listed(SearchTiles(store.Desk(), "tile")), Sorted({std::to_string(tile) + "|Kept tile|Page"}));
+    EXPECT_EQ(Listed(SearchNEs(store.Desk(), " NE")), Sorted({std::to_string(ne) + "|Kept NE|Page"}));
+}
+
+TEST_F(SearchTest, NEsAreListedWithTheCabinetAtTheTopOfTheirBranch)
+{
+    int parent = ne;
+    std::vector<int> levels;
+    for (int level = 2; level <= 6; ++level)
+        levels.push_back(parent = store.AddNE("Plan level " + std::to_string(level), level, parent));
+    const int deep = levels.back();
+    const int removed = store.AddNE("Plan removed", -1, ne);
+    const int planCabinet = store.AddNE("Plan cabinet", 0, 0);
+    store.AddNE("Other", 1, cabinet);
+    const int page = AddPage("Ideas");
+    AddItem(page, dkNE, std::to_string(deep), "Plan item");
+    AddItem(BenchPageId, dkNE, std::to_string(ne), "plan on the bench");
+
+    const auto rows = SearchNEs(store.Desk(), "plan");
+    std::vector<std::string> expected;
+    for (int level = 2; level <= 6; ++level)
+        expected.push_back(std::to_string(levels[static_cast<size_t>(level - 2)]) + "|Plan level " +
+                           std::to_string(level) + "|Cabinet: Archive");
+    expected.push_back(std::to_string(removed) + "|Plan removed|**not associated**");
+    expected.push_back(std::to_string(planCabinet) + "|Plan cabinet|Cabinet: Plan cabinet");
+    expected.push_back(std::to_string(deep) + "|Plan item|Ideas");
+    expected.push_back(std::to_string(ne) + "|plan on the bench|Bench");
+    EXPECT_EQ(Listed(rows), Sorted(expected));
+    for (const auto& row : rows) {
+        if (row[0] == std::to_string(deep)) {
+            EXPECT_EQ(row[1], std::to_string(levels[3]));
+            EXPECT_EQ(row[3], "6");
+        }
+        EXPECT_EQ(row[12], "");
+    }
+    EXPECT_TRUE(SearchNEs(store.Desk(), "nothing like it").empty());
+}
+
+TEST_F(SearchTest, TheWalkToTheCabinetStopsAtALoopOrAMissingParent)
+{
+    // Two NEs that name each other as parents, and branches whose parents are gone.
+    const int a = store.AddNE("Loop A", 1, 0);
+    const int b = store.AddNE("Loop B", 2, a);
+    auto& t = Data().NESearch;
+    ASSERT_TRUE(t.Locate("ID", a));
+    t.Edit();
+    t.FieldByName("Parent_Id").SetAsInteger(b);
+    t.Post();
+    const int orphan = store.AddNE("Orphan", 2, 99999);
+    const int below = store.AddNE("Below orphan", 3, orphan);
+
+    const auto rows = SearchNEs(store.Desk(), "o");
+    std::vector<std::string> listed = Listed(rows);
+    const auto has = [&](const std::string& row) { return std::count(listed.begin(), listed.end(), row) == 1; };
+    EXPECT_TRUE(has(std::to_string(a) + "|Loop A|Cabinet: Loop A"));
+    EXPECT_TRUE(has(std::to_string(b) + "|Loop B|Cabinet: Loop B"));
+    EXPECT_TRUE(has(std::to_string(orphan) + "|Orphan|**not associated**"));
+    EXPECT_TRUE(has(std::to_string(below) + "|Below orphan|Cabinet: Orphan"));
+
+    TNERows none;
+    EXPECT_EQ(NELocation(TNEIndex(none), 4, "Alone", 5), kNotAssociated);
+}
+
+TEST_F(SearchTest, ABlankNESearchListsDeletedNEsAndSortsByDateAsText)
+{
+    const int old = store.AddNE("Old", 1, cabinet);
+    const int gone = store.AddNE("Gone", 1, cabinet);
+    SetNEStart(old, platform::vcl::EncodeDateTime(2001, 2, 3, 4, 5, 6));
+    SetNEStart(gone, platform::vcl::EncodeDateTime(1999, 12, 31, 23, 59, 59));
+    SetNEStart(ne, platform::vcl::EncodeDateTime(2001, 2, 3, 4, 5, 7));
+    SetNEStart(cabinet, platform::vcl::EncodeDateTime(2010, 1, 1));
+    auto& t = Data().NESearch;
+    ASSERT_TRUE(t.Locate("ID", gone));
+    t.Edit();
+    t.FieldByName("stop_time").SetAsFloat(45000);
+    t.Post();
+
+    EXPECT_TRUE(SearchNEs(store.Desk(), "Gone").empty());
+    // Only the NEs of this test (the store may hold its own).
+    std::vector<TTileGridRow> rows;
+    for (auto& row : SearchNEs(store.Desk(), ""))
+        if (row[4] == "Gone" || row[4] == "Old" || row[4] == "Letters" || row[4] == "Archive")
+            rows.push_back(row);
+    SortSearchRows(rows, 11);
+    std::vector<std::string> names;
+    for (const auto& row : rows)
+        names.push_back(row[4]);
+    EXPECT_EQ(names, (std::vector<std::string>{"Gone", "Old", "Letters", "Archive"}));
+    EXPECT_EQ(rows[0][11], "1999-12-31 23:59:59");
+
+    SortSearchRows(rows, 4);
+    names.clear();
+    for (const auto& row : rows)
+        names.push_back(row[4]);
+    EXPECT_EQ(names, (std::vector<std::string>{"Archive", "Gone", "Letters", "Old"}));
+}
+
+}  // namespace

@@ -1,0 +1,30 @@
+// TMainForm: the search window and the items of the search menu that open it.
+#include <QAction>
+#include <QMenu>
+
+#include "desktop/ui/MainForm.h"
+#include "desktop/ui/frame/FrameControls.h"
+#include "desktop/ui/search/SearchResults.h"
+
+void TMainForm::BuildSearchWindow()
+{
+    SearchResults = new TSearchResults(Desk, *Drags, this);
+    SearchResults->TileViews = this;
+    // The drag state that every drag object's start shows on the bench's animation ends with an NE drag of the window.
+    connect(SearchResults, &TSearchResults::NEDragEnded, this, [this] {
+        AniWizard->SetFrame(0);
+        AniWizard->Start(0, 4);
+    });
+    for (const char* name : {"SearchTiles1", "SearchNEs1", "OpenLastSearch1"})
+        if (auto* item = PopupSearch->findChild<QAction*>(name))
+            connect(item, &QAction::triggered, this, [this, item] { OpenSearchClick(item); });
+}
+
+void TMainForm::OpenSearchClick(QAction* item)
+{
+    SearchResults->SetTag(item->data().toInt());
+    SearchResults->hide();
+    SearchResults->show();
+    SearchResults->raise();
+    SearchResults->activateWindow();
+}

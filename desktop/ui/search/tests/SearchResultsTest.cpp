@@ -1,0 +1,283 @@
+// The search window in the running main window, as a user reaches it: the
+// search menu's items, typing into the search boxes, header clicks, double
+// clicks on result rows, and result rows dragged out onto the trees, on a
+// real store.
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+
+#include <fstream>
+
+#include "desktop/components/KelvoTreeView.h"
+#include "desktop/components/StringGrid.h"
+#include "desktop/store/DataModule_Cabinets.h"
+#include "desktop/store/DeskItems.h"
+#include "desktop/store/tests/StoreFixture.h"
+#include "desktop/ui/drag/DragService.h"
+#include "desktop/ui/frame/FrameControls.h"
+#include "desktop/ui/search/SearchResults.h"
+#include "desktop/ui/tests/FrameFixture.h"
+#include "desktop/ui/trees/DeskViews.h"
+#include "desktop/ui/trees/NETrees.h"
+#include "desktop/ui/views/CabinetPage.h"
+#include "desktop/ui/views/DesktopPage.h"
+#include "desktop/ui/BenchView.h"
+#include "desktop/store/DeskItemModel.h"
+#include "desktop/components/pictures/Pictures.h"
+#include "platform/vcl/DateTime.h"
+
+using desktop::components::TKelvoTreeView;
+using desktop::components::TStringGrid;
+
+namespace {
+
+class SearchResultsTest : public FrameTest {
+protected:
+    void SetUp() override
+    {
+        FrameTest::SetUp();
+        cabinet = AddNERow(Desk().Data(), "Archive", 0, 0);
+        letters = AddNERow(Desk().Data(), "Letters", 1, cabinet);
+        drafts = AddNERow(Desk().Data(), "Drafts", 2, letters);
+    }
+
+    TSearchResults& Window() { return *Form().SearchResults; }
+    TStringGrid& Tiles() { return *Window().SearchTilesGrid; }
+    TStringGrid& NEs() { return *Window().SearchNEsGrid; }
+
+    int AddTile(int neId, const std::string& name, double start)
+    {
+        auto& t = Desk().Data().TileSearch;
+        t.Append();
+        t.FieldByName("Parent_id").SetAsInteger(neId);
+        t.FieldByName("file_long_name").SetAsString(name);
+        t.FieldByName("file_path").SetAsString(Folder().string() + "/");
+        t.FieldByName("file_type").SetAsInteger(1);
+        t.FieldByName("Order").SetAsInteger(1);
+        t.FieldByName("start_time").SetAsFloat(start);
+        t.Post();
+        return t.FieldByName("ID").AsInteger();
+    }
+
+    void Search(QLineEdit* edit, const QString& text)
+    {
+        edit->clear();
+        QTest::keyClicks(edit, text);
+        QTest::keyClick(edit, Qt::Key_Return);
+    }
+
+    static std::vector<QString> Column(const TStringGrid& grid, int col)
+    {
+        std::vector<QString> cells;
+        for (int row = 1; row < grid.RowCount(); ++row)
+            cells.push_back(grid.Cells(col, row));
+        return cells;
+    }
+
+    static void Click(TStringGrid& grid, int col, int row)
+    {
+        QTest::mouseClick(grid.viewport(), Qt::LeftButton, Qt::NoModifier, grid.CellRect(col, row).center());
+    }
+
+    int cabinet = 0;
+    int letters = 0;
+    int drafts = 0;
+};
+
+TEST_F(SearchResultsTest, TheMenuItemsOpenTheirPagesAndOpenLastSearchKeepsTheResults)
+{
+    AddTile(letters, "plan.doc", 45000);
+    AddTile(drafts, "other.doc", 45000);
+
+    Find("SearchTiles1")->trigger();
+    ASSERT_TRUE(Window().isVisible());
+    EXPECT_EQ(Window().windowTitle(), "Search Results");
+    EXPECT_EQ(Window().SearchPage->currentWidget(), Window().TabSheet1);
+    EXPECT_EQ(Column(Tiles(), 4), std::vector<QString>{"none found"});
+
+    Search(Window().EditTile, "PLAN");
+    EXPECT_EQ(Column(Tiles(), 4), std::vector<QString>{"plan.doc"});
+    EXPECT_EQ(Column(Tiles(), 5), std::vector<QString>{"NE: Letters"});
+    EXPECT_TRUE(Window().PBarTile->isHidden());
+
+    Search(Window().EditTile, "no such tile");
+    EXPECT_EQ(Column(Tiles(), 4), std::vector<QString>{"none found"});
+    Search(Window().EditTile, "plan");
+
+    Window().close();
+    Find("OpenLastSearch1")->trigger();
+    EXPECT_TRUE(Window().isVisible());
+    EXPECT_EQ(Column(Tiles(), 4), std::vector<QString>{"plan.doc"});
+
+    Find("SearchNEs1")->trigger();
+    EXPECT_EQ(Window().SearchPage->currentWidget(), Window().TabSheet2);
+    Search(Window().EditNE, "dra");
+    EXPECT_EQ(Column(NEs(), 4), std::vector<QString>{"Drafts"});
+    EXPECT_EQ(Column(NEs(), 5), std::vector<QString>{"Cabinet: Archive"});
+
+    // "Tiles" starts afresh; the NE results stay.
+    Find("SearchTiles1")->trigger();
+    EXPECT_EQ(Column(Tiles(), 4), std::vector<QString>{"none found"});
+    EXPECT_EQ(Column(NEs(), 4), std::vector<QString>{"Drafts"});
+
+    Window().CloseButton->click();
+    EXPECT_FALSE(Window().isVisible());
+}
+
+TEST_F(SearchResultsTest, HeaderClicksSortByNameLocationAndDate)
+{
+    using platform::vcl::EncodeDateTime;
+    AddTile(letters, "b report.doc", EncodeDateTime(2003, 1, 1));
+    AddTile(drafts, "a report.doc", EncodeDateTime(2001, 6, 30, 12));
+    AddTile(drafts, "c report.doc", EncodeDateTime(2001, 6, 30, 9));
+    Find("SearchTiles1")->trigger();
+    Search(Window().EditTile, "report");
+    EXPECT_EQ(Column(Tiles(), 4), (std::vector<QString>{"a report.doc", "b report.doc", "c report.doc"}));
+
+    Click(Tiles(), 11, 0);
+    EXPECT_EQ(Window().SearchTilesSortColumn, 11);
+    EXPECT_EQ(Column(Tiles(), 4), (std::vector<QString>{"c report.doc", "a report.doc", "b report.doc"}));
+    EXPECT_EQ(Tiles().Cells(11, 1), "2001-06-30 09:00:00");
+
+    Click(Tiles(), 5, 0);
+    EXPECT_EQ(Window().SearchTilesSortColumn, 5);
+    EXPECT_EQ(Column(Tiles(), 5), (std::vector<QString>{"NE: Drafts", "NE: Drafts", "NE: Letters"}));
+
+    // The next search keeps the sort column.
+    Search(Window().EditTile, "report");
+    EXPECT_EQ(Column(Tiles(), 5).back(), "NE: Letters");
+
+    Find("SearchNEs1")->trigger();
+    Search(Window().EditNE, "");
+    Click(NEs(), 4, 0);
+    const auto names = Column(NEs(), 4);
+    EXPECT_TRUE(std::is_sorted(names.begin(), names.end()));
+    EXPECT_EQ(Window().SearchNEsSortColumn, 4);
+}
+
+TEST_F(SearchResultsTest, ADoubleClickOpensTheTileOfTheRowAndNoneFoundOpensNothing)
+{
+    const std::string file = (Folder() / "minutes.txt").string();
+    std::ofstream(file) << "minutes";
+    AddTile(letters, "minutes.txt", 45000);
+    Find("SearchTiles1")->trigger();
+
+    QTest::mouseDClick(Tiles().viewport(), Qt::LeftButton, Qt::NoModifier, Tiles().CellRect(4, 1).center());
+    EXPECT_TRUE(starter_.documents().empty());
+
+    Search(Window().EditTile, "minutes");
+    QTest::mouseDClick(Tiles().viewport(), Qt::LeftButton, Qt::NoModifier, Tiles().CellRect(4, 1).center());
+    ASSERT_EQ(starter_.documents().size(), 1u);
+    EXPECT_EQ(starter_.documents().back(), file);
+}
+
+TEST_F(SearchResultsTest, AnNERowHeldAndDraggedOntoATreeShowsThatNE)
+{
+    Form().SwitchView(ViewId::Cabinets);
+    TKelvoTreeView* panel = Form().CabinetsPage->CabConfigTree[0];
+    Find("SearchNEs1")->trigger();
+    Search(Window().EditNE, "drafts");
+    ASSERT_EQ(NEs().Cells(0, 1).toInt(), drafts);
+    EXPECT_EQ(DeskViews(Desk()).SearchNEId(), drafts);
+
+    // A press released at once starts no drag.
+    bool dragged = false;
+    int frameWhileDragged = -1;
+    Form().Drags->SetRunner([&](QWidget* source, QMimeData* data, const TDrag& drag) {
+        dragged = true;
+        frameWhileDragged = Form().AniWizard->Frame();
+        ASSERT_TRUE(drag.Object);
+        EXPECT_EQ(drag.Object->SourceKind, TDragSourceKind::SearchNE);
+        EXPECT_EQ(drag.Object->DragText, "Drafts");
+        EXPECT_EQ(drag.Object->ItemKind, dkNE);
+        DragAlong({{panel, QPoint(10, 5)}})(source, data, drag);
+    });
+    const QPoint row = NEs().CellRect(4, 1).center();
+    QTest::mousePress(NEs().viewport(), Qt::LeftButton, Qt::NoModifier, row);
+    QTest::mouseRelease(NEs().viewport(), Qt::LeftButton, Qt::NoModifier, row);
+    EXPECT_FALSE(Window().TimerDragTree->isActive());
+    QTest::qWait(150);
+    EXPECT_FALSE(dragged);
+
+    // Held for the timer's 100 ms: the NE goes onto the panel's tree.
+    QTest::mousePress(NEs().viewport(), Qt::LeftButton, Qt::NoModifier, row);
+    ASSERT_TRUE(kelvo::test::WaitUntil([&] { return dragged; }));
+    QTest::mouseRelease(NEs().viewport(), Qt::LeftButton, Qt::NoModifier, row);
+    Form().Drags->SetRunner(nullptr);
+    EXPECT_EQ(frameWhileDragged, desktop::pictures::AniWizardDragFrame);
+    EXPECT_EQ(panel->NE_Id(), drafts);
+    EXPECT_EQ(Form().Drags->Current(), nullptr);
+}
+
+TEST_F(SearchResultsTest, ATileRowDraggedOntoATreeMovesThereAndSaysWhereItLies)
+{
+    Form().SwitchView(ViewId::Cabinets);
+    const int tile = AddTile(letters, "memo.doc", 45000);
+    TKelvoTreeView* panel = Form().CabinetsPage->CabConfigTree[1];
+    FillNETree(Desk(), Form().CabinetsPage->TabControlCabinets->currentIndex(), kFirstConfigTree + 1, drafts, drafts,
+               true);
+    panel->SetSelected(FindNENode(panel, drafts));
+    Find("SearchTiles1")->trigger();
+    Search(Window().EditTile, "memo");
+    ASSERT_EQ(Tiles().Cells(0, 1).toInt(), tile);
+
+    // Pressed and moved past the drag threshold with the button held.
+    bool dragged = false;
+    Form().Drags->SetRunner([&](QWidget* source, QMimeData* data, const TDrag& drag) {
+        dragged = true;
+        EXPECT_FALSE(drag.Object);  // a tile row travels as its grid
+        DragAlong({{panel, QPoint(10, 5)}})(source, data, drag);
+    });
+    const QPoint row = Tiles().CellRect(4, 1).center();
+    QTest::mousePress(Tiles().viewport(), Qt::LeftButton, Qt::NoModifier, row);
+    const QPoint away = row + QPoint(QApplication::startDragDistance() + 5, 0);
+    QMouseEvent move(QEvent::MouseMove, QPointF(away), Tiles().viewport()->mapToGlobal(QPointF(away)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(Tiles().viewport(), &move);
+    QTest::mouseRelease(Tiles().viewport(), Qt::LeftButton, Qt::NoModifier, away);
+    Form().Drags->SetRunner(nullptr);
+    EXPECT_TRUE(dragged);
+    auto& tiles = Desk().Data().TileSearch;
+    ASSERT_TRUE(tiles.Locate("ID", tile));
+    EXPECT_EQ(tiles.FieldByName("Parent_id").AsInteger(), drafts);
+    EXPECT_EQ(Tiles().Cells(5, 1), "NE: Drafts");
+}
+
+TEST_F(SearchResultsTest, AnNERowDroppedOnTheBenchOrThePageBecomesAnNEItemThere)
+{
+    std::vector<int> pauses;
+    Desk().Pauses.wait = [&](int milliseconds) { pauses.push_back(milliseconds); };
+    Find("SearchNEs1")->trigger();
+    Search(Window().EditNE, "Drafts");
+    ASSERT_EQ(DeskViews(Desk()).SearchNEId(), drafts);
+    const auto countNEItems = [&](const TDeskItemModel& items) {
+        int count = 0;
+        for (int row = 1; row <= items.Count(); ++row)
+            if (items.Item(row).Kind == dkNE && items.Item(row).Location == std::to_string(drafts))
+                ++count;
+        return count;
+    };
+
+    // Onto the bench: after a one-second pause, an NE item captioned with the NE's name.
+    QWidget* bench = Form().BenchView->BenchMain();
+    const int benchBefore = countNEItems(*Form().BenchItems);
+    Form().Drags->SetRunner(DragAlong({{bench, QPoint(100, 30)}}));
+    ASSERT_TRUE(Form().Drags->BeginDrag(&NEs()));
+    EXPECT_EQ(pauses, std::vector<int>{1000});
+    EXPECT_EQ(countNEItems(*Form().BenchItems), benchBefore + 1);
+
+    // Onto the desktop background.
+    Form().SwitchView(ViewId::Desktop);
+    QWidget* page = Form().DesktopPage->PanelGridBackground;
+    const int pageBefore = countNEItems(*Form().DesktopPage->GridData);
+    Form().Drags->SetRunner(DragAlong({{page, QPoint(120, 80)}}));
+    ASSERT_TRUE(Form().Drags->BeginDrag(&NEs()));
+    Form().Drags->SetRunner(nullptr);
+    EXPECT_EQ(countNEItems(*Form().DesktopPage->GridData), pageBefore + 1);
+    EXPECT_TRUE(Form().AniWizard->Animate());
+}
+
+}  // namespace
