@@ -4,6 +4,8 @@
 #include "desktop/store/Desktop.h"
 #include "platform/db/Table.h"
 
+#include <unordered_set>
+
 TNERows TNERows::Read(TDesktop& desk)
 {
     desk.Data().NESearch1.Refresh();
@@ -98,5 +100,38 @@ TRemoveFromCabinet RemoveNEFromCabinetView(TDesktop& desk, int id)
         ne.Cancel();
         throw;
     }
+    emit desk.Events().NEsRemoved({id});
     return TRemoveFromCabinet::Removed;
+}
+
+namespace {
+
+// Depth first, parents before their children, without recursion: a tree
+// may be far deeper than the stack allows.
+void CollectLiveChildren(const TNERows& rows, int id, std::vector<int>& list, std::unordered_set<int>& seen)
+{
+    std::vector<const TNERow*> stack;
+    std::vector<const TNERow*> children;
+    auto pushChildren = [&](int parentId) {
+        children.clear();
+        rows.ForEachChild(parentId, [&](const TNERow& row) { children.push_back(&row); });
+        stack.insert(stack.end(), children.rbegin(), children.rend());
+    };
+    pushChildren(id);
+    while (!stack.empty()) {
+        const TNERow& row = *stack.back();
+        stack.pop_back();
+        if (!row.Live() || !seen.insert(row.ID).second)
+            continue;
+        list.push_back(row.ID);
+        pushChildren(row.ID);
+    }
+}
+
+}  // namespace
+
+void CollectSubtreeIds(TDesktop& desk, int id, std::vector<int>& list)
+{
+    std::unordered_set<int> seen{id};
+    CollectLiveChildren(TNERows::Read(desk), id, list, seen);
 }

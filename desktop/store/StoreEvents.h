@@ -21,4 +21,23 @@ signals:
     void StatusMessage(const std::string& message);
     // A tile took a new name (its Alias); the lists and desk items that show it follow.
     void TileRenamed(int tileId, const std::string& name);
+
+    // An NE was created below parentId (a cabinet at level 0, parent 0).
+    void NECreated(int id, int parentId, int level, const std::string& name);
+    // A cabinet was created and added to the cabinet list (CabGrid, CabinetNames, CabinetIds).
+    void CabinetCreated(int id, const std::string& name);
+    // An NE took a new name.
+    void NERenamed(int id, const std::string& name);
+    // NEs left the cabinets: deleted with their tiles, or taken out of the
+    // cabinet view (level -1). Parents come before their children.
+    void NEsRemoved(const std::vector<int>& ids);
+    // An NE was deleted alone: its children now hang below parentId and
+    // every NE below it is a level higher.
+    void NELiftedOut(int id, int parentId);
+    // The NE "My Bench" was made anew; the bench's tile items belong in it.
+    void MyBenchCreated(int id);
+    // Tiles moved into or out of an NE.
+    void TilesOfNEChanged(int neId);
+    // The saved cabinet configurations (rows of CabConfig) changed.
+    void CabinetConfigurationsChanged();
 };

@@ -409,9 +409,6 @@ public:
     void NETreeClick(desktop::components::TKelvoTreeView* tree) override;
     void FillTileGrid(int neId, int treeIndex) override;
     void SetTileGridsReady(bool ready) override;
-    void ClearSpillLine(int line) override;
-    void SetNETitles(int neId, const std::string& name) override;
-    TDeskItemModel* DeskItems(bool bench) override;
     int AskDependants() override;
     void ProcessMessages() override;
     // The Tags of TileListTitle and ButtonUpOneLevel (their controls come with the cabinet view).

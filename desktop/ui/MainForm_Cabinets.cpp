@@ -6,6 +6,7 @@
 
 #include "desktop/components/KelvoTreeView.h"
 #include "desktop/components/pictures/Pictures.h"
+#include "desktop/store/NERecords.h"
 #include "desktop/ui/trees/NETrees.h"
 #include "desktop/ui/trees/TileGridViews.h"
 #include "desktop/ui/BenchView.h"
@@ -38,8 +39,11 @@ void TMainForm::InstallNETrees()
     CabinetsPage->SpillLineNE = [this](int line) { return SpillLineNE[static_cast<size_t>(line - 1)]; };
     CabinetsPage->AttachDrops(*Drags);
     DeskViews(Desk).CabinetsHostOfWindow = this;
-    connect(&Desk.Events(), &TStoreEvents::TileRenamed, this,
-            [this](int tileId, const std::string& name) { ShowRenamedTileItems(Desk, tileId, name); });
+    // The desk and bench items follow renamed tiles and NEs; a new "My Bench" takes the bench's tiles.
+    CaptionsFollowRenames(Desk, *DesktopPage->GridData);
+    CaptionsFollowRenames(Desk, *BenchItems);
+    connect(&Desk.Events(), &TStoreEvents::MyBenchCreated, this,
+            [this](int id) { MoveBenchTilesToMyBench(Desk, *BenchItems, id); });
 }
 
 // ---- The cabinet tabs: changed from code, they do not run the tab-change handling.
@@ -110,21 +114,6 @@ void TMainForm::NETreeClick(TKelvoTreeView* tree) { CabinetsPage->NETreeClick(tr
 void TMainForm::FillTileGrid(int neId, int treeIndex) { ::FillTileGrid(Desk, neId, treeIndex); }
 
 void TMainForm::SetTileGridsReady(bool ready) { Desk.TileGridsReady = ready; }
-
-void TMainForm::ClearSpillLine(int)
-{
-    // The spill view has no lines of its own yet: there is nothing to empty.
-}
-
-void TMainForm::SetNETitles(int, const std::string&)
-{
-    // The spill view has no line titles of its own yet: there is nothing to rename.
-}
-
-TDeskItemModel* TMainForm::DeskItems(bool bench)
-{
-    return bench ? BenchItems : DesktopPage->GridData;
-}
 
 int TMainForm::AskDependants()
 {
