@@ -3,6 +3,7 @@
 #include "desktop/store/DataModule_Cabinets.h"
 #include "desktop/store/Desktop.h"
 #include "platform/db/Table.h"
+#include "platform/vcl/RowGrid.h"
 
 #include <unordered_set>
 
@@ -134,4 +135,29 @@ void CollectSubtreeIds(TDesktop& desk, int id, std::vector<int>& list)
 {
     std::unordered_set<int> seen{id};
     CollectLiveChildren(TNERows::Read(desk), id, list, seen);
+}
+
+void FillAddressCache(TDesktop& desk)
+{
+    static constexpr const char* kFields[] = {"ID",       "start_time", "stop_time", "ne_long_name",
+                                              "level",    "Published",  "Locked",    "Parent_Id",
+                                              "CabPosition", "ViewMode", "Descript"};
+    platform::db::TTable& table = desk.Data().NESearch1;
+    std::vector<platform::db::TField*> fields;
+    for (const char* name : kFields)
+        fields.push_back(&table.FieldByName(name));
+    // Row r holds record r; an empty table leaves one blank row.
+    platform::vcl::RowGrid& cache = desk.DbGridAddress;
+    std::vector<std::string> texts(fields.size() + 1);
+    cache.SetRowCount(1);
+    cache.SetRows(0, texts);
+    int record = 0;
+    for (table.First(); !table.Eof(); table.Next(), ++record) {
+        for (size_t i = 0; i < fields.size(); ++i)
+            texts[i] = fields[i]->AsString();
+        texts.back() = std::to_string(record);
+        if (record > 0)
+            cache.AppendRow();
+        cache.SetRows(record, texts);
+    }
 }

@@ -76,6 +76,10 @@ std::optional<TNERow> LocateNERow(TDesktop& desk, int id);
 // before their children.
 void CollectSubtreeIds(TDesktop& desk, int id, std::vector<int>& list);
 
+// Fills the cache of the NE table (TDesktop::DbGridAddress) by walking
+// NESearch1 from its first row.
+void FillAddressCache(TDesktop& desk);
+
 // What taking an NE out of the cabinet view came to.
 enum class TRemoveFromCabinet { NotFound, Cabinet, Removed };
 // Takes an NE out of the cabinet view: its level becomes -1, which every tree

@@ -18,7 +18,7 @@ void TMainForm::CreateBenchAndServer()
 {
     BenchItems = new TDeskItemModel(BenchPageId, this);
     BenchView = new TBenchView(Desk, *BenchItems, BenchMain, findChild<QWidget*>("BenchTop"), this);
-    BenchView->TileViews = this;
+    BenchView->TileViews = &OwnViews();
     BenchView->AcceptDrags(*Drags);
     // Opening an NE item shows its tiles in the tile list window; the section
     // pictures SectionDesktop and SectionCabinets show 12 and 1.
@@ -31,7 +31,7 @@ void TMainForm::CreateBenchAndServer()
             view_tiles->raise();
         }
     };
-    DesktopPage->SetItemOpening(this, BenchView->ShowNETiles);
+    DesktopPage->SetItemOpening(&OwnViews(), BenchView->ShowNETiles);
     WindowsPage->AcceptBenchDrops(*Drags, *BenchItems);
 
     KelvoServer = new TKelvoServer(this);

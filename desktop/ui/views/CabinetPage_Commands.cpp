@@ -116,7 +116,7 @@ void TCabinetPage::NETreeClick(TKelvoTreeView* tree)
     const int shown = spill ? (SpillLineNE ? SpillLineNE(index) : 0) : TileListTitleTag;
     if (id == shown)
         return;
-    FillTileGrid(desk_, id, index);
+    ::FillTileGrid(desk_, id, index);
 }
 
 void TCabinetPage::NETreeMouseDown(TKelvoTreeView* tree, const QPoint& at, Qt::MouseButtons buttons,
