@@ -99,9 +99,6 @@ public:
     void NETreeClick(desktop::components::TKelvoTreeView*) override {}
     void FillTileGrid(int, int) override {}
     void SetTileGridsReady(bool) override {}
-    void ClearSpillLine(int) override {}
-    void SetNETitles(int, const std::string&) override {}
-    TDeskItemModel* DeskItems(bool) override { return nullptr; }
     int AskDependants() override { return 0; }
 };
 

@@ -95,8 +95,16 @@ TCab_Data::TCab_Data(TDesktop& desk, platform::db::TSession& session, QObject* p
         t->AfterDelete = after;
     }
     CabConfig.OnNewRecord = [this](TTable& table) { CabConfigNewRecord(table); };
-    CabConfig.AfterPost = after;
-    CabConfig.AfterDelete = after;
+    // The saved configurations are announced to the views once the change is on disk.
+    auto afterConfiguration = [this](TTable& t) {
+        After_Code(t);
+        if (session_.InTransaction())
+            configurationsHeld_ = true;
+        else
+            emit desk_.Events().CabinetConfigurationsChanged();
+    };
+    CabConfig.AfterPost = afterConfiguration;
+    CabConfig.AfterDelete = afterConfiguration;
 
     DeskPages.BeforeDelete = [this](TTable& table) { DeskPagesBeforeDelete(table); };
     DeskItems.BeforeDelete = [this](TTable& table) { DeskItemsBeforeDelete(table); };
@@ -236,6 +244,8 @@ void TCab_Data::AnnounceHeldChanges()
 {
     const std::vector<int> tags = std::move(heldTags_);
     heldTags_.clear();
+    if (std::exchange(configurationsHeld_, false))
+        emit desk_.Events().CabinetConfigurationsChanged();
     for (const int tag : tags) {
         try {
             emit RecordChanged(tag);
@@ -250,6 +260,7 @@ void TCab_Data::TransactionEnded(bool committed)
         return;  // a transaction of the completion itself
     if (!committed) {
         heldTags_.clear();
+        configurationsHeld_ = false;
         return;
     }
     CompleteCascades();

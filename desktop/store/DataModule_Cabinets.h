@@ -130,6 +130,8 @@ private:
     // it has committed, so that no copy is waited for while the write lock
     // is held, and never for a change that was rolled back.
     std::vector<int> heldTags_;
+    // A saved configuration changed inside the running transaction.
+    bool configurationsHeld_ = false;
     bool completing_ = false;
 };
 

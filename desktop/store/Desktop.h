@@ -117,6 +117,11 @@ public:
     // row: column 0 "0", 1 the tree index 6..17, 2 the NE id, 3 "1" for a panel
     // loaded at start-up, "0" for one loaded from a saved configuration.
     platform::vcl::RowGrid CabinetGrid{4, 1};
+    // The cache of the NE table (DbGridAddress), one row per row of "Address"
+    // in index order: ID, start_time, stop_time, ne_long_name, level,
+    // Published, Locked, Parent_Id, CabPosition, ViewMode, Descript as text
+    // and the 0-based record number (FillAddressCache).
+    platform::vcl::RowGrid DbGridAddress{12, 1};
     // The name and the decimal id of every cabinet, in tab order.
     std::vector<std::string> CabinetNames;
     std::vector<std::string> CabinetIds;

@@ -3,6 +3,9 @@
 #include "desktop/store/DataModule_Cabinets.h"
 #include "desktop/store/Desktop.h"
 #include "platform/db/Table.h"
+#include "platform/vcl/RowGrid.h"
+
+#include <unordered_set>
 
 TNERows TNERows::Read(TDesktop& desk)
 {
@@ -101,5 +104,63 @@ TRemoveFromCabinet RemoveNEFromCabinetView(TDesktop& desk, int id)
         ne.Cancel();
         throw;
     }
+    emit desk.Events().NEsRemoved({id});
     return TRemoveFromCabinet::Removed;
+}
+
+namespace {
+
+// Depth first, parents before their children, without recursion: a tree
+// may be far deeper than the stack allows.
+void CollectLiveChildren(const TNERows& rows, int id, std::vector<int>& list, std::unordered_set<int>& seen)
+{
+    std::vector<const TNERow*> stack;
+    std::vector<const TNERow*> children;
+    auto pushChildren = [&](int parentId) {
+        children.clear();
+        rows.ForEachChild(parentId, [&](const TNERow& row) { children.push_back(&row); });
+        stack.insert(stack.end(), children.rbegin(), children.rend());
+    };
+    pushChildren(id);
+    while (!stack.empty()) {
+        const TNERow& row = *stack.back();
+        stack.pop_back();
+        if (!row.Live() || !seen.insert(row.ID).second)
+            continue;
+        list.push_back(row.ID);
+        pushChildren(row.ID);
+    }
+}
+
+}  // namespace
+
+void CollectSubtreeIds(TDesktop& desk, int id, std::vector<int>& list)
+{
+    std::unordered_set<int> seen{id};
+    CollectLiveChildren(TNERows::Read(desk), id, list, seen);
+}
+
+void FillAddressCache(TDesktop& desk)
+{
+    static constexpr const char* kFields[] = {"ID",       "start_time", "stop_time", "ne_long_name",
+                                              "level",    "Published",  "Locked",    "Parent_Id",
+                                              "CabPosition", "ViewMode", "Descript"};
+    platform::db::TTable& table = desk.Data().NESearch1;
+    std::vector<platform::db::TField*> fields;
+    for (const char* name : kFields)
+        fields.push_back(&table.FieldByName(name));
+    // Row r holds record r; an empty table leaves one blank row.
+    platform::vcl::RowGrid& cache = desk.DbGridAddress;
+    std::vector<std::string> texts(fields.size() + 1);
+    cache.SetRowCount(1);
+    cache.SetRows(0, texts);
+    int record = 0;
+    for (table.First(); !table.Eof(); table.Next(), ++record) {
+        for (size_t i = 0; i < fields.size(); ++i)
+            texts[i] = fields[i]->AsString();
+        texts.back() = std::to_string(record);
+        if (record > 0)
+            cache.AppendRow();
+        cache.SetRows(record, texts);
+    }
 }

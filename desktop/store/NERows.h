@@ -73,9 +73,17 @@ bool LocateCurrentNE(TDesktop& desk, int id);
 // The current row of an NE located on NESearch; none when there is none.
 std::optional<TNERow> LocateNERow(TDesktop& desk, int id);
 
+// Appends the ids of the live descendants of an NE, depth first, parents
+// before their children.
+void CollectSubtreeIds(TDesktop& desk, int id, std::vector<int>& list);
+
+// Fills the cache of the NE table (TDesktop::DbGridAddress) by walking
+// NESearch1 from its first row.
+void FillAddressCache(TDesktop& desk);
+
 // What taking an NE out of the cabinet view came to.
 enum class TRemoveFromCabinet { NotFound, Cabinet, Removed };
 // Takes an NE out of the cabinet view: its level becomes -1, which every tree
 // leaves out; its descendants keep their levels. A cabinet (level 0) is
-// refused and nothing changes.
+// refused and nothing changes. Announces NEsRemoved.
 TRemoveFromCabinet RemoveNEFromCabinetView(TDesktop& desk, int id);

@@ -41,6 +41,24 @@ public:
     virtual TAppLink& AppLink() = 0;
 };
 
+// The program's own views as the store's events: a tile that opens in one
+// of them is announced (TStoreEvents::ScrapSheetOpened ... MediaClipOpened)
+// and the view that shows it listens. The DDE link is the one given.
+class TTileViewEvents : public TOpenTilesHost {
+public:
+    TTileViewEvents(TDesktop& desk, TAppLink& link) : desk_(desk), link_(link) {}
+    void ViewScrapSheet(const std::string& fileName) override;
+    void ViewSpillSet(int tileId) override;
+    void ViewCabinetConfiguration(int configurationId, int switchView) override;
+    void ViewMap(const std::string& fileName, bool fromList) override;
+    void ViewMediaClip(const std::string& fileName, double startSeconds, double endSeconds) override;
+    TAppLink& AppLink() override { return link_; }
+
+private:
+    TDesktop& desk_;
+    TAppLink& link_;
+};
+
 // Opens the tile of that id; "Could not find Tile" when there is none.
 void OpenTile(TDesktop& desk, TOpenTilesHost& views, int tileId);
 

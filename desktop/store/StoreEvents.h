@@ -21,4 +21,37 @@ signals:
     void StatusMessage(const std::string& message);
     // A tile took a new name (its Alias); the lists and desk items that show it follow.
     void TileRenamed(int tileId, const std::string& name);
+
+    // An NE was created below parentId (a cabinet at level 0, parent 0).
+    void NECreated(int id, int parentId, int level, const std::string& name);
+    // A cabinet was created and added to the cabinet list (CabGrid, CabinetNames, CabinetIds).
+    void CabinetCreated(int id, const std::string& name);
+    // An NE took a new name.
+    void NERenamed(int id, const std::string& name);
+    // NEs left the cabinets: deleted with their tiles, or taken out of the
+    // cabinet view (level -1). Parents come before their children.
+    void NEsRemoved(const std::vector<int>& ids);
+    // An NE was deleted alone: its children now hang below parentId and
+    // every NE below it is a level higher.
+    void NELiftedOut(int id, int parentId);
+    // The NE "My Bench" was made anew; the bench's tile items belong in it.
+    void MyBenchCreated(int id);
+    // Tiles moved into or out of an NE.
+    void TilesOfNEChanged(int neId);
+    // The saved cabinet configurations (rows of CabConfig) changed.
+    void CabinetConfigurationsChanged();
+
+    // A tile opens in one of the program's own views (OpenTile): the view
+    // that shows such things listens and shows it.
+    // A scrap sheet: the scrap-sheet viewer with the sheet's file.
+    void ScrapSheetOpened(const std::string& fileName);
+    // The saved spill set of a tile: the spill lines.
+    void SpillSetOpened(int tileId);
+    // A saved cabinet configuration: the cabinet view's panels; switchView
+    // shows the cabinet view.
+    void CabinetConfigurationOpened(int configurationId, bool switchView);
+    // A map file: the map surface; fromList when the map list asked.
+    void MapOpened(const std::string& fileName, bool fromList);
+    // A media clip: the media viewer plays the file from startSeconds to endSeconds.
+    void MediaClipOpened(const std::string& fileName, double startSeconds, double endSeconds);
 };

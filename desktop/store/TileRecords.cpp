@@ -352,6 +352,9 @@ int RelocateTile(TDesktop& desk, int tileId, int neId, int order)
     t.FieldByName("Parent_id").SetAsInteger(neId);
     t.FieldByName("Order").SetAsInteger(order);
     PostOrCancel(t);
+    emit desk.Events().TilesOfNEChanged(former);
+    if (neId != former)
+        emit desk.Events().TilesOfNEChanged(neId);
     return former;
 }
 

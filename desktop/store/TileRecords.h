@@ -61,7 +61,8 @@ struct PexoTileRequest {
 NewTile CreateTileFromPexo(TDesktop& desk, const PexoTileRequest& request);
 
 // Moves a tile into an NE (order 0: the next order); returns its former NE
-// id, 0 when there is no such tile (nothing changes then).
+// id, 0 when there is no such tile (nothing changes then). Announces
+// TilesOfNEChanged for the former NE and the new one.
 int RelocateTile(TDesktop& desk, int tileId, int neId, int order);
 
 // Renames a tile in the table and wherever it is shown (nothing for an unknown id).

@@ -14,6 +14,7 @@
 #include "desktop/store/Desktop.h"
 #include "desktop/ui/ActivityLogForm.h"
 #include "desktop/ui/Dependants.h"
+#include "desktop/ui/views/CabinetPage.h"
 #include "desktop/ui/MainForm.h"
 #include "desktop/ui/ProgramLook.h"
 #include "desktop/ui/SettingsForm.h"
@@ -92,10 +93,10 @@ int RunKelvo(int argc, char** argv, TBrowserMaker browser)
     auto activityLog = std::make_unique<TActivityLog>(mainForm.get());
     mainForm->ActivityLog = activityLog.get();
     ClearActivityLog(desk);
-    mainForm->Dependants = new TDependants(mainForm.get());
+    mainForm->CabinetsPage->Dependants = new TDependants(mainForm.get());
     auto viewTiles = std::make_unique<Tview_tiles>(desk, mainForm.get());
     mainForm->view_tiles = viewTiles.get();
-    viewTiles->TileViews = mainForm.get();
+    viewTiles->TileViews = &mainForm->OwnViews();
     // Made with the other forms and never shown.
     auto testForm = std::make_unique<TTestForm>();
 

@@ -98,7 +98,7 @@ TMainForm::TMainForm(TDesktop& desk, TSplashForm* splash) : QWidget(nullptr), De
 
 TMainForm::~TMainForm()
 {
-    if (DeskViews(Desk).CabinetsHostOfWindow == this)
+    if (DeskViews(Desk).CabinetsHostOfWindow == CabinetsPage)
         DeskViews(Desk).CabinetsHostOfWindow = nullptr;
     // The context outlives the window: its message bus must not call a window that has gone.
     if (handle_)
@@ -125,6 +125,7 @@ void TMainForm::BuildFrame()
     SpillPage = new views::TSpillPage(Desk, *MediaPreviews);
     IOPage = new views::TIOPage(Desk, Drags);
     connect(IOPage, &views::TIOPage::SwitchViewRequested, this, [this](ViewId view) { SwitchView(view); });
+    connect(CabinetsPage, &views::TCabinetPage::SwitchViewRequested, this, [this](ViewId view) { SwitchView(view); });
     for (QWidget* page : std::initializer_list<QWidget*>{
              DesktopPage, WindowsPage, CabinetsPage, EmptyPage("Page3"), HelpPage, NEPage, EmptyPage("Search"),
              MapsPage, SpillPage, EmptyPage("CabinetConfigurations"), EmptyPage("Google"), IOPage,
@@ -167,6 +168,7 @@ void TMainForm::BuildFrame()
     upper->setContentsMargins(0, 0, 0, 0);
     upper->setSpacing(0);
     upper->addWidget(BuildSectionColumn(BackgroundMin));
+    CabinetsPage->SectionCabinetsTrigger = SectionCabinetsTrigger;
     auto* views = new QVBoxLayout;
     views->setSpacing(0);
     views->addWidget(BuildMenuStrip(BackgroundMin));
@@ -504,7 +506,6 @@ void TMainForm::ListenToStore()
     connect(&Desk.Events(), &TStoreEvents::StatusMessage, this, &TMainForm::ShowStatusMessage);
 }
 
-void TMainForm::ProcessMessages() { platform::vcl::ProcessMessages(); }
 
 void TMainForm::LogLineAdded(const std::string& line)
 {

@@ -110,10 +110,7 @@ class TDragService;
 class TDragDispatcher;
 class TKelvoServer;
 
-class TMainForm : public QWidget,
-                  public TOpenTilesHost,
-                  public TCabinetsHost,
-                  public TTileGridsHost {
+class TMainForm : public QWidget, public TTileGridsHost {
     Q_OBJECT
 
 public:
@@ -203,12 +200,11 @@ public:
 
     // --- Opening tiles in their applications (MainForm_AppTimer.cpp) ---
     void AppTimerTimer();
-    void ViewScrapSheet(const std::string& fileName) override;
-    void ViewSpillSet(int tileId) override;
-    void ViewCabinetConfiguration(int configurationId, int switchView) override;
-    void ViewMap(const std::string& fileName, bool fromList) override;
-    void ViewMediaClip(const std::string& fileName, double startSeconds, double endSeconds) override;
-    TAppLink& AppLink() override { return *appLink_; }
+    // The DDE link and the timer that completes an open request.
+    TAppLink& AppLink() { return *appLink_; }
+    // What opening a tile hands to the program's own views: the store's
+    // events, which the viewers and views listen to, and the DDE link.
+    TOpenTilesHost& OwnViews() { return *ownViews_; }
     QTimer* AppTimer = nullptr;
 
     // --- Media: previews made off the window's thread, and the viewers ---
@@ -246,7 +242,7 @@ public:
     // and section picture; every view is told whether it is the one shown.
     void SwitchView(ViewId view);
     // The view of that number (the original's numbers, ViewId).
-    void SwitchView(int view) override { SwitchView(static_cast<ViewId>(view)); }
+    void SwitchView(int view) { SwitchView(static_cast<ViewId>(view)); }
     // The views of the notebook.
     std::vector<views::TView*> Views() const;
     // The view last switched to (0 before the first switch).
@@ -396,33 +392,8 @@ public:
     std::array<int, 5> SpillStartNE{};
 
     // --- Cabinets and NE trees (MainForm_Cabinets.cpp) ---
-    // Puts the NE trees into NETreeTable and makes this window the cabinets' host.
+    // Puts the NE trees into NETreeTable and makes the cabinet view the cabinets' host.
     void InstallNETrees();
-    int CabinetTabCount() override;
-    int CabinetTabIndex() override;
-    void SetCabinetTabIndex(int index) override;
-    void AddCabinetTab(const std::string& caption) override;
-    void SetCabinetTabCaption(int index, const std::string& caption) override;
-    void ClearCabinetTabs() override;
-    void SetTileListTitleTag(int tag) override;
-    void SetSpillTitleTag(int line, int tag) override;
-    void SetButtonUpOneLevelTag(int tag) override;
-    void ClearCabMemo() override;
-    void SetTreePopup(desktop::components::TKelvoTreeView* tree, bool popup) override;
-    void EnableTreeDropTarget(int treeIndex, bool enabled) override;
-    int NotebookPage() override;
-    void NETreeClick(desktop::components::TKelvoTreeView* tree) override;
-    void FillTileGrid(int neId, int treeIndex) override;
-    void SetTileGridsReady(bool ready) override;
-    void ClearSpillLine(int line) override;
-    void SetNETitles(int neId, const std::string& name) override;
-    TDeskItemModel* DeskItems(bool bench) override;
-    int AskDependants() override;
-    void ProcessMessages() override;
-    // The Tags of TileListTitle and ButtonUpOneLevel (their controls come with the cabinet view).
-    // The Explorer drop targets WindowsDragnDropTree6..17 of the configuration trees.
-    std::array<bool, 12> ConfigTreeDropEnabled{};
-    TDependants* Dependants = nullptr;
 
     // The program's other forms, made by the program body (none in a test that needs none).
     QPointer<TSplashForm> SplashForm;
@@ -488,6 +459,7 @@ private:
     platform::winmsg::WindowHandle handle_ = 0;
     std::unique_ptr<QSystemTrayIcon> tray_;
     std::unique_ptr<TAppLink> appLink_;  // opening tiles: `myDde` and the pending request
+    std::unique_ptr<TTileViewEvents> ownViews_;
     bool shown_ = false;
     bool closed_ = false;
     bool startupFailed_ = false;

@@ -1,5 +1,6 @@
 // TMainForm: opening tiles. The link timer `AppTimer` that completes an open
-// request over DDE, and the program's own views and viewers that tiles open in.
+// request over DDE; the program's own viewers listen to the store's events
+// of tiles opened in them.
 #include <QTimer>
 
 #include "desktop/store/AppLink.h"
@@ -17,6 +18,7 @@ void TMainForm::BuildAppTimer()
     AppTimer->setInterval(1000);
     connect(AppTimer, &QTimer::timeout, this, [this] { AppTimerTimer(); });
     appLink_ = std::make_unique<TAppLink>([this](bool on) { on ? AppTimer->start() : AppTimer->stop(); });
+    ownViews_ = std::make_unique<TTileViewEvents>(Desk, *appLink_);
 }
 
 void TMainForm::AppTimerTimer() { appLink_->AppTimerTimer(); }
@@ -25,35 +27,23 @@ void TMainForm::BuildViewers()
 {
     OurViewer = new TOurViewer(this);
     OurViewer->hide();
-    ScrapSheetViewer = new TScrapSheetViewer([this](int tileId) { OpenTile(Desk, *this, tileId); }, this);
+    ScrapSheetViewer = new TScrapSheetViewer([this](int tileId) { OpenTile(Desk, OwnViews(), tileId); }, this);
     ScrapSheetViewer->hide();
     clipselection = new Tclipselection(this);
     clipselection->hide();
-}
 
-void TMainForm::ViewScrapSheet(const std::string& fileName) { ScrapSheetViewer->OpenScrapSheet(fileName); }
-
-void TMainForm::ViewSpillSet(int)
-{
-    // The spill lines cannot load a saved spill set yet: nothing is shown.
-}
-
-void TMainForm::ViewCabinetConfiguration(int configurationId, int switchView)
-{
-    LoadCabinetConfiguration(Desk, configurationId, switchView != 0);
-}
-
-void TMainForm::ViewMap(const std::string&, bool)
-{
-    // The program has no map view yet: the map is not shown.
-}
-
-void TMainForm::ViewMediaClip(const std::string& fileName, double startSeconds, double endSeconds)
-{
-    // Shown anew, the viewer opens the clip again and plays it from its start.
-    if (OurViewer->isVisible())
-        OurViewer->close();
-    OurViewer->SetClip(fileName, startSeconds, endSeconds);
-    OurViewer->show();
-    OurViewer->raise();
+    TStoreEvents& events = Desk.Events();
+    connect(&events, &TStoreEvents::ScrapSheetOpened, ScrapSheetViewer,
+            [this](const std::string& fileName) { ScrapSheetViewer->OpenScrapSheet(fileName); });
+    connect(&events, &TStoreEvents::MediaClipOpened, OurViewer,
+            [this](const std::string& fileName, double startSeconds, double endSeconds) {
+                // Shown anew, the viewer opens the clip again and plays it from its start.
+                if (OurViewer->isVisible())
+                    OurViewer->close();
+                OurViewer->SetClip(fileName, startSeconds, endSeconds);
+                OurViewer->show();
+                OurViewer->raise();
+            });
+    // Spill sets and maps have no view of their own yet: the spill lines and
+    // the map view will listen to SpillSetOpened and MapOpened.
 }

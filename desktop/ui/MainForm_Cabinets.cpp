@@ -1,11 +1,12 @@
-// TMainForm: the window side of the cabinets and NE trees (the host of the
-// store's cabinet procedures).
+// TMainForm: putting the NE trees of the views into NETreeTable; the cabinet
+// view is the host of the cabinet procedures.
 #include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QTabBar>
 
 #include "desktop/components/KelvoTreeView.h"
 #include "desktop/components/pictures/Pictures.h"
+#include "desktop/store/NERecords.h"
 #include "desktop/ui/trees/NETrees.h"
 #include "desktop/ui/trees/TileGridViews.h"
 #include "desktop/ui/BenchView.h"
@@ -36,101 +37,14 @@ void TMainForm::InstallNETrees()
     for (TKelvoTreeView* tree : SpillTree)
         CabinetsPage->AttachTree(tree);
     CabinetsPage->SpillLineNE = [this](int line) { return SpillLineNE[static_cast<size_t>(line - 1)]; };
+    CabinetsPage->SetSpillLineNE = [this](int line, int ne) { SpillLineNE[static_cast<size_t>(line - 1)] = ne; };
     CabinetsPage->AttachDrops(*Drags);
-    DeskViews(Desk).CabinetsHostOfWindow = this;
-    connect(&Desk.Events(), &TStoreEvents::TileRenamed, this,
-            [this](int tileId, const std::string& name) { ShowRenamedTileItems(Desk, tileId, name); });
-}
-
-// ---- The cabinet tabs: changed from code, they do not run the tab-change handling.
-
-int TMainForm::CabinetTabCount() { return TabControlCabinets->count(); }
-
-int TMainForm::CabinetTabIndex() { return TabControlCabinets->currentIndex(); }
-
-void TMainForm::SetCabinetTabIndex(int index)
-{
-    const QSignalBlocker quiet(TabControlCabinets);
-    TabControlCabinets->setCurrentIndex(index);
-}
-
-void TMainForm::AddCabinetTab(const std::string& caption)
-{
-    const QSignalBlocker quiet(TabControlCabinets);
-    TabControlCabinets->addTab(QString::fromStdString(caption));
-}
-
-void TMainForm::SetCabinetTabCaption(int index, const std::string& caption)
-{
-    TabControlCabinets->setTabText(index, QString::fromStdString(caption));
-}
-
-void TMainForm::ClearCabinetTabs()
-{
-    const QSignalBlocker quiet(TabControlCabinets);
-    while (TabControlCabinets->count() > 0)
-        TabControlCabinets->removeTab(0);
-}
-
-// ---- Controls of the cabinet view.
-
-void TMainForm::SetTileListTitleTag(int tag) { CabinetsPage->TileListTitleTag = tag; }
-
-void TMainForm::SetSpillTitleTag(int line, int tag)
-{
-    if (line >= 1 && line <= static_cast<int>(SpillLineNE.size()))
-        SpillLineNE[static_cast<size_t>(line - 1)] = tag;
-}
-
-void TMainForm::SetButtonUpOneLevelTag(int tag) { CabinetsPage->ButtonUpOneLevelTag = tag; }
-
-void TMainForm::ClearCabMemo()
-{
-    // The cabinet view's memo CabMemo is emptied here.
-}
-
-void TMainForm::SetTreePopup(TKelvoTreeView* tree, bool popup)
-{
-    // The cabinet view pops its NE menu up on a tree's context-menu request.
-    tree->setContextMenuPolicy(popup ? Qt::CustomContextMenu : Qt::NoContextMenu);
-}
-
-void TMainForm::EnableTreeDropTarget(int treeIndex, bool enabled)
-{
-    if (treeIndex >= kFirstConfigTree && treeIndex <= kLastConfigTree) {
-        ConfigTreeDropEnabled[static_cast<size_t>(treeIndex - kFirstConfigTree)] = enabled;
-        CabinetsPage->WindowsDragnDropTree[static_cast<size_t>(treeIndex - kFirstConfigTree)]->SetEnabled(enabled);
-    }
-}
-
-int TMainForm::NotebookPage() { return _Notebook->currentIndex(); }
-
-void TMainForm::NETreeClick(TKelvoTreeView* tree) { CabinetsPage->NETreeClick(tree); }
-
-void TMainForm::FillTileGrid(int neId, int treeIndex) { ::FillTileGrid(Desk, neId, treeIndex); }
-
-void TMainForm::SetTileGridsReady(bool ready) { Desk.TileGridsReady = ready; }
-
-void TMainForm::ClearSpillLine(int)
-{
-    // The spill view has no lines of its own yet: there is nothing to empty.
-}
-
-void TMainForm::SetNETitles(int, const std::string&)
-{
-    // The spill view has no line titles of its own yet: there is nothing to rename.
-}
-
-TDeskItemModel* TMainForm::DeskItems(bool bench)
-{
-    return bench ? BenchItems : DesktopPage->GridData;
-}
-
-int TMainForm::AskDependants()
-{
-    if (!Dependants)
-        Dependants = new TDependants(this);
-    return Dependants->Execute();
+    DeskViews(Desk).CabinetsHostOfWindow = CabinetsPage;
+    // The desk and bench items follow renamed tiles and NEs; a new "My Bench" takes the bench's tiles.
+    CaptionsFollowRenames(Desk, *DesktopPage->GridData);
+    CaptionsFollowRenames(Desk, *BenchItems);
+    connect(&Desk.Events(), &TStoreEvents::MyBenchCreated, this,
+            [this](int id) { MoveBenchTilesToMyBench(Desk, *BenchItems, id); });
 }
 
 int TMainForm::TileListNE() { return CabinetsPage->TileListTitleTag; }

@@ -19,7 +19,7 @@ void TMainForm::CreateBenchAndServer()
 {
     BenchItems = new TDeskItemModel(BenchPageId, this);
     BenchView = new TBenchView(Desk, *BenchItems, BenchMain, findChild<QWidget*>("BenchTop"), this);
-    BenchView->TileViews = this;
+    BenchView->TileViews = &OwnViews();
     BenchView->AcceptDrags(*Drags);
     DesktopPage->BenchItems = BenchView;
     DeskKeys->Bench = BenchView;
@@ -34,7 +34,7 @@ void TMainForm::CreateBenchAndServer()
             view_tiles->raise();
         }
     };
-    DesktopPage->SetItemOpening(this, BenchView->ShowNETiles);
+    DesktopPage->SetItemOpening(&OwnViews(), BenchView->ShowNETiles);
     WindowsPage->AcceptBenchDrops(*Drags, *BenchItems);
 
     KelvoServer = new TKelvoServer(this);

@@ -303,8 +303,8 @@ void TMainForm::FormShowSteps()
     SpillStartNE = spillNEs;
     SpillLineNE = spillNEs;
     // The configuration menus; the cabinet list, with its repairs.
-    BuildConfigurationsMenus(Desk, *Configurations1, *Configurations2, *ManagemyConfigurations1,
-                             [this](QAction* item) { CabinetsPage->Configurations1Click(item); });
+    CabinetsPage->WireConfigurationsMenus(Configurations1, Configurations2, ManagemyConfigurations1);
+    CabinetsPage->RebuildConfigurationsMenus();
     // The saved spill configurations are listed from the start too, not only after the next save.
     // Spills1Click (cabinet view) opens the chosen spill configuration from these items.
     BuildSpillsMenus(Desk, *Spills1, *Spills2, *ManagemySpills1, {});

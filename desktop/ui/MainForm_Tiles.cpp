@@ -36,7 +36,7 @@ T* FrameChild(QWidget* form, const QString& name)
 void TMainForm::SetupTileGrids()
 {
     TileCommands = new TTileCommands(Desk, this, this, *Drags);
-    TileCommands->TileViews = this;
+    TileCommands->TileViews = &OwnViews();
     for (const char* name : {"CabGridTiles", "CabGridTiles555", "SpillGridTiles"})
         AttachTileGrid(FrameChild<TStringGrid>(this, name));
 }

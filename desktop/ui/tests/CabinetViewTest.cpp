@@ -2,18 +2,22 @@
 // the "Cabinets" menu and tool buttons, and the NE menu of a right-clicked
 // tree node, on a real store.
 #include <QContextMenuEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTabBar>
 #include <QTest>
 #include <QToolButton>
 
+#include <functional>
 #include <optional>
+#include <vector>
 
 #include "desktop/components/KelvoTreeView.h"
 #include "desktop/components/StringGrid.h"
 #include "desktop/store/NERows.h"
 #include "desktop/ui/drag/DragService.h"
+#include "desktop/ui/frame/FrameControls.h"
 #include "desktop/ui/tests/FrameFixture.h"
 #include "desktop/ui/trees/NETrees.h"
 #include "desktop/ui/views/CabinetPage.h"
@@ -44,6 +48,22 @@ protected:
     }
 
     std::optional<TNERow> Row(int id) { return LocateNERow(Desk(), id); }
+
+    // The nodes of a tree as "Root(Child(Grandchild),Child)".
+    static std::string TreesDump(TKelvoTreeView& tree)
+    {
+        const std::function<std::string(QTreeWidgetItem*)> dump = [&](QTreeWidgetItem* item) {
+            std::string text = item->text(0).toStdString();
+            if (item->childCount() > 0) {
+                text += "(";
+                for (int i = 0; i < item->childCount(); ++i)
+                    text += (i ? "," : "") + dump(item->child(i));
+                text += ")";
+            }
+            return text;
+        };
+        return tree.topLevelItemCount() > 0 ? dump(tree.topLevelItem(0)) : "";
+    }
 
     // A right-click on the node of the NE in the tree, as the window system
     // delivers it: the press, then the context-menu request.
@@ -104,6 +124,45 @@ protected:
         QTest::keyClick(editor, Qt::Key_Return);
         QApplication::processEvents();
         return true;
+    }
+
+    // Saves a configuration row with NEs in its boxes ("Box" + row + column);
+    // its id (given, or a new one when 0).
+    int SaveConfiguration(const std::string& name, const std::vector<std::pair<std::string, int>>& boxes, int id = 0)
+    {
+        auto& config = Desk().Data().CabConfig;
+        config.Append();
+        if (id != 0)
+            config.FieldByName("ID").SetAsInteger(id);
+        config.FieldByName("ConfigName").SetAsString(name);
+        for (const auto& [box, ne] : boxes)
+            config.FieldByName(box).SetAsInteger(ne);
+        config.Post();
+        return config.FieldByName("ID").AsInteger();
+    }
+
+    // Appends a tile to an NE; its id.
+    int AddTile(int neId, const std::string& name, int fileType)
+    {
+        auto& tiles = Desk().Data().TileSearch;
+        tiles.Append();
+        tiles.FieldByName("Parent_id").SetAsInteger(neId);
+        tiles.FieldByName("file_long_name").SetAsString(name);
+        tiles.FieldByName("Alias").SetAsString(name);
+        tiles.FieldByName("file_type").SetAsInteger(fileType);
+        tiles.FieldByName("Order").SetAsInteger(1);
+        tiles.Post();
+        return tiles.FieldByName("ID").AsInteger();
+    }
+
+    // The captions of a menu's items from `from` on.
+    static std::vector<std::string> Captions(QMenu* menu, int from = 0)
+    {
+        std::vector<std::string> captions;
+        const QList<QAction*> items = menu->actions();
+        for (qsizetype i = from; i < items.size(); ++i)
+            captions.push_back(items[i]->text().toStdString());
+        return captions;
     }
 
     // Creates an NE below a node of the cabinet tree through the NE menu.
@@ -456,6 +515,102 @@ TEST_F(CabinetViewTest, TileRowDroppedOnATreeMovesToItsSelectedNE)
     dragRow();
     EXPECT_EQ(parentOf(), to);
     EXPECT_NE(grid->Cells(0, 1).toInt(), tile);
+}
+
+TEST_F(CabinetViewTest, SavedConfigurationItemsAreRebuiltAndLoadThePanels)
+{
+    const int cabinet = Page().CabTree->NE_Id();
+    const int alpha = NewNEBelow(cabinet, "Alpha");
+    const int beta = NewNEBelow(cabinet, "Beta");
+    ASSERT_EQ(Captions(Form().Configurations1, 3), std::vector<std::string>{});
+    EXPECT_FALSE(Form().ManagemyConfigurations1->isEnabled());
+
+    // Each saved configuration rebuilds both menus: old items go, none is doubled.
+    const int first = SaveConfiguration("First", {{"Box11", alpha}});
+    const int second = SaveConfiguration("Second", {{"Box21", beta}, {"Box12", alpha}});
+    EXPECT_EQ(Captions(Form().Configurations1, 3), (std::vector<std::string>{"First", "Second"}));
+    EXPECT_EQ(Captions(Form().Configurations2), (std::vector<std::string>{"First", "Second"}));
+    EXPECT_EQ(Captions(Form().Configurations1).size(), 5u);
+    EXPECT_TRUE(Form().ManagemyConfigurations1->isEnabled());
+
+    // Picking the second from the cabinet menu: Box21 feeds panel 5, Box12 panel 2.
+    Form().Configurations1->actions().at(4)->trigger();
+    EXPECT_EQ(Desk().SettingVars.CurrentCabConfig, second);
+    EXPECT_EQ(Page().Current_CConfig->text().toStdString(), "Current Cabinet Configuration: Second");
+    EXPECT_TRUE(Page().Current_CConfig->isVisibleTo(&Page()));
+    EXPECT_EQ(Page().CabConfigTree[4]->NE_Id(), beta);
+    EXPECT_EQ(Page().CabConfigTree[1]->NE_Id(), alpha);
+    EXPECT_EQ(Page().CabConfigTree[0]->NE_Id(), 0);
+
+    // The same from the section picture's menu (Configurations2).
+    Form().Configurations2->actions().at(0)->trigger();
+    EXPECT_EQ(Desk().SettingVars.CurrentCabConfig, first);
+    EXPECT_EQ(Page().CabConfigTree[0]->NE_Id(), alpha);
+    EXPECT_EQ(Page().CabConfigTree[4]->NE_Id(), 0);
+
+    // A removed configuration leaves the menus.
+    ASSERT_TRUE(Desk().Data().CabConfig.Locate("ID", first));
+    Desk().Data().CabConfig.Delete();
+    EXPECT_EQ(Captions(Form().Configurations1, 3), std::vector<std::string>{"Second"});
+    EXPECT_EQ(Captions(Form().Configurations2), std::vector<std::string>{"Second"});
+}
+
+TEST_F(CabinetViewTest, TheAddressCacheHoldsTheNETableAndThePanelsReloadByTheirTrees)
+{
+    const int cabinet = Page().CabTree->NE_Id();
+    const int alpha = NewNEBelow(cabinet, "Alpha");
+    const int beta = NewNEBelow(cabinet, "Beta");
+    NewNEBelow(beta, "Under beta");
+    const int config = SaveConfiguration("Two", {{"Box21", beta}, {"Box12", alpha}});
+    Form().Configurations1->actions().at(3)->trigger();
+    ASSERT_EQ(Desk().SettingVars.CurrentCabConfig, config);
+
+    // The panels lose their nodes; the reload fills each from its own row:
+    // Box21 (panel 5) was loaded before Box12 (panel 2).
+    for (int tree : {kFirstConfigTree + 4, kFirstConfigTree + 1})
+        ClearTree(Desk(), tree);
+    Page().FillAddressCache();
+    EXPECT_EQ(Page().CabConfigTree[4]->NE_Id(), beta);
+    EXPECT_EQ(TreesDump(*Page().CabConfigTree[4]), "Beta(Under beta)");
+    EXPECT_EQ(Page().CabConfigTree[1]->NE_Id(), alpha);
+    for (int panel : {0, 2, 3, 5})
+        EXPECT_EQ(Page().CabConfigTree[static_cast<size_t>(panel)]->NE_Id(), 0) << panel;
+    EXPECT_TRUE(Form().SectionCabinetsTrigger->isEnabled());
+
+    // One row per row of the NE table, in its order, with the record number.
+    const TNERows rows = TNERows::Read(Desk());
+    const platform::vcl::RowGrid& cache = Desk().DbGridAddress;
+    ASSERT_EQ(cache.RowCount(), static_cast<int>(rows.Rows().size()));
+    for (int r = 0; r < cache.RowCount(); ++r) {
+        const TNERow& row = rows.Rows()[static_cast<size_t>(r)];
+        EXPECT_EQ(cache.Cells(0, r), std::to_string(row.ID));
+        EXPECT_EQ(cache.Cells(3, r), row.name);
+        EXPECT_EQ(cache.Cells(7, r), std::to_string(row.Parent_Id));
+        EXPECT_EQ(cache.Cells(11, r), std::to_string(r));
+    }
+}
+
+TEST_F(CabinetViewTest, DoubleClickOnAConfigurationTileLoadsItThroughTheStore)
+{
+    const int cabinet = Page().CabTree->NE_Id();
+    const int lists = NewNEBelow(cabinet, "Lists");
+    const int alpha = NewNEBelow(cabinet, "Alpha");
+    const int tile = AddTile(lists, "Saved panels", 43);
+    SaveConfiguration("Saved panels", {{"Box11", alpha}}, tile);
+    std::vector<int> announced;
+    QObject::connect(&Desk().Events(), &TStoreEvents::CabinetConfigurationOpened, &Page(),
+                     [&](int id, bool) { announced.push_back(id); });
+
+    LeftClick(Page().CabTree, lists);
+    auto* grid = Page().CabGridTiles;
+    ASSERT_EQ(grid->Cells(0, 1).toInt(), tile);
+    const QPointF at = grid->CellRect(4, 1).center();
+    QMouseEvent click(QEvent::MouseButtonDblClick, at, grid->viewport()->mapToGlobal(at), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(grid->viewport(), &click);
+    EXPECT_EQ(announced, std::vector<int>{tile});
+    EXPECT_EQ(Page().CabConfigTree[0]->NE_Id(), alpha);
+    EXPECT_EQ(Desk().SettingVars.CurrentCabConfig, tile);
 }
 
 }  // namespace

@@ -422,7 +422,7 @@ TEST_F(FrameTest, ACabinetConfigurationTileOpensItsPanelsInTheCabinetView)
     configs.FieldByName("Box21").SetAsInteger(ne);
     configs.Post();
 
-    OpenTile(Desk(), Form(), tile);
+    OpenTile(Desk(), Form().OwnViews(), tile);
     EXPECT_EQ(Find<QStackedWidget>("_Notebook")->currentIndex(), 2);  // the cabinet view
     EXPECT_EQ(DeskViews(Desk()).NETreeTable[10]->NE_Id(), ne);  // Box21 feeds panel 5 (tree 10)
     EXPECT_EQ(Desk().SettingVars.CurrentCabConfig, tile);

@@ -515,7 +515,7 @@ TEST_F(MainWindowMediaTest, ScrapSheetTileOpensAndItsPictureOpensAClip)
                                folder + "sheet.bml"));
     const int sheet = addTile("sheet.bml", ftScrapSheet);
 
-    OpenTile(Desk(), Form(), sheet);
+    OpenTile(Desk(), Form().OwnViews(), sheet);
     TScrapSheetViewer& viewer = *Form().ScrapSheetViewer;
     ASSERT_TRUE(viewer.isVisible());
     EXPECT_EQ(viewer.TempList->Count(), 2);

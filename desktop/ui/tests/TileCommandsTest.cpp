@@ -321,7 +321,7 @@ TEST(MainFormTiles, AFillReachesTheFrameGridTitleAndTileListWindow)
         data.OpenStore();
         Tview_tiles view(desk, &form);
         form.view_tiles = &view;
-        view.TileViews = &form;
+        view.TileViews = &form.OwnViews();
         // The frame's own tile list and title (the tile list window has a grid of the same name).
         TStringGrid* grid = form.CabinetsPage->CabGridTiles;
         QLabel* title = form.CabinetsPage->TileListTitle;

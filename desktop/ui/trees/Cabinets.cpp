@@ -52,143 +52,14 @@ void AppendGridRow(RowGrid& grid, const std::vector<std::string>& texts)
     grid.SetRowCount(row + 2);
 }
 
-void AppendCabGridRow(TDesktop& desk, const std::string& name, int id, int position)
-{
-    AppendGridRow(desk.CabGrid, {name, std::to_string(id), std::to_string(position)});
-}
-
-// Announces every tile item of the bench as it goes into the new "My Bench".
-void MoveBenchTilesToMyBench(TDesktop& desk)
-{
-    TDeskItemModel* bench = DeskViews(desk).CabinetsHost().DeskItems(true);
-    if (!bench)
-        return;
-    for (int row = 1; row <= bench->Count(); ++row) {
-        const TDeskItem& item = bench->Item(row);
-        if (item.Kind != dkTile)
-            continue;
-        ShowMessage("Adding Tile\r" + item.Caption + "\r" + "to" + "\r" + kMyBench);
-        std::string copy;
-        ReplicateTile(desk, LenientInt(item.Location), desk.MyBenchId, 0, 0, copy);
-        if (!copy.empty())
-            bench->SetLocation(row, copy);
-    }
-}
-
-void LockNE(TDesktop& desk, int id)
-{
-    auto& ne = desk.Data().NESearch;
-    if (!LocateCurrentNE(desk, id))
-        return;
-    ne.Edit();
-    ne.FieldByName("Locked").SetAsBoolean(true);
-    ne.Post();
-}
-
-// The row of a new NE (the defaults of the NE table, the name, level and
-// parent; "My Knowledge Elements" and "My Bench" locked); its id.
-int InsertNE(TDesktop& desk, const std::string& name, int level, int parentId)
-{
-    auto& ne = desk.Data().NESearch;
-    ne.Refresh();
-    ne.Append();
-    try {
-        ne.FieldByName("ne_long_name").SetAsString(name);
-        ne.FieldByName("level").SetAsInteger(level);
-        ne.FieldByName("Parent_Id").SetAsInteger(parentId);
-        if (name == kMyKnowledgeElements || name == kMyBench)
-            ne.FieldByName("Locked").SetAsBoolean(true);
-        ne.Post();
-    } catch (...) {
-        ne.Cancel();
-        throw;
-    }
-    return ne.FieldByName("ID").AsInteger();
-}
-
-// A new cabinet's tab, CabGrid row and list entries.
-void AddCabinetToList(TDesktop& desk, const std::string& name, int id)
-{
-    DeskViews(desk).CabinetsHost().AddCabinetTab(name);
-    AppendCabGridRow(desk, name, id, desk.CabGrid.RowCount());
-    desk.CabinetNames.push_back(name);
-    desk.CabinetIds.push_back(std::to_string(id));
-}
-
-// Steps 2 to 7 of loading the list: the cabinets as tabs, with the repairs.
+// Steps of loading the list: the cabinets as tabs, with the repairs.
 void BuildCabinetTabs(TDesktop& desk, bool restoreOnly)
 {
     TCabinetsHost& host = DeskViews(desk).CabinetsHost();
-    desk.CabinetNames.clear();
-    desk.CabinetIds.clear();
-    ResetGrid(desk.CabGrid);
-    desk.MyBenchId = 0;
-
-    // The rows are read and repaired under one write lock, so that copies
-    // starting together on a new store repair it once: the second finds the
-    // first one's cabinet and bench. The messages come after the commit, when
-    // no other copy waits for the lock any more.
-    std::vector<std::string> notices;
-    int newCabinet = 0;
-    bool moveBenchTiles = false;
-    {
-        platform::db::TTransaction transaction(desk.Data().Session());
-        // The cabinets in index order; "My Knowledge Elements" is kept locked.
-        const TNERows rows = TNERows::Read(desk);
-        std::vector<int> myKnowledgeElements;
-        int ordinal = 0;
-        for (const TNERow& row : rows.Rows()) {
-            if (row.level != 0 || !row.Live())
-                continue;
-            if (row.name == kMyKnowledgeElements) {
-                myKnowledgeElements.push_back(row.ID);
-                if (!row.Locked) {
-                    notices.push_back("Repairing \rMy Knowledge Elements");
-                    LockNE(desk, row.ID);
-                }
-            }
-            ++ordinal;
-            AppendCabGridRow(desk, row.name, row.ID, row.CabPosition != 0 ? row.CabPosition : ordinal);
-        }
-        // The bench is the locked, live "My Bench" right under that cabinet; one
-        // of that name anywhere else, or a past row, is not.
-        for (const TNERow& row : rows.Rows()) {
-            if (row.name == kMyBench && row.Locked && row.Live()
-                && std::find(myKnowledgeElements.begin(), myKnowledgeElements.end(), row.Parent_Id)
-                       != myKnowledgeElements.end()) {
-                desk.MyBenchId = row.ID;
-                break;
-            }
-        }
-
-        // The cabinet without its bench.
-        if (!restoreOnly && !myKnowledgeElements.empty() && desk.MyBenchId == 0) {
-            notices.push_back("Adding \rMy Bench\rto cabinet\rMy Knowledge Elements\r");
-            desk.MyBenchId = InsertNE(desk, kMyBench, 1, myKnowledgeElements.back());
-            moveBenchTiles = true;
-        }
-        // No such cabinet at all: it is made with its bench (its tab follows the others').
-        if (!restoreOnly && myKnowledgeElements.empty()) {
-            newCabinet = InsertNE(desk, kMyKnowledgeElements, 0, 0);
-            desk.MyBenchId = InsertNE(desk, kMyBench, 1, newCabinet);
-            moveBenchTiles = true;
-        }
-        transaction.Commit();
-    }
-    for (const std::string& notice : notices)
-        ShowMessage(notice);
-
-    // The tabs in the order of the cabinets' positions.
-    SortRowsByNumber(desk.CabGrid, 2);
-    for (int row = 0; row < desk.CabGrid.RowCount() - 1; ++row) {
-        host.AddCabinetTab(desk.CabGrid.Cells(0, row));
-        desk.CabinetNames.push_back(desk.CabGrid.Cells(0, row));
-        desk.CabinetIds.push_back(desk.CabGrid.Cells(1, row));
-    }
-    if (newCabinet != 0)
-        AddCabinetToList(desk, kMyKnowledgeElements, newCabinet);
-    if (moveBenchTiles)
-        MoveBenchTilesToMyBench(desk);
+    const TCabinetList list = ReadCabinetList(desk, restoreOnly);
+    for (const std::string& name : desk.CabinetNames)
+        host.AddCabinetTab(name);
+    FinishCabinetList(desk, list);
 
     // The current cabinet.
     const int last = desk.SettingVars.Cabinet_Last;
@@ -216,33 +87,6 @@ void LoadCabinetList(TDesktop& desk, bool restoreOnly)
     else
         ClearTree(desk, kCabTreeIndex);
     desk.CabinetsLoaded = true;
-}
-
-int CreateNE(TDesktop& desk, const std::string& name, int level, int parentId)
-{
-    const int id = InsertNE(desk, name, level, parentId);
-    if (level == 0)
-        AddCabinetToList(desk, name, id);
-    return id;
-}
-
-int CreateNERecord(TDesktop& desk, const std::string& name, int parentId, int level, bool locked)
-{
-    auto& ne = desk.Data().NESearch;
-    ne.Refresh();
-    ne.Append();
-    try {
-        ne.FieldByName("ne_long_name").SetAsString(name);
-        ne.FieldByName("Parent_Id").SetAsInteger(parentId);
-        ne.FieldByName("level").SetAsInteger(level);
-        ne.FieldByName("Locked").SetAsBoolean(locked);
-        WriteActivityLog(desk, "Creating NE: " + name);
-        ne.Post();
-    } catch (...) {
-        ne.Cancel();
-        throw;
-    }
-    return ne.FieldByName("ID").AsInteger();
 }
 
 void RenameCabinet(TDesktop& desk, int id)
@@ -276,23 +120,12 @@ void DeleteCabinet(TDesktop& desk, int id)
         != Answer::Ok)
         return;
 
-    // The cabinet and every NE in it go together, each with its tiles, or
-    // nothing goes.
-    std::vector<int> list{id};
-    CollectSubtreeIds(desk, id, list);
-    try {
-        platform::db::TTransaction transaction(desk.Data().Session());
-        for (int listed : list)
-            if (LocateCurrentNE(desk, listed))
-                ne.Delete();
-        transaction.Commit();
-    } catch (const std::exception& e) {
-        ne.Cancel();
-        ShowMessage("The cabinet " + name + " could not be deleted; nothing was changed.\r" + e.what());
-        return;
+    std::vector<int> list;
+    {
+        const TActingTree acting(desk, kCabTreeIndex);
+        if (!DeleteCabinetNEs(desk, id, name, list))
+            return;
     }
-
-    PurgeNEsFromViews(desk, NETree(desk, kCabTreeIndex), list);
     desk.CabinetsLoaded = false;
     DeskViews(desk).CabinetsHost().ClearCabinetTabs();
     LoadCabinetList(desk, true);

@@ -6,13 +6,16 @@
 // cabinets, renaming and deleting cabinets, loading a saved configuration and
 // taking in the cabinet changes of another running copy.
 //
-// The procedures reach the main window through TCabinetsHost, which the main
-// window installs once its trees are in NETreeTable.
+// The records are written by the store (desktop/store/NERecords.h); the
+// procedures here put the cabinet list on screen and ask the user. They reach
+// the cabinet view through TCabinetsHost, which it installs once its trees
+// are in NETreeTable.
 
 #include <array>
 #include <string>
 #include <vector>
 
+#include "desktop/store/NERecords.h"
 #include "platform/vcl/RowGrid.h"
 
 namespace desktop::components {
@@ -56,15 +59,6 @@ public:
     // The tile grids: FillTileGrid (NE, tree index) and the flag TileGridsReady.
     virtual void FillTileGrid(int neId, int treeIndex) = 0;
     virtual void SetTileGridsReady(bool ready) = 0;
-    // Empties spill line 1..5.
-    virtual void ClearSpillLine(int line) = 0;
-    // Renames an NE in every title that shows it.
-    virtual void SetNETitles(int neId, const std::string& name) = 0;
-
-    // The desk items of the desktop page shown and of the bench; none while
-    // the window has none. Their views follow the models' changes.
-    virtual TDeskItemModel* DeskItems(bool bench) = 0;
-
     // Asks with the dialog TDependants what to do with an NE that has
     // children: 0 cancel, 1 this NE only, 2 this NE and all its children.
     virtual int AskDependants() = 0;
@@ -74,10 +68,6 @@ public:
 };
 
 
-// The texts of the two NEs the program keeps for itself.
-inline constexpr const char* kMyKnowledgeElements = "My Knowledge Elements";
-inline constexpr const char* kMyBench = "My Bench";
-
 // Appends a row to CabinetGrid (before its empty last row).
 void AppendCabinetGridRow(TDesktop& desk, int treeIndex, int neId, bool atStartup);
 
@@ -85,12 +75,6 @@ void AppendCabinetGridRow(TDesktop& desk, int treeIndex, int neId, bool atStartu
 // Knowledge Elements" and "My Bench" unless restoreOnly) and shows the
 // current cabinet in tree 0.
 void LoadCabinetList(TDesktop& desk, bool restoreOnly);
-
-// Creates an NE (locked when named "My Knowledge Elements" or "My Bench"); a
-// cabinet (level 0) also gets its tab, CabGrid row and list entries. Returns its id.
-int CreateNE(TDesktop& desk, const std::string& name, int level, int parentId);
-// Creates a plain NE row; returns its id.
-int CreateNERecord(TDesktop& desk, const std::string& name, int parentId, int level, bool locked);
 
 // Asks for a cabinet's new name and renames it.
 void RenameCabinet(TDesktop& desk, int id);

@@ -1,8 +1,9 @@
 #pragma once
 // TDeskViews: the window's side of a context: the twenty NE trees by index
 // (NETreeTable), the tile grid the tile commands act on, and the hosts
-// through which the tree, cabinet and tile-grid procedures reach the main
-// window. The store knows none of it. There is one per TDesktop, made when
+// through which the tree, cabinet and tile-grid procedures reach the views.
+// The store knows none of it: the trees, tabs and tile grids follow the
+// store's events (NE created, renamed, removed; tiles of an NE changed). There is one per TDesktop, made when
 // first asked for and gone with the context, so a test's context starts
 // with none of the window's state.
 
@@ -27,7 +28,8 @@ class TTileGridsHost;
 class TDeskViews : public QObject {
     Q_OBJECT
 public:
-    using QObject::QObject;
+    // Follows the events of the context's store.
+    explicit TDeskViews(TDesktop& desk);
 
     // The NE trees by index (NETrees.h); an empty place holds none.
     std::array<desktop::components::TKelvoTreeView*, kNETreeCount> NETreeTable{};
@@ -43,6 +45,25 @@ public:
     // The NE id in column 0 of the current row of SearchNEsGrid: the NE that
     // a drag from the search window carries. 0 when there is none.
     int SearchNEId() const;
+    // The tree whose NE command is changing the store (-1 for none): that
+    // command puts its own tree right, the others follow the store's events.
+    int ActingTree = -1;
+
+private:
+    void FollowStore(TDesktop& desk);
+};
+
+// Marks a tree as the acting one while an NE command changes the store.
+class TActingTree {
+public:
+    TActingTree(TDesktop& desk, int treeIndex);
+    ~TActingTree();
+    TActingTree(const TActingTree&) = delete;
+    TActingTree& operator=(const TActingTree&) = delete;
+
+private:
+    TDeskViews& views_;
+    int before_;
 };
 
 // The window's side of the context.

@@ -10,6 +10,7 @@
 #include "desktop/store/DataModule_Cabinets.h"
 #include "desktop/store/DeskItemModel.h"
 #include "desktop/store/Desktop.h"
+#include "desktop/store/NERecords.h"
 #include "desktop/store/NERows.h"
 #include "desktop/ui/trees/NETrees.h"
 #include "platform/db/Session.h"
@@ -51,100 +52,6 @@ TTreeNode* NodeAfterPause(TKelvoTreeView* tree, int id)
     return NodeNEId(selected) == id ? selected : FindNENode(tree, id);
 }
 
-// Takes a node out of a tree and puts its children in its place, as deleting
-// one NE alone moves its children up a level.
-void LiftChildren(TTreeNode* node, int newParentId)
-{
-    TTreeNode* parent = node->Parent();
-    if (!parent)
-        return;
-    const QList<QTreeWidgetItem*> children = node->takeChildren();
-    for (QTreeWidgetItem* child : children)
-        if (TNENode* ne = NodeNE(static_cast<TTreeNode*>(child)))
-            ne->Parent_Id = newParentId;
-    parent->insertChildren(parent->indexOfChild(node) + 1, children);
-    node->Delete();
-}
-
-void ReportFailedDeletion(const std::string& name, const std::exception& e)
-{
-    ShowMessage("The Knowledge Element " + name + " could not be deleted; nothing was changed.\r" + e.what());
-}
-
-// Choice 1: the NE goes, its descendants move up a level and its children
-// hang below its parent. False when the store refused (nothing changed).
-bool DeleteOnlyThisNE(TDesktop& desk, int id, int parentId, const std::string& name, const std::vector<int>& descendants)
-{
-    auto& ne = desk.Data().NESearch;
-    try {
-        platform::db::TTransaction transaction(desk.Data().Session());
-        for (int child : descendants) {
-            if (!LocateCurrentNE(desk, child))
-                continue;
-            const bool direct = ne.FieldByName("Parent_Id").AsInteger() == id;
-            ne.Edit();
-            ne.FieldByName("level").SetAsInteger(ne.FieldByName("level").AsInteger() - 1);
-            if (direct)
-                ne.FieldByName("Parent_Id").SetAsInteger(parentId);
-            ne.Post();
-        }
-        if (LocateCurrentNE(desk, id))
-            ne.Delete();
-        transaction.Commit();
-    } catch (const std::exception& e) {
-        ne.Cancel();
-        ReportFailedDeletion(name, e);
-        return false;
-    }
-    return true;
-}
-
-// Choice 2 and an NE without children: every listed NE goes, each with its
-// tiles. False when the store refused (nothing changed).
-bool DeleteListedNEs(TDesktop& desk, const std::vector<int>& list, const std::string& name)
-{
-    auto& ne = desk.Data().NESearch;
-    try {
-        platform::db::TTransaction transaction(desk.Data().Session());
-        for (int listed : list)
-            if (LocateCurrentNE(desk, listed))
-                ne.Delete();
-        transaction.Commit();
-    } catch (const std::exception& e) {
-        ne.Cancel();
-        ReportFailedDeletion(name, e);
-        return false;
-    }
-    return true;
-}
-
-// The views after choice 1, for every tree but the one the command came from.
-void ShowNELiftedOut(TDesktop& desk, int ownIndex, int id, int parentId)
-{
-    if (ownIndex != kCabTreeIndex)
-        if (TTreeNode* node = FindNENode(NETree(desk, kCabTreeIndex), id, true))
-            LiftChildren(node, parentId);
-    for (int line = kFirstSpillTree; line <= kLastSpillTree; ++line) {
-        if (line != ownIndex && NETree(desk, line) && NETree(desk, line)->NE_Id() == id) {
-            DeskViews(desk).CabinetsHost().ClearSpillLine(line);
-            break;
-        }
-    }
-    for (int index = kFirstConfigTree; index <= kLastConfigTree; ++index) {
-        if (index != ownIndex && NETree(desk, index) && NETree(desk, index)->NE_Id() == id) {
-            ClearTree(desk, index);
-            break;
-        }
-    }
-    for (int index = kFirstConfigTree; index <= kLastConfigTree; ++index) {
-        TKelvoTreeView* tree = NETree(desk, index);
-        if (index == ownIndex || !tree || tree->NE_Id() == 0)
-            continue;
-        if (TTreeNode* node = FindNENode(tree, id, true))
-            LiftChildren(node, parentId);
-    }
-}
-
 }  // namespace
 
 bool IsBlank(const std::string& text) { return text.find_first_not_of(" \t\r\n") == std::string::npos; }
@@ -165,7 +72,13 @@ void NewNE(TDesktop& desk, TKelvoTreeView* tree)
         return;
     }
     const int level = desk.Data().NESearch.FieldByName("level").AsInteger();
-    const int id = CreateNE(desk, *answer, level + 1, parentId);
+    const int ownIndex = NETreeIndex(tree);
+    int id = 0;
+    {
+        // The other trees that show the parent follow the store's event.
+        const TActingTree acting(desk, ownIndex);
+        id = CreateNE(desk, *answer, level + 1, parentId);
+    }
 
     if (TTreeNode* parent = NodeAfterPause(tree, parentId)) {
         TTreeNode* child = tree->AddChild(parent, QString::fromStdString(*answer), TNENode{*answer, id, parentId});
@@ -173,7 +86,6 @@ void NewNE(TDesktop& desk, TKelvoTreeView* tree)
         tree->SetSelected(child);
     }
     DeskViews(desk).CabinetsHost().NETreeClick(tree);
-    RefreshTreesShowingNE(desk, parentId, NETreeIndex(tree));
 }
 
 namespace {
@@ -219,48 +131,6 @@ void RenameTreeNE(TDesktop& desk, TKelvoTreeView* tree, const std::string& name)
         RenameNE(desk, id, *answer);
 }
 
-void RenameNE(TDesktop& desk, int id, const std::string& name)
-{
-    auto& ne = desk.Data().NESearch;
-    if (!LocateCurrentNE(desk, id))
-        return;
-    const std::string idText = std::to_string(id);
-    WriteActivityLog(desk, "Renamed NE Id: " + idText + " to " + name);
-    ne.Edit();
-    try {
-        ne.FieldByName("ne_long_name").SetAsString(name);
-        ne.Post();
-    } catch (...) {
-        ne.Cancel();
-        throw;
-    }
-
-    const QString caption = QString::fromStdString(name);
-    for (int index = kCabTreeIndex; index <= kLastConfigTree; ++index) {
-        TKelvoTreeView* tree = NETree(desk, index);
-        if (!tree || tree->NE_Id() == 0)
-            continue;
-        for (TTreeNode* node = tree->GetFirstNode(); node; node = node->GetNext()) {
-            if (TNENode* record = NodeNE(node); record && record->ID == id) {
-                node->SetText(caption);
-                record->name = name;
-            }
-        }
-    }
-    TCabinetsHost& host = DeskViews(desk).CabinetsHost();
-    const int row = desk.CabGrid.FindRow(1, idText, 0);
-    if (row >= 0 && row < desk.CabGrid.RowCount() - 1) {
-        desk.CabGrid.SetCells(0, row, name);
-        host.SetCabinetTabCaption(row, name);
-    }
-    for (bool bench : {false, true}) {
-        if (TDeskItemModel* items = host.DeskItems(bench))
-            for (int row = items->FindRow(dkNE, idText); row > 0; row = items->FindRow(dkNE, idText, row + 1))
-                items->SetCaption(row, name);
-    }
-    host.SetNETitles(id, name);
-}
-
 void DeleteTreeNE(TDesktop& desk, TKelvoTreeView* tree)
 {
     const int id = ChangeableSelectedNE(desk, tree, [&desk](int cabinet) { DeleteCabinet(desk, cabinet); }, "deleted");
@@ -288,29 +158,35 @@ void DeleteTreeNE(TDesktop& desk, TKelvoTreeView* tree)
 
     // This NE only.
     if (choice == 1) {
-        if (!DeleteOnlyThisNE(desk, id, parentId, name, descendants))
-            return;
+        {
+            const TActingTree acting(desk, ownIndex);
+            if (!DeleteNEAlone(desk, id, parentId, name, descendants))
+                return;
+        }
         // The tree keeps its own root unless the NE was that root.
         const int root = tree->NE_Id() == id || tree->NE_Id() == 0 ? parentId : tree->NE_Id();
         FillNETree(desk, desk.SettingVars.Cabinet_Last, ownIndex, root, parentId, false);
-        ShowNELiftedOut(desk, ownIndex, id, parentId);
         return;
     }
 
-    // This NE with all its children, or an NE without children.
+    // This NE with all its children, or an NE without children. The node
+    // before it is selected once it has gone.
     std::vector<int> list{id};
     list.insert(list.end(), descendants.begin(), descendants.end());
-    if (!DeleteListedNEs(desk, list, name))
-        return;
-
     TTreeNode* node = NodeAfterPause(tree, id);
-    if (node && !node->Parent()) {
+    const bool wasRoot = node && !node->Parent();
+    const int before = node && !wasRoot ? NodeNEId(node->GetPrev()) : 0;
+    {
+        const TActingTree acting(desk, ownIndex);
+        if (!DeleteNEs(desk, list, name))
+            return;
+    }
+    if (wasRoot) {
         ClearTree(desk, ownIndex);
-    } else if (node) {
-        if (TTreeNode* before = node->GetPrev())
-            tree->SetSelected(before);
+    } else if ((node = NodeAfterPause(tree, id))) {
+        if (TTreeNode* previous = FindNENode(tree, before))
+            tree->SetSelected(previous);
         node->Delete();
     }
     host.NETreeClick(tree);
-    PurgeNEsFromViews(desk, tree, list);
 }

@@ -1,8 +1,12 @@
 #pragma once
-// The NE commands on the selected node of an NE tree (new, rename, delete)
-// and the renaming of an NE wherever it is shown.
+// The NE commands on the selected node of an NE tree (new, rename, delete):
+// they ask the user, have the store change the records
+// (desktop/store/NERecords.h) and put their own tree right; the other views
+// follow the store's events.
 
 #include <string>
+
+#include "desktop/store/NERecords.h"
 
 class TDesktop;
 
@@ -14,8 +18,6 @@ class TKelvoTreeView;
 void NewNE(TDesktop& desk, desktop::components::TKelvoTreeView* tree);
 // Renames the selected NE (a cabinet through RenameCabinet); an empty name asks for one.
 void RenameTreeNE(TDesktop& desk, desktop::components::TKelvoTreeView* tree, const std::string& name);
-// Renames an NE in the table, the trees, the cabinet tabs, the desk and bench items and the titles.
-void RenameNE(TDesktop& desk, int id, const std::string& name);
 // Deletes the selected NE (a cabinet through DeleteCabinet); with children the
 // user chooses between this NE only (its children move up a level) and this
 // NE with all its children. All or nothing.

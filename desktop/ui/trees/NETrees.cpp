@@ -216,28 +216,6 @@ void ClearTree(TDesktop& desk, int index)
 
 namespace {
 
-// Depth first, parents before their children, without recursion: a tree
-// may be far deeper than the stack allows.
-void CollectLiveChildren(const TNERows& rows, int id, std::vector<int>& list, std::unordered_set<int>& seen)
-{
-    std::vector<const TNERow*> stack;
-    std::vector<const TNERow*> children;
-    auto pushChildren = [&](int parentId) {
-        children.clear();
-        rows.ForEachChild(parentId, [&](const TNERow& row) { children.push_back(&row); });
-        stack.insert(stack.end(), children.rbegin(), children.rend());
-    };
-    pushChildren(id);
-    while (!stack.empty()) {
-        const TNERow& row = *stack.back();
-        stack.pop_back();
-        if (!row.Live() || !seen.insert(row.ID).second)
-            continue;
-        list.push_back(row.ID);
-        pushChildren(row.ID);
-    }
-}
-
 // Removes the first node after the top whose NE is the id.
 void RemoveNENode(TKelvoTreeView* tree, int id)
 {
@@ -247,24 +225,14 @@ void RemoveNENode(TKelvoTreeView* tree, int id)
 
 }  // namespace
 
-void CollectSubtreeIds(TDesktop& desk, int id, std::vector<int>& list)
+void PurgeNEsFromViews(TDesktop& desk, int own, const std::vector<int>& list)
 {
-    std::unordered_set<int> seen{id};
-    CollectLiveChildren(TNERows::Read(desk), id, list, seen);
-}
-
-void PurgeNEsFromViews(TDesktop& desk, TKelvoTreeView* tree, const std::vector<int>& list)
-{
-    const int own = NETreeIndex(tree);
     auto listed = [&](int id) { return std::find(list.begin(), list.end(), id) != list.end(); };
     if (own != kCabTreeIndex)
         if (TKelvoTreeView* cabTree = NETree(desk, kCabTreeIndex))
             for (int id : list)
                 RemoveNENode(cabTree, id);
-    for (int line = kFirstSpillTree; line <= kLastSpillTree; ++line)
-        if (line != own && NETree(desk, line) && listed(NETree(desk, line)->NE_Id()))
-            DeskViews(desk).CabinetsHost().ClearSpillLine(line);
-    for (int index = kFirstConfigTree; index <= kLastConfigTree; ++index)
+    for (int index = kFirstSpillTree; index <= kLastConfigTree; ++index)
         if (index != own && NETree(desk, index) && listed(NETree(desk, index)->NE_Id()))
             ClearTree(desk, index);
     for (int index = kFirstConfigTree; index <= kLastConfigTree; ++index) {
@@ -274,4 +242,71 @@ void PurgeNEsFromViews(TDesktop& desk, TKelvoTreeView* tree, const std::vector<i
         for (int id : list)
             RemoveNENode(other, id);
     }
+}
+
+namespace {
+
+// Takes a node out of a tree and puts its children in its place, as deleting
+// one NE alone moves its children up a level.
+void LiftChildren(TTreeNode* node, int newParentId)
+{
+    TTreeNode* parent = node->Parent();
+    if (!parent)
+        return;
+    const QList<QTreeWidgetItem*> children = node->takeChildren();
+    for (QTreeWidgetItem* child : children)
+        if (TNENode* ne = NodeNE(static_cast<TTreeNode*>(child)))
+            ne->Parent_Id = newParentId;
+    parent->insertChildren(parent->indexOfChild(node) + 1, children);
+    node->Delete();
+}
+
+// Empties the first tree of first..last but `own` whose root is the NE.
+void ClearFirstRootedTree(TDesktop& desk, int first, int last, int own, int id)
+{
+    for (int index = first; index <= last; ++index) {
+        if (index != own && NETree(desk, index) && NETree(desk, index)->NE_Id() == id) {
+            ClearTree(desk, index);
+            return;
+        }
+    }
+}
+
+}  // namespace
+
+void ShowNELiftedOut(TDesktop& desk, int own, int id, int parentId)
+{
+    if (own != kCabTreeIndex)
+        if (TTreeNode* node = FindNENode(NETree(desk, kCabTreeIndex), id, true))
+            LiftChildren(node, parentId);
+    ClearFirstRootedTree(desk, kFirstSpillTree, kLastSpillTree, own, id);
+    ClearFirstRootedTree(desk, kFirstConfigTree, kLastConfigTree, own, id);
+    for (int index = kFirstConfigTree; index <= kLastConfigTree; ++index) {
+        TKelvoTreeView* tree = NETree(desk, index);
+        if (index == own || !tree || tree->NE_Id() == 0)
+            continue;
+        if (TTreeNode* node = FindNENode(tree, id, true))
+            LiftChildren(node, parentId);
+    }
+}
+
+void ShowRenamedNE(TDesktop& desk, int id, const std::string& name)
+{
+    const QString caption = QString::fromStdString(name);
+    for (int index = kCabTreeIndex; index <= kLastConfigTree; ++index) {
+        TKelvoTreeView* tree = NETree(desk, index);
+        if (!tree || tree->NE_Id() == 0)
+            continue;
+        for (TTreeNode* node = tree->GetFirstNode(); node; node = node->GetNext()) {
+            if (TNENode* record = NodeNE(node); record && record->ID == id) {
+                node->SetText(caption);
+                record->name = name;
+            }
+        }
+    }
+    // The cabinet's tab (the store has renamed its CabGrid row).
+    TCabinetsHost* host = DeskViews(desk).CabinetsHostOfWindow;
+    const int row = desk.CabGrid.FindRow(1, std::to_string(id), 0);
+    if (host && row >= 0 && row < desk.CabGrid.RowCount() - 1 && row < host->CabinetTabCount())
+        host->SetCabinetTabCaption(row, name);
 }

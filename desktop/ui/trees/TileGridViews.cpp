@@ -237,18 +237,3 @@ void ShowRenamedTile(TDesktop& desk, int tileId, const std::string& name)
     RefreshCurrentTileGrid(desk);
 }
 
-void ShowRenamedTileItems(TDesktop& desk, int tileId, const std::string& name)
-{
-    const std::string id = std::to_string(tileId);
-    TCabinetsHost* host = nullptr;
-    try {
-        host = &DeskViews(desk).CabinetsHost();
-    } catch (const std::logic_error&) {
-        // No main window (a tool or a test): there are no desk items.
-    }
-    for (bool bench : {false, true}) {
-        if (TDeskItemModel* items = host ? host->DeskItems(bench) : nullptr)
-            for (int row = items->FindRow(dkTile, id); row > 0; row = items->FindRow(dkTile, id, row + 1))
-                items->SetCaption(row, name);
-    }
-}

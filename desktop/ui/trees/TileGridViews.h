@@ -83,6 +83,3 @@ int TileGridKind(const desktop::components::TStringGrid& grid);
 // grids that list it take the new name; the current spill line refills. The
 // installer of the tile-grid host listens with it.
 void ShowRenamedTile(TDesktop& desk, int tileId, const std::string& name);
-// A tile was renamed: its items on the desktop page and the bench take the
-// new name. The installer of the cabinets host listens with it.
-void ShowRenamedTileItems(TDesktop& desk, int tileId, const std::string& name);

@@ -12,6 +12,8 @@
 #include "desktop/components/StringGrid.h"
 #include "desktop/components/StringGridEx.h"
 #include "desktop/components/pictures/Pictures.h"
+#include "desktop/store/DataModule_Cabinets.h"
+#include "desktop/store/Desktop.h"
 #include "desktop/ui/frame/FrameControls.h"
 #include "desktop/ui/frame/ShellDropTarget.h"
 #include "desktop/ui/views/TabStyle.h"
@@ -155,6 +157,11 @@ TCabinetPage::TCabinetPage(TDesktop& desk, QWidget* parent) : QWidget(parent), d
     SetTabStyle(0, 0);
     connect(TabControlCabinets, &QTabBar::currentChanged, this, [this] { TabControlCabinetsChange(); });
     BuildNEMenu();
+    // The cache of the NE table is filled once the NE tables are open.
+    connect(&desk_.Data(), &TCab_Data::NETablesOpened, this, [this] { FillAddressCache(); });
+    // A tile that opens a saved configuration loads it into the panels.
+    connect(&desk_.Events(), &TStoreEvents::CabinetConfigurationOpened, this,
+            [this](int configurationId, bool switchView) { LoadCabinetConfiguration(desk_, configurationId, switchView); });
     AttachTree(CabTree);
     for (TKelvoTreeView* tree : CabConfigTree)
         AttachTree(tree);

@@ -14,6 +14,7 @@
 #include <functional>
 #include <vector>
 
+#include "desktop/ui/trees/Cabinets.h"
 #include "desktop/ui/views/ConfigPanelLayout.h"
 #include "desktop/ui/views/View.h"
 
@@ -26,6 +27,7 @@ class TDragService;
 struct TDrag;
 class QTabBar;
 class QToolButton;
+class TDependants;
 
 namespace desktop::components {
 class TKelvoTreeView;
@@ -41,10 +43,43 @@ class TShellDropTarget;
 
 namespace views {
 
-class TCabinetPage : public QWidget, public TView {
+// The view is also what the cabinet and NE-tree procedures reach on screen
+// (TCabinetsHost): its tabs, its trees' popups and drop targets, its titles.
+class TCabinetPage : public QWidget, public TView, public TCabinetsHost {
     Q_OBJECT
 public:
     explicit TCabinetPage(TDesktop& desk, QWidget* parent = nullptr);
+
+    // --- TCabinetsHost ---
+    int CabinetTabCount() override;
+    int CabinetTabIndex() override;
+    void SetCabinetTabIndex(int index) override;
+    void AddCabinetTab(const std::string& caption) override;
+    void SetCabinetTabCaption(int index, const std::string& caption) override;
+    void ClearCabinetTabs() override;
+    void SetTileListTitleTag(int tag) override { TileListTitleTag = tag; }
+    void SetSpillTitleTag(int line, int tag) override;
+    void SetButtonUpOneLevelTag(int tag) override { ButtonUpOneLevelTag = tag; }
+    void ClearCabMemo() override {}
+    void SetTreePopup(desktop::components::TKelvoTreeView* tree, bool popup) override;
+    void EnableTreeDropTarget(int treeIndex, bool enabled) override;
+    // The notebook page shown (2 while it is this view), -1 outside a notebook.
+    int NotebookPage() override;
+    void SwitchView(int view) override { emit SwitchViewRequested(static_cast<ViewId>(view)); }
+    void FillTileGrid(int neId, int treeIndex) override;
+    void SetTileGridsReady(bool ready) override;
+    int AskDependants() override;
+    void ProcessMessages() override;
+    // The dialog that asks about an NE's children (made by the program body, else when first needed).
+    TDependants* Dependants = nullptr;
+    // Keeps the NE of a spill line 1..5 (the Tag of its title); the spill view answers.
+    std::function<void(int line, int neId)> SetSpillLineNE;
+
+signals:
+    // The frame is asked to show a view.
+    void SwitchViewRequested(ViewId view);
+
+public:
 
     // --- TView ---
     bool IsView(ViewId id) const override;
@@ -130,7 +165,7 @@ public:
 
     // A click on a tree: its selected NE's tiles go to the tile list, unless
     // that NE is already listed. Also called after the NE procedures change a tree.
-    void NETreeClick(desktop::components::TKelvoTreeView* tree);
+    void NETreeClick(desktop::components::TKelvoTreeView* tree) override;
     // A press on a tree at a point of its viewport: the tree becomes
     // CurrentNETree and the node there is selected; the left button alone clicks.
     void NETreeMouseDown(desktop::components::TKelvoTreeView* tree, const QPoint& at, Qt::MouseButtons buttons,
@@ -178,6 +213,23 @@ public:
     std::function<void()> SaveThisConfigurationList;
     // An item of a saved configuration (its Tag the configuration): loads it into the panels.
     void Configurations1Click(QAction* item);
+    // The frame's menus of saved configurations: Configurations1 (after its
+    // first three fixed items) and Configurations2 get one item per saved
+    // configuration, rebuilt whenever the saved configurations change.
+    void WireConfigurationsMenus(QMenu* configurations1, QMenu* configurations2, QAction* manageConfigurations);
+    // Removes the old items of the two menus and adds one per saved configuration.
+    void RebuildConfigurationsMenus();
+
+    // --- The cache of the NE table ---
+    // Fills DbGridAddress from the NE table, then reloads the panels
+    // (run when the NE tables have been opened).
+    void FillAddressCache();
+    // Refills every loaded configuration panel (a row of CabinetGrid: the
+    // tree index in column 1, the NE in column 2) without filling the tile
+    // list; a panel that fails is skipped. The section trigger is disabled meanwhile.
+    void ReloadCabinetPanels();
+    // The frame's section trigger of the cabinet view.
+    QWidget* SectionCabinetsTrigger = nullptr;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -201,6 +253,9 @@ private:
 
     TDesktop& desk_;
     QBoxLayout* layout_ = nullptr;
+    QMenu* configurations1_ = nullptr;
+    QMenu* configurations2_ = nullptr;
+    QAction* manageConfigurations_ = nullptr;
     std::vector<desktop::components::TKelvoTreeView*> trees_;
 };
 

@@ -1,6 +1,7 @@
 // TCabinetPage: the NE menu of every NE tree and the cabinet commands.
 #include <QAction>
 #include <QMenu>
+#include <QSignalBlocker>
 #include <QTabBar>
 
 #include <cstdlib>
@@ -8,6 +9,7 @@
 #include "desktop/components/KelvoTreeView.h"
 #include "desktop/components/pictures/Pictures.h"
 #include "desktop/store/Desktop.h"
+#include "desktop/store/NERecords.h"
 #include "desktop/store/NERows.h"
 #include "desktop/store/TileRecords.h"
 #include "desktop/components/StringGrid.h"
@@ -114,7 +116,7 @@ void TCabinetPage::NETreeClick(TKelvoTreeView* tree)
     const int shown = spill ? (SpillLineNE ? SpillLineNE(index) : 0) : TileListTitleTag;
     if (id == shown)
         return;
-    FillTileGrid(desk_, id, index);
+    ::FillTileGrid(desk_, id, index);
 }
 
 void TCabinetPage::NETreeMouseDown(TKelvoTreeView* tree, const QPoint& at, Qt::MouseButtons buttons,
@@ -179,11 +181,9 @@ void TCabinetPage::NETreeDragDrop(TKelvoTreeView* tree, const TDrag& drag)
     const int neId = NodeNEId(node);
     if (tileId == 0 || neId == 0)
         return;
-    const int oldNE = RelocateTile(desk_, tileId, neId, 0);
-    if (oldNE == 0)
+    // The lists that show the tile's old or new NE follow the store's event.
+    if (RelocateTile(desk_, tileId, neId, 0) == 0)
         return;
-    RefreshGridsShowingNE(desk_, oldNE);
-    RefreshGridsShowingNE(desk_, neId);
     // The search window's row says where the tile lies now.
     if (grid->Tag() == kSearchTilesGridTag)
         grid->SetCells(5, grid->Row(), QString::fromStdString("NE: " + CurrentNEName(desk_, neId)));
@@ -236,7 +236,7 @@ void TCabinetPage::ClearthisNETreeClick()
     if (CurrentNETree)
         ClearTree(desk_, NETreeIndex(CurrentNETree));
     CurrentNETree = CabTree;
-    DeskViews(desk_).CabinetsHost().NETreeClick(CabTree);
+    NETreeClick(CabTree);
 }
 
 void TCabinetPage::RemovefromCabinetView1Click()
@@ -246,9 +246,16 @@ void TCabinetPage::RemovefromCabinetView1Click()
         ShowMessage("Select a Knowledge Element first");
         return;
     }
-    // A cabinet is refused before anything changes, its node included.
+    // A cabinet is refused before anything changes, its node included. The
+    // other trees follow the store's event; this one loses the node here.
+    TKelvoTreeView* tree = CurrentNETree;
     const int id = NodeNEId(node);
-    switch (RemoveNEFromCabinetView(desk_, id)) {
+    TRemoveFromCabinet removed = TRemoveFromCabinet::NotFound;
+    {
+        const TActingTree acting(desk_, NETreeIndex(tree));
+        removed = RemoveNEFromCabinetView(desk_, id);
+    }
+    switch (removed) {
     case TRemoveFromCabinet::NotFound:
         ShowMessage("Could not find Knowledge Element");
         return;
@@ -258,10 +265,8 @@ void TCabinetPage::RemovefromCabinetView1Click()
     case TRemoveFromCabinet::Removed:
         break;
     }
-    TKelvoTreeView* tree = CurrentNETree;
     node->Delete();
-    DeskViews(desk_).CabinetsHost().NETreeClick(tree);
-    PurgeNEsFromViews(desk_, tree, {id});
+    NETreeClick(tree);
 }
 
 // Cut, copy and paste keep the NE in the clipboard; they change nothing in the store.
@@ -337,8 +342,10 @@ void TCabinetPage::MenuNewCabinetClick()
     const std::optional<std::string> answer = platform::vcl::InputBox("New Cabinet Name", "Cabinet Name", "");
     if (!answer || IsBlank(*answer))
         return;
+    // The new cabinet's tab follows the store's event.
     CreateNE(desk_, *answer, 0, 0);
-    DeskViews(desk_).CabinetsHost().SetCabinetTabIndex(TabControlCabinets->count() - 1);
+    const QSignalBlocker quiet(TabControlCabinets);
+    TabControlCabinets->setCurrentIndex(TabControlCabinets->count() - 1);
     LoadCabinetList(desk_, true);
 }
 

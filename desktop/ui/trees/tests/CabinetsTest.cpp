@@ -180,7 +180,7 @@ TEST(Cabinets, DeletingACabinetTakesItsNEsAndTilesAfterConfirmation)
     EXPECT_EQ(f.host.tabs, (std::vector<std::string>{"Keep", "Locked"}));
     EXPECT_EQ(TreesFixture::Dump(f.Tree(6)), "");
     EXPECT_EQ(TreesFixture::Dump(f.Tree(7)), "");
-    EXPECT_EQ(f.host.clearedSpillLines, std::vector<int>{1});
+    EXPECT_EQ(TreesFixture::Dump(f.Tree(1)), "");
     EXPECT_TRUE(f.Desk().CabinetsLoaded);
 }
 

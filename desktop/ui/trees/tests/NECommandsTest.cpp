@@ -146,15 +146,15 @@ TEST(NECommands, ARenamedNETakesItsNameEverywhere)
     EXPECT_EQ(f.host.deskItems.Item(2).Caption, "A tile");
     EXPECT_EQ(f.host.benchItems.Item(1).Caption, "Alpha 2");
     EXPECT_EQ(f.host.captionChanges, (std::vector<std::pair<bool, int>>{{false, 1}, {true, 1}}));
-    EXPECT_EQ(f.host.titles, (std::vector<std::pair<int, std::string>>{{c.alpha, "Alpha 2"}}));
+    EXPECT_EQ(f.host.renamedNEs, (std::vector<std::pair<int, std::string>>{{c.alpha, "Alpha 2"}}));
     EXPECT_EQ(f.Desk().ActivityLogLines.back().substr(11), "Renamed NE Id: " + alphaId + " to Alpha 2");
 
     // The same name again renames nothing; a name edited in place needs no question.
     f.dialogs.QueueInput("Alpha 2");
     RenameTreeNE(f.Desk(), &f.Tree(6), "");
-    EXPECT_EQ(f.host.titles.size(), 1u);
+    EXPECT_EQ(f.host.renamedNEs.size(), 1u);
     RenameTreeNE(f.Desk(), &f.Tree(6), "Alpha 2");
-    EXPECT_EQ(f.host.titles.size(), 1u);
+    EXPECT_EQ(f.host.renamedNEs.size(), 1u);
     RenameTreeNE(f.Desk(), &f.Tree(6), "Alpha 3");
     EXPECT_EQ(f.dialogs.inputs().size(), 2u);
     EXPECT_EQ(f.NERow(c.alpha), Row("Alpha 3", 1, c.work));
@@ -179,11 +179,11 @@ TEST(NECommands, DeletingAnNEWithChildrenOffersThreeChoices)
         const char* tree6;
         const char* tree0;
         const char* tree7;
-        std::vector<int> clearedSpillLines;
+        const char* spillTree1;  // spill line 1 shows X
     } cases[] = {
-        {0, "Alpha(X(C1(G1),C2))", "Work(Alpha(X(C1(G1),C2)),Beta)", "C1(G1)", {}},
-        {1, "Alpha(C1(G1),C2)", "Work(Alpha(C1(G1),C2),Beta)", "C1(G1)", {1}},
-        {2, "Alpha", "Work(Alpha,Beta)", "", {1}},
+        {0, "Alpha(X(C1(G1),C2))", "Work(Alpha(X(C1(G1),C2)),Beta)", "C1(G1)", "X(C1(G1),C2)"},
+        {1, "Alpha(C1(G1),C2)", "Work(Alpha(C1(G1),C2),Beta)", "C1(G1)", ""},
+        {2, "Alpha", "Work(Alpha,Beta)", "", ""},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.choice);
@@ -195,7 +195,7 @@ TEST(NECommands, DeletingAnNEWithChildrenOffersThreeChoices)
         EXPECT_EQ(TreesFixture::Dump(f.Tree(6)), k.tree6);
         EXPECT_EQ(TreesFixture::Dump(f.Tree(0)), k.tree0);
         EXPECT_EQ(TreesFixture::Dump(f.Tree(7)), k.tree7);
-        EXPECT_EQ(f.host.clearedSpillLines, k.clearedSpillLines);
+        EXPECT_EQ(TreesFixture::Dump(f.Tree(1)), k.spillTree1);
         EXPECT_TRUE(f.dialogs.texts().empty());
         const int tiles = f.CountRows(f.Data().TileSearch, "Parent_id", c.x)
                           + f.CountRows(f.Data().TileSearch, "Parent_id", c.g1);

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "desktop/store/Desktop.h"
+#include "desktop/store/NERecords.h"
+#include "desktop/ui/trees/Cabinets.h"
 #include "desktop/ui/trees/NETrees.h"
 #include "desktop/ui/trees/tests/TreesFixture.h"
 
@@ -194,10 +196,53 @@ TEST(NETrees, PurgeTakesListedNEsOutOfTheOtherViews)
     FillNETree(f.Desk(), 0, 1, c.deep, c.deep, true);
     FillNETree(f.Desk(), 0, 2, c.beta, c.beta, true);
 
-    PurgeNEsFromViews(f.Desk(), &f.Tree(6), {c.deep, c.deeper});
+    PurgeNEsFromViews(f.Desk(), 6, {c.deep, c.deeper});
     EXPECT_EQ(TreesFixture::Dump(f.Tree(0)), "Work(Alpha,Beta)");
     EXPECT_EQ(TreesFixture::Dump(f.Tree(6)), "Alpha(Deep(Deeper))");  // the command's own tree
     EXPECT_EQ(TreesFixture::Dump(f.Tree(7)), "");
     EXPECT_EQ(f.Tree(7).NE_Id(), 0);
-    EXPECT_EQ(f.host.clearedSpillLines, std::vector<int>{1});
+    EXPECT_EQ(f.Tree(1).NE_Id(), 0);  // the spill line of Deep
+    EXPECT_EQ(TreesFixture::Dump(f.Tree(2)), "Beta");
+}
+
+TEST(NETrees, TheTreesFollowTheStoresEvents)
+{
+    TreesFixture f;
+    const WorkCabinet c(f);
+    LoadCabinetList(f.Desk(), true);
+    FillNETree(f.Desk(), 0, 6, c.alpha, c.alpha, true);
+    FillNETree(f.Desk(), 0, 7, c.deep, c.deep, true);
+    FillNETree(f.Desk(), 0, 8, c.beta, c.beta, true);
+
+    // Changes made by the store's procedures alone, as another part of the
+    // program makes them: every tree that shows the NEs follows.
+    const int fresh = CreateNE(f.Desk(), "Fresh", 3, c.deep);
+    EXPECT_EQ(TreesFixture::Dump(f.Tree(0)), "Work(Alpha(Deep(Deeper,Fresh)),Beta)");
+    EXPECT_EQ(TreesFixture::Dump(f.Tree(6)), "Alpha(Deep(Deeper,Fresh))");
+    EXPECT_EQ(TreesFixture::Dump(f.Tree(7)), "Deep(Deeper,Fresh)");
+
+    RenameNE(f.Desk(), c.deep, "Shallow");
+    RenameNE(f.Desk(), c.work, "Office");
+    EXPECT_EQ(TreesFixture::Dump(f.Tree(6)), "Alpha(Shallow(Deeper,Fresh))");
+    EXPECT_EQ(NodeNE(FindNENode(&f.Tree(7), c.deep))->name, "Shallow");
+    EXPECT_EQ(f.host.tabs, std::vector<std::string>{"Office"});
+
+    ASSERT_TRUE(DeleteNEs(f.Desk(), {fresh}, "Fresh"));
+    EXPECT_EQ(TreesFixture::Dump(f.Tree(0)), "Office(Alpha(Shallow(Deeper)),Beta)");
+    EXPECT_EQ(TreesFixture::Dump(f.Tree(7)), "Shallow(Deeper)");
+
+    // Deep deleted alone: Deeper takes its place; the panel it rooted is emptied.
+    ASSERT_TRUE(DeleteNEAlone(f.Desk(), c.deep, c.alpha, "Shallow", {c.deeper}));
+    EXPECT_EQ(TreesFixture::Dump(f.Tree(0)), "Office(Alpha(Deeper),Beta)");
+    EXPECT_EQ(TreesFixture::Dump(f.Tree(6)), "Alpha(Deeper)");
+    EXPECT_EQ(f.Tree(7).NE_Id(), 0);
+
+    // Beta taken out of the cabinet view.
+    ASSERT_EQ(RemoveNEFromCabinetView(f.Desk(), c.beta), TRemoveFromCabinet::Removed);
+    EXPECT_EQ(TreesFixture::Dump(f.Tree(0)), "Office(Alpha(Deeper))");
+    EXPECT_EQ(f.Tree(8).NE_Id(), 0);
+
+    // A new cabinet gets its tab.
+    CreateNE(f.Desk(), "Archive", 0, 0);
+    EXPECT_EQ(f.host.tabs, (std::vector<std::string>{"Office", "Archive"}));
 }

@@ -1,5 +1,6 @@
 #include "desktop/ui/trees/tests/TreesFixture.h"
 
+#include "desktop/store/NERecords.h"
 #include "desktop/store/NERows.h"
 #include "desktop/ui/trees/NETrees.h"
 #include "desktop/ui/trees/TileGridViews.h"
@@ -11,8 +12,12 @@ using desktop::components::TTreeNode;
 TreesFixture::TreesFixture()
 {
     DeskViews(Desk()).CabinetsHostOfWindow = &host;
-    QObject::connect(&Desk().Events(), &TStoreEvents::TileRenamed, &host.deskItems,
-                     [this](int tileId, const std::string& name) { ShowRenamedTileItems(Desk(), tileId, name); });
+    CaptionsFollowRenames(Desk(), host.deskItems);
+    CaptionsFollowRenames(Desk(), host.benchItems);
+    QObject::connect(&Desk().Events(), &TStoreEvents::MyBenchCreated, &host.benchItems,
+                     [this](int id) { MoveBenchTilesToMyBench(Desk(), host.benchItems, id); });
+    QObject::connect(&Desk().Events(), &TStoreEvents::NERenamed, &host.benchItems,
+                     [this](int id, const std::string& name) { host.renamedNEs.emplace_back(id, name); });
     for (int i = 0; i < 18; ++i) {
         trees[static_cast<size_t>(i)] = std::make_unique<TKelvoTreeView>();
         SetNETree(Desk(), i, trees[static_cast<size_t>(i)].get());

@@ -1,7 +1,8 @@
 #pragma once
 // A store in a temp folder with the eighteen NE trees of the main window as
 // real tree widgets in NETreeTable, a host that records what the cabinet
-// procedures ask of the window, and the recording dialog service.
+// procedures ask of the window, a desktop page's and the bench's items that
+// follow the store's events as the window's do, and the recording dialog service.
 
 #include <array>
 #include <deque>
@@ -22,9 +23,9 @@ class RecordingCabinetsHost : public TCabinetsHost {
 public:
     RecordingCabinetsHost()
     {
-        for (bool bench : {false, true})
-            QObject::connect(DeskItems(bench), &TDeskItemModel::ItemChanged, DeskItems(bench),
-                             [this, bench](int row) { captionChanges.emplace_back(bench, row); });
+        for (TDeskItemModel* items : {&deskItems, &benchItems})
+            QObject::connect(items, &TDeskItemModel::ItemChanged, items,
+                             [this, bench = items == &benchItems](int row) { captionChanges.emplace_back(bench, row); });
     }
     int CabinetTabCount() override { return static_cast<int>(tabs.size()); }
     int CabinetTabIndex() override { return tabIndex; }
@@ -60,9 +61,6 @@ public:
             tileGridFills.emplace_back(neId, treeIndex);
     }
     void SetTileGridsReady(bool ready) override { tileGridsReady = ready; }
-    void ClearSpillLine(int line) override { clearedSpillLines.push_back(line); }
-    void SetNETitles(int neId, const std::string& name) override { titles.emplace_back(neId, name); }
-    TDeskItemModel* DeskItems(bool bench) override { return bench ? &benchItems : &deskItems; }
     int AskDependants() override
     {
         ++dependantsAsked;
@@ -90,8 +88,8 @@ public:
     std::vector<desktop::components::TKelvoTreeView*> treeClicks;
     bool tileGridsReady = true;
     std::vector<std::pair<int, int>> tileGridFills;  // (NE, tree index)
-    std::vector<int> clearedSpillLines;
-    std::vector<std::pair<int, std::string>> titles;
+    // The NEs renamed (the store's NERenamed), in order.
+    std::vector<std::pair<int, std::string>> renamedNEs;
     TDeskItemModel deskItems{5};
     TDeskItemModel benchItems{BenchPageId};
     // The item rows that changed (the commands change captions only), in order: (bench, row).

@@ -1,0 +1,304 @@
+#include "desktop/store/NERecords.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "desktop/store/ActivityLog.h"
+#include "desktop/store/DataModule_Cabinets.h"
+#include "desktop/store/DeskItemModel.h"
+#include "desktop/store/DeskItems.h"
+#include "desktop/store/GridFunctions.h"
+#include "desktop/store/Desktop.h"
+#include "desktop/store/NERows.h"
+#include "desktop/store/TileRecords.h"
+#include "platform/db/Session.h"
+#include "platform/vcl/Dialogs.h"
+
+using platform::vcl::ShowMessage;
+
+namespace {
+
+// Posts the row being edited or appended; a refused post leaves the table browsing.
+void PostOrCancel(platform::db::TTable& table)
+{
+    try {
+        table.Post();
+    } catch (...) {
+        table.Cancel();
+        throw;
+    }
+}
+
+void ReportFailedDeletion(const std::string& what, const std::string& name, const std::exception& e)
+{
+    ShowMessage("The " + what + " " + name + " could not be deleted; nothing was changed.\r" + e.what());
+}
+
+// Deletes the listed NEs that are still there, in one transaction.
+void DeleteListed(TDesktop& desk, const std::vector<int>& list)
+{
+    auto& ne = desk.Data().NESearch;
+    platform::db::TTransaction transaction(desk.Data().Session());
+    for (int listed : list)
+        if (LocateCurrentNE(desk, listed))
+            ne.Delete();
+    transaction.Commit();
+}
+
+}  // namespace
+
+int AppendNE(TDesktop& desk, const std::string& name, int level, int parentId)
+{
+    auto& ne = desk.Data().NESearch;
+    ne.Refresh();
+    ne.Append();
+    ne.FieldByName("ne_long_name").SetAsString(name);
+    ne.FieldByName("level").SetAsInteger(level);
+    ne.FieldByName("Parent_Id").SetAsInteger(parentId);
+    if (name == kMyKnowledgeElements || name == kMyBench)
+        ne.FieldByName("Locked").SetAsBoolean(true);
+    PostOrCancel(ne);
+    return ne.FieldByName("ID").AsInteger();
+}
+
+void AddCabinetToList(TDesktop& desk, const std::string& name, int id)
+{
+    platform::vcl::RowGrid& grid = desk.CabGrid;
+    const int row = grid.RowCount() - 1;
+    grid.SetRows(row, {name, std::to_string(id), std::to_string(grid.RowCount())});
+    grid.SetRowCount(row + 2);
+    desk.CabinetNames.push_back(name);
+    desk.CabinetIds.push_back(std::to_string(id));
+    emit desk.Events().CabinetCreated(id, name);
+}
+
+int CreateNE(TDesktop& desk, const std::string& name, int level, int parentId)
+{
+    const int id = AppendNE(desk, name, level, parentId);
+    emit desk.Events().NECreated(id, parentId, level, name);
+    if (level == 0)
+        AddCabinetToList(desk, name, id);
+    return id;
+}
+
+int CreateNERecord(TDesktop& desk, const std::string& name, int parentId, int level, bool locked)
+{
+    auto& ne = desk.Data().NESearch;
+    ne.Refresh();
+    ne.Append();
+    ne.FieldByName("ne_long_name").SetAsString(name);
+    ne.FieldByName("Parent_Id").SetAsInteger(parentId);
+    ne.FieldByName("level").SetAsInteger(level);
+    ne.FieldByName("Locked").SetAsBoolean(locked);
+    WriteActivityLog(desk, "Creating NE: " + name);
+    PostOrCancel(ne);
+    const int id = ne.FieldByName("ID").AsInteger();
+    emit desk.Events().NECreated(id, parentId, level, name);
+    return id;
+}
+
+void RenameNE(TDesktop& desk, int id, const std::string& name)
+{
+    auto& ne = desk.Data().NESearch;
+    if (!LocateCurrentNE(desk, id))
+        return;
+    const std::string idText = std::to_string(id);
+    WriteActivityLog(desk, "Renamed NE Id: " + idText + " to " + name);
+    ne.Edit();
+    ne.FieldByName("ne_long_name").SetAsString(name);
+    PostOrCancel(ne);
+    const int row = desk.CabGrid.FindRow(1, idText, 0);
+    if (row >= 0 && row < desk.CabGrid.RowCount() - 1)
+        desk.CabGrid.SetCells(0, row, name);
+    emit desk.Events().NERenamed(id, name);
+}
+
+bool DeleteNEAlone(TDesktop& desk, int id, int parentId, const std::string& name, const std::vector<int>& descendants)
+{
+    auto& ne = desk.Data().NESearch;
+    try {
+        platform::db::TTransaction transaction(desk.Data().Session());
+        for (int child : descendants) {
+            if (!LocateCurrentNE(desk, child))
+                continue;
+            const bool direct = ne.FieldByName("Parent_Id").AsInteger() == id;
+            ne.Edit();
+            ne.FieldByName("level").SetAsInteger(ne.FieldByName("level").AsInteger() - 1);
+            if (direct)
+                ne.FieldByName("Parent_Id").SetAsInteger(parentId);
+            ne.Post();
+        }
+        if (LocateCurrentNE(desk, id))
+            ne.Delete();
+        transaction.Commit();
+    } catch (const std::exception& e) {
+        ne.Cancel();
+        ReportFailedDeletion("Knowledge Element", name, e);
+        return false;
+    }
+    emit desk.Events().NELiftedOut(id, parentId);
+    return true;
+}
+
+bool DeleteNEs(TDesktop& desk, const std::vector<int>& list, const std::string& name)
+{
+    try {
+        DeleteListed(desk, list);
+    } catch (const std::exception& e) {
+        desk.Data().NESearch.Cancel();
+        ReportFailedDeletion("Knowledge Element", name, e);
+        return false;
+    }
+    emit desk.Events().NEsRemoved(list);
+    return true;
+}
+
+bool DeleteCabinetNEs(TDesktop& desk, int id, const std::string& name, std::vector<int>& list)
+{
+    // The cabinet and every NE in it go together, each with its tiles, or nothing goes.
+    list.push_back(id);
+    CollectSubtreeIds(desk, id, list);
+    try {
+        DeleteListed(desk, list);
+    } catch (const std::exception& e) {
+        desk.Data().NESearch.Cancel();
+        ReportFailedDeletion("cabinet", name, e);
+        return false;
+    }
+    emit desk.Events().NEsRemoved(list);
+    return true;
+}
+
+void MoveBenchTilesToMyBench(TDesktop& desk, TDeskItemModel& bench, int myBenchId)
+{
+    for (int row = 1; row <= bench.Count(); ++row) {
+        const TDeskItem& item = bench.Item(row);
+        if (item.Kind != dkTile)
+            continue;
+        ShowMessage("Adding Tile\r" + item.Caption + "\r" + "to" + "\r" + kMyBench);
+        std::string copy;
+        ReplicateTile(desk, item.LocationId(), myBenchId, 0, 0, copy);
+        if (!copy.empty())
+            bench.SetLocation(row, copy);
+    }
+}
+
+namespace {
+
+void LockNE(TDesktop& desk, int id)
+{
+    auto& ne = desk.Data().NESearch;
+    if (!LocateCurrentNE(desk, id))
+        return;
+    ne.Edit();
+    ne.FieldByName("Locked").SetAsBoolean(true);
+    PostOrCancel(ne);
+}
+
+void AppendCabGridRow(TDesktop& desk, const std::string& name, int id, int position)
+{
+    platform::vcl::RowGrid& grid = desk.CabGrid;
+    const int row = grid.RowCount() - 1;
+    grid.SetRows(row, {name, std::to_string(id), std::to_string(position)});
+    grid.SetRowCount(row + 2);
+}
+
+}  // namespace
+
+TCabinetList ReadCabinetList(TDesktop& desk, bool restoreOnly)
+{
+    TCabinetList result;
+    desk.CabinetNames.clear();
+    desk.CabinetIds.clear();
+    desk.CabGrid.SetRowCount(1);
+    for (int col = 0; col < desk.CabGrid.ColCount(); ++col)
+        desk.CabGrid.SetCells(col, 0, "");
+    desk.MyBenchId = 0;
+
+    // The rows are read and repaired under one write lock, so that copies
+    // starting together on a new store repair it once: the second finds the
+    // first one's cabinet and bench. The messages come after the commit, when
+    // no other copy waits for the lock any more.
+    std::vector<std::string> notices;
+    {
+        platform::db::TTransaction transaction(desk.Data().Session());
+        // The cabinets in index order; "My Knowledge Elements" is kept locked.
+        const TNERows rows = TNERows::Read(desk);
+        std::vector<int> myKnowledgeElements;
+        int ordinal = 0;
+        for (const TNERow& row : rows.Rows()) {
+            if (row.level != 0 || !row.Live())
+                continue;
+            if (row.name == kMyKnowledgeElements) {
+                myKnowledgeElements.push_back(row.ID);
+                if (!row.Locked) {
+                    notices.push_back("Repairing \rMy Knowledge Elements");
+                    LockNE(desk, row.ID);
+                }
+            }
+            ++ordinal;
+            AppendCabGridRow(desk, row.name, row.ID, row.CabPosition != 0 ? row.CabPosition : ordinal);
+        }
+        // The bench is the locked, live "My Bench" right under that cabinet; one
+        // of that name anywhere else, or a past row, is not.
+        for (const TNERow& row : rows.Rows()) {
+            if (row.name == kMyBench && row.Locked && row.Live()
+                && std::find(myKnowledgeElements.begin(), myKnowledgeElements.end(), row.Parent_Id)
+                       != myKnowledgeElements.end()) {
+                desk.MyBenchId = row.ID;
+                break;
+            }
+        }
+
+        // The cabinet without its bench.
+        if (!restoreOnly && !myKnowledgeElements.empty() && desk.MyBenchId == 0) {
+            notices.push_back("Adding \rMy Bench\rto cabinet\rMy Knowledge Elements\r");
+            desk.MyBenchId = AppendNE(desk, kMyBench, 1, myKnowledgeElements.back());
+            result.benchMade = true;
+        }
+        // No such cabinet at all: it is made with its bench.
+        if (!restoreOnly && myKnowledgeElements.empty()) {
+            result.newCabinet = AppendNE(desk, kMyKnowledgeElements, 0, 0);
+            desk.MyBenchId = AppendNE(desk, kMyBench, 1, result.newCabinet);
+            result.benchMade = true;
+        }
+        transaction.Commit();
+    }
+    for (const std::string& notice : notices)
+        ShowMessage(notice);
+
+    // The list in the order of the cabinets' positions.
+    SortRowsByNumber(desk.CabGrid, 2);
+    for (int row = 0; row < desk.CabGrid.RowCount() - 1; ++row) {
+        desk.CabinetNames.push_back(desk.CabGrid.Cells(0, row));
+        desk.CabinetIds.push_back(desk.CabGrid.Cells(1, row));
+    }
+    return result;
+}
+
+void FinishCabinetList(TDesktop& desk, const TCabinetList& list)
+{
+    if (list.newCabinet != 0)
+        AddCabinetToList(desk, kMyKnowledgeElements, list.newCabinet);
+    if (list.benchMade)
+        emit desk.Events().MyBenchCreated(desk.MyBenchId);
+}
+
+namespace {
+
+void RenameItems(TDeskItemModel& items, int kind, int id, const std::string& name)
+{
+    const std::string location = std::to_string(id);
+    for (int row = items.FindRow(kind, location); row > 0; row = items.FindRow(kind, location, row + 1))
+        items.SetCaption(row, name);
+}
+
+}  // namespace
+
+void CaptionsFollowRenames(TDesktop& desk, TDeskItemModel& items)
+{
+    QObject::connect(&desk.Events(), &TStoreEvents::TileRenamed, &items,
+                     [&items](int tileId, const std::string& name) { RenameItems(items, dkTile, tileId, name); });
+    QObject::connect(&desk.Events(), &TStoreEvents::NERenamed, &items,
+                     [&items](int neId, const std::string& name) { RenameItems(items, dkNE, neId, name); });
+}

@@ -1,0 +1,73 @@
+#pragma once
+// The records of NEs and cabinets: creating, renaming and deleting them in
+// the NE table, each change in one transaction, announced through the
+// store's events (TStoreEvents) once it is made. The trees, tabs, titles and
+// desk items on screen follow those events.
+
+#include <string>
+#include <vector>
+
+class TDesktop;
+class TDeskItemModel;
+
+// The texts of the two NEs the program keeps for itself.
+inline constexpr const char* kMyKnowledgeElements = "My Knowledge Elements";
+inline constexpr const char* kMyBench = "My Bench";
+
+// Appends an NE row (the defaults of the NE table, the name, level and
+// parent; "My Knowledge Elements" and "My Bench" locked) and returns its id.
+// Announces nothing: for callers that build several rows in one transaction.
+int AppendNE(TDesktop& desk, const std::string& name, int level, int parentId);
+
+// Creates an NE (locked when named "My Knowledge Elements" or "My Bench"); a
+// cabinet (level 0) also joins the cabinet list. Announces NECreated (and
+// CabinetCreated). Returns its id.
+int CreateNE(TDesktop& desk, const std::string& name, int level, int parentId);
+// Creates a plain NE row, logged as "Creating NE: "; announces NECreated.
+int CreateNERecord(TDesktop& desk, const std::string& name, int parentId, int level, bool locked);
+// Adds a cabinet to CabGrid, CabinetNames and CabinetIds; announces CabinetCreated.
+void AddCabinetToList(TDesktop& desk, const std::string& name, int id);
+
+// Renames an NE (logged) and its cabinet-list row; announces NERenamed.
+// Nothing happens for an NE that is not there.
+void RenameNE(TDesktop& desk, int id, const std::string& name);
+
+// Deletes one NE with its tiles: its descendants (as CollectSubtreeIds lists
+// them) move up a level and its children hang below parentId. All or nothing;
+// a refusal of the store is shown with the NE's name. Announces NELiftedOut.
+bool DeleteNEAlone(TDesktop& desk, int id, int parentId, const std::string& name,
+                   const std::vector<int>& descendants);
+// Deletes the listed NEs, each with its tiles. All or nothing; a refusal of
+// the store is shown with the name. Announces NEsRemoved.
+bool DeleteNEs(TDesktop& desk, const std::vector<int>& list, const std::string& name);
+// Deletes a cabinet with every live NE in it (appended to `list` after the
+// cabinet, parents before children). All or nothing; a refusal is shown.
+// Announces NEsRemoved.
+bool DeleteCabinetNEs(TDesktop& desk, int id, const std::string& name, std::vector<int>& list);
+
+// What reading the cabinet list came to: the cabinets are in CabGrid,
+// sorted by position, and in CabinetNames and CabinetIds; MyBenchId is set.
+struct TCabinetList {
+    // "My Knowledge Elements" made anew (0 when it was there): it joins the
+    // list once its tab can follow the others' (FinishCabinetList).
+    int newCabinet = 0;
+    // "My Bench" made anew: the bench's tile items go into it.
+    bool benchMade = false;
+};
+// Reads the cabinets of the NE table in index order. Unless restoreOnly, the
+// store is repaired first, in one transaction: an unlocked "My Knowledge
+// Elements" is locked ("Repairing \rMy Knowledge Elements"), a missing
+// "My Bench" is added to it, a missing cabinet is made with its bench; the
+// messages are shown once the transaction has ended.
+TCabinetList ReadCabinetList(TDesktop& desk, bool restoreOnly);
+// Adds a cabinet made by the repairs to the list (CabinetCreated) and
+// announces a new "My Bench" (MyBenchCreated).
+void FinishCabinetList(TDesktop& desk, const TCabinetList& list);
+
+// The tile items of the bench are copied into a new "My Bench", each
+// announced by "Adding Tile" and its caption; the items then point at the copies.
+void MoveBenchTilesToMyBench(TDesktop& desk, TDeskItemModel& bench, int myBenchId);
+
+// The captions of a page's tile and NE items follow the renames of their
+// tiles (TileRenamed) and NEs (NERenamed) for as long as the page's items live.
+void CaptionsFollowRenames(TDesktop& desk, TDeskItemModel& items);

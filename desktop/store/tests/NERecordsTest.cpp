@@ -1,0 +1,227 @@
+// The NE and cabinet records: each store procedure writes its rows and then
+// announces the change once, in the store's own words; a refused change
+// announces nothing.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "desktop/store/DataModule_Cabinets.h"
+#include "desktop/store/DeskItemModel.h"
+#include "desktop/store/DeskItems.h"
+#include "desktop/store/Desktop.h"
+#include "desktop/store/NERecords.h"
+#include "desktop/store/NERows.h"
+#include "desktop/store/TileRecords.h"
+#include "desktop/store/tests/StoreFixture.h"
+#include "platform/db/DatabaseError.h"
+#include "platform/vcl/Dialogs.h"
+
+namespace {
+
+// Every event of the store, as one line each, in the order announced.
+struct EventLog {
+    explicit EventLog(TStoreEvents& events)
+    {
+        auto add = [this](std::string line) { lines.push_back(std::move(line)); };
+        QObject::connect(&events, &TStoreEvents::NECreated, &events,
+                         [add](int id, int parent, int level, const std::string& name) {
+                             add("created " + std::to_string(id) + " " + std::to_string(parent) + " "
+                                 + std::to_string(level) + " " + name);
+                         });
+        QObject::connect(&events, &TStoreEvents::CabinetCreated, &events,
+                         [add](int id, const std::string& name) { add("cabinet " + std::to_string(id) + " " + name); });
+        QObject::connect(&events, &TStoreEvents::NERenamed, &events,
+                         [add](int id, const std::string& name) { add("renamed " + std::to_string(id) + " " + name); });
+        QObject::connect(&events, &TStoreEvents::NEsRemoved, &events, [add](const std::vector<int>& ids) {
+            std::string line = "removed";
+            for (int id : ids)
+                line += " " + std::to_string(id);
+            add(line);
+        });
+        QObject::connect(&events, &TStoreEvents::NELiftedOut, &events, [add](int id, int parent) {
+            add("lifted " + std::to_string(id) + " " + std::to_string(parent));
+        });
+        QObject::connect(&events, &TStoreEvents::MyBenchCreated, &events,
+                         [add](int id) { add("bench " + std::to_string(id)); });
+        QObject::connect(&events, &TStoreEvents::TilesOfNEChanged, &events,
+                         [add](int id) { add("tiles " + std::to_string(id)); });
+    }
+    std::vector<std::string> lines;
+};
+
+std::string S(int id) { return std::to_string(id); }
+
+// Refuses to delete the NE of that id while it lives.
+struct RefuseDeletion {
+    RefuseDeletion(TCab_Data& data, int id) : ne(data.NESearch), cascade(ne.BeforeDelete)
+    {
+        ne.BeforeDelete = [id, cascade = cascade](platform::db::TTable& t) {
+            if (t.FieldByName("ID").AsInteger() == id)
+                throw platform::db::EDatabaseError("database is locked");
+            cascade(t);
+        };
+    }
+    ~RefuseDeletion() { ne.BeforeDelete = cascade; }
+    platform::db::TTable& ne;
+    std::function<void(platform::db::TTable&)> cascade;
+};
+
+}  // namespace
+
+TEST(NERecords, CreatingAnNEAnnouncesItAndACabinetJoinsTheList)
+{
+    StoreFixture store;
+    EventLog log(store.Desk().Events());
+    const int cabinet = CreateNE(store.Desk(), "Alpha", 0, 0);
+    const int child = CreateNE(store.Desk(), "Child", 1, cabinet);
+    const int bench = CreateNE(store.Desk(), kMyBench, 1, cabinet);
+    const int plain = CreateNERecord(store.Desk(), "Folder", child, 2, false);
+    EXPECT_EQ(log.lines, (std::vector<std::string>{"created " + S(cabinet) + " 0 0 Alpha", "cabinet " + S(cabinet) + " Alpha",
+                                                   "created " + S(child) + " " + S(cabinet) + " 1 Child",
+                                                   "created " + S(bench) + " " + S(cabinet) + " 1 My Bench",
+                                                   "created " + S(plain) + " " + S(child) + " 2 Folder"}));
+    // Only the cabinet joins the list; "My Bench" is locked, the plain row as asked.
+    EXPECT_EQ(store.Desk().CabGrid.Cells(0, 0), "Alpha");
+    EXPECT_EQ(store.Desk().CabGrid.Cells(1, 0), S(cabinet));
+    EXPECT_EQ(store.Desk().CabGrid.RowCount(), 2);
+    EXPECT_EQ(store.Desk().CabinetIds, std::vector<std::string>{S(cabinet)});
+    EXPECT_TRUE(LocateNERow(store.Desk(), bench)->Locked);
+    EXPECT_FALSE(LocateNERow(store.Desk(), plain)->Locked);
+    EXPECT_EQ(store.Desk().ActivityLogLines.back().substr(11), "Creating NE: Folder");
+}
+
+TEST(NERecords, RenamingAnnouncesTheNewNameAndKeepsTheCabinetRow)
+{
+    StoreFixture store;
+    const int cabinet = CreateNE(store.Desk(), "Alpha", 0, 0);
+    EventLog log(store.Desk().Events());
+    RenameNE(store.Desk(), cabinet, "Office");
+    RenameNE(store.Desk(), cabinet + 1000, "Nobody");  // no such NE: nothing
+    EXPECT_EQ(log.lines, std::vector<std::string>{"renamed " + S(cabinet) + " Office"});
+    EXPECT_EQ(LocateNERow(store.Desk(), cabinet)->name, "Office");
+    EXPECT_EQ(store.Desk().CabGrid.Cells(0, 0), "Office");
+}
+
+TEST(NERecords, DeletionsAnnounceWhatWentAndARefusalNothing)
+{
+    StoreFixture store;
+    platform::vcl::RecordingDialogs dialogs;
+    const int cabinet = store.AddNE("Work", 0, 0);
+    const int x = store.AddNE("X", 1, cabinet);
+    const int c1 = store.AddNE("C1", 2, x);
+    const int g1 = store.AddNE("G1", 3, c1);
+    const int y = store.AddNE("Y", 1, cabinet);
+    const int tile = store.AddTile(g1, "g1.doc");
+    EventLog log(store.Desk().Events());
+
+    {
+        const RefuseDeletion refuse(store.Data(), x);
+        EXPECT_FALSE(DeleteNEAlone(store.Desk(), x, cabinet, "X", {c1, g1}));
+        EXPECT_FALSE(DeleteNEs(store.Desk(), {y, x}, "Y"));
+    }
+    EXPECT_TRUE(log.lines.empty());
+    EXPECT_EQ(dialogs.texts().size(), 2u);
+    EXPECT_EQ(LocateNERow(store.Desk(), y)->name, "Y");
+    EXPECT_EQ(LocateNERow(store.Desk(), c1)->level, 2);
+
+    // X alone: C1 hangs below the cabinet, G1 a level higher.
+    EXPECT_TRUE(DeleteNEAlone(store.Desk(), x, cabinet, "X", {c1, g1}));
+    EXPECT_EQ(LocateNERow(store.Desk(), c1)->Parent_Id, cabinet);
+    EXPECT_EQ(LocateNERow(store.Desk(), c1)->level, 1);
+    EXPECT_EQ(LocateNERow(store.Desk(), g1)->level, 2);
+    EXPECT_TRUE(DeleteNEs(store.Desk(), {c1, g1}, "C1"));
+    EXPECT_FALSE(store.Data().TileSearch.Locate("ID", tile));
+    EXPECT_EQ(log.lines, (std::vector<std::string>{"lifted " + S(x) + " " + S(cabinet),
+                                                   "removed " + S(c1) + " " + S(g1)}));
+
+    // A cabinet goes with every NE in it.
+    std::vector<int> list;
+    EXPECT_TRUE(DeleteCabinetNEs(store.Desk(), cabinet, "Work", list));
+    EXPECT_EQ(list, (std::vector<int>{cabinet, y}));
+    EXPECT_EQ(log.lines.back(), "removed " + S(cabinet) + " " + S(y));
+    EXPECT_FALSE(LocateNERow(store.Desk(), y));
+}
+
+TEST(NERecords, TakingAnNEOutOfTheCabinetViewIsAnnouncedACabinetIsRefused)
+{
+    StoreFixture store;
+    const int cabinet = store.AddNE("Work", 0, 0);
+    const int x = store.AddNE("X", 1, cabinet);
+    EventLog log(store.Desk().Events());
+    EXPECT_EQ(RemoveNEFromCabinetView(store.Desk(), cabinet), TRemoveFromCabinet::Cabinet);
+    EXPECT_EQ(RemoveNEFromCabinetView(store.Desk(), x + 1000), TRemoveFromCabinet::NotFound);
+    EXPECT_TRUE(log.lines.empty());
+    EXPECT_EQ(RemoveNEFromCabinetView(store.Desk(), x), TRemoveFromCabinet::Removed);
+    EXPECT_EQ(log.lines, std::vector<std::string>{"removed " + S(x)});
+    EXPECT_EQ(LocateNERow(store.Desk(), x)->level, -1);
+}
+
+TEST(NERecords, AMovedTileAnnouncesBothItsNEs)
+{
+    StoreFixture store;
+    const int cabinet = store.AddNE("Work", 0, 0);
+    const int from = store.AddNE("From", 1, cabinet);
+    const int to = store.AddNE("To", 1, cabinet);
+    const int tile = store.AddTile(from, "a.doc");
+    EventLog log(store.Desk().Events());
+    EXPECT_EQ(RelocateTile(store.Desk(), tile, to, 0), from);
+    EXPECT_EQ(RelocateTile(store.Desk(), tile + 1000, to, 0), 0);  // no such tile: nothing
+    EXPECT_EQ(log.lines, (std::vector<std::string>{"tiles " + S(from), "tiles " + S(to)}));
+}
+
+TEST(NERecords, ANewBenchNEIsAnnouncedAndTakesTheBenchTiles)
+{
+    StoreFixture store;
+    platform::vcl::RecordingDialogs dialogs;
+    const int old = store.AddNE("Old", 0, 0);
+    const int plan = store.AddTile(old, "plan.doc");
+    TDeskItemModel bench(BenchPageId);
+    TDeskItem item;
+    item.Kind = dkTile;
+    item.Location = S(plan);
+    item.Caption = "Plan";
+    bench.Append(item, QImage());
+    QObject::connect(&store.Desk().Events(), &TStoreEvents::MyBenchCreated, &bench,
+                     [&](int id) { MoveBenchTilesToMyBench(store.Desk(), bench, id); });
+    EventLog log(store.Desk().Events());
+
+    const TCabinetList list = ReadCabinetList(store.Desk(), false);
+    EXPECT_TRUE(log.lines.empty());  // nothing is announced before the tabs can follow
+    ASSERT_NE(list.newCabinet, 0);
+    FinishCabinetList(store.Desk(), list);
+    EXPECT_EQ(log.lines, (std::vector<std::string>{"cabinet " + S(list.newCabinet) + " My Knowledge Elements",
+                                                   "bench " + S(store.Desk().MyBenchId)}));
+    EXPECT_EQ(dialogs.last(), "Adding Tile\rPlan\rto\rMy Bench");
+    const int copy = bench.Item(1).LocationId();
+    ASSERT_TRUE(store.Data().TileSearch.Locate("ID", copy));
+    EXPECT_EQ(store.Data().TileSearch.FieldByName("Parent_id").AsInteger(), store.Desk().MyBenchId);
+
+    // A second reading finds both and repairs nothing.
+    log.lines.clear();
+    FinishCabinetList(store.Desk(), ReadCabinetList(store.Desk(), false));
+    EXPECT_TRUE(log.lines.empty());
+}
+
+TEST(NERecords, ItemCaptionsFollowRenamedTilesAndNEs)
+{
+    StoreFixture store;
+    const int cabinet = store.AddNE("Work", 0, 0);
+    const int tile = store.AddTile(cabinet, "a.doc");
+    TDeskItemModel page(5);
+    const std::pair<int, int> items[] = {{dkNE, cabinet}, {dkTile, tile}, {dkTile, cabinet}, {dkNE, tile}};
+    for (const auto& [kind, id] : items) {
+        TDeskItem item;
+        item.Kind = kind;
+        item.Location = S(id);
+        item.Caption = "old";
+        page.Append(item, QImage());
+    }
+    CaptionsFollowRenames(store.Desk(), page);
+    RenameNE(store.Desk(), cabinet, "Office");
+    RenameTile(store.Desk(), tile, "Plan");
+    EXPECT_EQ(page.Item(1).Caption, "Office");
+    EXPECT_EQ(page.Item(2).Caption, "Plan");
+    EXPECT_EQ(page.Item(3).Caption, "old");  // a tile item whose id is the NE's
+    EXPECT_EQ(page.Item(4).Caption, "old");
+}
