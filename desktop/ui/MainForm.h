@@ -86,6 +86,16 @@ class TSpillPage;
 }
 
 class TDependants;
+namespace wizards {
+class TAlignmentWizard;
+class TDistributionWizard;
+class TDragnDropForm;
+class TLocalTree;
+class TNEWizard;
+class TRenameForm;
+class TTileWizard;
+}  // namespace wizards
+struct TDeskItem;
 class TActivityLog;
 class TSettingsForm;
 class TWebUpdate;
@@ -419,6 +429,23 @@ public:
     std::array<bool, 12> ConfigTreeDropEnabled{};
     TDependants* Dependants = nullptr;
 
+    // The wizards and the small dialogs (MainForm_Wizards.cpp), made with the window.
+    wizards::TNEWizard* NEWizard = nullptr;
+    wizards::TTileWizard* TileWizard = nullptr;
+    wizards::TAlignmentWizard* AlignmentWizard = nullptr;
+    wizards::TDistributionWizard* DistributionWizard = nullptr;
+    wizards::TLocalTree* LocalTree = nullptr;
+    wizards::TRenameForm* RenameForm = nullptr;
+    wizards::TDragnDropForm* DragnDropForm = nullptr;
+    // The item popup's "Add this Folder as a Knowledge Element" (place 1 the
+    // desktop, 2 the bench) and "Add this File as a Tile in a Knowledge Element".
+    void ConvertFolderClick(int place, const TDeskItem& item);
+    void ConvertFileClick(const TDeskItem& item);
+    // Every change of view hides the local-tree window.
+    void HideLocalTree();
+    // Trees 18 and 19 of the NE tree table: the wizards' trees.
+    void InstallWizardTrees();
+
     // The program's other forms, made by the program body (none in a test that needs none).
     QPointer<TSplashForm> SplashForm;
     TSettingsForm* SettingsForm = nullptr;
@@ -468,6 +495,7 @@ private:
     void FillTileGridOfLastPanel();
     void BuildAppTimer();  // opening tiles
     void BuildViewers();   // the media and picture viewers
+    void BuildWizards();   // the wizards and the small dialogs
     // --- Bench, link-file intake and DDE server (intake) ---
     void CreateBenchAndServer();
     std::shared_ptr<void> startupHold_;  // requests wait until the start-up's intake is done

@@ -21,6 +21,7 @@ class QMenu;
 class QTabBar;
 class QToolButton;
 class TDeskItemModel;
+struct TDeskItem;
 class TDesktop;
 class TDeskPageView;
 class TDragService;
@@ -93,7 +94,8 @@ public:
     void OpenthisDesktopFolderClick();
     // Lists the pages in `Desktops2` and marks the one shown.
     void BuildDesktopsMenu();
-    // The item popup's command of a menu Tag (0 open, 1 rename, 2 delete, 3 find target).
+    // The item popup's command of a menu Tag (0 open, 1 rename, 2 delete, 3 find target,
+    // 10 the NE wizard, 11 the tile wizard).
     void FileOptionsClick(int tag);
     // The folder of the page shown: StartFolder + "/My Pages/" + page + "/".
     std::string PageFolder;
@@ -112,6 +114,13 @@ public:
     QAction* Rename1 = nullptr;
     QAction* Delete1 = nullptr;
     QAction* FindTarget1 = nullptr;
+    // "Add this Folder as a Knowledge Element" (folder items) and "Add this
+    // File as a Tile in a Knowledge Element" (file items): they hand the item
+    // to the wizards the main window sets here.
+    QAction* ConvertFolder1 = nullptr;
+    QAction* ConvertFile1 = nullptr;
+    std::function<void(const TDeskItem& item)> OpenNEWizard;
+    std::function<void(const TDeskItem& item)> OpenTileWizard;
 
     // The desk items lying on the page (the controls of GridData's rows).
     QList<desktop::components::TKelvoDeskImage*> DeskItems() const;

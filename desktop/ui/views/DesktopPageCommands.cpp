@@ -263,7 +263,9 @@ void TDesktopPage::BuildItemPopup()
     } items[] = {{&Open1, "Open1", "Open", 0},
                  {&Rename1, "Rename1", "Rename", 1},
                  {&Delete1, "Delete1", "Delete", 2},
-                 {&FindTarget1, "FindTarget1", "Find Target", 3}};
+                 {&FindTarget1, "FindTarget1", "Find Target", 3},
+                 {&ConvertFolder1, "ConvertFolder1", "Add this Folder as a Knowledge Element", 10},
+                 {&ConvertFile1, "ConvertFile1", "Add this File as a Tile in a Knowledge Element", 11}};
     for (const auto& entry : items) {
         QAction* action = MapFilePopup->addAction(entry.caption);
         action->setObjectName(entry.name);
@@ -277,6 +279,8 @@ void TDesktopPage::BuildItemPopup()
         const int row = ItemsView->SelectedDeskRow;
         const int kind = GridData->IsRow(row) ? GridData->Item(row).Kind : 0;
         FindTarget1->setVisible(kind == dkFile || kind == dkFolder);
+        ConvertFolder1->setVisible(kind == dkFolder);
+        ConvertFile1->setVisible(kind == dkFile);
     });
 }
 
@@ -308,6 +312,14 @@ void TDesktopPage::FileOptionsClick(int tag)
     case 3:
         if (GridData->IsRow(row))
             ShowDeskItemInExplorer(GridData->Item(row));
+        break;
+    case 10:
+        if (GridData->IsRow(row) && OpenNEWizard)
+            OpenNEWizard(GridData->Item(row));
+        break;
+    case 11:
+        if (GridData->IsRow(row) && OpenTileWizard)
+            OpenTileWizard(GridData->Item(row));
         break;
     default:
         break;
