@@ -109,12 +109,14 @@ class DdeServerConv;
 }
 
 class TBenchView;
+class TDeskKeyPreview;
 class TDeskItemModel;
 class TMediaPreviewQueue;
 class TOurViewer;
 class TScrapSheetViewer;
 class Tclipselection;
 class TDragService;
+class TDragDispatcher;
 class TKelvoServer;
 
 class TMainForm : public QWidget,
@@ -166,6 +168,7 @@ public:
     TDeskItemModel* BenchItems = nullptr;  // the bench's items and pictures (the original's GridBench, BenchImages)
     TBenchView* BenchView = nullptr;       // draws BenchItems; AnimateTileTimer
     TDragService* Drags = nullptr;         // every drag between the window's controls
+    TDragDispatcher* Dispatcher = nullptr; // where drags of drag objects end (MapFileEndDrag)
     TKelvoServer* KelvoServer = nullptr;  // service "Kelvo", topic "KelvoServer", item "Kelvo"
 
     // The handle of this window among the running copies (0 before FormCreate).
@@ -316,6 +319,7 @@ public:
     void SetPanelWidths(int cabinet, int spill, int map);
 
     views::TDesktopPage* DesktopPage = nullptr;
+    TDeskKeyPreview* DeskKeys = nullptr;  // the window's key preview for desk items
     views::TShellPage* WindowsPage = nullptr;
     views::TCabinetPage* CabinetsPage = nullptr;
     views::THelpPage* HelpPage = nullptr;
@@ -498,6 +502,8 @@ private:
     void BuildWizards();   // the wizards and the small dialogs
     // --- Bench, link-file intake and DDE server (intake) ---
     void CreateBenchAndServer();
+    // The end-drag dispatcher over the desktop, the bench, the drag-in panel and the NE trees.
+    void AttachDragDispatcher();
     std::shared_ptr<void> startupHold_;  // requests wait until the start-up's intake is done
 
     platform::winmsg::WindowHandle handle_ = 0;

@@ -3,11 +3,8 @@
 #include <QMenu>
 
 #include "desktop/components/KelvoTreeView.h"
-#include "desktop/components/pictures/Pictures.h"
 #include "desktop/store/DeskItemModel.h"
 #include "desktop/ui/MainForm.h"
-#include "desktop/ui/drag/DragService.h"
-#include "desktop/ui/frame/FrameControls.h"
 #include "desktop/ui/trees/Cabinets.h"
 #include "desktop/ui/trees/NETrees.h"
 #include "desktop/ui/views/CabinetPage.h"
@@ -20,27 +17,6 @@
 #include "desktop/ui/wizards/TileWizard.h"
 
 using desktop::components::TKelvoTreeView;
-
-namespace {
-
-// The drags that show the drag-in animation's drag state: desk and bench
-// items, NE tree nodes and NEs of the search window.
-bool ShowsDragState(const TDrag& drag)
-{
-    if (!drag.Object)
-        return false;
-    switch (drag.Object->SourceKind) {
-    case TDragSourceKind::DeskItem:
-    case TDragSourceKind::BenchItem:
-    case TDragSourceKind::NETreeNode:
-    case TDragSourceKind::SearchNE:
-        return true;
-    default:
-        return false;
-    }
-}
-
-}  // namespace
 
 void TMainForm::BuildWizards()
 {
@@ -67,20 +43,8 @@ void TMainForm::BuildWizards()
     for (TKelvoTreeView* tree : SpillTree)
         LocalTree->HostTree(tree);
 
-    DesktopPage->OpenNEWizard = [this](const TDeskItem& item) { ConvertFolderClick(1, item); };
+    DesktopPage->OpenNEWizard = [this](int place, const TDeskItem& item) { ConvertFolderClick(place, item); };
     DesktopPage->OpenTileWizard = [this](const TDeskItem& item) { ConvertFileClick(item); };
-
-    // The drag-in animation shows whether one of the window's items is being dragged.
-    connect(Drags, &TDragService::DragStarted, this, [this](const TDrag& drag) {
-        if (!ShowsDragState(drag))
-            return;
-        AniWizard->Stop();
-        AniWizard->SetFrame(desktop::pictures::AniWizardDragFrame);
-    });
-    connect(Drags, &TDragService::DragEnded, this, [this](const TDrag& drag, QWidget*) {
-        if (ShowsDragState(drag))
-            AniWizard->Start(0, 4);
-    });
 }
 
 void TMainForm::InstallWizardTrees()
