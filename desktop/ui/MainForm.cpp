@@ -90,6 +90,7 @@ TMainForm::TMainForm(TDesktop& desk, TSplashForm* splash) : QWidget(nullptr), De
         [this](const std::string& message) { WriteActivityLog(Desk, message, true); }, this);
     BuildFrame();
     BuildViewers();
+    BuildWizards();
     BuildAppTimer();
     BuildSearchWindow();
     ListenToStore();

@@ -86,6 +86,16 @@ class TSpillPage;
 }
 
 class TDependants;
+namespace wizards {
+class TAlignmentWizard;
+class TDistributionWizard;
+class TDragnDropForm;
+class TLocalTree;
+class TNEWizard;
+class TRenameForm;
+class TTileWizard;
+}  // namespace wizards
+struct TDeskItem;
 class TActivityLog;
 class TSettingsForm;
 class TWebUpdate;
@@ -395,6 +405,23 @@ public:
     // Puts the NE trees into NETreeTable and makes the cabinet view the cabinets' host.
     void InstallNETrees();
 
+    // The wizards and the small dialogs (MainForm_Wizards.cpp), made with the window.
+    wizards::TNEWizard* NEWizard = nullptr;
+    wizards::TTileWizard* TileWizard = nullptr;
+    wizards::TAlignmentWizard* AlignmentWizard = nullptr;
+    wizards::TDistributionWizard* DistributionWizard = nullptr;
+    wizards::TLocalTree* LocalTree = nullptr;
+    wizards::TRenameForm* RenameForm = nullptr;
+    wizards::TDragnDropForm* DragnDropForm = nullptr;
+    // The item popup's "Add this Folder as a Knowledge Element" (place 1 the
+    // desktop, 2 the bench) and "Add this File as a Tile in a Knowledge Element".
+    void ConvertFolderClick(int place, const TDeskItem& item);
+    void ConvertFileClick(const TDeskItem& item);
+    // Every change of view hides the local-tree window.
+    void HideLocalTree();
+    // Trees 18 and 19 of the NE tree table: the wizards' trees.
+    void InstallWizardTrees();
+
     // The program's other forms, made by the program body (none in a test that needs none).
     QPointer<TSplashForm> SplashForm;
     TSettingsForm* SettingsForm = nullptr;
@@ -450,6 +477,7 @@ private:
     void BuildAppTimer();  // opening tiles
     void BuildViewers();   // the media and picture viewers
     void BuildSearchWindow();  // the search window and the search menu's items
+    void BuildWizards();   // the wizards and the small dialogs
     // --- Bench, link-file intake and DDE server (intake) ---
     void CreateBenchAndServer();
     // The end-drag dispatcher over the desktop, the bench, the drag-in panel and the NE trees.

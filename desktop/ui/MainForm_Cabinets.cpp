@@ -27,6 +27,7 @@ void TMainForm::InstallNETrees()
         SetNETree(Desk, kFirstSpillTree + i, SpillTree[static_cast<size_t>(i)]);
     for (int i = 0; i < 12; ++i)
         SetNETree(Desk, kFirstConfigTree + i, CabConfigTree[static_cast<size_t>(i)]);
+    InstallWizardTrees();
     // The node pictures (a cabinet at a cabinet's root) come from the window's button pictures.
     for (TKelvoTreeView* tree : DeskViews(Desk).NETreeTable)
         if (tree)

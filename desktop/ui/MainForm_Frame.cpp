@@ -60,6 +60,7 @@ std::vector<views::TView*> TMainForm::Views() const
 void TMainForm::SwitchView(ViewId view)
 {
     currentView_ = static_cast<int>(view);
+    HideLocalTree();
     PlaceMenuStrip(view);
 
     // The popup menus of the section pictures: the view's own menu on its section.

@@ -188,7 +188,7 @@ void TMainForm::FormShowSteps()
     paths::CreateFolder(Desk.ThumbnailsFolder);
     paths::CreateFolder(Desk.DeskThumbnailsFolder);
     StatusBar1Version->setText("Desktop 2.0.38");
-    // The NE tree table (the wizards' trees, 18 and 19, come with the wizards).
+    // The NE tree table.
     InstallNETrees();
     AttachDragDispatcher();
     // The help page is loaded again at its first showing.

@@ -28,6 +28,7 @@ class QMenu;
 class QTabBar;
 class QToolButton;
 class TDeskItemModel;
+struct TDeskItem;
 class TDeskItemsView;
 class TDeskLineModel;
 class TDeskLinesView;
@@ -120,7 +121,8 @@ public:
     // Lists the pages in `Desktops2` and marks the one shown.
     void BuildDesktopsMenu();
     // The item popup's command of a menu Tag (0 open, 1 rename, 2 delete,
-    // 3 find target, 4 properties, 5 disconnect, 9 select the connected group),
+    // 3 find target, 4 properties, 5 disconnect, 9 select the connected group,
+    // 10 the NE wizard, 11 the tile wizard),
     // on the desktop item pressed last, or the bench's while the popup's Tag is 2.
     void FileOptionsClick(int tag);
     // "Disconnect From...": removes the lines between the item pressed last and the item `otherId`.
@@ -204,6 +206,13 @@ public:
     QMenu* DisconnectFrom1 = nullptr;
     QAction* SelectallConnectedShapes1 = nullptr;
     QAction* Copy1 = nullptr;
+    // "Add this Folder as a Knowledge Element" (folder items) and "Add this
+    // File as a Tile in a Knowledge Element" (file items): they hand the item
+    // to the wizards the main window sets here (place 1 the desktop, 2 the bench).
+    QAction* ConvertFolder1 = nullptr;
+    QAction* ConvertFile1 = nullptr;
+    std::function<void(int place, const TDeskItem& item)> OpenNEWizard;
+    std::function<void(const TDeskItem& item)> OpenTileWizard;
 
     // The desk items lying on the page (the controls of GridData's rows).
     QList<desktop::components::TKelvoDeskImage*> DeskItems() const;

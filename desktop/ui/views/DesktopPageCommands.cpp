@@ -302,6 +302,9 @@ void TDesktopPage::BuildItemPopup()
     DisconnectFrom1->menuAction()->setData(8);
     MapFilePopup->addMenu(DisconnectFrom1);
     entry(&SelectallConnectedShapes1, "SelectallConnectedShapes1", "Select all Connected Shapes", 9);
+    MapFilePopup->addSeparator();
+    entry(&ConvertFolder1, "ConvertFolder1", "Add this Folder as a Knowledge Element", 10);
+    entry(&ConvertFile1, "ConvertFile1", "Add this File as a Tile in a Knowledge Element", 11);
     // No item pressed yet: the line entries show once an item with lines is pressed.
     for (QAction* action : {Disconnect1, DisconnectFrom1->menuAction(), SelectallConnectedShapes1})
         action->setVisible(false);
@@ -311,6 +314,9 @@ void TDesktopPage::BuildItemPopup()
         const bool fileOrFolder = kind == dkFile || kind == dkFolder;
         FindTarget1->setVisible(fileOrFolder);
         Properties1->setVisible(fileOrFolder);
+        // The wizards turn a folder item into an NE and a file item into a tile.
+        ConvertFolder1->setVisible(kind == dkFolder);
+        ConvertFile1->setVisible(kind == dkFile);
         if (MapFilePopup->property("Tag").toInt() == 2)
             for (QAction* action : {Disconnect1, DisconnectFrom1->menuAction(), SelectallConnectedShapes1})
                 action->setVisible(false);
@@ -388,6 +394,14 @@ void TDesktopPage::FileOptionsClick(int tag)
             EnableArrangeButtons(n >= 1, n >= 2);
             EnableSizeButtons(n >= 1);
         }
+        break;
+    case 10:
+        if (items.IsRow(row) && OpenNEWizard)
+            OpenNEWizard(bench ? 2 : 1, items.Item(row));
+        break;
+    case 11:
+        if (items.IsRow(row) && OpenTileWizard)
+            OpenTileWizard(items.Item(row));
         break;
     default:
         break;

@@ -1,0 +1,104 @@
+#include "desktop/ui/wizards/DragnDropForm.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+namespace fs = std::filesystem;
+using platform::vcl::Answer;
+
+namespace wizards {
+
+TDragnDropForm::TDragnDropForm(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint)
+{
+    setObjectName("DragnDropForm");
+    setWindowTitle("Import Files and Folders as NEs and Tiles");
+    setModal(true);
+    auto* layout = new QVBoxLayout(this);
+    for (const char* line : {"Do you wish to make a COPY of the document in the Kelvo or",
+                             "leave the document where it is and create a LINK?"})
+        layout->addWidget(new QLabel(line, this));
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    ButtonCancel = new QPushButton("Cancel", this);
+    ButtonCancel->setObjectName("ButtonCancel");
+    ButtonCopy = new QPushButton("Copy", this);
+    ButtonCopy->setObjectName("ButtonCopy");
+    ButtonLink = new QPushButton("Link", this);
+    ButtonLink->setObjectName("ButtonLink");
+    for (QPushButton* button : {ButtonCancel, ButtonCopy, ButtonLink}) {
+        button->setAutoDefault(false);
+        buttons->addWidget(button);
+    }
+    buttons->addStretch();
+    layout->addLayout(buttons);
+    connect(ButtonCancel, &QPushButton::clicked, this, [this] { Finish(Answer::Cancel); });
+    connect(ButtonCopy, &QPushButton::clicked, this, [this] { Finish(Answer::Yes); });
+    connect(ButtonLink, &QPushButton::clicked, this, [this] { Finish(Answer::No); });
+
+    // The off-screen lists: never shown.
+    DirectoryListBox1 = new QListWidget(this);
+    DirectoryListBox1->setObjectName("DirectoryListBox1");
+    DirectoryListBox1->hide();
+    FileListBox1 = new QListWidget(this);
+    FileListBox1->setObjectName("FileListBox1");
+    FileListBox1->hide();
+}
+
+Answer TDragnDropForm::Execute()
+{
+    result_ = Answer::Cancel;
+    if (QWidget* owner = parentWidget())
+        move(owner->geometry().center() - rect().center());
+    exec();
+    return result_;
+}
+
+void TDragnDropForm::Finish(Answer answer)
+{
+    result_ = answer;
+    if (answer == Answer::Cancel)
+        QDialog::reject();
+    else
+        accept();
+}
+
+void TDragnDropForm::reject()
+{
+    // Escape and the close box cancel.
+    result_ = Answer::Cancel;
+    QDialog::reject();
+}
+
+void TDragnDropForm::ListFolder(const std::string& folder)
+{
+    DirectoryListBox1->clear();
+    FileListBox1->clear();
+    std::vector<std::string> folders;
+    std::vector<std::string> files;
+    std::error_code error;
+    fs::directory_iterator it(fs::path(folder), error);
+    for (; !error && it != fs::directory_iterator(); it.increment(error)) {
+        std::error_code kindError;
+        const std::string name = it->path().filename().string();
+        if (it->is_directory(kindError))
+            folders.push_back(name);
+        else if (it->is_regular_file(kindError))
+            files.push_back(name);
+    }
+    std::sort(folders.begin(), folders.end());
+    std::sort(files.begin(), files.end());
+    for (const std::string& name : folders)
+        DirectoryListBox1->addItem(QString::fromStdString(name));
+    for (const std::string& name : files)
+        FileListBox1->addItem(QString::fromStdString(name));
+}
+
+}  // namespace wizards

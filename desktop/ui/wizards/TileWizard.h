@@ -1,0 +1,29 @@
+#pragma once
+// TTileWizard ("Creating Tiles"): makes one tile per pending file in an NE
+// that the user picks in a cabinet. Pages: "ChooseCab", "ChooseLoc" (the tree
+// `TileWizardTree`, entry 19 of the NE tree table) and "Create"; the tiles are
+// made when "Next" leaves "ChooseLoc".
+
+#include <string>
+#include <vector>
+
+#include "desktop/ui/wizards/WizardForm.h"
+
+namespace wizards {
+
+class TTileWizard : public TWizardForm {
+    Q_OBJECT
+public:
+    explicit TTileWizard(TDesktop& desk, QWidget* parent = nullptr);
+
+    // The paths (or web addresses) of the files to make tiles of; the item
+    // popup fills it before it shows the wizard.
+    std::vector<std::string> PendingFiles;
+
+    desktop::components::TKelvoTreeView* TileWizardTree = nullptr;
+
+protected:
+    bool NextFrom(int page) override;
+};
+
+}  // namespace wizards
