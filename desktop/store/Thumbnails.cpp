@@ -75,18 +75,22 @@ QImage LoadPictureFile(const std::string& file)
     return picture;
 }
 
-QImage FitThumbnail(const QImage& picture, int size)
+QImage FitThumbnail(const QImage& picture, int size) { return FitThumbnail(picture, size, picture.size()); }
+
+QImage FitThumbnail(const QImage& picture, int size, QSize fullSize)
 {
-    if (picture.isNull() || size <= 0)
+    // A picture without width or height is refused before any division.
+    if (picture.isNull() || size <= 0 || fullSize.width() <= 0 || fullSize.height() <= 0)
         return {};
-    const double w = picture.width();
-    const double h = picture.height();
+    const double w = fullSize.width();
+    const double h = fullSize.height();
     int width = size;
     int height = size;
+    // Multiplied before dividing, so that a side that fits exactly is not cut by a rounding error.
     if (h > w)
-        width = Trunc(w / h * size);
+        width = Trunc(w * size / h);
     else
-        height = Trunc(h / w * size);
+        height = Trunc(h * size / w);
     if (width <= 0 || height <= 0)
         return {};
     QImage out = GroundPicture(width, height);
@@ -100,6 +104,17 @@ bool MakeJpegThumbnail(TDesktop& desk, const QImage& picture, const std::string&
 {
     WriteActivityLog(desk, "Building Thumbnail: " + paths::FileName(file), true);
     const QImage fitted = FitThumbnail(picture, size);
+    return !fitted.isNull() && SaveJpegFile(fitted, file);
+}
+
+bool MakeJpegThumbnailOfFile(TDesktop& desk, const std::string& picture, const std::string& file, int size)
+{
+    if (!IsJpegContent(picture))
+        return MakeJpegThumbnail(desk, LoadPictureFile(picture), file, size);
+    WriteActivityLog(desk, "Building Thumbnail: " + paths::FileName(file), true);
+    QSize fullSize;
+    const QImage decoded = LoadJpegFile(picture, size, &fullSize);
+    const QImage fitted = FitThumbnail(decoded, size, fullSize);
     return !fitted.isNull() && SaveJpegFile(fitted, file);
 }
 

@@ -22,10 +22,16 @@ QImage LoadPictureFile(const std::string& file);
 // The picture fitted to `size` on its longest side (the other side in
 // proportion, truncated), on magenta, the picture stretched over all of it.
 QImage FitThumbnail(const QImage& picture, int size);
+// The same, with the sides taken from `fullSize`: the size of the picture
+// before it was decoded smaller (the thumbnail is as large as from the full picture).
+QImage FitThumbnail(const QImage& picture, int size, QSize fullSize);
 
 // Saves the fitted picture as a JPEG file; false when nothing was written
 // (an empty picture, an unwritable file). Logs "Building Thumbnail: ".
 bool MakeJpegThumbnail(TDesktop& desk, const QImage& picture, const std::string& file, int size);
+// MakeJpegThumbnail of a picture file; a JPEG is decoded at the smallest
+// scale that still gives the thumbnail its full size.
+bool MakeJpegThumbnailOfFile(TDesktop& desk, const std::string& picture, const std::string& file, int size);
 // Saves the fitted picture as a bitmap file; logs "Building Thumbnail: ".
 bool MakeBmpThumbnail(TDesktop& desk, const QImage& picture, const std::string& file, int size);
 

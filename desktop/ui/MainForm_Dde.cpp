@@ -1,15 +1,19 @@
 // TMainForm: the bench and the DDE server through which other programs hand
 // link files to the desktop program.
 #include <QDebug>
+#include <QMenu>
 #include <QPointer>
 
 #include "desktop/store/DeskItemModel.h"
 #include "desktop/store/BenchIntake.h"
 #include "desktop/store/TilePauses.h"
+#include "desktop/components/pictures/Pictures.h"
 #include "desktop/ui/BenchView.h"
+#include "desktop/ui/ItemPictureCommands.h"
 #include "desktop/ui/KelvoServer.h"
 #include "desktop/ui/MainForm.h"
 #include "desktop/ui/frame/FrameControls.h"
+#include "desktop/ui/views/DeskPageView.h"
 #include "desktop/ui/ViewTiles.h"
 #include "desktop/ui/views/DesktopPage.h"
 #include "desktop/ui/views/ShellPage.h"
@@ -32,6 +36,19 @@ void TMainForm::CreateBenchAndServer()
         }
     };
     DesktopPage->SetItemOpening(this, BenchView->ShowNETiles);
+    // A plain press on a bench item or on the bench starts a new selection on the desktop too.
+    BenchView->ClearDesktopSelection = [this] { DesktopPage->ClearDeskSelection(false); };
+    BenchView->LineDrawOff = [this] { DesktopPage->UpdateLineDrawMode(false); };
+    // Bench items share the desktop items' popup; its Tag 2 marks the bench.
+    BenchView->ShowItemPopup = [this](int, QPoint global) {
+        DesktopPage->MapFilePopup->setProperty("Tag", 2);
+        DesktopPage->MapFilePopup->popup(global);
+    };
+    BenchView->BenchDragStarted = [this] {
+        AniWizard->Stop();
+        AniWizard->SetFrame(desktop::pictures::AniWizardDragFrame);
+    };
+    new TItemPictureCommands(Desk, *DesktopPage->MapFilePopup, *DesktopPage->ItemsView, *BenchView, this);
     WindowsPage->AcceptBenchDrops(*Drags, *BenchItems);
 
     KelvoServer = new TKelvoServer(this);
