@@ -84,6 +84,7 @@ TBenchView::TBenchView(TDesktop& desk, TDeskItemModel& bench, QWidget* benchMain
     BoundingBox2 = MakeBoundingBox2(benchMain);
     PlaceHints();
     DrawAll();
+    WatchLabels();
 }
 
 TBenchView::~TBenchView() = default;
@@ -207,8 +208,16 @@ void TBenchView::ControlCreated(TKelvoDeskImage* control)
     MakeDragSource(control);
 }
 
+void TBenchView::WatchLabels()
+{
+    for (const auto& control : Controls())
+        if (control && control->KelvoLabel())
+            control->KelvoLabel()->installEventFilter(this);
+}
+
 void TBenchView::ItemsWereReset()
 {
+    WatchLabels();
     sliding_ = nullptr;
     AnimateTileTimer->stop();
     SelectedBenchRow = -1;
@@ -217,6 +226,8 @@ void TBenchView::ItemsWereReset()
 
 void TBenchView::ItemArrived(int row, TItemArrival arrival)
 {
+    if (TKelvoDeskImage* control = Control(row); control && control->KelvoLabel())
+        control->KelvoLabel()->installEventFilter(this);
     if (arrival == TItemArrival::SlideIn)
         StartSlideIn(row);
 }
@@ -249,7 +260,9 @@ void TBenchView::PlaceHints()
         return;
     const int width = Panel()->width();
     const int height = Panel()->height();
-    MoreRightBench->move(width - 24, Round((height - MoreRightBench->height()) / 2.0));
+    // The middle of the whole strip, BenchTop above BenchMain included.
+    const int top = benchTop_ ? benchTop_->height() : 0;
+    MoreRightBench->move(width - 24, Round((height + top - MoreRightBench->height()) / 2.0) - top);
     MoreBottomBench->move(Round((width - MoreBottomBench->width()) / 2.0), height - 24);
 }
 
@@ -259,6 +272,10 @@ bool TBenchView::eventFilter(QObject* watched, QEvent* event)
         PlaceHints();
         UpdateBenchScrollHints();
     }
+    // Pressing a label selects its row (BenchLabelMouseDown).
+    if (event->type() == QEvent::MouseButtonPress && qobject_cast<QLabel*>(watched)
+        && watched->property("Tag").isValid() && watched->parent() == Panel())
+        SelectedBenchRow = watched->property("Tag").toInt();
     if ((watched == Panel() || (benchTop_ && watched == benchTop_)) && BandEvent(static_cast<QWidget*>(watched), event))
         return true;
     return QObject::eventFilter(watched, event);

@@ -71,6 +71,11 @@ public:
     // drags the bench takes (BenchMainDragOver) and their drops
     // (BenchMainDragDrop).
     void AcceptDrags(TDragService& drags);
+    // The drag-in panel at the bench's left takes drag objects of files and
+    // folders (PanelFiletoTileDragOver); what their drop does is the end-drag
+    // dispatcher's.
+    void AcceptFileToTileDrags(TDragService& drags, QWidget* panelFiletoTile);
+    static bool PanelFiletoTileDragOver(const TDrag& drag);
     // Whether the bench takes a drag: a string grid (the web recorder's, a
     // tile grid), or a drag object of any item but a tile of type 23.
     bool BenchMainDragOver(const TDrag& drag) const;
@@ -91,6 +96,13 @@ public:
     void BenchMainMouseMove(QPoint at);
     void BenchMainMouseUp();
     QFrame* BoundingBox2 = nullptr;
+
+    // The item popup's commands for the bench item pressed last, by their
+    // Tag: 0 open, 1 rename, 2 delete every selected bench item with its file
+    // or folder, 3 find target.
+    void FileOptionsClick(int tag);
+    // The kind of the bench item pressed last; 0 for none.
+    int SelectedKind() const;
 
     // "Clear the Bench": asks "Press Yes to clear all objects from the
     // Bench" and on Yes empties the bench (ClearBench).
@@ -130,6 +142,8 @@ private:
     bool eventFilter(QObject* watched, QEvent* event) override;
     // Passes the mouse events of BenchMain and BenchTop to the rubber band.
     bool BandEvent(QWidget* on, QEvent* event);
+    // Pressing a label selects its row (BenchLabelMouseDown).
+    void WatchLabels();
     void MakeDragSource(desktop::components::TKelvoDeskImage* control);
     void DropTileOfGrid(const TDrag& drag, QPoint at);
     void DropDragObject(const TDrag& drag, QPoint at);

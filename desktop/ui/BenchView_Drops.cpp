@@ -1,22 +1,27 @@
-// TBenchView: what is dropped on the bench, its rubber band, and clearing it.
+// TBenchView: what is dropped on the bench, its rubber band, the item
+// popup's commands for bench items, and clearing the bench.
 #include <QEvent>
 #include <QFrame>
 #include <QMouseEvent>
 
 #include <algorithm>
+#include <optional>
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
 
 #include "desktop/components/KelvoDeskImage.h"
 #include "desktop/components/StringGrid.h"
+#include "desktop/store/Bench.h"
 #include "desktop/store/BenchIntake.h"
+#include "desktop/store/DeskPageItems.h"
 #include "desktop/store/DeskItems.h"
 #include "desktop/store/Desktop.h"
 #include "desktop/store/ItemPictures.h"
 #include "desktop/store/TilePauses.h"
 #include "desktop/store/WebSessions.h"
 #include "desktop/ui/BenchView.h"
+#include "desktop/ui/trees/NECommands.h"
 #include "platform/vcl/Dialogs.h"
 
 using desktop::components::TKelvoDeskImage;
@@ -38,6 +43,18 @@ const TStringGrid* GridOf(const TDrag& drag)
 bool IsRecordGrid(const TStringGrid& grid) { return grid.objectName() == "RecordGrid"; }
 
 }  // namespace
+
+bool TBenchView::PanelFiletoTileDragOver(const TDrag& drag)
+{
+    return drag.Object && (drag.Object->ItemKind == dkFile || drag.Object->ItemKind == dkFolder);
+}
+
+void TBenchView::AcceptFileToTileDrags(TDragService& drags, QWidget* panelFiletoTile)
+{
+    if (panelFiletoTile)
+        drags.AddTarget(panelFiletoTile, {[](const TDrag& drag, QPoint) { return PanelFiletoTileDragOver(drag); },
+                                          [](const TDrag&, QPoint) {}});
+}
 
 bool TBenchView::BenchMainDragOver(const TDrag& drag) const
 {
@@ -200,6 +217,51 @@ void TBenchView::SelectRows(const std::vector<int>& rows)
             control->SetSelectedStyle(1);
             control->update();
         }
+}
+
+int TBenchView::SelectedKind() const
+{
+    return Model().IsRow(SelectedBenchRow) ? Model().Item(SelectedBenchRow).Kind : 0;
+}
+
+void TBenchView::FileOptionsClick(int tag)
+{
+    const int row = SelectedBenchRow;
+    switch (tag) {
+    case 0:
+        if (Model().IsRow(row) && TileViews)
+            OpenDeskItem(desk_, Model().Item(row), *TileViews, ShowNETiles);
+        break;
+    case 1:
+        if (Model().IsRow(row)) {
+            const std::optional<std::string> answer =
+                platform::vcl::InputBox("Rename Desktop Item", "New Name", Model().Item(row).Caption);
+            // An NE item's NE takes the name too, with the trees and items that show it.
+            if (answer && RenameDeskItem(desk_, Model(), row, *answer) && Model().Item(row).Kind == dkNE) {
+                try {
+                    RenameNE(desk_, Model().Item(row).LocationId(), *answer);
+                } catch (const std::invalid_argument&) {
+                    // An item whose location is no id names no NE.
+                }
+            }
+        }
+        break;
+    case 2: {
+        // Every selected bench item, last row first, with its file or folder.
+        const std::vector<int> rows = SelectedRows();
+        for (auto r = rows.rbegin(); r != rows.rend(); ++r)
+            DeleteBenchItem(desk_, Model(), *r, true);
+        CurrentDeskItem = nullptr;
+        UpdateBenchScrollHints();
+        break;
+    }
+    case 3:
+        if (Model().IsRow(row))
+            ShowDeskItemInExplorer(Model().Item(row));
+        break;
+    default:
+        break;
+    }
 }
 
 void TBenchView::CleartheBench1Click()

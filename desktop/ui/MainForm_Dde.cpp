@@ -24,6 +24,7 @@ void TMainForm::CreateBenchAndServer()
     BenchView = new TBenchView(Desk, *BenchItems, BenchMain, findChild<QWidget*>("BenchTop"), this);
     BenchView->TileViews = this;
     BenchView->AcceptDrags(*Drags);
+    BenchView->AcceptFileToTileDrags(*Drags, findChild<QWidget*>("PanelFiletoTile"));
     // Opening an NE item shows its tiles in the tile list window; the section
     // pictures SectionDesktop and SectionCabinets show 12 and 1.
     BenchView->ShowNETiles = [this](int neId) {
@@ -48,6 +49,8 @@ void TMainForm::CreateBenchAndServer()
         AniWizard->Stop();
         AniWizard->SetFrame(desktop::pictures::AniWizardDragFrame);
     };
+    DesktopPage->BenchOptionsClick = [this](int tag) { BenchView->FileOptionsClick(tag); };
+    DesktopPage->BenchItemKind = [this] { return BenchView->SelectedKind(); };
     new TItemPictureCommands(Desk, *DesktopPage->MapFilePopup, *DesktopPage->ItemsView, *BenchView, this);
     WindowsPage->AcceptBenchDrops(*Drags, *BenchItems);
 

@@ -357,11 +357,57 @@ TEST_F(ItemPicturesUi, ClearTheBenchAsksAndKeepsTheTiles)
     EXPECT_FALSE(Desk().Data().DeskItems.Locate("Parent_Page", BenchPageId));
 }
 
-TEST_F(ItemPicturesUi, TheDragInPanelFollowsTheBenchsHeight)
+TEST_F(ItemPicturesUi, TheDragInPanelFollowsTheBenchsHeightAndTakesFilesAndFolders)
 {
     QWidget* bench = Form().PanelBench;
     bench->resize(bench->width(), 150);
     EXPECT_EQ(Form().findChild<QWidget*>("PanelFiletoTile")->height(), 144);
+    // The hints sit at the middle of the right edge and of the bottom edge.
+    QWidget* benchMain = BenchView().BenchMain();
+    benchMain->resize(300, 100);
+    EXPECT_EQ(BenchView().MoreRightBench->x(), 276);
+    EXPECT_EQ(BenchView().MoreBottomBench->pos(), QPoint(140, 76));
+
+    TDrag drag;
+    TTextDragObject object;
+    for (const auto& [kind, taken] : {std::pair{dkFile, true}, {dkFolder, true}, {dkTile, false}, {dkNE, false}}) {
+        object.ItemKind = kind;
+        drag.Object = object;
+        EXPECT_EQ(TBenchView::PanelFiletoTileDragOver(drag), taken) << kind;
+    }
+    drag.Object.reset();
+    EXPECT_FALSE(TBenchView::PanelFiletoTileDragOver(drag));
+}
+
+TEST_F(ItemPicturesUi, ThePopupsCommandsActOnTheBenchItemsWhenOpenedForOne)
+{
+    const std::string file = Desk().BenchFolder + "memo.txt";
+    kelvo::test::WriteFile(file, "x");
+    const int desktopItem = Put(Page(), dkNE, "3", QPoint(10, 10));
+    Press(Form().DesktopPage->ItemsView->Control(desktopItem), QPoint(20, 20));
+    const int first = Put(Bench(), dkNE, "1", QPoint(10, 8), "First");
+    const int memo = Put(Bench(), dkFile, file, QPoint(70, 8), "Memo");
+
+    // Pressing a bench item's label selects its row.
+    QTest::mousePress(BenchView().Control(first)->KelvoLabel(), Qt::LeftButton);
+    EXPECT_EQ(BenchView().SelectedBenchRow, first);
+
+    QTest::qWait(250);
+    OpenPopupOn(BenchView().Control(memo));
+    EXPECT_TRUE(Find("FindTarget1")->isVisible());
+    dialogs_.QueueInput(std::string("Renamed memo"));
+    Find("Rename1")->trigger();
+    EXPECT_EQ(Bench().Item(memo).Caption, "Renamed memo");
+    EXPECT_EQ(Page().Item(desktopItem).Caption, "Item");
+
+    Find("Delete1")->trigger();
+    EXPECT_EQ(Bench().Count(), 1);
+    EXPECT_EQ(Bench().Item(1).Caption, "First");
+    EXPECT_FALSE(fs::exists(file));
+    EXPECT_EQ(Page().Count(), 1);
+
+    OpenPopupOn(BenchView().Control(1));
+    EXPECT_FALSE(Find("FindTarget1")->isVisible());
 }
 
 TEST_F(ItemPicturesUi, AMarkedPartOfTheClipboardPictureIsSavedAndNothingWithoutOne)

@@ -112,6 +112,9 @@ public:
     QAction* Rename1 = nullptr;
     QAction* Delete1 = nullptr;
     QAction* FindTarget1 = nullptr;
+    // Bench items share the popup (its Tag 2): their commands and their kind.
+    std::function<void(int tag)> BenchOptionsClick;
+    std::function<int()> BenchItemKind;
 
     // The desk items lying on the page (the controls of GridData's rows).
     QList<desktop::components::TKelvoDeskImage*> DeskItems() const;

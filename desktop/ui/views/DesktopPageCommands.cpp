@@ -274,6 +274,11 @@ void TDesktopPage::BuildItemPopup()
     }
     // Find Target is for files and folders only.
     connect(MapFilePopup, &QMenu::aboutToShow, this, [this] {
+        if (MapFilePopup->property("Tag").toInt() == 2) {
+            // A bench item's popup: its Find Target follows the bench item.
+            FindTarget1->setVisible(BenchItemKind && (BenchItemKind() == dkFile || BenchItemKind() == dkFolder));
+            return;
+        }
         const int row = ItemsView->SelectedDeskRow;
         const int kind = GridData->IsRow(row) ? GridData->Item(row).Kind : 0;
         FindTarget1->setVisible(kind == dkFile || kind == dkFolder);
@@ -282,6 +287,12 @@ void TDesktopPage::BuildItemPopup()
 
 void TDesktopPage::FileOptionsClick(int tag)
 {
+    // The popup's Tag 2: it was opened for a bench item.
+    if (MapFilePopup->property("Tag").toInt() == 2) {
+        if (BenchOptionsClick)
+            BenchOptionsClick(tag);
+        return;
+    }
     const int row = ItemsView->SelectedDeskRow;
     switch (tag) {
     case 0:
