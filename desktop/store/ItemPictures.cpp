@@ -65,19 +65,11 @@ QRect FromTo(int left, int top, int right, int bottom) { return QRect(QPoint(lef
 QImage FileKindPicture(const std::string& path)
 {
     const int code = FileTypeCode(FileExtension(path), path);
-    return desktop::pictures::LargeTiles_Border().Bitmap(code);
+    return desktop::pictures::LargeTiles_Border().DrawImage(code);
 }
 
-QImage FolderPicture() { return desktop::pictures::BackgroundImages().Bitmap(1); }
+QImage FolderPicture() { return desktop::pictures::BackgroundImages().DrawImage(1); }
 
-// A file's shell icon on magenta, or its kind picture where the platform has no icon.
-QImage FileIconPicture(const std::string& path)
-{
-    QImage icon;
-    if (IconToBitmap(ShellLargeIcon(path), &icon, Ground()))
-        return icon;
-    return FileKindPicture(path);
-}
 
 // An item's own picture, or a null image. A file that is there but cannot
 // be read (or has no width or height) is logged and not used.
@@ -121,12 +113,12 @@ QImage TargetPicture(TDesktop& desk, const TDeskItem& item)
         } catch (const std::invalid_argument&) {
             // A location that is no id stands for no tile: the plain kind picture.
         }
-        const QImage kind = desktop::pictures::LargeTiles_Border().Bitmap(fileType);
+        const QImage kind = desktop::pictures::LargeTiles_Border().DrawImage(fileType);
         StretchInto(out, FitIntoItem(kind.size(), size), kind);
         break;
     }
     case dkNE: {
-        const QImage kind = desktop::pictures::LargeTiles_Border().Bitmap(0);
+        const QImage kind = desktop::pictures::LargeTiles_Border().DrawImage(0);
         StretchInto(out, FitIntoItem(kind.size(), size), kind);
         break;
     }
@@ -229,6 +221,14 @@ QIcon ShellLargeIcon(const std::string& path)
     return QAbstractFileIconProvider().icon(QFileInfo(QString::fromStdString(path)));
 }
 
+QImage FileIconPicture(const std::string& path)
+{
+    QImage icon;
+    if (IconToBitmap(ShellLargeIcon(path), &icon, Ground()))
+        return icon;
+    return FileKindPicture(path);
+}
+
 QRect FitIntoItem(QSize picture, QSize itemSize)
 {
     const double w = picture.width();
@@ -274,14 +274,7 @@ bool SetDeskItemIcon(TDeskItemModel& items, int row)
 {
     if (!items.IsRow(row) || row - 1 < items.Pictures().Count())
         return false;
-    const std::string& location = items.Item(row).Location;
-    QImage out = GroundPicture(QSize(kNewItemSize, kNewItemSize));
-    const QRect square = FromTo(8, 8, 40, 40);
-    if (paths::FileExists(location))
-        StretchInto(out, square, FileIconPicture(location));
-    else
-        StretchInto(out, square, FolderPicture());
-    items.SetPicture(row, out);
+    items.SetPicture(row, DeskItemIconPicture(items.Item(row).Location));
     return true;
 }
 
@@ -404,7 +397,7 @@ int DropTileOnBench(TDesktop& desk, TDeskItemModel& bench, int tileId, const std
         }
     }
     if (picture.isNull())
-        picture = desktop::pictures::LargeTiles_Border().Bitmap(pictureIndex);
+        picture = desktop::pictures::LargeTiles_Border().DrawImage(pictureIndex);
 
     std::string replica;
     ReplicateTile(desk, tileId, desk.MyBenchId, 0, 0, replica);

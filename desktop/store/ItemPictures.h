@@ -38,6 +38,10 @@ bool IconToBitmap(const QIcon& icon, QImage* bitmap, QColor colour);
 // The file manager's icon of a file or folder; null when the platform has none.
 QIcon ShellLargeIcon(const std::string& path);
 
+// A file's shell icon on magenta, or the picture of its file type where the
+// platform has no icon for it (as on a screen without an icon theme).
+QImage FileIconPicture(const std::string& path);
+
 // The rectangle a picture is fitted into inside an item of `itemSize`,
 // keeping its proportions and centred in the area 8 pixels in from every
 // side. Empty for a picture of no width or height.

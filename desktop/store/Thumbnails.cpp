@@ -1,8 +1,5 @@
 #include "desktop/store/Thumbnails.h"
 
-#include <QAbstractFileIconProvider>
-#include <QFileInfo>
-#include <QIcon>
 #include <QPainter>
 
 #include <algorithm>
@@ -14,6 +11,7 @@
 #include "desktop/components/pictures/Pictures.h"
 #include "desktop/store/ActivityLog.h"
 #include "desktop/store/Desktop.h"
+#include "desktop/store/ItemPictures.h"
 #include "desktop/store/JpegFile.h"
 #include "platform/paths/Paths.h"
 #include "platform/vcl/Numbers.h"
@@ -145,13 +143,11 @@ QImage DeskItemIconPicture(const std::string& location)
 {
     QImage out = GroundPicture(kItemSize, kItemSize);
     QPainter painter(&out);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     const QRect square(8, 8, 32, 32);
-    if (paths::FileExists(location)) {
-        const QIcon icon = QAbstractFileIconProvider().icon(QFileInfo(QString::fromStdString(location)));
-        painter.drawPixmap(square, icon.pixmap(32, 32));
-    } else {
-        painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    if (paths::FileExists(location))
+        painter.drawImage(square, FileIconPicture(location));
+    else
         painter.drawImage(square, desktop::pictures::BackgroundImages().DrawImage(1));
-    }
     return out;
 }

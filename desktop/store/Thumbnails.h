@@ -40,6 +40,7 @@ bool MakeBmpThumbnail(TDesktop& desk, const QImage& picture, const std::string& 
 QImage BenchItemPicture(const QImage& kindPicture);
 
 // The picture of a file or folder item that has none of its own: 48 x 48 on
-// magenta with the file's icon, or the folder picture for anything that is
-// not an existing file, in the square from 8 to 40.
+// magenta with the file's icon (its kind picture where the platform has no
+// icon), or the folder picture for anything that is not an existing file, in
+// the square from 8 to 40.
 QImage DeskItemIconPicture(const std::string& location);

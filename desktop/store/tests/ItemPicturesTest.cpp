@@ -207,7 +207,7 @@ TEST_F(ItemPictures, AnUnreadablePictureFallsBackToTheKindPictureAndIsLogged)
     EXPECT_TRUE(SetDeskItemImage(Desk(), bench_, other));
     EXPECT_TRUE(Logged("Unable to load the picture: " + OwnBitmap(id)));
     // The picture of the tile's kind, fitted into the inner square; the NE gets the NE picture.
-    const QImage kind = desktop::pictures::LargeTiles_Border().Bitmap(7);
+    const QImage kind = desktop::pictures::LargeTiles_Border().DrawImage(7);
     QImage expected(48, 48, QImage::Format_RGB32);
     expected.fill(kMagenta);
     {
@@ -233,6 +233,21 @@ TEST_F(ItemPictures, AFileOrFolderItemWhoseTargetIsGoneIsNotSelectedAfterItsPict
     // Each still has a picture of its own size.
     for (int row : {present, gone, folder, lostFolder})
         EXPECT_EQ(PictureOf(page_, row).size(), QSize(48, 48));
+}
+
+TEST_F(ItemPictures, AFileWithoutAnIconHereShowsThePictureOfItsKind)
+{
+    const std::string file = platform::paths::Join(Folder(), "slides.ppt");
+    kelvo::test::WriteFile(file, "x");
+    const QImage picture = DeskItemIconPicture(file);
+    ASSERT_EQ(picture.size(), QSize(48, 48));
+    EXPECT_EQ(picture.pixelColor(2, 2), kMagenta);
+    int drawn = 0;
+    for (int y = 8; y < 40; ++y)
+        for (int x = 8; x < 40; ++x)
+            drawn += picture.pixelColor(x, y) != kMagenta;
+    EXPECT_GT(drawn, 100) << "the item's picture is empty";
+    EXPECT_FALSE(FileIconPicture(file).isNull());
 }
 
 TEST_F(ItemPictures, SetDeskItemIconGivesOnlyARowWithoutAPictureOne)
