@@ -34,18 +34,9 @@ namespace {
 constexpr int kIconSize = 32;
 constexpr int kNewItemSize = 48;
 
-QColor Ground()
-{
-    const auto rgb = platform::vcl::ColorToRgb(kItemGround);
-    return QColor(rgb.r, rgb.g, rgb.b);
-}
+QColor Ground() { return ItemGroundColor(); }
 
-QImage GroundPicture(QSize size)
-{
-    QImage picture(size, QImage::Format_RGB32);
-    picture.fill(Ground());
-    return picture;
-}
+QImage GroundPicture(QSize size) { return ItemGroundPicture(size); }
 
 // Stretches a picture over a rectangle; nearest pixel, so that the magenta
 // ground of the kind pictures keeps hard edges.

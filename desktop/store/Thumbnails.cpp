@@ -23,19 +23,6 @@ namespace {
 
 constexpr int kItemSize = 48;
 
-QColor Ground()
-{
-    const auto rgb = platform::vcl::ColorToRgb(kItemGround);
-    return QColor(rgb.r, rgb.g, rgb.b);
-}
-
-QImage GroundPicture(int width, int height)
-{
-    QImage picture(width, height, QImage::Format_RGB32);
-    picture.fill(Ground());
-    return picture;
-}
-
 bool IsJpegContent(const std::string& file)
 {
     std::FILE* f = std::fopen(file.c_str(), "rb");
@@ -63,7 +50,22 @@ bool SaveBitmapFile(const QImage& picture, const std::string& file)
     return true;
 }
 
+QImage GroundPicture(int width, int height) { return ItemGroundPicture(QSize(width, height)); }
+
 }  // namespace
+
+QColor ItemGroundColor()
+{
+    const auto rgb = platform::vcl::ColorToRgb(kItemGround);
+    return QColor(rgb.r, rgb.g, rgb.b);
+}
+
+QImage ItemGroundPicture(QSize size)
+{
+    QImage picture(size, QImage::Format_RGB32);
+    picture.fill(ItemGroundColor());
+    return picture;
+}
 
 QImage LoadPictureFile(const std::string& file)
 {

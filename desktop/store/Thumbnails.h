@@ -15,6 +15,10 @@ class TDesktop;
 // The ground of every picture made here, and its transparent colour.
 inline constexpr platform::vcl::TColor kItemGround = platform::vcl::clFuchsia;
 
+// The ground as a colour, and a picture of that size filled with it.
+QColor ItemGroundColor();
+QImage ItemGroundPicture(QSize size);
+
 // A picture file of the thumbnails folder or a snapshot: a bitmap, or a JPEG
 // (".jpg", ".jpeg", or JPEG content under another name). Null when it cannot be read.
 QImage LoadPictureFile(const std::string& file);

@@ -137,25 +137,10 @@ void TBenchView::BenchFileMouseDown(TKelvoDeskImage* item, Qt::MouseButton butto
 
 std::optional<TDrag> TBenchView::BenchFileStartDrag(TKelvoDeskImage* item, QPoint press)
 {
-    const int row = item->Tag();
-    if (!Model().IsRow(row) || Control(row) != item)
-        return std::nullopt;
+    std::optional<TDrag> drag = ItemDrag(item, TDragSourceKind::BenchItem, press);
+    if (!drag)
+        return drag;
     MultiBenchDrag = SelectedRows().size() > 1;
-    const TDeskItem& entry = Model().Item(row);
-    TTextDragObject object;
-    object.Control = item;
-    object.DragText = entry.Caption;
-    object.ItemIndex = row - 1;
-    object.SourceKind = TDragSourceKind::BenchItem;
-    object.ImageWidth = entry.Bounds.width();
-    object.ImageHeight = entry.Bounds.height();
-    object.GridRow = row;
-    object.ItemKind = entry.Kind;
-    TDrag drag;
-    drag.Object = object;
-    if (Model().Pictures().IsValidIndex(row - 1))
-        drag.Picture = Model().Pictures().Bitmap(row - 1).scaled(entry.Bounds.size());
-    drag.HotSpot = press;
     if (BenchDragStarted)
         BenchDragStarted();
     return drag;

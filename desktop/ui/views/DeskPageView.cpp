@@ -75,27 +75,7 @@ void TDeskPageView::ControlCreated(TKelvoDeskImage* control)
                 drags_->Disarm(control);
             });
     TDragService::TSource source;
-    source.StartDrag = [this, control](QPoint press) -> std::optional<TDrag> {
-        const int row = control->Tag();
-        if (!Model().IsRow(row) || Control(row) != control)
-            return std::nullopt;
-        const TDeskItem& item = Model().Item(row);
-        TDrag drag;
-        TTextDragObject object;
-        object.Control = control;
-        object.DragText = item.Caption;
-        object.ItemIndex = row - 1;
-        object.SourceKind = TDragSourceKind::DeskItem;
-        object.ImageWidth = item.Bounds.width();
-        object.ImageHeight = item.Bounds.height();
-        object.GridRow = row;
-        object.ItemKind = item.Kind;
-        drag.Object = object;
-        if (Model().Pictures().IsValidIndex(row - 1))
-            drag.Picture = Model().Pictures().Bitmap(row - 1).scaled(item.Bounds.size());
-        drag.HotSpot = press;
-        return drag;
-    };
+    source.StartDrag = [this, control](QPoint press) { return ItemDrag(control, TDragSourceKind::DeskItem, press); };
     source.EndDrag = [this](const TDrag& drag, QWidget* target, QPoint at) {
         // A drop on the page moves the item; other places are the drag dispatcher's.
         if (!drag.Object || !target || target != background_ || !Panel())
