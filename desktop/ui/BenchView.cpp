@@ -137,13 +137,7 @@ void TBenchView::BenchFileMouseDown(TKelvoDeskImage* item, Qt::MouseButton butto
 
 std::optional<TDrag> TBenchView::BenchFileStartDrag(TKelvoDeskImage* item, QPoint press)
 {
-    std::optional<TDrag> drag = ItemDrag(item, TDragSourceKind::BenchItem, press);
-    if (!drag)
-        return drag;
-    MultiBenchDrag = SelectedRows().size() > 1;
-    if (BenchDragStarted)
-        BenchDragStarted();
-    return drag;
+    return ItemDrag(item, TDragSourceKind::BenchItem, press);
 }
 
 void TBenchView::MakeDragSource(TKelvoDeskImage* control)

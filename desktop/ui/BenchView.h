@@ -64,18 +64,13 @@ public:
     void BenchFileMouseDown(desktop::components::TKelvoDeskImage* item, Qt::MouseButton button,
                             Qt::KeyboardModifiers shift, QPoint point);
     // The drag of a bench item: its drag object (source kind 2) with the
-    // item's picture. MultiBenchDrag tells whether more items were selected.
+    // item's picture. (The end-drag dispatcher notes whether more items were
+    // selected and stops the drag-in hint when the drag starts.)
     std::optional<TDrag> BenchFileStartDrag(desktop::components::TKelvoDeskImage* item, QPoint press);
-    bool MultiBenchDrag = false;
     // The bench's items are drag sources and BenchMain and BenchTop take the
     // drags the bench takes (BenchMainDragOver) and their drops
     // (BenchMainDragDrop).
     void AcceptDrags(TDragService& drags);
-    // The drag-in panel at the bench's left takes drag objects of files and
-    // folders (PanelFiletoTileDragOver); what their drop does is the end-drag
-    // dispatcher's.
-    void AcceptFileToTileDrags(TDragService& drags, QWidget* panelFiletoTile);
-    static bool PanelFiletoTileDragOver(const TDrag& drag);
     // Whether the bench takes a drag: a string grid (the web recorder's, a
     // tile grid), or a drag object of any item but a tile of type 23.
     bool BenchMainDragOver(const TDrag& drag) const;
@@ -115,12 +110,10 @@ public:
 
     // What the bench asks of the window: the desktop's selection cleared
     // (with line drawing off), line drawing off while the selection stays,
-    // the item popup for a row (its Tag 2), and the drag-in hint stopped
-    // when a drag starts.
+    // and the item popup for a row (its Tag 2).
     std::function<void()> ClearDesktopSelection;
     std::function<void()> LineDrawOff;
     std::function<void(int row, QPoint global)> ShowItemPopup;
-    std::function<void()> BenchDragStarted;
     // What opening an NE item does: its tiles in the tile list window.
     std::function<void(int neId)> ShowNETiles;
     // The views a tile item opens in (none: a tile item opens nothing).

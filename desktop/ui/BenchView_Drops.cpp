@@ -44,18 +44,6 @@ bool IsRecordGrid(const TStringGrid& grid) { return grid.objectName() == "Record
 
 }  // namespace
 
-bool TBenchView::PanelFiletoTileDragOver(const TDrag& drag)
-{
-    return drag.Object && (drag.Object->ItemKind == dkFile || drag.Object->ItemKind == dkFolder);
-}
-
-void TBenchView::AcceptFileToTileDrags(TDragService& drags, QWidget* panelFiletoTile)
-{
-    if (panelFiletoTile)
-        drags.AddTarget(panelFiletoTile, {[](const TDrag& drag, QPoint) { return PanelFiletoTileDragOver(drag); },
-                                          [](const TDrag&, QPoint) {}});
-}
-
 bool TBenchView::BenchMainDragOver(const TDrag& drag) const
 {
     if (GridOf(drag))

@@ -7,7 +7,6 @@
 #include "desktop/store/DeskItemModel.h"
 #include "desktop/store/BenchIntake.h"
 #include "desktop/store/TilePauses.h"
-#include "desktop/components/pictures/Pictures.h"
 #include "desktop/ui/BenchView.h"
 #include "desktop/ui/ItemPictureCommands.h"
 #include "desktop/ui/KelvoServer.h"
@@ -24,7 +23,6 @@ void TMainForm::CreateBenchAndServer()
     BenchView = new TBenchView(Desk, *BenchItems, BenchMain, findChild<QWidget*>("BenchTop"), this);
     BenchView->TileViews = this;
     BenchView->AcceptDrags(*Drags);
-    BenchView->AcceptFileToTileDrags(*Drags, findChild<QWidget*>("PanelFiletoTile"));
     // Opening an NE item shows its tiles in the tile list window; the section
     // pictures SectionDesktop and SectionCabinets show 12 and 1.
     BenchView->ShowNETiles = [this](int neId) {
@@ -44,10 +42,6 @@ void TMainForm::CreateBenchAndServer()
     BenchView->ShowItemPopup = [this](int, QPoint global) {
         DesktopPage->MapFilePopup->setProperty("Tag", 2);
         DesktopPage->MapFilePopup->popup(global);
-    };
-    BenchView->BenchDragStarted = [this] {
-        AniWizard->Stop();
-        AniWizard->SetFrame(desktop::pictures::AniWizardDragFrame);
     };
     DesktopPage->BenchOptionsClick = [this](int tag) { BenchView->FileOptionsClick(tag); };
     DesktopPage->BenchItemKind = [this] { return BenchView->SelectedKind(); };

@@ -23,6 +23,7 @@
 #include "desktop/ui/BenchView.h"
 #include "desktop/ui/ItemPictureCommands.h"
 #include "desktop/ui/KelvoServer.h"
+#include "desktop/ui/drag/DragDispatcher.h"
 #include "desktop/ui/drag/DragService.h"
 #include "desktop/ui/frame/FrameControls.h"
 #include "desktop/ui/tests/FrameFixture.h"
@@ -254,7 +255,13 @@ TEST_F(ItemPicturesUi, ABenchItemIsDraggedWithItsDragObject)
     const int row = Put(Bench(), dkNE, "5", QPoint(10, 8), "Five");
     Put(Bench(), dkNE, "6", QPoint(70, 8), "Six");
     std::optional<TDrag> seen;
-    QObject::connect(Form().Drags, &TDragService::DragStarted, &Form(), [&seen](const TDrag& drag) { seen = drag; });
+    int frameAtStart = -1;
+    bool animatingAtStart = true;
+    QObject::connect(Form().Drags, &TDragService::DragStarted, &Form(), [&](const TDrag& drag) {
+        seen = drag;
+        frameAtStart = Form().AniWizard->Frame();
+        animatingAtStart = Form().AniWizard->Animate();
+    });
     Form().AniWizard->Start(0, 10);
     Form().Drags->SetRunner(DragAlong({{Form().DesktopPage->PanelGridBackground, QPoint(200, 100)}}, false));
     TKelvoDeskImage* control = BenchView().Control(row);
@@ -270,9 +277,9 @@ TEST_F(ItemPicturesUi, ABenchItemIsDraggedWithItsDragObject)
     EXPECT_EQ(seen->Object->ItemKind, dkNE);
     EXPECT_EQ(seen->Object->DragText, "Five");
     EXPECT_EQ(seen->Object->ImageWidth, 48);
-    EXPECT_FALSE(BenchView().MultiBenchDrag);
-    EXPECT_EQ(Form().AniWizard->Frame(), desktop::pictures::AniWizardDragFrame);
-    EXPECT_FALSE(Form().AniWizard->Animate());
+    EXPECT_FALSE(Form().Dispatcher->MultiBenchDrag);
+    EXPECT_EQ(frameAtStart, desktop::pictures::AniWizardDragFrame);
+    EXPECT_FALSE(animatingAtStart);
     // The bench takes drag objects, but not a tile of type 23.
     TDrag drag = *seen;
     EXPECT_TRUE(BenchView().BenchMainDragOver(drag));
@@ -357,7 +364,7 @@ TEST_F(ItemPicturesUi, ClearTheBenchAsksAndKeepsTheTiles)
     EXPECT_FALSE(Desk().Data().DeskItems.Locate("Parent_Page", BenchPageId));
 }
 
-TEST_F(ItemPicturesUi, TheDragInPanelFollowsTheBenchsHeightAndTakesFilesAndFolders)
+TEST_F(ItemPicturesUi, TheDragInPanelFollowsTheBenchsHeightAndTheHintsItsEdges)
 {
     QWidget* bench = Form().PanelBench;
     bench->resize(bench->width(), 150);
@@ -368,15 +375,6 @@ TEST_F(ItemPicturesUi, TheDragInPanelFollowsTheBenchsHeightAndTakesFilesAndFolde
     EXPECT_EQ(BenchView().MoreRightBench->x(), 276);
     EXPECT_EQ(BenchView().MoreBottomBench->pos(), QPoint(140, 76));
 
-    TDrag drag;
-    TTextDragObject object;
-    for (const auto& [kind, taken] : {std::pair{dkFile, true}, {dkFolder, true}, {dkTile, false}, {dkNE, false}}) {
-        object.ItemKind = kind;
-        drag.Object = object;
-        EXPECT_EQ(TBenchView::PanelFiletoTileDragOver(drag), taken) << kind;
-    }
-    drag.Object.reset();
-    EXPECT_FALSE(TBenchView::PanelFiletoTileDragOver(drag));
 }
 
 TEST_F(ItemPicturesUi, ThePopupsCommandsActOnTheBenchItemsWhenOpenedForOne)
@@ -438,6 +436,33 @@ TEST_F(ItemPicturesUi, AMarkedPartOfTheClipboardPictureIsSavedAndNothingWithoutO
     });
     EXPECT_FALSE(ClipboardImageToFile(dialog, picture, jpg, false));
     EXPECT_FALSE(fs::exists(jpg));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ItemPicturesUi, AnNEOfTheSearchWindowDroppedOnTheBenchIsPutThereAfterThePause)
+{
+    const int ne = AddNERow(Desk().Data(), "Found NE", 1, 0);
+    Form().Dispatcher->SearchCurrentNE = [ne] { return ne; };
+    std::vector<int> waits;
+    Desk().Pauses.wait = [&waits, this](int ms) {
+        waits.push_back(ms);
+        EXPECT_EQ(Bench().Count(), 0) << "the NE came before the pause ended";
+    };
+    TDrag drag;
+    TTextDragObject object;
+    object.SourceKind = TDragSourceKind::SearchNE;
+    object.ItemKind = dkNE;
+    drag.Object = object;
+    ASSERT_TRUE(BenchView().BenchMainDragOver(drag));
+    BenchView().BenchMainDragDrop(drag, QPoint(200, 30));
+    EXPECT_EQ(waits, (std::vector<int>{1000}));
+    ASSERT_EQ(Bench().Count(), 1);
+    EXPECT_EQ(Bench().Item(1).Kind, dkNE);
+    EXPECT_EQ(Bench().Item(1).Location, std::to_string(ne));
+    EXPECT_EQ(Bench().Item(1).Bounds.topLeft(), QPoint(184, 14));
 }
 
 }  // namespace
