@@ -92,13 +92,6 @@ public:
     void BenchMainMouseUp();
     QFrame* BoundingBox2 = nullptr;
 
-    // The item popup's commands for the bench item pressed last, by their
-    // Tag: 0 open, 1 rename, 2 delete every selected bench item with its file
-    // or folder, 3 find target.
-    void FileOptionsClick(int tag);
-    // The kind of the bench item pressed last; 0 for none.
-    int SelectedKind() const;
-
     // "Clear the Bench": asks "Press Yes to clear all objects from the
     // Bench" and on Yes empties the bench (ClearBench).
     void CleartheBench1Click();

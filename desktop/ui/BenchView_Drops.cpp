@@ -1,5 +1,4 @@
-// TBenchView: what is dropped on the bench, its rubber band, the item
-// popup's commands for bench items, and clearing the bench.
+// TBenchView: what is dropped on the bench, its rubber band, and clearing it.
 #include <QEvent>
 #include <QFrame>
 #include <QMouseEvent>
@@ -21,7 +20,6 @@
 #include "desktop/store/TilePauses.h"
 #include "desktop/store/WebSessions.h"
 #include "desktop/ui/BenchView.h"
-#include "desktop/ui/trees/NECommands.h"
 #include "platform/vcl/Dialogs.h"
 
 using desktop::components::TKelvoDeskImage;
@@ -205,51 +203,6 @@ void TBenchView::SelectRows(const std::vector<int>& rows)
             control->SetSelectedStyle(1);
             control->update();
         }
-}
-
-int TBenchView::SelectedKind() const
-{
-    return Model().IsRow(SelectedBenchRow) ? Model().Item(SelectedBenchRow).Kind : 0;
-}
-
-void TBenchView::FileOptionsClick(int tag)
-{
-    const int row = SelectedBenchRow;
-    switch (tag) {
-    case 0:
-        if (Model().IsRow(row) && TileViews)
-            OpenDeskItem(desk_, Model().Item(row), *TileViews, ShowNETiles);
-        break;
-    case 1:
-        if (Model().IsRow(row)) {
-            const std::optional<std::string> answer =
-                platform::vcl::InputBox("Rename Desktop Item", "New Name", Model().Item(row).Caption);
-            // An NE item's NE takes the name too, with the trees and items that show it.
-            if (answer && RenameDeskItem(desk_, Model(), row, *answer) && Model().Item(row).Kind == dkNE) {
-                try {
-                    RenameNE(desk_, Model().Item(row).LocationId(), *answer);
-                } catch (const std::invalid_argument&) {
-                    // An item whose location is no id names no NE.
-                }
-            }
-        }
-        break;
-    case 2: {
-        // Every selected bench item, last row first, with its file or folder.
-        const std::vector<int> rows = SelectedRows();
-        for (auto r = rows.rbegin(); r != rows.rend(); ++r)
-            DeleteBenchItem(desk_, Model(), *r, true);
-        CurrentDeskItem = nullptr;
-        UpdateBenchScrollHints();
-        break;
-    }
-    case 3:
-        if (Model().IsRow(row))
-            ShowDeskItemInExplorer(Model().Item(row));
-        break;
-    default:
-        break;
-    }
 }
 
 void TBenchView::CleartheBench1Click()

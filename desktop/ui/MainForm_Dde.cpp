@@ -14,6 +14,7 @@
 #include "desktop/ui/frame/FrameControls.h"
 #include "desktop/ui/views/DeskPageView.h"
 #include "desktop/ui/ViewTiles.h"
+#include "desktop/ui/views/DeskKeys.h"
 #include "desktop/ui/views/DesktopPage.h"
 #include "desktop/ui/views/ShellPage.h"
 
@@ -23,6 +24,8 @@ void TMainForm::CreateBenchAndServer()
     BenchView = new TBenchView(Desk, *BenchItems, BenchMain, findChild<QWidget*>("BenchTop"), this);
     BenchView->TileViews = this;
     BenchView->AcceptDrags(*Drags);
+    DesktopPage->BenchItems = BenchView;
+    DeskKeys->Bench = BenchView;
     // Opening an NE item shows its tiles in the tile list window; the section
     // pictures SectionDesktop and SectionCabinets show 12 and 1.
     BenchView->ShowNETiles = [this](int neId) {
@@ -43,8 +46,6 @@ void TMainForm::CreateBenchAndServer()
         DesktopPage->MapFilePopup->setProperty("Tag", 2);
         DesktopPage->MapFilePopup->popup(global);
     };
-    DesktopPage->BenchOptionsClick = [this](int tag) { BenchView->FileOptionsClick(tag); };
-    DesktopPage->BenchItemKind = [this] { return BenchView->SelectedKind(); };
     new TItemPictureCommands(Desk, *DesktopPage->MapFilePopup, *DesktopPage->ItemsView, *BenchView, this);
     WindowsPage->AcceptBenchDrops(*Drags, *BenchItems);
 
