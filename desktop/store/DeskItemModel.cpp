@@ -48,6 +48,20 @@ void TDeskItemModel::Reset(std::vector<TDeskItem> items)
     emit ItemsReset();
 }
 
+void TDeskItemModel::SetPicture(int row, const QImage& picture)
+{
+    if (!IsRow(row) || picture.isNull())
+        return;
+    while (pictures_.Count() < row - 1)
+        pictures_.Add(BenchItemPicture(QImage()), kItemGround);
+    if (pictures_.IsValidIndex(row - 1)) {
+        pictures_.Replace(row - 1, picture);
+        pictures_.SetTransparentColor(row - 1, kItemGround);
+    } else {
+        pictures_.Add(picture, kItemGround);
+    }
+}
+
 void TDeskItemModel::SetBounds(int row, const QRect& bounds)
 {
     if (Item(row).Bounds == bounds)

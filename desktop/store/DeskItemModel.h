@@ -73,6 +73,8 @@ public:
     void Reset(std::vector<TDeskItem> items);
     void Clear() { Reset({}); }
 
+    // Gives a row its picture (rows before it without one get blank pictures).
+    void SetPicture(int row, const QImage& picture);
     void SetBounds(int row, const QRect& bounds);
     void SetCaption(int row, const std::string& caption);
     void SetLocation(int row, const std::string& location);

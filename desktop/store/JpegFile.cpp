@@ -1,5 +1,6 @@
 #include "desktop/store/JpegFile.h"
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <filesystem>
@@ -39,7 +40,7 @@ struct File {
 };
 
 // Decoding in a function of its own: nothing with a destructor lives across the jump.
-bool Decode(std::FILE* in, QImage& out)
+bool Decode(std::FILE* in, QImage& out, int atLeast = 0, QSize* fullSize = nullptr)
 {
     jpeg_decompress_struct info{};
     ErrorManager errors{};
@@ -54,6 +55,20 @@ bool Decode(std::FILE* in, QImage& out)
     jpeg_stdio_src(&info, in);
     jpeg_read_header(&info, TRUE);
     info.out_color_space = JCS_RGB;
+    if (fullSize)
+        *fullSize = QSize(static_cast<int>(info.image_width), static_cast<int>(info.image_height));
+    if (atLeast > 0) {
+        // The smallest of libjpeg's scales (1/8, 1/4, 1/2) whose longest side
+        // still reaches `atLeast`: a thumbnail is made from far fewer pixels.
+        const unsigned longest = std::max(info.image_width, info.image_height);
+        for (unsigned denom : {8u, 4u, 2u}) {
+            if ((longest + denom - 1) / denom >= static_cast<unsigned>(atLeast)) {
+                info.scale_num = 1;
+                info.scale_denom = denom;
+                break;
+            }
+        }
+    }
     jpeg_start_decompress(&info);
     out = QImage(static_cast<int>(info.output_width), static_cast<int>(info.output_height), QImage::Format_RGB888);
     if (out.isNull()) {
@@ -108,6 +123,17 @@ QImage LoadJpegFile(const std::string& file)
         return {};
     QImage picture;
     if (!Decode(in.f, picture))
+        return {};
+    return picture;
+}
+
+QImage LoadJpegFile(const std::string& file, int longestSideAtLeast, QSize* fullSize)
+{
+    File in(file, "rb");
+    if (!in.f)
+        return {};
+    QImage picture;
+    if (!Decode(in.f, picture, longestSideAtLeast, fullSize))
         return {};
     return picture;
 }

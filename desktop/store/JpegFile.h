@@ -9,6 +9,11 @@
 // The picture in a JPEG file; a null image when the file cannot be read or is no JPEG.
 QImage LoadJpegFile(const std::string& file);
 
+// The picture decoded at the smallest of libjpeg's scales (1/8, 1/4, 1/2,
+// 1) whose longest side is still at least `longestSideAtLeast`; `fullSize`
+// receives the picture's own size. A null image as above.
+QImage LoadJpegFile(const std::string& file, int longestSideAtLeast, QSize* fullSize);
+
 // Writes the picture as a JPEG file (replacing the file atomically: a temp
 // file beside it, then a rename). False, with nothing left behind, when the
 // picture is empty or the file cannot be written.

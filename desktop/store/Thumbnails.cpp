@@ -1,8 +1,5 @@
 #include "desktop/store/Thumbnails.h"
 
-#include <QAbstractFileIconProvider>
-#include <QFileInfo>
-#include <QIcon>
 #include <QPainter>
 
 #include <algorithm>
@@ -14,6 +11,7 @@
 #include "desktop/components/pictures/Pictures.h"
 #include "desktop/store/ActivityLog.h"
 #include "desktop/store/Desktop.h"
+#include "desktop/store/ItemPictures.h"
 #include "desktop/store/JpegFile.h"
 #include "platform/paths/Paths.h"
 #include "platform/vcl/Numbers.h"
@@ -24,19 +22,6 @@ using platform::vcl::Trunc;
 namespace {
 
 constexpr int kItemSize = 48;
-
-QColor Ground()
-{
-    const auto rgb = platform::vcl::ColorToRgb(kItemGround);
-    return QColor(rgb.r, rgb.g, rgb.b);
-}
-
-QImage GroundPicture(int width, int height)
-{
-    QImage picture(width, height, QImage::Format_RGB32);
-    picture.fill(Ground());
-    return picture;
-}
 
 bool IsJpegContent(const std::string& file)
 {
@@ -65,7 +50,22 @@ bool SaveBitmapFile(const QImage& picture, const std::string& file)
     return true;
 }
 
+QImage GroundPicture(int width, int height) { return ItemGroundPicture(QSize(width, height)); }
+
 }  // namespace
+
+QColor ItemGroundColor()
+{
+    const auto rgb = platform::vcl::ColorToRgb(kItemGround);
+    return QColor(rgb.r, rgb.g, rgb.b);
+}
+
+QImage ItemGroundPicture(QSize size)
+{
+    QImage picture(size, QImage::Format_RGB32);
+    picture.fill(ItemGroundColor());
+    return picture;
+}
 
 QImage LoadPictureFile(const std::string& file)
 {
@@ -75,18 +75,22 @@ QImage LoadPictureFile(const std::string& file)
     return picture;
 }
 
-QImage FitThumbnail(const QImage& picture, int size)
+QImage FitThumbnail(const QImage& picture, int size) { return FitThumbnail(picture, size, picture.size()); }
+
+QImage FitThumbnail(const QImage& picture, int size, QSize fullSize)
 {
-    if (picture.isNull() || size <= 0)
+    // A picture without width or height is refused before any division.
+    if (picture.isNull() || size <= 0 || fullSize.width() <= 0 || fullSize.height() <= 0)
         return {};
-    const double w = picture.width();
-    const double h = picture.height();
+    const double w = fullSize.width();
+    const double h = fullSize.height();
     int width = size;
     int height = size;
+    // Multiplied before dividing, so that a side that fits exactly is not cut by a rounding error.
     if (h > w)
-        width = Trunc(w / h * size);
+        width = Trunc(w * size / h);
     else
-        height = Trunc(h / w * size);
+        height = Trunc(h * size / w);
     if (width <= 0 || height <= 0)
         return {};
     QImage out = GroundPicture(width, height);
@@ -100,6 +104,17 @@ bool MakeJpegThumbnail(TDesktop& desk, const QImage& picture, const std::string&
 {
     WriteActivityLog(desk, "Building Thumbnail: " + paths::FileName(file), true);
     const QImage fitted = FitThumbnail(picture, size);
+    return !fitted.isNull() && SaveJpegFile(fitted, file);
+}
+
+bool MakeJpegThumbnailOfFile(TDesktop& desk, const std::string& picture, const std::string& file, int size)
+{
+    if (!IsJpegContent(picture))
+        return MakeJpegThumbnail(desk, LoadPictureFile(picture), file, size);
+    WriteActivityLog(desk, "Building Thumbnail: " + paths::FileName(file), true);
+    QSize fullSize;
+    const QImage decoded = LoadJpegFile(picture, size, &fullSize);
+    const QImage fitted = FitThumbnail(decoded, size, fullSize);
     return !fitted.isNull() && SaveJpegFile(fitted, file);
 }
 
@@ -130,13 +145,11 @@ QImage DeskItemIconPicture(const std::string& location)
 {
     QImage out = GroundPicture(kItemSize, kItemSize);
     QPainter painter(&out);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     const QRect square(8, 8, 32, 32);
-    if (paths::FileExists(location)) {
-        const QIcon icon = QAbstractFileIconProvider().icon(QFileInfo(QString::fromStdString(location)));
-        painter.drawPixmap(square, icon.pixmap(32, 32));
-    } else {
-        painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    if (paths::FileExists(location))
+        painter.drawImage(square, FileIconPicture(location));
+    else
         painter.drawImage(square, desktop::pictures::BackgroundImages().DrawImage(1));
-    }
     return out;
 }

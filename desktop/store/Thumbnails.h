@@ -15,6 +15,10 @@ class TDesktop;
 // The ground of every picture made here, and its transparent colour.
 inline constexpr platform::vcl::TColor kItemGround = platform::vcl::clFuchsia;
 
+// The ground as a colour, and a picture of that size filled with it.
+QColor ItemGroundColor();
+QImage ItemGroundPicture(QSize size);
+
 // A picture file of the thumbnails folder or a snapshot: a bitmap, or a JPEG
 // (".jpg", ".jpeg", or JPEG content under another name). Null when it cannot be read.
 QImage LoadPictureFile(const std::string& file);
@@ -22,10 +26,16 @@ QImage LoadPictureFile(const std::string& file);
 // The picture fitted to `size` on its longest side (the other side in
 // proportion, truncated), on magenta, the picture stretched over all of it.
 QImage FitThumbnail(const QImage& picture, int size);
+// The same, with the sides taken from `fullSize`: the size of the picture
+// before it was decoded smaller (the thumbnail is as large as from the full picture).
+QImage FitThumbnail(const QImage& picture, int size, QSize fullSize);
 
 // Saves the fitted picture as a JPEG file; false when nothing was written
 // (an empty picture, an unwritable file). Logs "Building Thumbnail: ".
 bool MakeJpegThumbnail(TDesktop& desk, const QImage& picture, const std::string& file, int size);
+// MakeJpegThumbnail of a picture file; a JPEG is decoded at the smallest
+// scale that still gives the thumbnail its full size.
+bool MakeJpegThumbnailOfFile(TDesktop& desk, const std::string& picture, const std::string& file, int size);
 // Saves the fitted picture as a bitmap file; logs "Building Thumbnail: ".
 bool MakeBmpThumbnail(TDesktop& desk, const QImage& picture, const std::string& file, int size);
 
@@ -34,6 +44,7 @@ bool MakeBmpThumbnail(TDesktop& desk, const QImage& picture, const std::string& 
 QImage BenchItemPicture(const QImage& kindPicture);
 
 // The picture of a file or folder item that has none of its own: 48 x 48 on
-// magenta with the file's icon, or the folder picture for anything that is
-// not an existing file, in the square from 8 to 40.
+// magenta with the file's icon (its kind picture where the platform has no
+// icon), or the folder picture for anything that is not an existing file, in
+// the square from 8 to 40.
 QImage DeskItemIconPicture(const std::string& location);

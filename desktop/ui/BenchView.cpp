@@ -1,6 +1,7 @@
 #include "desktop/ui/BenchView.h"
 
 #include <QEvent>
+#include <QFrame>
 #include <QLabel>
 #include <QTimer>
 #include <QToolButton>
@@ -33,6 +34,17 @@ namespace {
 // The slide-in's snap places: x = 0, 16, 32, ... for 100 places.
 constexpr int kSnapPlaces = 100;
 constexpr int kSnapStep = 16;
+
+// The bench's rubber band: a clear rectangle with an aqua dotted edge that takes no mouse input.
+QFrame* MakeBoundingBox2(QWidget* benchMain)
+{
+    auto* box = new QFrame(benchMain);
+    box->setObjectName("BoundingBox2");
+    box->setStyleSheet("QFrame#BoundingBox2 { border: 1px dotted #00ffff; background: transparent; }");
+    box->setAttribute(Qt::WA_TransparentForMouseEvents);
+    box->hide();
+    return box;
+}
 
 QToolButton* HintButton(QWidget* parent, const char* name, const char* hint, desktop::pictures::ArrowDirection arrow)
 {
@@ -69,8 +81,12 @@ TBenchView::TBenchView(TDesktop& desk, TDeskItemModel& bench, QWidget* benchMain
     MoreBottomBench = HintButton(benchMain, "MoreBottomBench", "Resize to see hidden items down",
                                  desktop::pictures::ArrowDirection::Down);
     benchMain->installEventFilter(this);
+    if (benchTop)
+        benchTop->installEventFilter(this);
+    BoundingBox2 = MakeBoundingBox2(benchMain);
     PlaceHints();
     DrawAll();
+    WatchLabels();
 }
 
 TBenchView::~TBenchView() = default;
@@ -90,37 +106,63 @@ void TBenchView::BenchFileMouseDown(TKelvoDeskImage* item, Qt::MouseButton butto
     }
     CurrentDeskItem = item;
     TimerDblClick->start();
-    // A plain left press starts a new selection; with Shift or Ctrl the item
-    // joins it (the desktop's line-draw mode and its selection join in once
-    // the desktop page has items).
+    const bool leftAlone =
+        button == Qt::LeftButton && !(shift & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier));
     const bool joins = shift & (Qt::ShiftModifier | Qt::ControlModifier);
-    if ((button == Qt::LeftButton || !item->Selected()) && !joins) {
-        for (const auto& other : Controls())
-            if (other && other != item) {
-                other->SetSelected(false);
-                other->SetSelectedStyle(0);
-                other->update();
-            }
+    // A plain left press starts a new selection (on the desktop too); with
+    // Shift or Ctrl the item joins the selection and line drawing goes off.
+    if (leftAlone || !item->Selected()) {
+        if (joins) {
+            if (LineDrawOff)
+                LineDrawOff();
+        } else {
+            if (ClearDesktopSelection)
+                ClearDesktopSelection();
+            ClearSelection();
+        }
     }
     item->SetSelected(true);
     item->SetSelectedStyle(1);
-    item->raise();
+    CurrentDeskItem = item;
     item->update();
+    item->raise();
+    if (QLabel* label = item->KelvoLabel())
+        label->raise();
+    if (button == Qt::RightButton) {
+        if (ShowItemPopup)
+            ShowItemPopup(item->Tag(), item->mapToGlobal(point));
+        return;
+    }
+    if (drags_ && (leftAlone || (shift & Qt::ControlModifier)))
+        drags_->Arm(item, point);
 }
 
-namespace {
-
-// The web recorder's grid when it is the source of a drag.
-const desktop::components::TStringGrid* RecordGridOf(const TDrag& drag)
+std::optional<TDrag> TBenchView::BenchFileStartDrag(TKelvoDeskImage* item, QPoint press)
 {
-    const auto* grid = qobject_cast<const desktop::components::TStringGrid*>(drag.Source.data());
-    return grid && grid->objectName() == "RecordGrid" && !drag.Object ? grid : nullptr;
+    return ItemDrag(item, TDragSourceKind::BenchItem, press);
 }
 
-}  // namespace
+void TBenchView::MakeDragSource(TKelvoDeskImage* control)
+{
+    if (!drags_)
+        return;
+    connect(control, &TKelvoDeskImage::OnMouseMove, this,
+            [this, control](desktop::components::TGraphicControl*, Qt::MouseButtons buttons, Qt::KeyboardModifiers,
+                            int x, int y) { drags_->MouseMove(control, buttons, QPoint(x, y)); });
+    connect(control, &TKelvoDeskImage::OnMouseUp, this,
+            [this, control](desktop::components::TGraphicControl*, Qt::MouseButton, Qt::KeyboardModifiers, int, int) {
+                drags_->Disarm(control);
+            });
+    // Where the drop lands is the end-drag dispatcher's: moves on the bench included.
+    drags_->AddSource(control, {[this, control](QPoint press) { return BenchFileStartDrag(control, press); }, {}});
+}
 
 void TBenchView::AcceptDrags(TDragService& drags)
 {
+    drags_ = &drags;
+    for (const auto& control : Controls())
+        if (control)
+            MakeDragSource(control);
     QWidget* benchMain = Panel();
     if (!benchMain)
         return;
@@ -137,29 +179,6 @@ void TBenchView::AcceptDrags(TDragService& drags)
     }
 }
 
-bool TBenchView::BenchMainDragOver(const TDrag& drag) const { return RecordGridOf(drag) != nullptr; }
-
-void TBenchView::BenchMainDragDrop(const TDrag& drag, QPoint at)
-{
-    if (const auto* grid = RecordGridOf(drag)) {
-        const int row = grid->Tag();
-        if (row < 1 || row >= grid->RowCount())
-            return;
-        const std::string address = grid->Cells(rcAddress, row).trimmed().toStdString();
-        if (!address.empty())
-            PutOnBench(desk_, Model(), {.Name = address, .What = TBenchPut::TWhat::WebAddress, .At = at, .SlideIn = false});
-        return;
-    }
-    // An NE dragged from the search window goes onto the bench after a
-    // one-second pause (events run meanwhile); the NE is the one in the
-    // current row of the search window's NE grid.
-    if (drag.Object && drag.Object->SourceKind == TDragSourceKind::SearchNE) {
-        desk_.Pauses.wait(1000);
-        if (const int neId = DeskViews(desk_).SearchNEId(); neId > 0)
-            ReplicateNEOntoBench(desk_, Model(), at, neId);
-    }
-}
-
 int TBenchView::BenchWidth() const { return Panel() ? Panel()->width() : 0; }
 
 void TBenchView::ControlCreated(TKelvoDeskImage* control)
@@ -167,10 +186,19 @@ void TBenchView::ControlCreated(TKelvoDeskImage* control)
     connect(control, &TKelvoDeskImage::OnMouseDown, this,
             [this, control](desktop::components::TGraphicControl*, Qt::MouseButton button, Qt::KeyboardModifiers shift,
                             int x, int y) { BenchFileMouseDown(control, button, shift, QPoint(x, y)); });
+    MakeDragSource(control);
+}
+
+void TBenchView::WatchLabels()
+{
+    for (const auto& control : Controls())
+        if (control && control->KelvoLabel())
+            control->KelvoLabel()->installEventFilter(this);
 }
 
 void TBenchView::ItemsWereReset()
 {
+    WatchLabels();
     sliding_ = nullptr;
     AnimateTileTimer->stop();
     SelectedBenchRow = -1;
@@ -179,6 +207,8 @@ void TBenchView::ItemsWereReset()
 
 void TBenchView::ItemArrived(int row, TItemArrival arrival)
 {
+    if (TKelvoDeskImage* control = Control(row); control && control->KelvoLabel())
+        control->KelvoLabel()->installEventFilter(this);
     if (arrival == TItemArrival::SlideIn)
         StartSlideIn(row);
 }
@@ -211,7 +241,9 @@ void TBenchView::PlaceHints()
         return;
     const int width = Panel()->width();
     const int height = Panel()->height();
-    MoreRightBench->move(width - 24, Round((height - MoreRightBench->height()) / 2.0));
+    // The middle of the whole strip, BenchTop above BenchMain included.
+    const int top = benchTop_ ? benchTop_->height() : 0;
+    MoreRightBench->move(width - 24, Round((height + top - MoreRightBench->height()) / 2.0) - top);
     MoreBottomBench->move(Round((width - MoreBottomBench->width()) / 2.0), height - 24);
 }
 
@@ -221,6 +253,12 @@ bool TBenchView::eventFilter(QObject* watched, QEvent* event)
         PlaceHints();
         UpdateBenchScrollHints();
     }
+    // Pressing a label selects its row (BenchLabelMouseDown).
+    if (event->type() == QEvent::MouseButtonPress && qobject_cast<QLabel*>(watched)
+        && watched->property("Tag").isValid() && watched->parent() == Panel())
+        SelectedBenchRow = watched->property("Tag").toInt();
+    if ((watched == Panel() || (benchTop_ && watched == benchTop_)) && BandEvent(static_cast<QWidget*>(watched), event))
+        return true;
     return QObject::eventFilter(watched, event);
 }
 

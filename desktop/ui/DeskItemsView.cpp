@@ -134,6 +134,29 @@ void TDeskItemsView::Renumber(int fromRow)
     }
 }
 
+std::optional<TDrag> TDeskItemsView::ItemDrag(TKelvoDeskImage* control, TDragSourceKind sourceKind, QPoint press) const
+{
+    const int row = control->Tag();
+    if (!model_.IsRow(row) || Control(row) != control)
+        return std::nullopt;
+    const TDeskItem& item = model_.Item(row);
+    TTextDragObject object;
+    object.Control = control;
+    object.DragText = item.Caption;
+    object.ItemIndex = row - 1;
+    object.SourceKind = sourceKind;
+    object.ImageWidth = item.Bounds.width();
+    object.ImageHeight = item.Bounds.height();
+    object.GridRow = row;
+    object.ItemKind = item.Kind;
+    TDrag drag;
+    drag.Object = object;
+    if (model_.Pictures().IsValidIndex(row - 1))
+        drag.Picture = model_.Pictures().Bitmap(row - 1).scaled(item.Bounds.size());
+    drag.HotSpot = press;
+    return drag;
+}
+
 void TDeskItemsView::ClearSelection()
 {
     for (const auto& item : controls_)

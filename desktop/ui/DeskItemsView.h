@@ -9,9 +9,11 @@
 #include <QObject>
 #include <QPointer>
 
+#include <optional>
 #include <vector>
 
 #include "desktop/store/DeskItemModel.h"
+#include "desktop/ui/drag/DragService.h"
 
 class TDesktop;
 
@@ -48,6 +50,12 @@ public:
     void ClearSelection();
     // The item pressed last (none after ClearSelection).
     QPointer<desktop::components::TKelvoDeskImage> CurrentDeskItem;
+
+    // The drag of an item control: its drag object (caption, row, kind,
+    // size) from `sourceKind` and its picture at the item's size; none for a
+    // control that is no longer a row's.
+    std::optional<TDrag> ItemDrag(desktop::components::TKelvoDeskImage* control, TDragSourceKind sourceKind,
+                                  QPoint press) const;
 
 protected:
     // Draws every row (a reset of the model draws them again).

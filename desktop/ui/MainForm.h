@@ -298,6 +298,8 @@ public:
     void Refresh1Click();
     void SelectAllDeskItems();
     void RedrawAllDeskItems();
+    // "Clear the Bench" of the bench menu.
+    void CleartheBench1Click();
     // Every desk and bench item deselected, none current; line drawing stays
     // on only with keepLineMode.
     void ClearDeskSelection(bool keepLineMode);

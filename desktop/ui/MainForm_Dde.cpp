@@ -1,15 +1,18 @@
 // TMainForm: the bench and the DDE server through which other programs hand
 // link files to the desktop program.
 #include <QDebug>
+#include <QMenu>
 #include <QPointer>
 
 #include "desktop/store/DeskItemModel.h"
 #include "desktop/store/BenchIntake.h"
 #include "desktop/store/TilePauses.h"
 #include "desktop/ui/BenchView.h"
+#include "desktop/ui/ItemPictureCommands.h"
 #include "desktop/ui/KelvoServer.h"
 #include "desktop/ui/MainForm.h"
 #include "desktop/ui/frame/FrameControls.h"
+#include "desktop/ui/views/DeskPageView.h"
 #include "desktop/ui/ViewTiles.h"
 #include "desktop/ui/views/DeskKeys.h"
 #include "desktop/ui/views/DesktopPage.h"
@@ -35,6 +38,15 @@ void TMainForm::CreateBenchAndServer()
         }
     };
     DesktopPage->SetItemOpening(&OwnViews(), BenchView->ShowNETiles);
+    // A plain press on a bench item or on the bench starts a new selection on the desktop too.
+    BenchView->ClearDesktopSelection = [this] { DesktopPage->ClearDeskSelection(false); };
+    BenchView->LineDrawOff = [this] { DesktopPage->UpdateLineDrawMode(false); };
+    // Bench items share the desktop items' popup; its Tag 2 marks the bench.
+    BenchView->ShowItemPopup = [this](int, QPoint global) {
+        DesktopPage->MapFilePopup->setProperty("Tag", 2);
+        DesktopPage->MapFilePopup->popup(global);
+    };
+    new TItemPictureCommands(Desk, *DesktopPage->MapFilePopup, *DesktopPage->ItemsView, *BenchView, this);
     WindowsPage->AcceptBenchDrops(*Drags, *BenchItems);
 
     KelvoServer = new TKelvoServer(this);

@@ -2,6 +2,7 @@
 // items, spill tiles and NE trees end.
 #include "desktop/ui/MainForm.h"
 
+#include "desktop/store/DeskCopies.h"
 #include "desktop/ui/BenchView.h"
 #include "desktop/ui/drag/DragDispatcher.h"
 #include "desktop/ui/frame/BenchPanel.h"
@@ -16,6 +17,12 @@ void TMainForm::AttachDragDispatcher()
     Dispatcher->AniWizard = AniWizard;
     Dispatcher->AttachDesktop(DesktopPage);
     Dispatcher->AttachBench(BenchView, BenchPanel ? BenchPanel->BenchTop : nullptr);
+    // An NE of the search window dropped on the bench goes there after the drop's pause.
+    BenchView->DropSearchNE = [this](QPoint at) {
+        if (Dispatcher->SearchCurrentNE)
+            if (const int neId = Dispatcher->SearchCurrentNE(); neId > 0)
+                ReplicateNEOntoBench(Desk, *BenchItems, at, neId);
+    };
     Dispatcher->AttachFileToTile(BenchPanel ? BenchPanel->PanelFiletoTile : nullptr);
     Dispatcher->AttachTileGrid(CabinetsPage->CabGridTiles);
     Dispatcher->AttachTileGrid(SpillPage->SpillGridTiles);

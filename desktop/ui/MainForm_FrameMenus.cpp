@@ -13,6 +13,8 @@
 
 #include "desktop/components/pictures/Pictures.h"
 #include "desktop/ui/DeskMenus.h"
+#include "desktop/store/DeskItemModel.h"
+#include "desktop/store/ItemPictures.h"
 #include "desktop/ui/BenchView.h"
 #include "desktop/ui/MainForm.h"
 #include "desktop/ui/views/CabinetPage.h"
@@ -177,7 +179,7 @@ void TMainForm::BuildMenus()
     ManagemyBenches1 = Item(PopupBench, "ManagemyBenches1", "Manage my Benches", pictures::biManageLists, 12);
     ManagemyBenches1->setEnabled(false);
     ManagemyBenches1->setVisible(false);
-    Item(PopupBench, "CleartheBench1", "Clear the Bench", pictures::biClear);
+    on(Item(PopupBench, "CleartheBench1", "Clear the Bench", pictures::biClear), [this] { CleartheBench1Click(); });
     on(ShowKey(Item(PopupBench, "Refresh2", "Refresh", pictures::biRefresh), QKeySequence(Qt::Key_F5)),
        [this] { Refresh1Click(); });
     Separator(PopupBench, "N13");
@@ -288,9 +290,19 @@ void TMainForm::RedrawAllDeskItems()
 {
     if (_Notebook->currentIndex() != 0)
         return;
-    // The pictures of the page's and the bench's items are built anew here
-    // (SetDeskItemImage) once the desk items have their pictures.
+    // Every picture of the page's and the bench's items is built anew.
+    for (int row = 1; row <= DesktopPage->GridData->Count(); ++row)
+        SetDeskItemImage(Desk, *DesktopPage->GridData, row);
+    ClearDeskSelection(true);
+    for (int row = 1; row <= BenchItems->Count(); ++row)
+        SetDeskItemImage(Desk, *BenchItems, row);
     ClearDeskSelection(false);
+}
+
+void TMainForm::CleartheBench1Click()
+{
+    if (BenchView)
+        BenchView->CleartheBench1Click();
 }
 
 void TMainForm::ClearDeskSelection(bool keepLineMode)

@@ -1,7 +1,10 @@
 #include "desktop/ui/frame/BenchPanel.h"
 
 #include <QHBoxLayout>
+#include <QResizeEvent>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #include "desktop/ui/frame/ShellDropTarget.h"
 
@@ -35,6 +38,14 @@ TBenchPanel::TBenchPanel(QWidget* parent) : TFramePanel("PanelBench", pictures::
 
     WindowsDragnDropBench = new TShellDropTarget("WindowsDragnDropBench", 2, this, this);
     WindowsDragnDropWizard = new TShellDropTarget("WindowsDragnDropWizard", 3, PanelFiletoTile, this);
+}
+
+void TBenchPanel::PanelBenchResize() { PanelFiletoTile->setFixedHeight(std::max(0, height() - 6)); }
+
+void TBenchPanel::resizeEvent(QResizeEvent* event)
+{
+    TFramePanel::resizeEvent(event);
+    PanelBenchResize();
 }
 
 }  // namespace frame

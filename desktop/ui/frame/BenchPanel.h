@@ -17,12 +17,18 @@ class TBenchPanel : public TFramePanel {
 public:
     explicit TBenchPanel(QWidget* parent = nullptr);
 
+    // The drag-in panel stays 6 pixels shorter than the bench.
+    void PanelBenchResize();
+
     TFramePanel* PanelFiletoTile = nullptr;
     TAnimation* AniWizard = nullptr;
     TFramePanel* BenchTop = nullptr;
     TFramePanel* BenchMain = nullptr;
     TShellDropTarget* WindowsDragnDropBench = nullptr;
     TShellDropTarget* WindowsDragnDropWizard = nullptr;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
 };
 
 }  // namespace frame

@@ -88,25 +88,9 @@ void TDeskPageView::ControlCreated(TKelvoDeskImage* control)
         return;
     TDragService::TSource source;
     source.StartDrag = [this, control](QPoint press) -> std::optional<TDrag> {
-        const int row = control->Tag();
-        if (!Model().IsRow(row) || Control(row) != control)
-            return std::nullopt;
-        MultiItemDrag = SelectedRows().size() > 1;
-        const TDeskItem& item = Model().Item(row);
-        TDrag drag;
-        TTextDragObject object;
-        object.Control = control;
-        object.DragText = item.Caption;
-        object.ItemIndex = row - 1;
-        object.SourceKind = TDragSourceKind::DeskItem;
-        object.ImageWidth = item.Bounds.width();
-        object.ImageHeight = item.Bounds.height();
-        object.GridRow = row;
-        object.ItemKind = item.Kind;
-        drag.Object = object;
-        if (Model().Pictures().IsValidIndex(row - 1))
-            drag.Picture = Model().Pictures().Bitmap(row - 1).scaled(item.Bounds.size());
-        drag.HotSpot = press;
+        std::optional<TDrag> drag = ItemDrag(control, TDragSourceKind::DeskItem, press);
+        if (drag)
+            MultiItemDrag = SelectedRows().size() > 1;
         return drag;
     };
     source.EndDrag = [this](const TDrag& drag, QWidget* target, QPoint at) {

@@ -1,0 +1,121 @@
+#include "desktop/ui/ItemPictureCommands.h"
+
+#include <QAction>
+#include <QMenu>
+
+#include <optional>
+
+#include "desktop/components/KelvoDeskImage.h"
+#include "desktop/store/DeskItemModel.h"
+#include "desktop/store/DeskItems.h"
+#include "desktop/store/Desktop.h"
+#include "desktop/store/ItemPictures.h"
+#include "desktop/store/JpegFile.h"
+#include "desktop/ui/BenchView.h"
+#include "desktop/ui/viewers/ClipSelection.h"
+#include "desktop/ui/views/DeskPageView.h"
+#include "platform/paths/Paths.h"
+
+TItemPictureCommands::TItemPictureCommands(TDesktop& desk, QMenu& mapFilePopup, TDeskPageView& page,
+                                           TBenchView& bench, QObject* parent)
+    : QObject(parent), desk_(desk), popup_(mapFilePopup), page_(page), bench_(bench)
+{
+    setObjectName("ItemPictureCommands");
+    const auto add = [this](QMenu* menu, const char* name, const char* caption, void (TItemPictureCommands::*click)()) {
+        QAction* action = menu->addAction(caption);
+        action->setObjectName(name);
+        connect(action, &QAction::triggered, this, click);
+        return action;
+    };
+    RefreshImage1 = add(&popup_, "RefreshImage1", "Refresh Image", &TItemPictureCommands::RefreshImage1Click);
+    ChangeThisLink1 = add(&popup_, "ChangeThisLink1", "Change this Link", &TItemPictureCommands::ChangeThisLink1Click);
+    RemovetheThumbnailpreview1 = popup_.addMenu("Change Preview Image");
+    RemovetheThumbnailpreview1->setObjectName("RemovetheThumbnailpreview1");
+    Usetheimage1 = add(RemovetheThumbnailpreview1, "Usetheimage1", "Use the Image", &TItemPictureCommands::Usetheimage1Click);
+    SelectaPreviewImage1 = add(RemovetheThumbnailpreview1, "SelectaPreviewImage1", "Select a Preview Image",
+                               &TItemPictureCommands::SelectaPreviewImage1Click);
+    connect(&popup_, &QMenu::aboutToShow, this, &TItemPictureCommands::UpdateEntries);
+}
+
+bool TItemPictureCommands::OnBench() const { return popup_.property("Tag").toInt() == 2; }
+
+TDeskItemModel& TItemPictureCommands::Items() const { return OnBench() ? bench_.Model() : page_.Model(); }
+
+TDeskItemsView& TItemPictureCommands::View() const
+{
+    if (OnBench())
+        return bench_;
+    return page_;
+}
+
+int TItemPictureCommands::Row() const { return OnBench() ? bench_.SelectedBenchRow : page_.SelectedDeskRow; }
+
+void TItemPictureCommands::UpdateEntries()
+{
+    const TDeskItemModel& items = Items();
+    const int row = Row();
+    const bool known = items.IsRow(row);
+    const TDeskItem item = known ? items.Item(row) : TDeskItem{};
+    ChangeThisLink1->setEnabled(known && item.Kind == dkFile);
+    for (QAction* action : {Usetheimage1, SelectaPreviewImage1})
+        action->setData(known ? item.DeskId : 0);
+    const bool picture = known && IsItemPictureFile(item.Location);
+    Usetheimage1->setEnabled(picture);
+    Usetheimage1->setText(picture ? QString::fromStdString("Use the Image: " + platform::paths::FileName(item.Location))
+                                  : QString("Use the Image"));
+    SelectaPreviewImage1->setEnabled(known);
+    RefreshImage1->setEnabled(known);
+}
+
+void TItemPictureCommands::Select(const std::vector<int>& rows)
+{
+    if (OnBench()) {
+        bench_.SelectRows(rows);
+        return;
+    }
+    for (int row : rows)
+        if (auto* control = page_.Control(row)) {
+            control->SetSelected(true);
+            control->SetSelectedStyle(1);
+            control->update();
+        }
+}
+
+void TItemPictureCommands::RefreshImage1Click() { Select(RefreshDeskItemImages(desk_, Items(), Row(), 0)); }
+
+void TItemPictureCommands::ChangeThisLink1Click()
+{
+    const int row = Row();
+    if (!Items().IsRow(row))
+        return;
+    if (ChangeDeskItemLink(desk_, Items(), row, std::to_string(Items().Item(row).Kind)) && Items().IsRow(row)
+        && !(Items().Item(row).Kind == dkFile && !platform::paths::FileExists(Items().Item(row).Location)))
+        Select({row});
+}
+
+void TItemPictureCommands::Usetheimage1Click()
+{
+    Select(SetDeskItemImageFromTarget(desk_, Usetheimage1->data().toInt(), Items()));
+}
+
+void TItemPictureCommands::SelectaPreviewImage1Click()
+{
+    Select(ChooseDeskItemImage(desk_, SelectaPreviewImage1->data().toInt(), Items(), SelectPreviewFolder));
+}
+
+bool ClipboardImageToFile(Tclipselection& dialog, const QImage& clipboardPicture, const std::string& file,
+                          bool asBitmap)
+{
+    if (clipboardPicture.isNull())
+        return false;
+    dialog.SetPicture(clipboardPicture);
+    dialog.exec();
+    // Without a marked part nothing is saved.
+    const std::optional<QRect> box = dialog.Selection();
+    if (!box || box->isEmpty())
+        return false;
+    const QImage part = clipboardPicture.copy(*box);
+    if (asBitmap)
+        return part.save(QString::fromStdString(file), "BMP");
+    return SaveJpegFile(part, file);
+}
