@@ -38,8 +38,9 @@ struct File {
     File& operator=(const File&) = delete;
 };
 
-// Decoding in a function of its own: nothing with a destructor lives across the jump.
-bool Decode(std::FILE* in, QImage& out)
+// Decoding in a function of its own: nothing with a destructor lives across
+// the jump. With `out` null only the header is read and the size given.
+bool Decode(std::FILE* in, QImage* out, QSize& size)
 {
     jpeg_decompress_struct info{};
     ErrorManager errors{};
@@ -53,15 +54,20 @@ bool Decode(std::FILE* in, QImage& out)
     jpeg_create_decompress(&info);
     jpeg_stdio_src(&info, in);
     jpeg_read_header(&info, TRUE);
+    size = QSize(static_cast<int>(info.image_width), static_cast<int>(info.image_height));
+    if (!out) {
+        jpeg_destroy_decompress(&info);
+        return true;
+    }
     info.out_color_space = JCS_RGB;
     jpeg_start_decompress(&info);
-    out = QImage(static_cast<int>(info.output_width), static_cast<int>(info.output_height), QImage::Format_RGB888);
-    if (out.isNull()) {
+    *out = QImage(static_cast<int>(info.output_width), static_cast<int>(info.output_height), QImage::Format_RGB888);
+    if (out->isNull()) {
         jpeg_destroy_decompress(&info);
         return false;
     }
     while (info.output_scanline < info.output_height) {
-        JSAMPROW row = out.scanLine(static_cast<int>(info.output_scanline));
+        JSAMPROW row = out->scanLine(static_cast<int>(info.output_scanline));
         jpeg_read_scanlines(&info, &row, 1);
     }
     jpeg_finish_decompress(&info);
@@ -107,9 +113,19 @@ QImage LoadJpegFile(const std::string& file)
     if (!in.f)
         return {};
     QImage picture;
-    if (!Decode(in.f, picture))
+    QSize size;
+    if (!Decode(in.f, &picture, size))
         return {};
     return picture;
+}
+
+QSize JpegFileSize(const std::string& file)
+{
+    File in(file, "rb");
+    QSize size;
+    if (!in.f || !Decode(in.f, nullptr, size))
+        return {};
+    return size;
 }
 
 bool SaveJpegFile(const QImage& picture, const std::string& file, int quality)

@@ -8,9 +8,10 @@
 #include "desktop/store/TileRecords.h"
 #include "desktop/store/TileText.h"
 
-std::string TileCaption(TDesktop& desk)
+std::string TileCaption(TDesktop& desk) { return TileCaption(desk, desk.Data().TileSearch); }
+
+std::string TileCaption(TDesktop& desk, platform::db::TTable& t)
 {
-    auto& t = desk.Data().TileSearch;
     std::string text = t.FieldByName("file_long_name").AsString();
     const int code = t.FieldByName("file_type").AsInteger();
     if (code == ftMediaClip || code == ftMediaClip2 || code == ftClip || code == ftClip2) {

@@ -30,13 +30,17 @@ std::string CurrentNEName(TDesktop& desk, int neId)
 
 TTileGridRow TileGridRowOfCurrentTile(TDesktop& desk, const std::string& neName)
 {
-    auto& t = desk.Data().TileSearch;
+    return TileGridRowOfCurrentTile(desk, desk.Data().TileSearch, neName);
+}
+
+TTileGridRow TileGridRowOfCurrentTile(TDesktop& desk, platform::db::TTable& t, const std::string& neName)
+{
     TTileGridRow row(kTileGridColumns);
     row[0] = std::to_string(t.FieldByName("ID").AsInteger());
     row[1] = std::to_string(t.FieldByName("Parent_id").AsInteger());
     row[2] = std::string("0");
     row[3] = std::to_string(t.FieldByName("file_type").AsInteger());
-    row[4] = TileCaption(desk);
+    row[4] = TileCaption(desk, t);
     row[5] = neName;
     row[6] = t.FieldByName("file_path").AsString() + t.FieldByName("file_long_name").AsString();
     row[7] = t.FieldByName("File_Settings").AsString();

@@ -24,6 +24,9 @@
 #include "platform/vcl/RowGrid.h"
 
 class TDesktop;
+namespace platform::db {
+class TTable;
+}
 
 inline constexpr int kTileGridColumns = 13;
 // The text of row 1 of a grid that lists no tile.
@@ -37,6 +40,8 @@ using TTileGridRow = std::vector<std::string>;
 
 // The row of the tile under TileSearch's cursor, listed with that NE name.
 TTileGridRow TileGridRowOfCurrentTile(TDesktop& desk, const std::string& neName);
+// The row of the tile under a cursor of the tile table of its own.
+TTileGridRow TileGridRowOfCurrentTile(TDesktop& desk, platform::db::TTable& tiles, const std::string& neName);
 // The rows of the NE's live tiles (codes 30 and 41 left out), sorted by the sort key.
 std::vector<TTileGridRow> ReadTileGridRows(TDesktop& desk, int neId, const std::string& neName);
 // The name of the NE's current row (an earlier version of it may come first

@@ -20,6 +20,9 @@
 #include "desktop/store/FileTypes.h"
 
 class TDesktop;
+namespace platform::db {
+class TTable;
+}
 
 // The Order a new last tile of the NE gets (the tile table's position is lost).
 int NextTileOrder(TDesktop& desk, int neId);
@@ -72,6 +75,8 @@ void DeleteThumbnails(TDesktop& desk, const std::string& idText, const std::stri
 
 // The display name of the tile on which the tile table stands.
 std::string TileCaption(TDesktop& desk);
+// The display name of the tile on which a cursor of the tile table stands.
+std::string TileCaption(TDesktop& desk, platform::db::TTable& tiles);
 
 // The media settings of a tile (all zero and empty when it has none).
 Settings_Point ReadTileMediaSetting(TDesktop& desk, int tileId);

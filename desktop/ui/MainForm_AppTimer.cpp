@@ -6,6 +6,7 @@
 #include "desktop/ui/trees/Cabinets.h"
 #include "desktop/store/OpenTiles.h"
 #include "desktop/ui/MainForm.h"
+#include "desktop/ui/views/SpillPage.h"
 #include "desktop/ui/viewers/ClipSelection.h"
 #include "desktop/ui/viewers/OurViewer.h"
 #include "desktop/ui/viewers/ScrapSheetViewer.h"
@@ -33,10 +34,7 @@ void TMainForm::BuildViewers()
 
 void TMainForm::ViewScrapSheet(const std::string& fileName) { ScrapSheetViewer->OpenScrapSheet(fileName); }
 
-void TMainForm::ViewSpillSet(int)
-{
-    // The spill lines cannot load a saved spill set yet: nothing is shown.
-}
+void TMainForm::ViewSpillSet(int tileId) { SpillPage->OpenSpillTile(tileId); }
 
 void TMainForm::ViewCabinetConfiguration(int configurationId, int switchView)
 {

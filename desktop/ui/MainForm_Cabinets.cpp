@@ -1,5 +1,6 @@
 // TMainForm: the window side of the cabinets and NE trees (the host of the
 // store's cabinet procedures).
+#include <QLabel>
 #include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QTabBar>
@@ -11,6 +12,7 @@
 #include "desktop/ui/BenchView.h"
 #include "desktop/ui/Dependants.h"
 #include "desktop/ui/MainForm.h"
+#include "desktop/ui/views/SpillPage.h"
 #include "desktop/ui/views/DesktopPage.h"
 #include "desktop/ui/frame/ShellDropTarget.h"
 #include "desktop/ui/views/CabinetPage.h"
@@ -35,8 +37,9 @@ void TMainForm::InstallNETrees()
     // The spill trees share the cabinet view's tree handlers.
     for (TKelvoTreeView* tree : SpillTree)
         CabinetsPage->AttachTree(tree);
-    CabinetsPage->SpillLineNE = [this](int line) { return SpillLineNE[static_cast<size_t>(line - 1)]; };
+    CabinetsPage->SpillLineNE = [this](int line) { return SpillPage->SpillLineNE(line); };
     CabinetsPage->AttachDrops(*Drags);
+    SpillPage->AttachDrags(*Drags);
     DeskViews(Desk).CabinetsHostOfWindow = this;
     connect(&Desk.Events(), &TStoreEvents::TileRenamed, this,
             [this](int tileId, const std::string& name) { ShowRenamedTileItems(Desk, tileId, name); });
@@ -78,8 +81,10 @@ void TMainForm::SetTileListTitleTag(int tag) { CabinetsPage->TileListTitleTag = 
 
 void TMainForm::SetSpillTitleTag(int line, int tag)
 {
-    if (line >= 1 && line <= static_cast<int>(SpillLineNE.size()))
-        SpillLineNE[static_cast<size_t>(line - 1)] = tag;
+    if (line >= 1 && line <= 5) {
+        SpillPage->Lines[static_cast<size_t>(line - 1)].NE = tag;
+        SpillPage->Lines[static_cast<size_t>(line - 1)].Title->setProperty("Tag", tag);
+    }
 }
 
 void TMainForm::SetButtonUpOneLevelTag(int tag) { CabinetsPage->ButtonUpOneLevelTag = tag; }
@@ -111,14 +116,16 @@ void TMainForm::FillTileGrid(int neId, int treeIndex) { ::FillTileGrid(Desk, neI
 
 void TMainForm::SetTileGridsReady(bool ready) { Desk.TileGridsReady = ready; }
 
-void TMainForm::ClearSpillLine(int)
-{
-    // The spill view has no lines of its own yet: there is nothing to empty.
-}
+void TMainForm::ClearSpillLine(int line) { SpillPage->ClearSpillLine(line); }
 
-void TMainForm::SetNETitles(int, const std::string&)
+void TMainForm::SetNETitles(int neId, const std::string& name)
 {
-    // The spill view has no line titles of its own yet: there is nothing to rename.
+    // The cabinet view's title (the tile list window has one of the same name).
+    if (CabinetsPage->TileListTitleTag == neId)
+        for (QWidget* title : findChildren<QWidget*>("TileListTitle"))
+            if (title->window() == this)
+                title->setProperty("text", QString::fromStdString(name));
+    SpillPage->SetNETitles(neId, name);
 }
 
 TDeskItemModel* TMainForm::DeskItems(bool bench)

@@ -19,6 +19,7 @@ class TStringGrid;
 }  // namespace desktop::components
 class TCabinetsHost;
 class TTileGridsHost;
+class TSpillLinesHost;
 
 class TDeskViews : public QObject {
     Q_OBJECT
@@ -34,6 +35,8 @@ public:
     TCabinetsHost* CabinetsHostOfWindow = nullptr;
     TCabinetsHost& CabinetsHost();
     TTileGridsHost* TileGridsHost = nullptr;
+    // The spill view's lines; none without a spill view.
+    TSpillLinesHost* SpillLines = nullptr;
 };
 
 // The window's side of the context.
