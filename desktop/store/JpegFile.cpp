@@ -7,6 +7,7 @@
 #include <system_error>
 #include <vector>
 
+#include <fcntl.h>
 #include <jpeglib.h>
 #include <unistd.h>
 
@@ -75,6 +76,41 @@ bool Decode(std::FILE* in, QImage* out, QSize& size)
     return true;
 }
 
+// The size from the frame header (SOFn) among the first bytes of a JPEG file,
+// walking its segments; invalid when the header does not lie within them.
+QSize SizeFromHeader(const unsigned char* data, size_t length)
+{
+    if (length < 4 || data[0] != 0xFF || data[1] != 0xD8)
+        return {};
+    size_t at = 2;
+    while (at + 4 <= length) {
+        if (data[at] != 0xFF)
+            return {};
+        const unsigned char marker = data[at + 1];
+        if (marker == 0xFF) {  // fill byte
+            ++at;
+            continue;
+        }
+        if ((marker >= 0xD0 && marker <= 0xD7) || marker == 0x01) {  // no length
+            at += 2;
+            continue;
+        }
+        const size_t segment = (size_t{data[at + 2]} << 8) | data[at + 3];
+        const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+        if (frame) {
+            if (at + 9 > length)
+                return {};
+            const int height = (data[at + 5] << 8) | data[at + 6];
+            const int width = (data[at + 7] << 8) | data[at + 8];
+            return width > 0 && height > 0 ? QSize(width, height) : QSize();
+        }
+        if (marker == 0xD9 || marker == 0xDA || segment < 2)
+            return {};
+        at += 2 + segment;
+    }
+    return {};
+}
+
 bool Encode(std::FILE* outFile, const QImage& rgb, int quality)
 {
     jpeg_compress_struct info{};
@@ -121,6 +157,16 @@ QImage LoadJpegFile(const std::string& file)
 
 QSize JpegFileSize(const std::string& file)
 {
+    // The header of a thumbnail lies in its first bytes: one read, no decoder.
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return {};
+    unsigned char head[4096];
+    const ssize_t got = ::read(fd, head, sizeof head);
+    ::close(fd);
+    if (got > 0)
+        if (const QSize size = SizeFromHeader(head, static_cast<size_t>(got)); size.isValid())
+            return size;
     File in(file, "rb");
     QSize size;
     if (!in.f || !Decode(in.f, nullptr, size))

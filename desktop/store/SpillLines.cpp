@@ -95,10 +95,9 @@ TSpillLineRows ReadSpillLineRows(TDesktop& desk, int neId, const std::string& ne
     for (int row = 1; row < dummy.RowCount(); ++row) {
         const std::string& id = dummy.Cells(0, row);
         const std::string thumbnail = desk.ThumbnailsFolder + id + ".jpg";
-        QSize size;
-        if (platform::paths::FileExists(thumbnail)) {
-            size = JpegFileSize(thumbnail);
-        } else {
+        // A thumbnail that cannot be read is made again like a missing one.
+        QSize size = JpegFileSize(thumbnail);
+        if (!size.isValid()) {
             const std::string& file = dummy.Cells(6, row);
             size = MakePictureThumbnail(desk, dummy.Cells(13, row), file, thumbnail);
             int code = 0;
