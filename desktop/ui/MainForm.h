@@ -105,6 +105,7 @@ class TOurViewer;
 class TScrapSheetViewer;
 class Tclipselection;
 class TDragService;
+class TDragDispatcher;
 class TKelvoServer;
 
 class TMainForm : public QWidget,
@@ -156,6 +157,7 @@ public:
     TDeskItemModel* BenchItems = nullptr;  // the bench's items and pictures (the original's GridBench, BenchImages)
     TBenchView* BenchView = nullptr;       // draws BenchItems; AnimateTileTimer
     TDragService* Drags = nullptr;         // every drag between the window's controls
+    TDragDispatcher* Dispatcher = nullptr; // where drags of drag objects end (MapFileEndDrag)
     TKelvoServer* KelvoServer = nullptr;  // service "Kelvo", topic "KelvoServer", item "Kelvo"
 
     // The handle of this window among the running copies (0 before FormCreate).
@@ -466,6 +468,8 @@ private:
     void BuildViewers();   // the media and picture viewers
     // --- Bench, link-file intake and DDE server (intake) ---
     void CreateBenchAndServer();
+    // The end-drag dispatcher over the desktop, the bench, the drag-in panel and the NE trees.
+    void AttachDragDispatcher();
     std::shared_ptr<void> startupHold_;  // requests wait until the start-up's intake is done
 
     platform::winmsg::WindowHandle handle_ = 0;

@@ -191,6 +191,7 @@ void TMainForm::FormShowSteps()
     StatusBar1Version->setText("Desktop 2.0.38");
     // The NE tree table (the wizards' trees, 18 and 19, come with the wizards).
     InstallNETrees();
+    AttachDragDispatcher();
     // The help page is loaded again at its first showing.
     HelpPageLoaded = false;
     // First run.

@@ -68,6 +68,15 @@ void TDragService::AddTarget(QWidget* control, TTarget target)
     control->setAcceptDrops(true);
 }
 
+bool TDragService::SetEndDrag(QWidget* control, std::function<void(const TDrag&, QWidget*, QPoint)> endDrag)
+{
+    const auto found = sources_.find(control);
+    if (found == sources_.end())
+        return false;
+    found->second.EndDrag = std::move(endDrag);
+    return true;
+}
+
 void TDragService::Arm(QWidget* source, QPoint press)
 {
     armed_ = source;

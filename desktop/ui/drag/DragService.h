@@ -69,6 +69,16 @@ public:
     // A control is forgotten when it is destroyed.
     void AddSource(QWidget* control, TSource source);
     void AddTarget(QWidget* control, TTarget target);
+    // Whether a control is registered as a drag source.
+    bool IsSource(const QWidget* control) const { return sources_.count(control) != 0; }
+    // The registration of a drop target; none for a control that is no target.
+    const TTarget* Target(const QWidget* control) const
+    {
+        const auto found = targets_.find(control);
+        return found == targets_.end() ? nullptr : &found->second;
+    }
+    // Gives a registered source another EndDrag (false when it is no source).
+    bool SetEndDrag(QWidget* control, std::function<void(const TDrag&, QWidget*, QPoint)> endDrag);
 
     // A press that may become a drag: it starts once the mouse, still holding
     // the left button, has moved beyond the drag threshold from the press.

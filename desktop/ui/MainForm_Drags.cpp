@@ -1,0 +1,29 @@
+// The main window's end-drag dispatcher: where the drags of desk items, bench
+// items, spill tiles and NE trees end.
+#include "desktop/ui/MainForm.h"
+
+#include "desktop/ui/BenchView.h"
+#include "desktop/ui/drag/DragDispatcher.h"
+#include "desktop/ui/frame/BenchPanel.h"
+#include "desktop/ui/trees/DeskViews.h"
+#include "desktop/ui/trees/NETrees.h"
+#include "desktop/ui/views/CabinetPage.h"
+#include "desktop/ui/views/SpillPage.h"
+
+void TMainForm::AttachDragDispatcher()
+{
+    Dispatcher = new TDragDispatcher(Desk, *Drags, this);
+    Dispatcher->AniWizard = AniWizard;
+    Dispatcher->AttachDesktop(DesktopPage);
+    Dispatcher->AttachBench(BenchView, BenchPanel ? BenchPanel->BenchTop : nullptr);
+    Dispatcher->AttachFileToTile(BenchPanel ? BenchPanel->PanelFiletoTile : nullptr);
+    Dispatcher->AttachTileGrid(CabinetsPage->CabGridTiles);
+    Dispatcher->AttachTileGrid(SpillPage->SpillGridTiles);
+    // An NE drag begun on a configuration panel's tree ends any panel sizing.
+    connect(Drags, &TDragService::DragStarted, this, [this](const TDrag& drag) {
+        if (drag.Object && drag.Object->SourceKind == TDragSourceKind::NETreeNode)
+            CabinetsPage->PanelSizingEdge = views::PanelEdge::None;
+    });
+    for (int i = kCabTreeIndex; i <= kLastConfigTree; ++i)
+        Dispatcher->AddNETree(NETree(Desk, i), i >= kFirstSpillTree && i < kFirstSpillTree + 5);
+}

@@ -1,0 +1,277 @@
+// Drags between the views of the running window, through the drag service
+// with real drag and drop events (DragAlong) and the end-drag dispatcher, on
+// a real store: desk items and bench items copied between the page and the
+// bench, walks of several bench items, NEs from the trees, bench files and
+// tiles onto tile grids and trees, spill tiles onto the bench and between
+// lines (through a spill side the test fills), tile rows onto the page, and
+// drops that no target takes.
+#include "desktop/ui/tests/DragDispatchFixture.h"
+
+
+TEST_F(DragDispatch, ADesktopFileDraggedToTheBenchIsCopiedAndAnExistingNameIsRefused)
+{
+    const std::string file = Page().PageFolder + "plan.txt";
+    WriteFile(file, "plan");
+    const int row = Put(PageItems(), dkFile, file, QPoint(20, 20), "plan");
+    TKelvoDeskImage* item = Page().ItemsView->Control(row);
+    ASSERT_NE(item, nullptr);
+
+    ASSERT_TRUE(Drag(item, {{Background(), {30, 30}}, {BenchMain(), {100, 60}}}));
+    ASSERT_EQ(Bench().Count(), 1);
+    EXPECT_EQ(Bench().Item(1).Location, Desk().BenchFolder + "plan.txt");
+    EXPECT_EQ(Bench().Item(1).Bounds, QRect(84, 44, 48, 48));
+    EXPECT_EQ(ReadFile(Desk().BenchFolder + "plan.txt"), "plan");
+    EXPECT_TRUE(Logged("Copying File: plan.txt"));
+    EXPECT_EQ(PageItems().Count(), 1);  // a copy: the desktop item stays
+    ASSERT_NE(Form().BenchView->Control(1), nullptr);
+
+    // Dropped again on a bench item's control: the same name is refused.
+    ASSERT_TRUE(Drag(item, {{Form().BenchView->Control(1), {5, 5}}}));
+    EXPECT_EQ(dialogs_.last(), "This file/folder already exists on the bench\rand cannot be moved");
+    EXPECT_EQ(Bench().Count(), 1);
+}
+
+TEST_F(DragDispatch, ABenchItemDroppedOnThePageIsCopiedSnappedAndSeveralWalkInSteps)
+{
+    Desk().SettingVars.SnapStep = 12;
+    const std::string file = Desk().BenchFolder + "note.txt";
+    WriteFile(file, "note");
+    const int row = Put(Bench(), dkFile, file, QPoint(0, 0), "note");
+    const QPoint drop = Background()->mapFrom(Page().PanelGrid, QPoint(117, 53));
+    // Pressed and moved past the drag threshold, as the user drags it.
+    TKelvoDeskImage* control = Form().BenchView->Control(row);
+    Form().Drags->SetRunner(DragAlong({{Background(), drop}}));
+    QTest::mousePress(control, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+    QMouseEvent move(QEvent::MouseMove, QPointF(40, 40), control->mapToGlobal(QPointF(40, 40)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(control, &move);
+    Form().Drags->SetRunner(nullptr);
+    ASSERT_EQ(PageItems().Count(), 1);
+    EXPECT_EQ(PageItems().Item(1).Bounds, QRect(96, 36, 48, 48));
+    EXPECT_EQ(ReadFile(Page().PageFolder + "note.txt"), "note");
+    EXPECT_EQ(Bench().Count(), 1);  // the bench item stays
+
+    // Rows 3 and 2 selected and dropped together at (100, 100): row 3 first
+    // at 5 x 3 further on, row 2 another 5 x 2 on.
+    Desk().SettingVars.SnapStep = 0;
+    Put(Bench(), dkNE, std::to_string(cabinet_), QPoint(60, 0), "second");
+    Put(Bench(), dkNE, std::to_string(cabinet_), QPoint(120, 0), "third");
+    Form().BenchView->Control(2)->SetSelected(true);
+    Form().BenchView->Control(3)->SetSelected(true);
+    ASSERT_TRUE(Drag(Form().BenchView->Control(3), {{Background(), Background()->mapFrom(Page().PanelGrid, QPoint(100, 100))}}));
+    ASSERT_EQ(PageItems().Count(), 3);
+    EXPECT_EQ(PageItems().Item(2).Caption, "third");
+    EXPECT_EQ(PageItems().Item(2).Bounds.topLeft(), QPoint(99, 99));
+    EXPECT_EQ(PageItems().Item(3).Caption, "second");
+    EXPECT_EQ(PageItems().Item(3).Bounds.topLeft(), QPoint(109, 109));
+    EXPECT_FALSE(Dispatcher().MultiBenchDrag);  // cleared at the dispatch's end
+}
+
+TEST_F(DragDispatch, AnNEFromATreeGoesOnTheBenchAndThePage)
+{
+    const int ne = ShownNE("Projects");
+    TKelvoTreeView* tree = Form().CabinetsPage->CabTree;
+    tree->SetSelected(FindNENode(tree, ne));
+    ASSERT_TRUE(Drag(tree, {{BenchMain(), {200, 30}}}));
+    ASSERT_EQ(Bench().Count(), 1);
+    EXPECT_EQ(Bench().Item(1).Kind, dkNE);
+    EXPECT_EQ(Bench().Item(1).Bounds, QRect(184, 14, 48, 48));
+    EXPECT_EQ(Bench().Item(1).Caption, "Projects");
+    EXPECT_TRUE(Logged("Replicating NE: Projects"));
+
+    // A press held on the node starts the drag (TimerDragTree); a release before does not.
+    Dispatcher().NETreeDrags->TimerDragTree->setInterval(1);
+    const QPoint at = NodeCenter(tree, ne);
+    QTest::mousePress(tree->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    EXPECT_TRUE(Dispatcher().NETreeDrags->TimerDragTree->isActive());
+    QTest::mouseRelease(tree->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    EXPECT_FALSE(Dispatcher().NETreeDrags->TimerDragTree->isActive());
+
+    const QPoint onPage = Background()->mapFrom(Page().PanelGrid, QPoint(150, 90));
+    Form().Drags->SetRunner(DragAlong({{Background(), onPage}}));
+    QTest::mousePress(tree->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    ASSERT_TRUE(kelvo::test::WaitUntil([&] { return PageItems().Count() == 1; }));
+    QTest::mouseRelease(tree->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    EXPECT_EQ(PageItems().Item(1).Bounds, QRect(134, 74, 48, 48));
+    EXPECT_EQ(PageItems().Item(1).Location, std::to_string(ne));
+}
+
+TEST_F(DragDispatch, ABenchTileDroppedOnATreeNodeIsReplicatedUnderThatNE)
+{
+    const int home = ShownNE("Home");
+    const int target = ShownNE("Target");
+    const int tile = Tile(home, "Report");
+    const int row = Put(Bench(), dkTile, std::to_string(tile), QPoint(0, 0), "Report");
+    TKelvoTreeView* tree = Form().CabinetsPage->CabTree;
+    ASSERT_TRUE(Drag(Form().BenchView->Control(row), {{tree, NodeCenter(tree, target)}}));
+    const std::vector<int> made = TilesOf(target);
+    ASSERT_EQ(made.size(), 1u);
+    EXPECT_NE(made[0], tile);
+    EXPECT_EQ(TileNE(tile), home);  // the bench's tile stays where it was
+    EXPECT_EQ(Bench().Count(), 1);
+}
+
+TEST_F(DragDispatch, ABenchFileOntoTheTileGridBecomesAStoredCopyUnderAFreeName)
+{
+    const int ne = ShownNE("Projects");
+    FillTileGrid(Desk(), ne, kCabTreeIndex);
+    ASSERT_EQ(DeskViews(Desk()).TileGridsHost->TileListNE(), ne);
+    // Another tile's document of that name is in the store already.
+    fs::create_directories(Desk().FilesInSystemFolder);
+    WriteFile(platform::paths::Join(Desk().FilesInSystemFolder, "plan.txt"), "another tile's plan");
+    const std::string file = Desk().BenchFolder + "plan.txt";
+    WriteFile(file, "the bench's plan");
+    const int row = Put(Bench(), dkFile, file, QPoint(0, 0), "The Plan");
+    TStringGrid* grid = Form().CabinetsPage->CabGridTiles;
+
+    ASSERT_TRUE(Drag(Form().BenchView->Control(row), {{grid, {40, 30}}}));
+    const std::vector<int> made = TilesOf(ne);
+    ASSERT_EQ(made.size(), 1u);
+    auto& t = Desk().Data().TileSearch;
+    ASSERT_TRUE(t.Locate("ID", made[0]));
+    EXPECT_EQ(t.FieldByName("file_long_name").AsString(), "plan~1.txt");
+    EXPECT_EQ(t.FieldByName("Alias").AsString(), "The Plan");
+    EXPECT_EQ(ReadFile(platform::paths::Join(Desk().FilesInSystemFolder, "plan.txt")), "another tile's plan");
+    EXPECT_EQ(ReadFile(platform::paths::Join(Desk().FilesInSystemFolder, "plan~1.txt")), "the bench's plan");
+
+    // A grid that lists no NE takes nothing: no copy, no tile.
+    DeskViews(Desk()).TileGridsHost->SetTileListTitle("", 0);
+    ASSERT_TRUE(Drag(Form().BenchView->Control(row), {{grid, {40, 30}}}));
+    EXPECT_FALSE(fs::exists(platform::paths::Join(Desk().FilesInSystemFolder, "plan~2.txt")));
+    EXPECT_EQ(TilesOf(ne).size(), 1u);
+
+    // A bench file that is gone: its message, and nothing made.
+    DeskViews(Desk()).TileGridsHost->SetTileListTitle("Projects", ne);
+    fs::remove(file);
+    ASSERT_TRUE(Drag(Form().BenchView->Control(row), {{grid, {40, 30}}}));
+    EXPECT_EQ(dialogs_.last(), "Could not find file:\r" + file);
+    EXPECT_EQ(TilesOf(ne).size(), 1u);
+}
+
+TEST_F(DragDispatch, ASpillTileGoesOntoTheBenchAndMovesBetweenLines)
+{
+    const int ne = ShownNE("Line one");
+    const int other = ShownNE("Line two");
+    const int tile = Tile(ne, "Report", 1);
+    const int stay = Tile(other, "Stays", 4);
+    ASSERT_TRUE(SaveJpegFile(Picture(Qt::green, 100), Desk().ThumbnailsFolder + std::to_string(tile) + ".jpg"));
+    FakeSpill spill;
+    spill.List(1, ne, {tile});
+    spill.List(2, other, {stay});
+    spill.side.CurrentSpillLine = 1;
+    spill.side.CurrentSpillTile = 1;
+    Dispatcher().Spill = &spill.side;
+
+    // The spill grids as the spill view registers them: a tile drag ending in
+    // the dispatcher, a line that records where the drop went.
+    TStringGrid* line1 = Form().SpillPage->Lines[0].ThumbGrid;
+    TStringGrid* line2 = Form().SpillPage->Lines[1].ThumbGrid;
+    SpillTileSource(line1);
+    bool onTile = false;
+    Form().Drags->AddTarget(line2, {[](const TDrag&, QPoint) { return true; }, [&](const TDrag&, QPoint) {
+                                        spill.side.SpillDropLine = 2;
+                                        spill.side.SpillDropPosition = 1;
+                                        spill.side.SpillDropOnTile = onTile;
+                                    }});
+
+    ASSERT_TRUE(Drag(line1, {{BenchMain(), {100, 60}}}));
+    ASSERT_EQ(Bench().Count(), 1);
+    EXPECT_EQ(Bench().Item(1).Bounds, QRect(84, 44, 48, 48));
+    EXPECT_EQ(TileNE(Bench().Item(1).LocationId()), Desk().MyBenchId);
+    EXPECT_TRUE(fs::exists(Desk().DeskThumbnailsFolder + std::to_string(Bench().Item(1).DeskId) + ".jpg"));
+    EXPECT_TRUE(Logged("Replicating Tile: Tile " + std::to_string(tile)));
+
+    // Onto the picture of line 2's tile: it joins that tile's order.
+    onTile = true;
+    ASSERT_TRUE(Drag(line1, {{line2, {10, 10}}}));
+    EXPECT_EQ(TileNE(tile), other);
+    auto& t = Desk().Data().TileSearch;
+    ASSERT_TRUE(t.Locate("ID", tile));
+    EXPECT_EQ(t.FieldByName("Order").AsInteger(), 4);
+    EXPECT_EQ(spill.refreshed, (std::vector<int>{ne, other}));
+
+    // Dropped on its own place (not on a picture): nothing changes.
+    spill.List(2, other, {tile, stay});
+    spill.side.CurrentSpillLine = 2;
+    spill.side.CurrentSpillTile = 1;
+    spill.refreshed.clear();
+    onTile = false;
+    SpillTileSource(line2);
+    ASSERT_TRUE(Drag(line2, {{line2, {10, 10}}}));
+    EXPECT_TRUE(spill.refreshed.empty());
+    ASSERT_TRUE(t.Locate("ID", tile));
+    EXPECT_EQ(t.FieldByName("Order").AsInteger(), 4);
+    Dispatcher().Spill = nullptr;
+}
+
+TEST_F(DragDispatch, ATileRowDraggedFromTheTileGridOntoThePageBecomesATileItem)
+{
+    Desk().SettingVars.SnapStep = 12;
+    const int ne = ShownNE("Projects");
+    const int tile = Tile(ne, "Report");
+    ASSERT_TRUE(SaveJpegFile(Picture(Qt::blue, 80), Desk().ThumbnailsFolder + std::to_string(tile) + ".jpg"));
+    FillTileGrid(Desk(), ne, kCabTreeIndex);
+    TStringGrid* grid = Form().CabinetsPage->CabGridTiles;
+    ASSERT_EQ(grid->Cells(0, 1).toInt(), tile);
+    grid->SetRow(1);
+    ASSERT_TRUE(Drag(grid, {{Background(), Background()->mapFrom(Page().PanelGrid, QPoint(117, 53))}}, true, {20, 30}));
+    ASSERT_EQ(PageItems().Count(), 1);
+    EXPECT_EQ(PageItems().Item(1).Kind, dkTile);
+    EXPECT_EQ(PageItems().Item(1).Location, std::to_string(tile));
+    EXPECT_EQ(PageItems().Item(1).Bounds, QRect(96, 24, 48, 48));
+    EXPECT_EQ(PageItems().Item(1).Caption, grid->Cells(4, 1).toStdString());
+    const int deskId = PageItems().Item(1).DeskId;
+    EXPECT_TRUE(fs::exists(Desk().DeskThumbnailsFolder + "D" + std::to_string(deskId) + ".bmp"));
+    EXPECT_TRUE(FindDeskPage(Desk(), "Drops"));
+    TDeskItemModel stored(0);
+    LoadDesktopPage(Desk(), stored, "Drops");
+    EXPECT_EQ(stored.Count(), 1);
+}
+
+TEST_F(DragDispatch, ARefusedDropEndsWithoutATargetAndChangesNothing)
+{
+    const std::string file = Desk().BenchFolder + "note.txt";
+    WriteFile(file, "note");
+    const int row = Put(Bench(), dkFile, file, QPoint(0, 0), "note");
+    QWidget* nowhere = Form().findChild<QWidget*>("Caption");
+    ASSERT_NE(nowhere, nullptr);
+    std::vector<QWidget*> ends;
+    QObject::connect(Form().Drags, &TDragService::DragEnded, [&](const TDrag&, QWidget* target) { ends.push_back(target); });
+    const std::vector<std::string> logBefore = Desk().ActivityLogLines;
+    ASSERT_TRUE(Drag(Form().BenchView->Control(row), {{nowhere, {5, 5}}}));
+    ASSERT_TRUE(Drag(Form().BenchView->Control(row), {{Background(), {50, 50}}}, false));
+    EXPECT_EQ(ends, (std::vector<QWidget*>{nullptr, nullptr}));
+    EXPECT_EQ(Bench().Count(), 1);
+    EXPECT_EQ(PageItems().Count(), 0);
+    EXPECT_FALSE(fs::exists(Page().PageFolder + "note.txt"));
+    EXPECT_EQ(Desk().ActivityLogLines, logBefore);
+    EXPECT_TRUE(dialogs_.texts().empty());
+    EXPECT_TRUE(Form().AniWizard->Animate());  // back to its idle state
+
+    // The drag-in panel takes files, but converting them is not built yet.
+    ASSERT_TRUE(Drag(Form().BenchView->Control(row), {{Form().BenchPanel->PanelFiletoTile, {5, 5}}}));
+    EXPECT_EQ(dialogs_.last(), "convert these files or folders to tiles/nes\rnot yet implemented");
+    EXPECT_EQ(PageItems().Count(), 0);
+}
+
+TEST_F(DragDispatch, FilesDroppedFromOutsideStillArriveAsFiles)
+{
+    const std::string file = (Folder() / "outside.txt").string();
+    WriteFile(file, "from the file manager");
+    // The page's shell drop target hears a drop of files on the background;
+    // the drag service and its dispatcher let it pass.
+    QStringList heard;
+    QObject::connect(Page().WindowsDragnDropDesktop, &frame::TShellDropTarget::OnFMDragDrop,
+            [&](frame::TShellDropTarget*, const QStringList& files, QPoint) { heard = files; });
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QString::fromStdString(file))});
+    QWidget* surface = Page().WindowsDragnDropDesktop->Control();
+    ASSERT_NE(surface, nullptr);
+    QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(surface, &enter);
+    QDragMoveEvent move(QPoint(20, 20), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(surface, &move);
+    QDropEvent drop(QPoint(20, 20), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(surface, &drop);
+    EXPECT_EQ(heard, QStringList{QString::fromStdString(file)});
+}
