@@ -19,6 +19,9 @@ void TMainForm::AttachDragDispatcher()
     Dispatcher->AttachFileToTile(BenchPanel ? BenchPanel->PanelFiletoTile : nullptr);
     Dispatcher->AttachTileGrid(CabinetsPage->CabGridTiles);
     Dispatcher->AttachTileGrid(SpillPage->SpillGridTiles);
+    // Spill tiles dragged from the lines and the stack grid end here, reading the spill view's state.
+    Dispatcher->Spill = SpillPage;
+    SpillPage->EndDrag = Dispatcher->EndDragHook();
     // An NE drag begun on a configuration panel's tree ends any panel sizing.
     connect(Drags, &TDragService::DragStarted, this, [this](const TDrag& drag) {
         if (drag.Object && drag.Object->SourceKind == TDragSourceKind::NETreeNode)

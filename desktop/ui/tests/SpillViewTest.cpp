@@ -285,6 +285,7 @@ TEST_F(SpillView, SpillTileDragCarriesItsRowAndTheDropRecordsTheTarget)
     ShowLines({first, second, 0, 0, 0});
     std::optional<TTextDragObject> ended;
     QWidget* endedOn = nullptr;
+    const auto dispatcher = Page().EndDrag;
     Page().EndDrag = [&](const TDrag& drag, QWidget* target, QPoint) {
         ended = drag.Object;
         endedOn = target;
@@ -303,7 +304,36 @@ TEST_F(SpillView, SpillTileDragCarriesItsRowAndTheDropRecordsTheTarget)
     EXPECT_TRUE(Page().SpillDropOnTile);
     EXPECT_TRUE(Page().SpillDragActive);
     EXPECT_FALSE(Page().DragTimer->isActive());
-    Page().EndDrag = {};
+    Page().EndDrag = dispatcher;
+}
+
+// Through the window's end-drag dispatcher: a spill tile dropped between two
+// tiles of another line moves there, one dropped on a picture joins its stack.
+TEST_F(SpillView, SpillTilesDraggedBetweenLinesMoveToTheDropPlace)
+{
+    const int first = AddNE("First");
+    const int a = AddTile(first, "a", 1);
+    const int b = AddTile(first, "b", 2);
+    const int second = AddNE("Second");
+    const int c = AddTile(second, "c", 1);
+    const int d = AddTile(second, "d", 2);
+    ShowLines({first, second, 0, 0, 0});
+
+    DragFrom(Grid(1), Picture(Grid(1), 2), Grid(2), BesidePicture(Grid(2), 1));
+    EXPECT_EQ(Field(b, "Parent_id"), second);
+    EXPECT_EQ(Field(c, "Order"), 1);
+    EXPECT_EQ(Field(b, "Order"), 2);
+    EXPECT_EQ(Field(d, "Order"), 3);
+    ASSERT_EQ(List(2)->RowCount(), 4);
+    EXPECT_EQ(List(2)->Cells(0, 2).toInt(), b);
+    EXPECT_EQ(List(1)->RowCount(), 2);
+
+    DragFrom(Grid(1), Picture(Grid(1), 1), Grid(2), Picture(Grid(2), 1));
+    EXPECT_EQ(Field(a, "Parent_id"), second);
+    EXPECT_EQ(Field(a, "Order"), Field(c, "Order"));
+    EXPECT_EQ(List(2)->Cells(3, 1), "23");
+    EXPECT_EQ(Page().SpillLineNE(1), first);
+    EXPECT_EQ(List(1)->RowCount(), 1);
 }
 
 TEST_F(SpillView, ClearThisLineEmptiesTheLineAndItsTitle)

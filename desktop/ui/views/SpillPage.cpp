@@ -145,7 +145,9 @@ TSpillPage::TSpillPage(TDesktop& desk, TMediaPreviewQueue& previews, QWidget* pa
     ConnectGrids();
     // Line 1 is current until a line is chosen; every line keeps the colour of
     // a line that is not current until one shows an NE.
+    CurrentSpillLine = 1;
     CurrentSpillGrid = Lines[0].ThumbGrid;
+    FillDragSideHooks();
     DeskViews(desk_).SpillLines = this;
 }
 

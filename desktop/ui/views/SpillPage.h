@@ -31,6 +31,7 @@
 #include <unordered_map>
 #include <string>
 
+#include "desktop/ui/drag/SpillDragSide.h"
 #include "desktop/ui/trees/SpillLinesHost.h"
 #include "desktop/ui/views/View.h"
 #include "platform/vcl/RowGrid.h"
@@ -76,7 +77,10 @@ struct TSpillLineWidgets {
     int NE = 0;            // the NE shown (the title's Tag); 0 for an empty line
 };
 
-class TSpillPage : public QWidget, public TView, public TSpillLinesHost {
+// The spill state the end-drag dispatcher reads (TSpillDragSide: the drop
+// target, the dragged row, the open stack) is this view's own; its hooks call
+// this view's procedures.
+class TSpillPage : public QWidget, public TView, public TSpillLinesHost, public TSpillDragSide {
     Q_OBJECT
 public:
     // `previews`: the media previews of the running copy (the video-frame
@@ -98,7 +102,8 @@ public:
     // as sources of spill-tile drags (whose end `EndDrag` hears) and as drop targets.
     void AttachDrags(TDragService& drags);
     // The end of a drag started on a thumbnail grid or the stack grid (the
-    // window's end-drag dispatcher); the insertion marker stops in any case.
+    // window's end-drag dispatcher, MapFileEndDrag); the insertion marker
+    // stops in any case.
     std::function<void(const TDrag& drag, QWidget* target, QPoint at)> EndDrag;
     // The tile commands' spill popup ("Create new Tile(s)", "Rename this
     // Tile", "Delete this Tile") becomes the thumbnail grids' popup, with
@@ -195,17 +200,8 @@ public:
     int SpillThumbSize = 60;
     int SpillThumbGap = 10;
 
-    // --- State shared with the drag dispatcher ---
-    int CurrentSpillLine = 1;  // 1..5, or 6 for the stack grid
+    // --- Spill state of this view (the shared part is TSpillDragSide's) ---
     desktop::components::TStringGrid* CurrentSpillGrid = nullptr;
-    int CurrentSpillTile = 0;  // the file-list row last pressed on a line
-    int CurrentStackRow = 0;   // the stack file-list row last pressed
-    int StackNE = 0;
-    int StackOrder = 0;
-    int StackLine = 0;
-    int SpillDropLine = 0;  // 1..5, 6 for the stack grid
-    int SpillDropPosition = 0;
-    bool SpillDropOnTile = false;
     bool SpillPressOnTile = false;
     bool SpillDragActive = false;
     QPoint SpillPressPoint;  // X, Y of the last press
@@ -245,6 +241,8 @@ private:
     TSpillLineWidgets BuildLine(int n);
     void BuildVideoFramePage(TMediaPreviewQueue& previews);
     void ConnectGrids();
+    // The hooks of TSpillDragSide, calling this view's procedures.
+    void FillDragSideHooks();
     void ColourLines(int current);
     void ShowRows(desktop::components::TStringGrid& list, const platform::vcl::RowGrid& rows);
     void FillFirstTime();

@@ -17,6 +17,7 @@
 #include "desktop/store/FileTypes.h"
 #include "desktop/store/JpegFile.h"
 #include "desktop/store/OpenTiles.h"
+#include "desktop/store/SpillLines.h"
 #include "desktop/store/TileGrids.h"
 #include "desktop/store/TileRecords.h"
 #include "desktop/ui/drag/DragService.h"
@@ -28,6 +29,7 @@
 namespace views {
 
 using desktop::components::TStringGrid;
+using platform::vcl::RowGrid;
 
 namespace {
 
@@ -98,6 +100,33 @@ void TSpillPage::AttachDrags(TDragService& drags)
                                },
                                [this, line](const TDrag& drag, QPoint at) { SpillGridTilesDragDrop(line, drag, at); }});
     }
+}
+
+void TSpillPage::FillDragSideHooks()
+{
+    // The hooks share their names with this view's procedures, whose names they hide.
+    TSpillDragSide& side = *this;
+    side.FileList = [this](int line) {
+        const TStringGrid* list = FileListOf(line);
+        return list ? RowsOf(*list) : RowGrid(kSpillListColumns, 1);
+    };
+    side.StackList = [this](int line) {
+        return line >= 1 && line <= 5 ? RowsOf(*Lines[line - 1].StackList) : RowGrid(kSpillListColumns, 1);
+    };
+    side.LineNE = [this](int line) { return SpillLineNE(line); };
+    side.RefreshGridsShowingNE = [this](int neId) { ::RefreshGridsShowingNE(desk_, neId); };
+    side.SelectSpillLine = [this](int line) { SelectSpillLine(line); };
+    side.OpenTileStack = [this](int line, int row) { OpenTileStack(line, row); };
+    side.FillSpillLine = [this](int neId, int line) { FillSpillLine(neId, line, false); };
+    side.StopDragTimer = [this] { DragTimer->stop(); };
+    side.ClearThumbCells = [this](int line) {
+        TStringGrid* grid = line == 6 ? SpillGridTiles6 : (line >= 1 && line <= 5 ? Lines[line - 1].ThumbGrid : nullptr);
+        if (!grid)
+            return;
+        for (int r = 0; r < grid->RowCount(); ++r)
+            for (int c = 0; c < grid->ColCount(); ++c)
+                grid->SetCells(c, r, QString());
+    };
 }
 
 void TSpillPage::UseTilePopup(QMenu* popup)
@@ -378,8 +407,8 @@ void TSpillPage::SpillGridTilesDragDrop(int line, const TDrag& drag, QPoint at)
     const int oldNE = RelocateTile(desk_, tileId, ne, order);
     if (oldNE == 0)
         return;
-    RefreshGridsShowingNE(desk_, oldNE);
-    RefreshGridsShowingNE(desk_, ne);
+    ::RefreshGridsShowingNE(desk_, oldNE);
+    ::RefreshGridsShowingNE(desk_, ne);
     if (source->Tag() == kSearchTilesGridTag)
         source->SetCells(5, source->Row(), "NE: " + QString::fromStdString(CurrentNEName(desk_, ne)));
 }
