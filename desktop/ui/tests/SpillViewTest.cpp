@@ -19,6 +19,8 @@
 #include "desktop/store/tests/StoreFixture.h"
 #include "desktop/ui/drag/DragService.h"
 #include "desktop/ui/tests/FrameFixture.h"
+#include "desktop/components/KelvoTreeView.h"
+#include "desktop/ui/trees/NETrees.h"
 #include "desktop/ui/trees/TileGridViews.h"
 #include "desktop/ui/views/SpillLayout.h"
 #include "desktop/ui/views/SpillPage.h"
@@ -173,9 +175,9 @@ TEST_F(SpillView, FiveNEsShowOnFiveLinesInTileOrderWithStacks)
     std::array<int, 5> nes{};
     std::vector<std::vector<int>> tiles(5);
     for (int n = 0; n < 5; ++n) {
-        nes[n] = AddNE("NE " + std::to_string(n + 1));
+        nes[n] = AddNE(QString("NE %1").arg(n + 1).toStdString());
         for (int order = 3; order >= 1; --order)
-            tiles[n].insert(tiles[n].begin(), AddTile(nes[n], "t" + std::to_string(order), order));
+            tiles[n].insert(tiles[n].begin(), AddTile(nes[n], QString("t%1").arg(order).toStdString(), order));
     }
     // Line 3 also stacks two tiles under Order 2.
     const int stacked = AddTile(nes[2], "t2b", 2, 5);
@@ -383,7 +385,7 @@ TEST_F(SpillView, MinimizeRestoreAndFullScreen)
 {
     std::array<int, 5> nes{};
     for (int n = 0; n < 4; ++n)
-        nes[n] = AddNE("L" + std::to_string(n + 1));
+        nes[n] = AddNE(QString("L%1").arg(n + 1).toStdString());
     ShowLines(nes);
     const int height = Page().PanelSpillNEs->height();
     ASSERT_GT(height, 300);
@@ -432,6 +434,59 @@ TEST_F(SpillView, LineBordersResizeWithinTheirLimits)
     EXPECT_EQ(border->y() + border->height(), before.y() + before.height());
     EXPECT_EQ(Page().Lines[0].BorderPanel->geometry(), QRect(0, 0, Page().PanelSpillNEs->width(), 50));
     EXPECT_EQ(Page().Lines[1].BorderPanel->geometry(), QRect(0, 50, Page().PanelSpillNEs->width(), 50));
+}
+
+TEST_F(SpillView, ShowTreeShowsTheLinesNEUnderItsParent)
+{
+    const int parent = AddNE("Parent");
+    const int child = AddNERow(Desk().Data(), "Child", 2, parent);
+    ShowLines({0, child, 0, 0, 0});
+    QTest::mouseClick(Page().Lines[1].Title, Qt::LeftButton);
+    QTest::mouseClick(Page().SpillButton[0], Qt::LeftButton);
+    auto* window = Page().findChild<QWidget*>("LocalTree");
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->windowTitle(), "Child");
+    desktop::components::TKelvoTreeView* tree = Page().Lines[1].Tree;
+    EXPECT_TRUE(tree->isVisible());
+    EXPECT_FALSE(Page().Lines[0].Tree->isVisible());
+    EXPECT_EQ(tree->NE_Id(), parent);
+    ASSERT_NE(tree->Selected(), nullptr);
+    EXPECT_EQ(NodeNEId(tree->Selected()), child);
+    window->close();
+}
+
+// A saved spill configuration is a tile: a double-click on it in a line loads its lines.
+TEST_F(SpillView, DoubleClickOnASavedConfigurationLoadsItsLines)
+{
+    const int keeper = AddNE("Keeper");
+    const int config = AddTile(keeper, "My spill", 1, 0, ftSpillSet);
+    const int shownOn3 = AddNE("Shown on 3");
+    const int shownOn5 = AddNE("Shown on 5");
+    auto& s = Desk().Data().StriptoFile_Ref;
+    for (const auto& [line, ne] : {std::pair{3, shownOn3}, std::pair{5, shownOn5}}) {
+        s.Append();
+        s.FieldByName("ID").SetAsInteger(Desk().Data().NextGlobalId());
+        s.FieldByName("Parent_Id").SetAsInteger(config);
+        s.FieldByName("val1").SetAsInteger(line);
+        s.FieldByName("val2").SetAsInteger(ne);
+        s.Post();
+    }
+    ShowLines({keeper, 0, 0, 0, 0});
+    QTest::mouseDClick(Grid(1)->viewport(), Qt::LeftButton, {}, Picture(Grid(1), 1));
+    EXPECT_EQ(Desk().SettingVars.CurrentSpillConfig, config);
+    EXPECT_EQ(Page().SpillLineNE(1), 0);
+    EXPECT_EQ(Page().SpillLineNE(3), shownOn3);
+    EXPECT_EQ(Page().SpillLineNE(5), shownOn5);
+    EXPECT_EQ(Page().Lines[2].Title->text(), "Shown on 3");
+    // The tile list shows the lowest line's NE.
+    EXPECT_EQ(Page().SpillNENameTag, shownOn3);
+    EXPECT_TRUE(Desk().TileGridsReady);
+
+    // "Clear Spill" of the spill menu empties every line.
+    Find("ClearSpill1")->trigger();
+    for (int line = 1; line <= 5; ++line)
+        EXPECT_EQ(Page().SpillLineNE(line), 0) << line;
 }
 
 TEST_F(SpillView, SizeSliderRelaysEveryGrid)
