@@ -14,6 +14,7 @@
 #include <QString>
 
 #include <stdexcept>
+#include <type_traits>
 #include <string>
 #include <utility>
 
@@ -50,13 +51,26 @@ template <class Grid, class KeyOf>
 void SelectionSort(Grid& grid, int first, int last, KeyOf keyOf)
 {
     for (int i = first; i <= last; ++i) {
-        auto best = keyOf(i);
         int bestRow = -1;
-        for (int j = i + 1; j <= last; ++j) {
-            auto key = keyOf(j);
-            if (key < best) {
-                best = std::move(key);
-                bestRow = j;
+        if constexpr (std::is_lvalue_reference_v<decltype(keyOf(i))>) {
+            // Keys held in the grid are compared where they lie: no row moves
+            // until the smallest is found.
+            const auto* best = &keyOf(i);
+            for (int j = i + 1; j <= last; ++j) {
+                const auto& key = keyOf(j);
+                if (key < *best) {
+                    best = &key;
+                    bestRow = j;
+                }
+            }
+        } else {
+            auto best = keyOf(i);
+            for (int j = i + 1; j <= last; ++j) {
+                auto key = keyOf(j);
+                if (key < best) {
+                    best = std::move(key);
+                    bestRow = j;
+                }
             }
         }
         if (bestRow >= 0)
@@ -70,7 +84,8 @@ void SelectionSort(Grid& grid, int first, int last, KeyOf keyOf)
 template <class Grid>
 void SortGridByText(Grid& grid, int column)
 {
-    gridsort::SelectionSort(grid, 1, GridRowCount(grid) - 1, [&](int row) { return GridText(grid, column, row); });
+    gridsort::SelectionSort(grid, 1, GridRowCount(grid) - 1,
+                            [&](int row) -> decltype(auto) { return GridText(grid, column, row); });
 }
 
 // Rows 1..RowCount-1 ascending by the column as integers; a cell that is not

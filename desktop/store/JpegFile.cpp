@@ -8,6 +8,7 @@
 #include <system_error>
 #include <vector>
 
+#include <fcntl.h>
 #include <jpeglib.h>
 #include <unistd.h>
 
@@ -39,8 +40,10 @@ struct File {
     File& operator=(const File&) = delete;
 };
 
-// Decoding in a function of its own: nothing with a destructor lives across the jump.
-bool Decode(std::FILE* in, QImage& out, int atLeast = 0, QSize* fullSize = nullptr)
+// Decoding in a function of its own: nothing with a destructor lives across
+// the jump. `size` receives the picture's own size; with `out` null only the
+// header is read.
+bool Decode(std::FILE* in, QImage* out, QSize& size, int atLeast = 0)
 {
     jpeg_decompress_struct info{};
     ErrorManager errors{};
@@ -54,9 +57,12 @@ bool Decode(std::FILE* in, QImage& out, int atLeast = 0, QSize* fullSize = nullp
     jpeg_create_decompress(&info);
     jpeg_stdio_src(&info, in);
     jpeg_read_header(&info, TRUE);
+    size = QSize(static_cast<int>(info.image_width), static_cast<int>(info.image_height));
+    if (!out) {
+        jpeg_destroy_decompress(&info);
+        return true;
+    }
     info.out_color_space = JCS_RGB;
-    if (fullSize)
-        *fullSize = QSize(static_cast<int>(info.image_width), static_cast<int>(info.image_height));
     if (atLeast > 0) {
         // The smallest of libjpeg's scales (1/8, 1/4, 1/2) whose longest side
         // still reaches `atLeast`: a thumbnail is made from far fewer pixels.
@@ -70,19 +76,55 @@ bool Decode(std::FILE* in, QImage& out, int atLeast = 0, QSize* fullSize = nullp
         }
     }
     jpeg_start_decompress(&info);
-    out = QImage(static_cast<int>(info.output_width), static_cast<int>(info.output_height), QImage::Format_RGB888);
-    if (out.isNull()) {
+    *out = QImage(static_cast<int>(info.output_width), static_cast<int>(info.output_height), QImage::Format_RGB888);
+    if (out->isNull()) {
         jpeg_destroy_decompress(&info);
         return false;
     }
     while (info.output_scanline < info.output_height) {
-        JSAMPROW row = out.scanLine(static_cast<int>(info.output_scanline));
+        JSAMPROW row = out->scanLine(static_cast<int>(info.output_scanline));
         jpeg_read_scanlines(&info, &row, 1);
     }
     jpeg_finish_decompress(&info);
     jpeg_destroy_decompress(&info);
     return true;
 }
+
+// The size from the frame header (SOFn) among the first bytes of a JPEG file,
+// walking its segments; invalid when the header does not lie within them.
+QSize SizeFromHeader(const unsigned char* data, size_t length)
+{
+    if (length < 4 || data[0] != 0xFF || data[1] != 0xD8)
+        return {};
+    size_t at = 2;
+    while (at + 4 <= length) {
+        if (data[at] != 0xFF)
+            return {};
+        const unsigned char marker = data[at + 1];
+        if (marker == 0xFF) {  // fill byte
+            ++at;
+            continue;
+        }
+        if ((marker >= 0xD0 && marker <= 0xD7) || marker == 0x01) {  // no length
+            at += 2;
+            continue;
+        }
+        const size_t segment = (size_t{data[at + 2]} << 8) | data[at + 3];
+        const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+        if (frame) {
+            if (at + 9 > length)
+                return {};
+            const int height = (data[at + 5] << 8) | data[at + 6];
+            const int width = (data[at + 7] << 8) | data[at + 8];
+            return width > 0 && height > 0 ? QSize(width, height) : QSize();
+        }
+        if (marker == 0xD9 || marker == 0xDA || segment < 2)
+            return {};
+        at += 2 + segment;
+    }
+    return {};
+}
+
 
 bool Encode(std::FILE* outFile, const QImage& rgb, int quality)
 {
@@ -122,7 +164,8 @@ QImage LoadJpegFile(const std::string& file)
     if (!in.f)
         return {};
     QImage picture;
-    if (!Decode(in.f, picture))
+    QSize size;
+    if (!Decode(in.f, &picture, size))
         return {};
     return picture;
 }
@@ -133,9 +176,31 @@ QImage LoadJpegFile(const std::string& file, int longestSideAtLeast, QSize* full
     if (!in.f)
         return {};
     QImage picture;
-    if (!Decode(in.f, picture, longestSideAtLeast, fullSize))
+    QSize size;
+    if (!Decode(in.f, &picture, size, longestSideAtLeast))
         return {};
+    if (fullSize)
+        *fullSize = size;
     return picture;
+}
+
+QSize JpegFileSize(const std::string& file)
+{
+    // The header of a thumbnail lies in its first bytes: one read, no decoder.
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return {};
+    unsigned char head[4096];
+    const ssize_t got = ::read(fd, head, sizeof head);
+    ::close(fd);
+    if (got > 0)
+        if (const QSize size = SizeFromHeader(head, static_cast<size_t>(got)); size.isValid())
+            return size;
+    File in(file, "rb");
+    QSize size;
+    if (!in.f || !Decode(in.f, nullptr, size))
+        return {};
+    return size;
 }
 
 bool SaveJpegFile(const QImage& picture, const std::string& file, int quality)

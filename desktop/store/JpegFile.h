@@ -14,6 +14,10 @@ QImage LoadJpegFile(const std::string& file);
 // receives the picture's own size. A null image as above.
 QImage LoadJpegFile(const std::string& file, int longestSideAtLeast, QSize* fullSize);
 
+// The width and height of a JPEG file from its header alone; invalid when it
+// cannot be read or is no JPEG.
+QSize JpegFileSize(const std::string& file);
+
 // Writes the picture as a JPEG file (replacing the file atomically: a temp
 // file beside it, then a rename). False, with nothing left behind, when the
 // picture is empty or the file cannot be written.

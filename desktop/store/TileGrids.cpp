@@ -28,7 +28,7 @@ std::string CurrentNEName(TDesktop& desk, int neId)
                                                             : std::string();
 }
 
-TTileGridRow TileGridRowOfCurrentTile(TDesktop& desk, const std::string& neName)
+TTileGridRow TileGridRowOf(TDesktop& desk, const std::string& neName)
 {
     return TileGridRowOf(desk, desk.Data().TileSearch, neName);
 }
@@ -58,7 +58,7 @@ std::vector<TTileGridRow> ReadTileGridRows(TDesktop& desk, int neId, const std::
     while (!t.Eof() && t.FieldByName("Parent_id").AsInteger() == neId) {
         const int code = t.FieldByName("file_type").AsInteger();
         if (t.FieldByName("stop_time").AsFloat() == 0 && code != ftHidden && code != ftHidden2)
-            rows.push_back(TileGridRowOfCurrentTile(desk, neName));
+            rows.push_back(TileGridRowOf(desk, neName));
         t.Next();
     }
     // Text order of the sort keys (byte order, as an ordinal comparison); equal

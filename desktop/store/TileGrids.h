@@ -39,7 +39,7 @@ inline constexpr const char* kNoTilesFound = "none found";
 using TTileGridRow = std::vector<std::string>;
 
 // The row of the tile under TileSearch's cursor, listed with that NE name.
-TTileGridRow TileGridRowOfCurrentTile(TDesktop& desk, const std::string& neName);
+TTileGridRow TileGridRowOf(TDesktop& desk, const std::string& neName);
 // The same for the current row of another cursor on the tile table.
 TTileGridRow TileGridRowOf(TDesktop& desk, platform::db::TTable& tiles, const std::string& neName);
 // The rows of the NE's live tiles (codes 30 and 41 left out), sorted by the sort key.

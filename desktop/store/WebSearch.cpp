@@ -125,7 +125,7 @@ std::vector<TTileGridRow> MatchResultTiles(TDesktop& desk, const std::vector<std
         if (name == neNames.end())
             name = neNames.emplace(ne, std::string()).first;
         const std::string path = t.FieldByName("file_path").AsString() + t.FieldByName("file_long_name").AsString();
-        byPath.emplace(Key(path), TileGridRowOfCurrentTile(desk, std::string()));
+        byPath.emplace(Key(path), TileGridRowOf(desk, std::string()));
     }
     // The NE names, read once the walk over the tiles is done.
     for (auto& [ne, name] : neNames)

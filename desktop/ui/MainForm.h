@@ -200,13 +200,12 @@ public:
     void SetTileListTitle(const std::string& caption, int neId) override;
     int TileListNE() override;
     void ShowSpillNE(int line, const std::string& caption, const std::string& name, int neId) override;
-    int SpillNE() override { return SpillNENameTag; }
+    int SpillNE() override;
     void EnableUpOneLevel(bool enabled) override;
     void SetCurrentNETree(int treeIndex) override;
     int CurrentNETreeTag() override;
     void ShowNETiles(int neId) override;
     TTileCommands* TileCommands = nullptr;  // owned by the window
-    int SpillNENameTag = 0;  // the NE of SpillNEName (the cabinet tile list's NE: the cabinet view's TileListTitleTag)
 
     // --- Opening tiles in their applications (MainForm_AppTimer.cpp) ---
     void AppTimerTimer();
@@ -399,9 +398,6 @@ public:
     double NEsChangedAt = 0;
     double ContributionChangedAt = 0;
 
-    // The NE of each spill line (its title's Tag) and the start NEs read at start-up.
-    std::array<int, 5> SpillLineNE{};
-    std::array<int, 5> SpillStartNE{};
 
     // --- Cabinets and NE trees (MainForm_Cabinets.cpp) ---
     // Puts the NE trees into NETreeTable and makes the cabinet view the cabinets' host.

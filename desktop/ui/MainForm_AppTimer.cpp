@@ -7,6 +7,7 @@
 #include "desktop/ui/trees/Cabinets.h"
 #include "desktop/store/OpenTiles.h"
 #include "desktop/ui/MainForm.h"
+#include "desktop/ui/views/SpillPage.h"
 #include "desktop/ui/viewers/ClipSelection.h"
 #include "desktop/ui/viewers/OurViewer.h"
 #include "desktop/ui/viewers/ScrapSheetViewer.h"
@@ -44,6 +45,6 @@ void TMainForm::BuildViewers()
                 OurViewer->show();
                 OurViewer->raise();
             });
-    // Spill sets and maps have no view of their own yet: the spill lines and
-    // the map view will listen to SpillSetOpened and MapOpened.
+    connect(&events, &TStoreEvents::SpillSetOpened, SpillPage, [this](int tileId) { SpillPage->OpenSpillTile(tileId); });
+    // Maps have no view of their own yet: the map view will listen to MapOpened.
 }

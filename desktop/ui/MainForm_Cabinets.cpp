@@ -1,5 +1,6 @@
 // TMainForm: putting the NE trees of the views into NETreeTable; the cabinet
 // view is the host of the cabinet procedures.
+#include <QLabel>
 #include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QTabBar>
@@ -12,6 +13,7 @@
 #include "desktop/ui/BenchView.h"
 #include "desktop/ui/Dependants.h"
 #include "desktop/ui/MainForm.h"
+#include "desktop/ui/views/SpillPage.h"
 #include "desktop/ui/views/DesktopPage.h"
 #include "desktop/ui/frame/ShellDropTarget.h"
 #include "desktop/ui/views/CabinetPage.h"
@@ -37,9 +39,16 @@ void TMainForm::InstallNETrees()
     // The spill trees share the cabinet view's tree handlers.
     for (TKelvoTreeView* tree : SpillTree)
         CabinetsPage->AttachTree(tree);
-    CabinetsPage->SpillLineNE = [this](int line) { return SpillLineNE[static_cast<size_t>(line - 1)]; };
-    CabinetsPage->SetSpillLineNE = [this](int line, int ne) { SpillLineNE[static_cast<size_t>(line - 1)] = ne; };
+    CabinetsPage->SpillLineNE = [this](int line) { return SpillPage->SpillLineNE(line); };
+    CabinetsPage->SetSpillLineNE = [this](int line, int ne) {
+        if (line < 1 || line > 5)
+            return;
+        views::TSpillLineWidgets& spillLine = SpillPage->Lines[static_cast<size_t>(line - 1)];
+        spillLine.NE = ne;
+        spillLine.Title->setProperty("Tag", ne);
+    };
     CabinetsPage->AttachDrops(*Drags);
+    SpillPage->AttachDrags(*Drags);
     DeskViews(Desk).CabinetsHostOfWindow = CabinetsPage;
     // The desk and bench items follow renamed tiles and NEs; a new "My Bench" takes the bench's tiles.
     CaptionsFollowRenames(Desk, *DesktopPage->GridData);

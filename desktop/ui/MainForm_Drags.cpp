@@ -28,6 +28,9 @@ void TMainForm::AttachDragDispatcher()
     Dispatcher->AttachTileGrid(SpillPage->SpillGridTiles);
     // NE rows of the search window dropped on the desktop background.
     Dispatcher->SearchCurrentNE = [this] { return DeskViews(Desk).SearchNEId(); };
+    // Spill tiles dragged from the lines and the stack grid end here, reading the spill view's state.
+    Dispatcher->Spill = SpillPage;
+    SpillPage->EndDrag = Dispatcher->EndDragHook();
     // An NE drag begun on a configuration panel's tree ends any panel sizing.
     connect(Drags, &TDragService::DragStarted, this, [this](const TDrag& drag) {
         if (drag.Object && drag.Object->SourceKind == TDragSourceKind::NETreeNode)

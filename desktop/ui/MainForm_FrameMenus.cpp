@@ -17,6 +17,7 @@
 #include "desktop/store/ItemPictures.h"
 #include "desktop/ui/BenchView.h"
 #include "desktop/ui/MainForm.h"
+#include "desktop/ui/views/SpillPage.h"
 #include "desktop/ui/views/CabinetPage.h"
 #include "desktop/ui/frame/FrameControls.h"
 #include "desktop/ui/views/DeskKeys.h"
@@ -141,7 +142,7 @@ void TMainForm::BuildMenus()
     SpillViewItems.push_back(ManagemySpills1);
     SpillViewItems.push_back(Separator(Spills1, "N10"));
     PopupSpill->addMenu(Spills1);
-    Item(PopupSpill, "ClearSpill1", "Clear Spill", pictures::biClear);
+    on(Item(PopupSpill, "ClearSpill1", "Clear Spill", pictures::biClear), [this] { SpillPage->ClearSpill1Click(); });
     Separator(PopupSpill, "N11");
     QAction* exit2 = Item(PopupSpill, "Exit2", "E&xit", pictures::biExit);
     on(exit2, [this] { Exit1Click(); });

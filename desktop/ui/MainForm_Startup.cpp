@@ -35,6 +35,7 @@
 #include "desktop/ui/BenchView.h"
 #include "desktop/ui/DeskMenus.h"
 #include "desktop/ui/MainForm.h"
+#include "desktop/ui/views/SpillPage.h"
 #include "desktop/ui/views/CabinetPage.h"
 #include "desktop/ui/views/DesktopPage.h"
 #include "desktop/ui/SplashForm.h"
@@ -300,14 +301,13 @@ void TMainForm::FormShowSteps()
     LoadCabinetPanels(firstRunSetup_);
     // The spill lines.
     const auto spillNEs = firstRunSetup_ ? startup::kFirstRunSpillLines : startup::ReadSpillLineNEs(SettingsIniToRead(Desk));
-    SpillStartNE = spillNEs;
-    SpillLineNE = spillNEs;
+    SpillPage->SetSpillLineStartNEs(spillNEs);
     // The configuration menus; the cabinet list, with its repairs.
     CabinetsPage->WireConfigurationsMenus(Configurations1, Configurations2, ManagemyConfigurations1);
     CabinetsPage->RebuildConfigurationsMenus();
     // The saved spill configurations are listed from the start too, not only after the next save.
-    // Spills1Click (cabinet view) opens the chosen spill configuration from these items.
-    BuildSpillsMenus(Desk, *Spills1, *Spills2, *ManagemySpills1, {});
+    BuildSpillsMenus(Desk, *Spills1, *Spills2, *ManagemySpills1,
+                     [this](QAction* item) { SpillPage->Spills1Click(MenuItemTag(item)); });
     LoadCabinetList(Desk, false);
     // The tile grid of the last loaded panel.
     FillTileGridOfLastPanel();
@@ -464,7 +464,7 @@ void TMainForm::FormClose()
     if (!SaveSettingsOrSay())
         saveFailed_ = true;
     // The spill lines.
-    SaveSpillLinesIni(Desk, SpillLineNE);
+    SaveSpillLinesIni(Desk, SpillPage->SpillLineNEsToSave());
     // The bench's picture list, once a slide-in under way has put its item in place.
     BenchView->FinishSlideIn();
     if (BenchItems->Pictures().Count() > 0)

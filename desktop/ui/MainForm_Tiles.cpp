@@ -1,4 +1,6 @@
 // TMainForm: the tile grids of the frame, the tile commands and the tile list window.
+#include <QLabel>
+#include <QStackedWidget>
 #include <QVariant>
 #include <QWidget>
 
@@ -12,6 +14,7 @@
 #include "desktop/ui/MainForm.h"
 #include "desktop/ui/TileCommands.h"
 #include "desktop/ui/views/CabinetPage.h"
+#include "desktop/ui/views/SpillPage.h"
 #include "desktop/ui/ViewTiles.h"
 #include "desktop/ui/trees/DeskViews.h"
 
@@ -39,6 +42,9 @@ void TMainForm::SetupTileGrids()
     TileCommands->TileViews = &OwnViews();
     for (const char* name : {"CabGridTiles", "CabGridTiles555", "SpillGridTiles"})
         AttachTileGrid(FrameChild<TStringGrid>(this, name));
+    // The spill lines' thumbnails share the tile commands and open tiles as the grids do.
+    SpillPage->UseTilePopup(TileCommands->PopupTileGridSpill);
+    SpillPage->TileViews = &OwnViews();
 }
 
 void TMainForm::AttachTileGrid(TStringGrid* grid)
@@ -81,17 +87,19 @@ void TMainForm::SetTileListTitle(const std::string& caption, int neId)
 
 void TMainForm::ShowSpillNE(int line, const std::string& caption, const std::string& name, int neId)
 {
-    SpillNENameTag = neId;
-    if (auto* label = FrameChild<QWidget>(this, "SpillNEName"))
-        label->setProperty("text", QString::fromStdString(caption));
+    SpillPage->SpillNENameTag = neId;
+    SpillPage->SpillNEName->setText(QString::fromStdString(caption));
+    SpillPage->_SpillNotebook->show();
     if (line >= 1 && line <= 5) {
-        SpillLineNE[line - 1] = neId;
-        if (auto* title = FrameChild<QWidget>(this, QString("SpillListTitle%1").arg(line))) {
-            title->setProperty("text", QString::fromStdString(name));
-            title->setToolTip(QString::fromStdString(name));
-        }
+        views::TSpillLineWidgets& spillLine = SpillPage->Lines[static_cast<size_t>(line - 1)];
+        spillLine.NE = neId;
+        spillLine.Title->setProperty("Tag", neId);
+        spillLine.Title->setText(QString::fromStdString(name));
+        spillLine.Title->setToolTip(QString::fromStdString(name));
     }
 }
+
+int TMainForm::SpillNE() { return SpillPage->SpillNENameTag; }
 
 void TMainForm::EnableUpOneLevel(bool enabled)
 {

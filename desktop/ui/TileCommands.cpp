@@ -22,6 +22,7 @@
 #include "platform/paths/Paths.h"
 #include "platform/vcl/Dialogs.h"
 #include "desktop/ui/trees/DeskViews.h"
+#include "desktop/ui/trees/SpillLinesHost.h"
 
 using desktop::components::TStringGrid;
 namespace vcl = platform::vcl;
@@ -261,7 +262,9 @@ void TTileCommands::WindowsDragnDropTileListFMDragDrop(TStringGrid* target, cons
     }
     const int tree = host->CurrentNETreeTag();
     FillTileGrid(desk_, neId, tree);
-    // For a spill tree (1 to 5), FillSpillLine(neId, tree, 0) of the spill lines shows the new tiles on the line here.
+    // A spill line shows the new tiles too.
+    if (TSpillLinesHost* spill = DeskViews(desk_).SpillLines; spill && tree >= 1 && tree <= 5)
+        spill->FillSpillLine(neId, tree, false);
     if (other)
         vcl::ShowMessage("Only files can be imported");
 }

@@ -24,6 +24,7 @@ class TCabinetsHost;
 inline constexpr int kSearchTilesGridTag = 4;
 inline constexpr int kSearchNEsGridTag = 5;
 class TTileGridsHost;
+class TSpillLinesHost;
 
 class TDeskViews : public QObject {
     Q_OBJECT
@@ -45,6 +46,8 @@ public:
     // The NE id in column 0 of the current row of SearchNEsGrid: the NE that
     // a drag from the search window carries. 0 when there is none.
     int SearchNEId() const;
+    // The spill view's lines; none without a spill view.
+    TSpillLinesHost* SpillLines = nullptr;
     // The tree whose NE command is changing the store (-1 for none): that
     // command puts its own tree right, the others follow the store's events.
     int ActingTree = -1;

@@ -8,6 +8,7 @@
 #include "desktop/store/Desktop.h"
 #include "desktop/store/NERows.h"
 #include "desktop/ui/trees/DeskViews.h"
+#include "desktop/ui/trees/SpillLinesHost.h"
 
 using desktop::components::TKelvoTreeView;
 using desktop::components::TTreeNode;
@@ -235,6 +236,11 @@ void PurgeNEsFromViews(TDesktop& desk, int own, const std::vector<int>& list)
     for (int index = kFirstSpillTree; index <= kLastConfigTree; ++index)
         if (index != own && NETree(desk, index) && listed(NETree(desk, index)->NE_Id()))
             ClearTree(desk, index);
+    // A spill line that shows a removed NE is emptied with its tree.
+    if (TSpillLinesHost* lines = DeskViews(desk).SpillLines)
+        for (int line = 1; line <= 5; ++line)
+            if (const int ne = lines->SpillLineNE(line); ne > 0 && listed(ne))
+                lines->ClearSpillLine(line);
     for (int index = kFirstConfigTree; index <= kLastConfigTree; ++index) {
         TKelvoTreeView* other = NETree(desk, index);
         if (index == own || !other || other->NE_Id() == 0)
@@ -280,6 +286,10 @@ void ShowNELiftedOut(TDesktop& desk, int own, int id, int parentId)
         if (TTreeNode* node = FindNENode(NETree(desk, kCabTreeIndex), id, true))
             LiftChildren(node, parentId);
     ClearFirstRootedTree(desk, kFirstSpillTree, kLastSpillTree, own, id);
+    if (TSpillLinesHost* lines = DeskViews(desk).SpillLines)
+        for (int line = 1; line <= 5; ++line)
+            if (lines->SpillLineNE(line) == id)
+                lines->ClearSpillLine(line);
     ClearFirstRootedTree(desk, kFirstConfigTree, kLastConfigTree, own, id);
     for (int index = kFirstConfigTree; index <= kLastConfigTree; ++index) {
         TKelvoTreeView* tree = NETree(desk, index);
@@ -304,6 +314,8 @@ void ShowRenamedNE(TDesktop& desk, int id, const std::string& name)
             }
         }
     }
+    if (TSpillLinesHost* lines = DeskViews(desk).SpillLines)
+        lines->SetNETitles(id, name);
     // The cabinet's tab (the store has renamed its CabGrid row).
     TCabinetsHost* host = DeskViews(desk).CabinetsHostOfWindow;
     const int row = desk.CabGrid.FindRow(1, std::to_string(id), 0);

@@ -10,6 +10,7 @@
 #include "desktop/ui/trees/TileGridViews.h"
 #include "platform/vcl/Colors.h"
 #include "desktop/ui/trees/DeskViews.h"
+#include "desktop/ui/trees/SpillLinesHost.h"
 
 namespace {
 
@@ -65,7 +66,11 @@ void RefreshAfterTileChange(TDesktop& desk, TDeskItemModel* bench)
     const int spillTree = HighlightedTree(desk, 1, 5, 1);
     if (cabinetNE > 0)
         FillTileGrid(desk, cabinetNE, cabinetTree);
-    // The spill lines that show an NE refill themselves once they exist.
+    // Every spill line that shows an NE is filled again.
+    if (TSpillLinesHost* spill = DeskViews(desk).SpillLines)
+        for (int line = 1; line <= 5; ++line)
+            if (const int ne = spill->SpillLineNE(line); ne > 0)
+                spill->FillSpillLine(ne, line, false);
     if (spillNE > 0)
         FillTileGrid(desk, spillNE, spillTree);
     if (bench)

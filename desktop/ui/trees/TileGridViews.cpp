@@ -15,6 +15,7 @@
 #include "desktop/store/TileRecords.h"
 #include "desktop/ui/trees/Cabinets.h"
 #include "desktop/ui/trees/DeskViews.h"
+#include "desktop/ui/trees/SpillLinesHost.h"
 
 using desktop::components::TStringGrid;
 using platform::vcl::RgbToColor;
@@ -106,23 +107,28 @@ void FillTileGrid(TDesktop& desk, int neId, int treeIndex)
 void RefreshCurrentTileGrid(TDesktop& desk)
 {
     TTileGridsHost* host = DeskViews(desk).TileGridsHost;
-    if (!host)
+    TSpillLinesHost* spill = DeskViews(desk).SpillLines;
+    if (!host || !spill)
         return;
     const int line = host->CurrentNETreeTag();
-    if (line >= 1 && line <= 5) {
-        // FillSpillLine(host->SpillNE(), line, 0) of the spill lines refills that line here.
-    }
+    if (line >= 1 && line <= 5 && host->SpillNE() > 0)
+        spill->FillSpillLine(host->SpillNE(), line, false);
 }
 
 void RefreshGridsShowingNE(TDesktop& desk, int neId)
 {
-    TTileGridsHost* host = DeskViews(desk).TileGridsHost;
-    if (!host)
-        return;
-    if (host->TileListNE() == neId)
+    if (TTileGridsHost* host = DeskViews(desk).TileGridsHost; host && host->TileListNE() == neId)
         FillTileGrid(desk, neId, 0);
-    // Each spill line that shows the NE is refilled here with the spill lines
-    // (FillSpillLine), and the tile grid too when that line's grid is current.
+    TSpillLinesHost* spill = DeskViews(desk).SpillLines;
+    if (!spill || neId <= 0)
+        return;
+    for (int line = 1; line <= 5; ++line) {
+        if (spill->SpillLineNE(line) != neId)
+            continue;
+        spill->FillSpillLine(neId, line, false);
+        if (spill->IsCurrentSpillLine(line))
+            FillTileGrid(desk, neId, line);
+    }
 }
 
 void SetupTileGridColumns(TStringGrid& grid)

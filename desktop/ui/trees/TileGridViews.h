@@ -59,7 +59,8 @@ void FillTileGrid(TDesktop& desk, int neId, int treeIndex);
 // Refills the spill line shown by the current tree when that is a spill tree.
 void RefreshCurrentTileGrid(TDesktop& desk);
 // Refills every list that shows the NE: the cabinet tile grid when
-// TileListTitle shows it.
+// TileListTitle shows it, each spill line that shows it, and the spill tile
+// list too when that line is the current one.
 void RefreshGridsShowingNE(TDesktop& desk, int neId);
 
 // --- Look and handling ---

@@ -3,8 +3,11 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QSlider>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -14,6 +17,7 @@
 #include "desktop/ui/frame/FrameControls.h"
 #include "platform/vcl/Numbers.h"
 #include "desktop/ui/frame/ShellDropTarget.h"
+#include "desktop/ui/trees/DeskViews.h"
 
 namespace views {
 
@@ -26,6 +30,10 @@ namespace {
 
 // The ground of a line that is not the current one.
 constexpr platform::vcl::TColor kOtherLineColor = 0x00C4C4C4;
+constexpr int kBorderZone = 3;
+
+// The hint of a line that shows no NE.
+const QString kDropNEHint = "Drag n Drop an NE here!";
 
 // A file or stack list: one row per tile in 17 columns (the thumbnail's
 // width and height in columns 14 and 15).
@@ -41,7 +49,7 @@ TStringGrid* HiddenGrid(QWidget* parent, const QString& name)
 }  // namespace
 
 TSpillPage::TSpillPage(TDesktop& desk, TMediaPreviewQueue& previews, QWidget* parent)
-    : QWidget(parent), desk_(desk)
+    : QWidget(parent), desk_(desk), previews_(previews)
 {
     setObjectName("SpillConfigurations");
     auto* row = new QHBoxLayout(this);
@@ -74,6 +82,10 @@ TSpillPage::TSpillPage(TDesktop& desk, TMediaPreviewQueue& previews, QWidget* pa
         buttons->addWidget(SpillButton[i]);
     }
     Lines[0].Header->layout()->addWidget(SpillButtons);
+    connect(SpillButton[0], &QToolButton::clicked, this, [this] { SpillButton1Click(); });
+    connect(SpillButton[1], &QToolButton::clicked, this, [this] { SpillButton2Click(); });
+    connect(SpillButton[2], &QToolButton::clicked, this, [this] { SpillButton3Click(); });
+    connect(SpillButton[3], &QToolButton::clicked, this, [this] { SpillButton4Click(); });
 
     // The tile list of the current line's NE and the stack grid.
     SpillTileBackPanel = new QWidget(this);
@@ -118,9 +130,31 @@ TSpillPage::TSpillPage(TDesktop& desk, TMediaPreviewQueue& previews, QWidget* pa
     tiles->addWidget(_SpillNotebook, 1);
     Splitter2 = new frame::TPanelSizer("Splitter2", Qt::Vertical, SpillTileBackPanel, -1, this);
     Splitter2->SetLimits(30, 1200);
+    connect(Splitter2, &frame::TPanelSizer::Moved, this, [this] {
+        if (isVisible())
+            ArrangeSpillLines();
+    });
     row->addWidget(Splitter2);
     row->addWidget(SpillTileBackPanel);
     SetTilePanelWidth(240);
+
+    DragTimer = new QTimer(this);
+    DragTimer->setObjectName("DragTimer");
+    DragTimer->setInterval(100);
+    connect(DragTimer, &QTimer::timeout, this, [this] { DragTimerTimer(); });
+    ConnectGrids();
+    // Line 1 is current until a line is chosen; every line keeps the colour of
+    // a line that is not current until one shows an NE.
+    CurrentSpillLine = 1;
+    CurrentSpillGrid = Lines[0].ThumbGrid;
+    FillDragSideHooks();
+    DeskViews(desk_).SpillLines = this;
+}
+
+TSpillPage::~TSpillPage()
+{
+    if (DeskViews(desk_).SpillLines == this)
+        DeskViews(desk_).SpillLines = nullptr;
 }
 
 TSpillLineWidgets TSpillPage::BuildLine(int n)
@@ -188,6 +222,12 @@ TSpillLineWidgets TSpillPage::BuildLine(int n)
     line.Tree->setObjectName(QString("SpillTree%1").arg(n));
     line.Tree->SetTag(n);
     line.Tree->hide();
+    line.Title->setToolTip(kDropNEHint);
+    line.NEImage->setToolTip(kDropNEHint);
+    for (QWidget* part : {line.Header, static_cast<QWidget*>(line.Title), static_cast<QWidget*>(line.NEImage)})
+        part->installEventFilter(this);
+    line.BorderPanel->setMouseTracking(true);
+    line.BorderPanel->installEventFilter(this);
     return line;
 }
 
@@ -195,16 +235,46 @@ int TSpillPage::TilePanelWidth() const { return SpillTileBackPanel->minimumWidth
 
 void TSpillPage::SetTilePanelWidth(int width) { SpillTileBackPanel->setFixedWidth(std::max(0, width)); }
 
+int TSpillPage::LineOfBorder(QObject* watched) const
+{
+    for (int n = 1; n <= 5; ++n)
+        if (Lines[n - 1].BorderPanel == watched)
+            return n;
+    return 0;
+}
+
 bool TSpillPage::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == PanelSpillNEs && event->type() == QEvent::Resize) {
-        // ArrangeSpillLines (spill lines) lays the lines out here; until then they share the height evenly.
-        const int height = PanelSpillNEs->height();
-        int top = 0;
+    const auto type = event->type();
+    if (watched == PanelSpillNEs) {
+        if (type == QEvent::Resize)
+            ArrangeSpillLines();
+        return false;
+    }
+    if (type == QEvent::MouseButtonPress) {
+        // A press on a line's header, title or picture makes the line current.
         for (int n = 1; n <= 5; ++n) {
-            const int bottom = n == 5 ? height : platform::vcl::Trunc(height * n / 5.0);
-            Lines[n - 1].BorderPanel->setGeometry(0, top, PanelSpillNEs->width(), bottom - top);
-            top = bottom;
+            const TSpillLineWidgets& line = Lines[n - 1];
+            if (watched == line.Header || watched == line.Title || watched == line.NEImage) {
+                SelectSpillLine(n);
+                return false;
+            }
+        }
+    }
+    if (const int n = LineOfBorder(watched)) {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        switch (type) {
+        case QEvent::MouseButtonPress:
+            if (mouse->button() == Qt::LeftButton)
+                PanelSpillBorderMouseDown(n, mouse->position().toPoint().y());
+            return true;
+        case QEvent::MouseMove:
+            PanelSpillBorderMouseMove(n, mouse->buttons(), mouse->position().toPoint().y());
+            return true;
+        case QEvent::MouseButtonRelease:
+            PanelSpillBorderMouseUp(n);
+            return true;
+        default: break;
         }
     }
     return false;
@@ -238,6 +308,8 @@ QWidget* TSpillPage::BuildCommandArea(QWidget* parent)
     auto* large = new QLabel(MenuSpill);
     large->setPixmap(frame::ButtonIcon(pictures::biZoomIn).pixmap(16, 16));
     row->addWidget(large);
+    connect(ClearSpillButton, &QToolButton::clicked, this, [this] { ClearSpill1Click(); });
+    connect(SpillTrackBar, &QSlider::valueChanged, this, [this] { SpillTrackBarChange(); });
     return MenuSpill;
 }
 
@@ -251,6 +323,9 @@ void TSpillPage::Activate(ViewId)
 {
     if (TileListDropTarget)
         TileListDropTarget->SetControl(SpillGridTiles);
+    // The first showing with no spill NE named shows the lines of the last run.
+    if (SpillNENameTag == 0)
+        FillFirstTime();
 }
 
 }  // namespace views

@@ -11,25 +11,45 @@
 // thumbnail grid `SpillGridTiles<n>` (Tag n), the hidden lists
 // `SpillGridFileList<n>` and `SpillGridStackList<n>`, and the hidden tree
 // `SpillTree<n>`. The button bar `SpillButtons` sits on the current line.
-// The spill procedures fill and lay out the lines; panels and buttons keep
-// their Tag as the property "Tag" (the NE ids the titles stand for are kept
-// by the main window: SpillNENameTag, SpillLineNE). Its command area is `MenuSpill`.
+// Each line shows the tiles of one NE as thumbnails (rows computed by
+// desktop/store/SpillLines.h); panels and buttons keep their Tag as the
+// property "Tag". The handlers live in files named for what they hold:
+//   SpillPage.cpp             construction, the TView side, the command area
+//   SpillPage_Lines.cpp       filling, emptying, selecting the lines; stacks; saved configurations
+//   SpillPage_Grids.cpp       drawing, pressing, dragging and dropping on the thumbnail grids
+//   SpillPage_Layout.cpp      the lines' heights, the button bar, the borders and the size slider
+//   SpillPage_VideoFrame.cpp  the video-frame chooser
+// Its command area is `MenuSpill`.
 
+#include <QPoint>
+#include <QRect>
 #include <QWidget>
 
 #include <array>
+#include <functional>
+#include <optional>
+#include <unordered_map>
+#include <string>
 
+#include "desktop/ui/drag/SpillDragSide.h"
+#include "desktop/ui/trees/SpillLinesHost.h"
 #include "desktop/ui/views/View.h"
+#include "platform/vcl/RowGrid.h"
 
 class QAction;
 class QLabel;
 class QMenu;
 class QSlider;
 class QStackedWidget;
+class QTimer;
 class QToolButton;
 class TDesktop;
+class TDragService;
 class TMediaPreviewQueue;
+class TOpenTilesHost;
 class TVideoFramePicker;
+struct TDrag;
+struct TTextDragObject;
 
 namespace desktop::components {
 class TKelvoTreeView;
@@ -53,26 +73,109 @@ struct TSpillLineWidgets {
     desktop::components::TStringGrid* FileList = nullptr;
     desktop::components::TStringGrid* StackList = nullptr;
     desktop::components::TKelvoTreeView* Tree = nullptr;
+    bool Expanded = true;  // open, not minimized
+    int NE = 0;            // the NE shown (the title's Tag); 0 for an empty line
 };
 
-class TSpillPage : public QWidget, public TView {
+// The spill state the end-drag dispatcher reads (TSpillDragSide: the drop
+// target, the dragged row, the open stack) is this view's own; its hooks call
+// this view's procedures.
+class TSpillPage : public QWidget, public TView, public TSpillLinesHost, public TSpillDragSide {
     Q_OBJECT
 public:
-    // `previews`: the media previews of the running copy (the video-frame chooser's frames).
+    // `previews`: the media previews of the running copy (the video-frame
+    // chooser's frames, the thumbnails of video tiles).
     TSpillPage(TDesktop& desk, TMediaPreviewQueue& previews, QWidget* parent = nullptr);
+    ~TSpillPage() override;
 
     // --- TView ---
     bool IsView(ViewId id) const override;
     int NotebookPage() const override;
     QWidget* CommandArea() const override;
+    // The first showing with no spill NE named fills the lines of the last run.
     void Activate(ViewId id) override;
     // The frame's drop target for files on the tile list; this view's grid takes it while shown.
     frame::TShellDropTarget* TileListDropTarget = nullptr;
 
     QWidget* BuildCommandArea(QWidget* parent);
+    // Registers the thumbnail grids and the stack grid with the drag service:
+    // as sources of spill-tile drags (whose end `EndDrag` hears) and as drop targets.
+    void AttachDrags(TDragService& drags);
+    // The end of a drag started on a thumbnail grid or the stack grid (the
+    // window's end-drag dispatcher, MapFileEndDrag); the insertion marker
+    // stops in any case.
+    std::function<void(const TDrag& drag, QWidget* target, QPoint at)> EndDrag;
+    // The tile commands' spill popup ("Create new Tile(s)", "Rename this
+    // Tile", "Delete this Tile") becomes the thumbnail grids' popup, with
+    // "Change Video Frame" added.
+    void UseTilePopup(QMenu* popup);
+    // The views a tile opens in (a double-click on a thumbnail); none opens nothing.
+    TOpenTilesHost* TileViews = nullptr;
 
     int TilePanelWidth() const;
     void SetTilePanelWidth(int width);
+
+    // --- Lines (SpillPage_Lines.cpp) ---
+    // TSpillLinesHost
+    int SpillLineNE(int line) const override;
+    bool IsCurrentSpillLine(int line) const override;
+    void FillSpillLine(int neId, int line, bool bulk) override;
+    void ClearSpillLine(int line) override;
+    void SetNETitles(int neId, const std::string& name) override;
+    // The line becomes current: its colours, the button bar, CurrentTileGrid.
+    void SetCurrentSpillGrid(int line);
+    // A press on line 1..5: current, the others lose their selection; the
+    // tile list shows the line's NE.
+    void SelectSpillLine(int line);
+    // Shows the stack of the tile on file-list row `row` of line 1..5 in the
+    // stack grid ("Stacks"), or the tile list when the tile heads no stack.
+    void OpenTileStack(int line, int row);
+    // Enables the thumbnail popup's items for file-list row `row` of line 1..5.
+    void EnableSpillTileMenu(int row, int line);
+    // Loads a saved spill configuration (0: only re-lays the lines).
+    void OpenSpillTile(int tileId);
+    // The item of a saved spill configuration in the menus (Spills1Click).
+    void Spills1Click(int tileId);
+    // The line NEs read from the settings file at start-up, shown at the first showing.
+    void SetSpillLineStartNEs(const std::array<int, 5>& nes);
+    // The line NEs to save at the close: the lines shown, or the start NEs
+    // while the view was never shown (so an unopened view keeps the last run's lines).
+    std::array<int, 5> SpillLineNEsToSave() const;
+    // The NE of the tile list (SpillNEName's Tag): -1 after "Clear this Line", 0 before the first showing.
+    int SpillNENameTag = 0;
+
+    // --- Thumbnail grids (SpillPage_Grids.cpp) ---
+    void SpillGridTilesDrawCell(int line, int col, int row, const QRect& rect);
+    void SpillGridTilesMouseDown(int line, Qt::MouseButton button, int x, int y);
+    void SpillGridTiles6MouseDown(Qt::MouseButton button, int x, int y);
+    void SpillGridTilesMouseMove(int line, Qt::MouseButtons buttons, int x, int y);
+    void SpillGridTilesDblClick(int line);
+    // The drag object of a spill tile (source kind 3) of the line or the stack grid (6).
+    std::optional<TDrag> SpillGridTilesStartDrag(int line);
+    bool SpillGridTilesLinesDragOver(int line, const TDrag& drag) const;
+    bool SpillGridTiles6DragOver(const TDrag& drag) const;
+    void SpillGridTilesDragDrop(int line, const TDrag& drag, QPoint at);
+    void DragTimerTimer();
+    // The drag picture of a spill tile (the dragged tile's thumbnail or kind picture).
+    QImage PaintSpillDragImage(int width, int height) const;
+
+    // --- Layout, buttons and borders (SpillPage_Layout.cpp) ---
+    void ArrangeSpillLines();
+    void LayoutSpillGrids(int firstLine, int lastLine);
+    void SetSpillGridRows(int line);
+    void AttachSpillButtons(int line);
+    void SpillButton1Click();
+    void SpillButton2Click();
+    void SpillButton3Click();
+    void SpillButton4Click();
+    void ClearSpill1Click();
+    void SpillTrackBarChange();
+    void PanelSpillBorderMouseDown(int line, int y);
+    void PanelSpillBorderMouseMove(int line, Qt::MouseButtons buttons, int y);
+    void PanelSpillBorderMouseUp(int line);
+    void LayoutSpillLines(int line);
+    // The same after a drag of the given edge (2 top, 7 bottom).
+    void LayoutSpillLines(int line, int edge);
 
     QWidget* PanelSpillNEs = nullptr;
     std::array<TSpillLineWidgets, 5> Lines{};  // line n is Lines[n - 1]
@@ -85,12 +188,31 @@ public:
     desktop::components::TStringGrid* SpillGridTiles = nullptr;
     desktop::components::TStringGrid* SpillGridTiles6 = nullptr;
     desktop::components::TStringGrid* SpillGridFileList6 = nullptr;
+    QTimer* DragTimer = nullptr;  // 100 ms while a spill tile is dragged: the insertion marker
 
     // MenuSpill
     QWidget* MenuSpill = nullptr;
     QSlider* SpillTrackBar = nullptr;
     QToolButton* ClearSpillButton = nullptr;
     QToolButton* SaveSpill = nullptr;
+
+    // Thumbnail geometry: picture side and the gap beside and below it.
+    int SpillThumbSize = 60;
+    int SpillThumbGap = 10;
+
+    // --- Spill state of this view (the shared part is TSpillDragSide's) ---
+    desktop::components::TStringGrid* CurrentSpillGrid = nullptr;
+    bool SpillPressOnTile = false;
+    bool SpillDragActive = false;
+    QPoint SpillPressPoint;  // X, Y of the last press
+    QPoint SpillPressCell;   // its column and row
+    int PanelSizingEdge = 0;  // 2 top edge, 7 bottom edge
+    QRect PanelDragStart;
+
+    // The file list of line 1..5, or the stack's (6).
+    desktop::components::TStringGrid* FileListOf(int line) const;
+    // A file or stack list as a row grid for the store's order procedures.
+    static platform::vcl::RowGrid RowsOf(const desktop::components::TStringGrid& list);
 
     // --- Video frames (SpillPage_VideoFrame.cpp) ---
     // "Change Video Frame" on the current row of a file list: the chooser
@@ -104,11 +226,11 @@ public:
     // it cannot be read): the rows of the tile in the file and stack lists take
     // its size as their thumbnail size, and the thumbnail grids are repainted.
     void SpillThumbnailChanged(int tileId, QSize size);
-    // The line whose file list the thumbnail grids' "Change Video Frame" acts on (1..5).
-    int CurrentSpillLine = 1;
-    // The popup of the thumbnail grids; the stack grid's item acts on `SpillGridFileList6`.
+    // The popup of the thumbnail grids; "Change Video Frame" acts on the current line's file list.
     QMenu* PopupTileGridSpill = nullptr;
     QAction* ChangeVideoFrame = nullptr;
+    // The stack grid's popup; its "Change Video Frame" acts on `SpillGridFileList6`.
+    QMenu* PopupStackGrid = nullptr;
     QAction* ChangeVideoFrame3 = nullptr;
     TVideoFramePicker* VideoFramePicker = nullptr;
 
@@ -118,8 +240,28 @@ protected:
 private:
     TSpillLineWidgets BuildLine(int n);
     void BuildVideoFramePage(TMediaPreviewQueue& previews);
+    void ConnectGrids();
+    // The hooks of TSpillDragSide, calling this view's procedures.
+    void FillDragSideHooks();
+    void ColourLines(int current);
+    void ShowRows(desktop::components::TStringGrid& list, const platform::vcl::RowGrid& rows);
+    void FillFirstTime();
+    void HideTileList();
+    // The thumbnail of a tile, read once per file version.
+    QImage Thumbnail(int tileId) const;
+    int LineOfBorder(QObject* watched) const;
 
     TDesktop& desk_;
+    TMediaPreviewQueue& previews_;
+    TDragService* drags_ = nullptr;
+    QWidget* localTree_ = nullptr;  // the local tree window of "Show Tree"
+    std::array<int, 5> startNEs_{};
+    bool firstFilled_ = false;
+    struct CachedThumb {
+        qint64 stamp = 0;
+        QImage picture;
+    };
+    mutable std::unordered_map<int, CachedThumb> thumbs_;
 };
 
 }  // namespace views

@@ -32,14 +32,18 @@ void TSpillPage::BuildVideoFramePage(TMediaPreviewQueue& previews)
     VideoFramePicker = new TVideoFramePicker(previews);
     _SpillNotebook->addWidget(VideoFramePicker);
 
+    // The thumbnails' popup until the tile commands' one takes its place (UseTilePopup).
     PopupTileGridSpill = new QMenu(this);
     PopupTileGridSpill->setObjectName("PopupTileGridSpill");
-    ChangeVideoFrame = PopupTileGridSpill->addAction("Change Video Frame");
+    ChangeVideoFrame = new QAction("Change Video Frame", this);
     ChangeVideoFrame->setObjectName("ChangeVideoFrame");
+    PopupTileGridSpill->addAction(ChangeVideoFrame);
     connect(ChangeVideoFrame, &QAction::triggered, this,
             [this] { ChangeVideoFrameClick(Lines[std::clamp(CurrentSpillLine, 1, 5) - 1].FileList); });
     // The stack grid's item: the stack's own file list.
-    ChangeVideoFrame3 = new QAction("Change Video Frame", this);
+    PopupStackGrid = new QMenu(this);
+    PopupStackGrid->setObjectName("PopupStackGrid");
+    ChangeVideoFrame3 = PopupStackGrid->addAction("Change Video Frame");
     ChangeVideoFrame3->setObjectName("ChangeVideoFrame3");
     connect(ChangeVideoFrame3, &QAction::triggered, this, [this] { ChangeVideoFrameClick(SpillGridFileList6); });
 

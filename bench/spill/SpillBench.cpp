@@ -1,0 +1,124 @@
+// Filling the five spill lines of the spill view (offscreen), each with an NE
+// of 1,000 tiles whose thumbnails are already made: reading the tiles, the
+// thumbnails' sizes, sorting, stacking and laying the grids out. Goal: under
+// 200 ms for the five lines.
+#include <benchmark/benchmark.h>
+
+#include <QImage>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include "desktop/components/StringGrid.h"
+#include "desktop/store/DataModule_Cabinets.h"
+#include "desktop/store/Desktop.h"
+#include "desktop/store/JpegFile.h"
+#include "desktop/store/MediaPreviewQueue.h"
+#include "desktop/ui/views/SpillPage.h"
+#include "platform/db/Session.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kLines = 5;
+constexpr int kTilesPerLine = 1000;
+
+void Exec(sqlite3* db, const std::string& sql)
+{
+    char* error = nullptr;
+    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
+        std::fprintf(stderr, "%s\n", error ? error : "sqlite error");
+        std::exit(1);
+    }
+}
+
+// NEs 2..6 under cabinet 1, each with 1,000 tiles (every tenth order holds a
+// stack of two), and a thumbnail for every tile.
+void FillStore(const std::string& root, const std::string& thumbnails)
+{
+    platform::db::TSession session;
+    session.SetInstallRoot(root);
+    session.SetPrivateDir(root + "/private-fill");
+    for (const char* alias : {"KelvoCabinets", "KelvoFields", "KelvoMisc", "KelvoDesktop"})
+        session.OpenDatabase(alias);
+    sqlite3* db = session.Handle();
+    Exec(db, "BEGIN");
+    Exec(db, "INSERT INTO \"KelvoCabinets\".\"Address\" (\"ID\",\"start_time\",\"stop_time\",\"ne_long_name\","
+             "\"Published\",\"level\",\"Locked\",\"Parent_Id\",\"CabPosition\") VALUES (1,45000,0,'Cabinet',1,0,0,0,0)");
+    for (int ne = 2; ne < 2 + kLines; ++ne)
+        Exec(db, "INSERT INTO \"KelvoCabinets\".\"Address\" (\"ID\",\"start_time\",\"stop_time\",\"ne_long_name\","
+                 "\"Published\",\"level\",\"Locked\",\"Parent_Id\",\"CabPosition\") VALUES (" +
+                     std::to_string(ne) + ",45000,0,'Line NE " + std::to_string(ne) + "',1,1,0,1,0)");
+    sqlite3_stmt* tile = nullptr;
+    sqlite3_prepare_v2(db,
+                       "INSERT INTO \"KelvoCabinets\".\"Address_File_Association\" (\"ID\",\"Parent_id\","
+                       "\"start_time\",\"stop_time\",\"file_long_name\",\"file_path\",\"file_type\",\"Order\","
+                       "\"StackPosition\") VALUES (?,?,45000,0,?,'/docs/',7,?,?)",
+                       -1, &tile, nullptr);
+    QImage picture(200, 150, QImage::Format_RGB888);
+    picture.fill(Qt::darkCyan);
+    const std::string first = thumbnails + "model.jpg";
+    SaveJpegFile(picture, first);
+    int id = 100;
+    for (int ne = 2; ne < 2 + kLines; ++ne) {
+        for (int i = 0; i < kTilesPerLine; ++i, ++id) {
+            const std::string name = "Tile " + std::to_string(i) + ".doc";
+            const int order = i % 10 == 9 ? i : i + 1;  // every tenth tile joins the stack of the one before
+            sqlite3_bind_int(tile, 1, id);
+            sqlite3_bind_int(tile, 2, ne);
+            sqlite3_bind_text(tile, 3, name.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_int(tile, 4, order);
+            sqlite3_bind_int(tile, 5, i % 10 == 9 ? 2 : 1);
+            sqlite3_step(tile);
+            sqlite3_reset(tile);
+            fs::copy_file(first, thumbnails + std::to_string(id) + ".jpg", fs::copy_options::overwrite_existing);
+        }
+    }
+    sqlite3_finalize(tile);
+    Exec(db, "UPDATE \"KelvoMisc\".\"Misc\" SET \"TimeStamp\" = " + std::to_string(id));
+    Exec(db, "COMMIT");
+}
+
+void BM_FillFiveSpillLines(benchmark::State& state)
+{
+    const fs::path root = fs::temp_directory_path() / ("kelvo-spill-bench-" + std::to_string(getpid()));
+    fs::remove_all(root);
+    fs::create_directories(root / "config");
+    fs::create_directories(root / "Thumbnails");
+    setenv("XDG_CONFIG_HOME", (root / "config").c_str(), 1);
+    FillStore(root.string(), (root / "Thumbnails").string() + "/");
+    {
+        platform::db::TSession session;
+        session.SetInstallRoot(root.string());
+        session.SetPrivateDir((root / "private").string());
+        TDesktop desk(session);
+        desk.SetStartFolder(root.string());
+        desk.Data().OpenStore();
+        TMediaPreviewQueue previews([&] { return desk.ThumbnailsFolder; }, {});
+        views::TSpillPage page(desk, previews);
+        page.resize(1200, 700);
+        page.show();
+        for (auto _ : state) {
+            for (int line = 1; line <= kLines; ++line)
+                page.FillSpillLine(line + 1, line, true);
+            page.ArrangeSpillLines();
+        }
+        int shown = 0;
+        for (int line = 1; line <= kLines; ++line)
+            shown += page.Lines[line - 1].FileList->RowCount() - 1 + page.Lines[line - 1].StackList->RowCount() - 1 -
+                     (page.Lines[line - 1].StackList->RowCount() - 1) / 2;
+        state.counters["tiles"] = shown;
+        if (shown != kLines * kTilesPerLine)
+            state.SkipWithError("the lines do not show every tile");
+    }
+    fs::remove_all(root);
+}
+BENCHMARK(BM_FillFiveSpillLines)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+}  // namespace
