@@ -1,9 +1,12 @@
 // A desktop page of 500 items joined by 500 lines: 50 selected items moved by
-// one arrow step, each item's lines re-created with new rows in DeskLines.
-// Goal: under 50 ms.
+// one arrow step, each item's lines re-created with new rows in DeskLines;
+// then the same with the page on screen: the item controls and line pictures
+// follow and the page is painted again. Goal: under 50 ms.
 #include <benchmark/benchmark.h>
 
+#include <QCoreApplication>
 #include <QImage>
+#include <QWidget>
 
 #include <filesystem>
 #include <memory>
@@ -19,6 +22,8 @@
 #include "desktop/store/DeskLines.h"
 #include "desktop/store/DeskPageItems.h"
 #include "desktop/store/Desktop.h"
+#include "desktop/ui/DeskItemsView.h"
+#include "desktop/ui/views/DeskLinesView.h"
 #include "platform/db/Session.h"
 
 namespace fs = std::filesystem;
@@ -89,5 +94,38 @@ void BM_ArrowMove50ItemsWithLines(benchmark::State& state)
         state.SkipWithError("lines were lost");
 }
 BENCHMARK(BM_ArrowMove50ItemsWithLines)->Unit(benchmark::kMillisecond);
+
+void BM_ArrowMove50ItemsWithLinesDrawn(benchmark::State& state)
+{
+    LinesStore store;
+    QWidget panel;
+    panel.resize(1600, 2400);
+    QWidget background(&panel);
+    background.resize(panel.size());
+    TDeskItemsView items(*store.desk, store.page, &panel);
+    TDeskLinesView lines(*store.desk, store.page, store.lines, &panel, &background);
+    // The items drawn as a page load draws them.
+    store.page.Reset(std::vector<TDeskItem>(store.page.Items()));
+    panel.show();
+    if (store.lines.Count() != kItems || panel.findChildren<TDeskLinePicture*>().size() != kItems)
+        state.SkipWithError("the page does not show its 500 lines");
+    std::vector<int> selected;
+    for (int row = 1; row <= kItems; row += kItems / kMoved)
+        selected.push_back(row);
+    bool right = true;
+    for (auto _ : state) {
+        const std::vector<int> moved = ArrowMoveDeskItems(*store.desk, store.page, &store.lines, selected,
+                                                          right ? TArrowKey::Right : TArrowKey::Left, 12);
+        for (int row : moved)
+            LayoutDeskItemCaption(items.Control(row));
+        // The pictures of the lines made again are freed, and the page painted.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        panel.repaint();
+        right = !right;
+    }
+    if (panel.findChildren<TDeskLinePicture*>().size() != kItems)
+        state.SkipWithError("line pictures were lost or left over");
+}
+BENCHMARK(BM_ArrowMove50ItemsWithLinesDrawn)->Unit(benchmark::kMillisecond);
 
 }  // namespace

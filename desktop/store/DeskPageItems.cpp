@@ -13,6 +13,7 @@
 #include "desktop/store/DeskItemModel.h"
 #include "desktop/store/DeskItemMoves.h"
 #include "desktop/store/DeskItems.h"
+#include "desktop/store/DeskLines.h"
 #include "desktop/store/Desktop.h"
 #include "desktop/store/PageImageList.h"
 #include "desktop/store/Thumbnails.h"
@@ -186,15 +187,19 @@ void DeleteItemLines(TDesktop& desk, int deskId)
             lines.Delete();
 }
 
-void DeleteDeskItem(TDesktop& desk, TDeskItemModel& items, int row, bool deleteTarget)
+void DeleteDeskItem(TDesktop& desk, TDeskItemModel& items, int row, bool deleteTarget, TDeskLineModel* lines)
 {
     if (!items.IsRow(row))
         return;
     auto& table = desk.Data().DeskItems;
     auto& tiles = desk.Data().TileSearch;
     const TDeskItem item = items.Item(row);
-    if (!items.IsBench())
+    if (!items.IsBench()) {
+        if (lines)
+            DisconnectDeskItem(desk, *lines, item.DeskId, 0);
+        // Rows of lines not shown (to an item left out at load) go as well.
         DeleteItemLines(desk, item.DeskId);
+    }
     table.SetFiltered(false);
     if (table.Locate("Id", item.DeskId)) {
         if (item.Kind == dkTile) {
@@ -243,6 +248,8 @@ std::vector<int> MoveDeskItem(TDesktop& desk, TDeskItemModel& page, const TDeskI
         rows.push_back(move.Row);
     std::sort(rows.begin(), rows.end());
     std::vector<int> moved;
+    // One transaction: the items and their re-created lines are stored together.
+    platform::db::TTransaction transaction(desk.Data().Session());
     for (int row : rows) {
         if (!page.IsRow(row))
             continue;
@@ -250,8 +257,11 @@ std::vector<int> MoveDeskItem(TDesktop& desk, TDeskItemModel& page, const TDeskI
         page.SetBounds(row, from.translated(offset));
         SaveDeskItem(desk, page, row, false);
         LogDeskItemMove(desk, false, page.Item(row).DeskId, from.topLeft(), page.Item(row).Bounds.topLeft());
+        if (move.Lines)
+            RedrawItemLines(desk, page, *move.Lines, page.Item(row).DeskId);
         moved.push_back(row);
     }
+    transaction.Commit();
     return moved;
 }
 

@@ -17,6 +17,7 @@
 class TDesktop;
 
 class TDeskItemModel;
+class TDeskLineModel;
 struct TDeskItem;
 
 // Writes row `row` of a page's (or the bench's) model to DeskItems and
@@ -56,12 +57,13 @@ bool SaveDeskItemPictures(TDesktop& desk, const TDeskItemModel& items);
 // their files and folders, except on a folder page) and lines.
 void ClearDesktopPage(TDesktop& desk, TDeskItemModel& page, bool deleteRecords);
 
-// Removes one item of a page or of the bench: its lines, its DeskItems row,
+// Removes one item of a page or of the bench: its lines (with `lines`, the
+// page's lines shown lose them too), its DeskItems row,
 // its tile when the item's tile is its own replica (a tile of "My Bench" or of
 // no NE), with deleteTarget its file or folder (never on a folder page), and
 // its picture; the later rows move up and are stored again, and the picture
 // file is written.
-void DeleteDeskItem(TDesktop& desk, TDeskItemModel& items, int row, bool deleteTarget);
+void DeleteDeskItem(TDesktop& desk, TDeskItemModel& items, int row, bool deleteTarget, TDeskLineModel* lines = nullptr);
 // Deletes the DeskLines rows that start or end at the item.
 void DeleteItemLines(TDesktop& desk, int deskId);
 
@@ -72,13 +74,14 @@ struct TDeskItemMove {
     QPoint HotSpot;         // where the item was pressed, in the item
     int SnapStep = 0;       // the Snaptogrid setting; 0 places freely
     std::vector<int> Selected;  // the rows selected (style 1); the dragged row moves in any case
+    TDeskLineModel* Lines = nullptr;  // the page's lines shown: a moved item's lines are re-created
 };
 // The new top-left corner of the dragged item: the drop point less the hot
 // spot, snapped to the grid of `snapStep` when it is above 0.
 QPoint DeskItemDropCorner(QPoint drop, QPoint hotSpot, int snapStep);
 // Moves the dragged item to its drop place and every selected item by the
 // same offset; each is stored and logged ("Moved Desk Id: ... from x:y" and
-// "... to x:y"). Returns the rows moved.
+// "... to x:y") and its lines re-created. Returns the rows moved.
 std::vector<int> MoveDeskItem(TDesktop& desk, TDeskItemModel& page, const TDeskItemMove& move);
 // Moves one bench item to the drop point less the hot spot (never left of or
 // above the bench), stores and logs it ("Moved Bench Id: ").

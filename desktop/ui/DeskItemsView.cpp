@@ -193,6 +193,7 @@ void TDeskItemsView::DrawDeskItems(int firstRow, int lastRow, bool select)
         label->setProperty("Tag", row);
         label->setText(QString::fromStdString(item.Caption));
         control->SetKelvoLabel(label);
+        LabelCreated(label);
         LayoutDeskItemCaption(control);
         control->show();
         label->show();

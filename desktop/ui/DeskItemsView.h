@@ -15,6 +15,7 @@
 
 class TDesktop;
 
+class QLabel;
 class QWidget;
 
 namespace desktop::components {
@@ -53,6 +54,8 @@ protected:
     void DrawAll();
     // A control was made for a row: the view wires its mouse handling.
     virtual void ControlCreated(desktop::components::TKelvoDeskImage* /*control*/) {}
+    // A caption label was made for a control (after ControlCreated).
+    virtual void LabelCreated(QLabel* /*label*/) {}
     // The model's changes, after the controls have followed them.
     virtual void ItemsWereReset() {}
     virtual void ItemArrived(int /*row*/, TItemArrival /*arrival*/) {}

@@ -99,6 +99,7 @@ class DdeServerConv;
 }
 
 class TBenchView;
+class TDeskKeyPreview;
 class TDeskItemModel;
 class TMediaPreviewQueue;
 class TOurViewer;
@@ -308,6 +309,7 @@ public:
     void SetPanelWidths(int cabinet, int spill, int map);
 
     views::TDesktopPage* DesktopPage = nullptr;
+    TDeskKeyPreview* DeskKeys = nullptr;  // the window's key preview for desk items
     views::TShellPage* WindowsPage = nullptr;
     views::TCabinetPage* CabinetsPage = nullptr;
     views::THelpPage* HelpPage = nullptr;

@@ -11,6 +11,7 @@
 #include "desktop/ui/MainForm.h"
 #include "desktop/ui/frame/FrameControls.h"
 #include "desktop/ui/ViewTiles.h"
+#include "desktop/ui/views/DeskKeys.h"
 #include "desktop/ui/views/DesktopPage.h"
 #include "desktop/ui/views/ShellPage.h"
 
@@ -20,6 +21,8 @@ void TMainForm::CreateBenchAndServer()
     BenchView = new TBenchView(Desk, *BenchItems, BenchMain, findChild<QWidget*>("BenchTop"), this);
     BenchView->TileViews = this;
     BenchView->AcceptDrags(*Drags);
+    DesktopPage->BenchItems = BenchView;
+    DeskKeys->Bench = BenchView;
     // Opening an NE item shows its tiles in the tile list window; the section
     // pictures SectionDesktop and SectionCabinets show 12 and 1.
     BenchView->ShowNETiles = [this](int neId) {

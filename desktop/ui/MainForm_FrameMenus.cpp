@@ -17,6 +17,7 @@
 #include "desktop/ui/MainForm.h"
 #include "desktop/ui/views/CabinetPage.h"
 #include "desktop/ui/frame/FrameControls.h"
+#include "desktop/ui/views/DeskKeys.h"
 #include "desktop/ui/views/DesktopPage.h"
 #include "desktop/ui/views/IOPage.h"
 #include "desktop/ui/views/ShellListView.h"
@@ -87,7 +88,8 @@ void TMainForm::BuildMenus()
        [this] { FileSelectAll1Click(); });
     on(Item(PopupDesktop, "FileClearAllItem", "Clear this Desktop", pictures::biClear),
        [page] { page->FileClearAllItemClick(); });
-    Item(PopupDesktop, "FileClearAllConnectingLines", "Remove All Connecting Lines", pictures::biDrawLine);
+    on(Item(PopupDesktop, "FileClearAllConnectingLines", "Remove All Connecting Lines", pictures::biDrawLine),
+       [page] { page->FileClearAllConnectingLinesClick(); });
     on(ShowKey(Item(PopupDesktop, "Refresh1", "Refresh", pictures::biRefresh), QKeySequence(Qt::Key_F5)),
        [this] { Refresh1Click(); });
     Separator(PopupDesktop, "N5");
@@ -256,16 +258,13 @@ void TMainForm::BuildMenus()
 
 void TMainForm::BuildKeys()
 {
-    // The window sees these keys wherever its focus is (the original's key
-    // preview); a text field that uses a key itself (Ctrl+A) keeps it.
-    const auto key = [this](const QKeySequence& sequence, void (TMainForm::*handler)()) {
-        auto* shortcut = new QShortcut(sequence, this);
-        shortcut->setContext(Qt::WindowShortcut);
-        connect(shortcut, &QShortcut::activated, this, handler);
-    };
-    key(QKeySequence(Qt::Key_F1), &TMainForm::Contents1Click);
-    key(QKeySequence(Qt::Key_F5), &TMainForm::RedrawAllDeskItems);
-    key(QKeySequence(Qt::CTRL | Qt::Key_A), &TMainForm::SelectAllDeskItems);
+    // The window sees its keys before the focused control (the original's
+    // key preview); keys typed into a text field stay with the field.
+    DeskKeys = new TDeskKeyPreview(this, Desk, *DesktopPage, this);
+    DeskKeys->DesktopShown = [this] { return _Notebook->currentIndex() == 0; };
+    DeskKeys->Help = [this] { Contents1Click(); };
+    DeskKeys->SelectAll = [this] { SelectAllDeskItems(); };
+    DeskKeys->Refresh = [this] { RedrawAllDeskItems(); };
 }
 
 // --- The desk items' commands --------------------------------------------------

@@ -44,6 +44,12 @@ bool TDeskPageView::eventFilter(QObject* watched, QEvent* event)
         PlaceHints();
         UpdateDesktopScrollHints();
     }
+    // Pressing a caption only makes its item's row the selected row.
+    if (event->type() == QEvent::MouseButtonPress && watched != Panel())
+        if (const auto* label = qobject_cast<QLabel*>(watched); label && label->parent() == Panel()) {
+            SelectedDeskRow = label->property("Tag").toInt();
+            emit LabelPressed(SelectedDeskRow);
+        }
     return TDeskItemsView::eventFilter(watched, event);
 }
 
@@ -60,25 +66,32 @@ void TDeskPageView::PlaceHints()
 
 void TDeskPageView::ControlCreated(TKelvoDeskImage* control)
 {
+    // The cursor follows the mouse over an item (its corner zones) with no button held.
+    control->setMouseTracking(true);
     connect(control, &TGraphicControl::OnMouseDown, this,
             [this, control](TGraphicControl*, Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y) {
-                MapFileMouseDown(control, button, shift, QPoint(x, y));
+                emit ItemMouseDown(control, button, shift, QPoint(x, y));
+            });
+    connect(control, &TGraphicControl::OnMouseMove, this,
+            [this, control](TGraphicControl*, Qt::MouseButtons buttons, Qt::KeyboardModifiers shift, int x, int y) {
+                emit ItemMouseMove(control, buttons, shift, QPoint(x, y));
+                if (drags_)
+                    drags_->MouseMove(control, buttons, QPoint(x, y));
+            });
+    connect(control, &TGraphicControl::OnMouseUp, this,
+            [this, control](TGraphicControl*, Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y) {
+                if (drags_)
+                    drags_->Disarm(control);
+                emit ItemMouseUp(control, button, shift, QPoint(x, y));
             });
     if (!drags_)
         return;
-    connect(control, &TGraphicControl::OnMouseMove, this,
-            [this, control](TGraphicControl*, Qt::MouseButtons buttons, Qt::KeyboardModifiers, int x, int y) {
-                drags_->MouseMove(control, buttons, QPoint(x, y));
-            });
-    connect(control, &TGraphicControl::OnMouseUp, this,
-            [this, control](TGraphicControl*, Qt::MouseButton, Qt::KeyboardModifiers, int, int) {
-                drags_->Disarm(control);
-            });
     TDragService::TSource source;
     source.StartDrag = [this, control](QPoint press) -> std::optional<TDrag> {
         const int row = control->Tag();
         if (!Model().IsRow(row) || Control(row) != control)
             return std::nullopt;
+        MultiItemDrag = SelectedRows().size() > 1;
         const TDeskItem& item = Model().Item(row);
         TDrag drag;
         TTextDragObject object;
@@ -105,36 +118,15 @@ void TDeskPageView::ControlCreated(TKelvoDeskImage* control)
     drags_->AddSource(control, std::move(source));
 }
 
-void TDeskPageView::MapFileMouseDown(TKelvoDeskImage* item, Qt::MouseButton button, Qt::KeyboardModifiers shift,
-                                     QPoint point)
+void TDeskPageView::LabelCreated(QLabel* label)
 {
-    DragImageHotSpot = point;
-    if (button == Qt::LeftButton && item == CurrentDeskItem && TimerDblClick->isActive()) {
-        TimerDblClick->stop();
-        OpeningByDoubleClick = true;
-        OpenDeskItem(item->Tag());
-        OpeningByDoubleClick = false;
-        return;
-    }
-    TimerDblClick->start();
-    const bool joins = shift & (Qt::ShiftModifier | Qt::ControlModifier);
-    // A plain press on an item that is not selected starts a new selection;
-    // with Shift or Ctrl the item joins the selection.
-    if (!item->Selected() && !joins)
-        ClearSelection();
-    SelectedDeskRow = item->Tag();
-    CurrentDeskItem = item;
-    Select(item, 1);
-    item->raise();
-    if (QLabel* label = item->KelvoLabel())
-        label->raise();
-    emit SelectionChanged(static_cast<int>(SelectedRows().size()));
-    if (button == Qt::RightButton) {
-        emit ItemPopupRequested(item->Tag(), item->mapToGlobal(point));
-        return;
-    }
-    if (drags_ && (button == Qt::LeftButton || (shift & Qt::ControlModifier)))
-        drags_->Arm(item, point);
+    label->installEventFilter(this);
+}
+
+void TDeskPageView::ArmDrag(TKelvoDeskImage* item, QPoint press)
+{
+    if (drags_)
+        drags_->Arm(item, press);
 }
 
 void TDeskPageView::Select(TKelvoDeskImage* item, int style)
@@ -142,6 +134,16 @@ void TDeskPageView::Select(TKelvoDeskImage* item, int style)
     item->SetSelected(true);
     item->SetSelectedStyle(style);
     item->update();
+}
+
+TKelvoDeskImage* TDeskPageView::ControlOf(int deskId) const
+{
+    if (deskId == 0)
+        return nullptr;
+    for (int row = 1; row <= Model().Count(); ++row)
+        if (Model().Item(row).DeskId == deskId)
+            return Control(row);
+    return nullptr;
 }
 
 std::vector<int> TDeskPageView::SelectedRows() const
@@ -161,6 +163,7 @@ void TDeskPageView::MoveDeskItem(int row, QPoint at)
     move.HotSpot = DragImageHotSpot;
     move.SnapStep = desk_.SettingVars.SnapStep;
     move.Selected = SelectedRows();
+    move.Lines = Lines;
     const std::vector<int> moved = ::MoveDeskItem(desk_, Model(), move);
     for (int r : moved) {
         if (TKelvoDeskImage* control = Control(r)) {
@@ -176,7 +179,7 @@ int TDeskPageView::DeleteSelectedItems()
 {
     const std::vector<int> rows = SelectedRows();
     for (auto row = rows.rbegin(); row != rows.rend(); ++row)
-        DeleteDeskItem(desk_, Model(), *row, true);
+        DeleteDeskItem(desk_, Model(), *row, true, Lines);
     if (!rows.empty()) {
         CurrentDeskItem = nullptr;
         emit SelectionChanged(0);

@@ -1,11 +1,10 @@
 #pragma once
 // TDeskPageView: the items of the desktop page shown (the page's
 // TDeskItemModel, the original's GridData) drawn on `PanelGrid` as every
-// desk-item view draws them, with what the user does to them here: pressing
-// selects an item (Shift or Ctrl adds it to the selection), a second press
-// within the double-click window opens it, a press and a move drags it, and
-// a drop on the page moves it (with every selected item) to the drop place.
-// The item popup and the Delete key act on the selection through it.
+// desk-item view draws them. It passes the mouse on its items to the desktop
+// view (TDesktopPage, which decides what a press means), makes the drag of an
+// item once a press is armed and the mouse moves on, and moves the dropped
+// item (with every selected item, and their lines) to the drop place.
 
 #include <QPoint>
 #include <QPointer>
@@ -20,6 +19,7 @@ class TDesktop;
 class QToolButton;
 class TDragService;
 class TOpenTilesHost;
+class TDeskLineModel;
 
 class TDeskPageView : public TDeskItemsView {
     Q_OBJECT
@@ -31,9 +31,12 @@ public:
                   TDragService* drags, QObject* parent = nullptr);
     ~TDeskPageView() override;
 
-    // Pressing an item (the point in the item).
-    void MapFileMouseDown(desktop::components::TKelvoDeskImage* item, Qt::MouseButton button,
-                          Qt::KeyboardModifiers shift, QPoint point);
+    // A press that becomes a drag of the item once the mouse moves on.
+    void ArmDrag(desktop::components::TKelvoDeskImage* item, QPoint press);
+    // Marks an item selected with a style (1 acted on, 2 shown as connected) and repaints it.
+    void Select(desktop::components::TKelvoDeskImage* item, int style);
+    // The control of the item with that desk id; none when it is not on the page.
+    desktop::components::TKelvoDeskImage* ControlOf(int deskId) const;
     // A drop of the dragged item `row` on the page at a point of PanelGrid:
     // the item, and every other selected item by the same offset, moves there.
     void MoveDeskItem(int row, QPoint at);
@@ -51,6 +54,11 @@ public:
 
     // The row of the item pressed last (-1 none).
     int SelectedDeskRow = -1;
+    // The page's lines shown (the original's GridConnLines): moves and
+    // deletions take an item's lines along.
+    TDeskLineModel* Lines = nullptr;
+    // Set when a drag starts: more than one item was selected (style 1).
+    bool MultiItemDrag = false;
     QPoint DragImageHotSpot;
     // The double-click window (200 ms).
     QTimer* TimerDblClick = nullptr;
@@ -66,19 +74,25 @@ public:
 signals:
     // The selection changed: how many items are selected (style 1).
     void SelectionChanged(int count);
-    // An item was pressed with the right button (the popup shows for it).
-    void ItemPopupRequested(int row, QPoint global);
+    // The mouse on an item's control (points in the control).
+    void ItemMouseDown(desktop::components::TKelvoDeskImage* item, Qt::MouseButton button,
+                       Qt::KeyboardModifiers shift, QPoint point);
+    void ItemMouseMove(desktop::components::TKelvoDeskImage* item, Qt::MouseButtons buttons,
+                       Qt::KeyboardModifiers shift, QPoint point);
+    void ItemMouseUp(desktop::components::TKelvoDeskImage* item, Qt::MouseButton button, Qt::KeyboardModifiers shift,
+                     QPoint point);
+    // A label was pressed: the row becomes the selected row.
+    void LabelPressed(int row);
 
 protected:
     // A resize of the page places the hints and shows them as the items need.
     bool eventFilter(QObject* watched, QEvent* event) override;
     void ControlCreated(desktop::components::TKelvoDeskImage* control) override;
+    void LabelCreated(QLabel* label) override;
     void ItemsWereReset() override;
     void ItemWasRemoved(int row) override;
 
 private:
-    void Select(desktop::components::TKelvoDeskImage* item, int style);
-
     TDesktop& desk_;
     QPointer<QWidget> background_;
     TDragService* drags_ = nullptr;

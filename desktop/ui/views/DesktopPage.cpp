@@ -5,12 +5,15 @@
 #include <QLabel>
 #include <QPainter>
 #include <QTabBar>
+#include <QTimer>
 #include <QToolButton>
 
 #include "desktop/components/KelvoDeskImage.h"
 #include "desktop/components/pictures/Pictures.h"
 #include "desktop/store/DeskItemModel.h"
+#include "desktop/store/DeskLines.h"
 #include "desktop/store/Desktop.h"
+#include "desktop/ui/views/DeskLinesView.h"
 #include "desktop/ui/views/DeskPageView.h"
 #include "desktop/ui/frame/FrameControls.h"
 #include "desktop/ui/frame/ShellDropTarget.h"
@@ -75,14 +78,25 @@ TDesktopPage::TDesktopPage(TDesktop& desk, QWidget* parent, TDragService* drags)
     ItemsView = new TDeskPageView(desk_, *GridData, PanelGrid, PanelGridBackground, drags, this);
     ItemsView->MoreRight = MoreRight;
     ItemsView->MoreBottom = MoreBottom;
+    GridConnLines = new TDeskLineModel(this);
+    GridConnLines->setObjectName("GridConnLines");
+    ItemsView->Lines = GridConnLines;
+    LinesView = new TDeskLinesView(desk_, *GridData, *GridConnLines, PanelGrid, PanelGridBackground, this);
     connect(ItemsView, &TDeskPageView::SelectionChanged, this, [this](int count) {
         EnableArrangeButtons(count >= 1, count >= 2);
         EnableSizeButtons(count >= 1);
     });
-    connect(ItemsView, &TDeskPageView::ItemPopupRequested, this, [this](int, QPoint global) {
-        MapFilePopup->setProperty("Tag", 1);
-        MapFilePopup->popup(global);
-    });
+    connect(ItemsView, &TDeskPageView::ItemMouseDown, this, &TDesktopPage::MapFileMouseDown);
+    connect(ItemsView, &TDeskPageView::ItemMouseMove, this, &TDesktopPage::MapFileMouseMove);
+    connect(ItemsView, &TDeskPageView::ItemMouseUp, this,
+            [this](TKelvoDeskImage* item, Qt::MouseButton button, Qt::KeyboardModifiers, QPoint) {
+                MapFileMouseUp(item, button);
+            });
+    connect(ItemsView->TimerDblClick, &QTimer::timeout, this, &TDesktopPage::TimerDblClickTimer);
+    BoundingBox = new TPageOutline("BoundingBox", 1, PanelGrid);
+    BoundingBoxShape = new TPageOutline("BoundingBoxShape", 1, PanelGrid);
+    BoundingBoxResize = new TPageOutline("BoundingBoxResize", 3, PanelGrid);
+    PanelGridBackground->installEventFilter(this);
     connect(TabControlKelvo, &QTabBar::currentChanged, this, [this] {
         if (!showing_ || quietTabs_)
             return;
@@ -123,6 +137,8 @@ int TDesktopPage::SelectAllDeskItems()
 void TDesktopPage::ClearDeskSelection(bool keepLineMode)
 {
     ItemsView->ClearSelection();
+    if (BenchItems)
+        BenchItems->ClearSelection();
     UpdateLineDrawMode(keepLineMode);
     EnableSizeButtons(false);
 }
@@ -130,6 +146,18 @@ void TDesktopPage::ClearDeskSelection(bool keepLineMode)
 void TDesktopPage::UpdateLineDrawMode(bool on)
 {
     LineDrawMode = on && ButtonDrawLine && ButtonDrawLine->isChecked() ? ButtonLineSelector->currentIndex() + 1 : 0;
+}
+
+void TDesktopPage::ButtonDrawLineClick()
+{
+    ClearDeskSelection(false);
+    LineDrawMode = ButtonDrawLine->isChecked() ? ButtonLineSelector->currentIndex() + 1 : 0;
+}
+
+void TDesktopPage::ButtonLineSelectorChange()
+{
+    ButtonDrawLine->setChecked(true);
+    LineDrawMode = ButtonLineSelector->currentIndex() + 1;
 }
 
 void TDesktopPage::ResetDesktopTools()
@@ -197,11 +225,13 @@ QWidget* TDesktopPage::BuildCommandArea(QWidget* parent)
 
     ButtonDrawLine = ToolButton(MenuDesktop, "ButtonDrawLine", pictures::biDrawLine, "Turn Line Drawing On/Off");
     ButtonDrawLine->setCheckable(true);
+    connect(ButtonDrawLine, &QToolButton::clicked, this, &TDesktopPage::ButtonDrawLineClick);
     row->addWidget(ButtonDrawLine);
     ButtonLineSelector = new QComboBox(MenuDesktop);
     ButtonLineSelector->setObjectName("ButtonLineSelector");
     ButtonLineSelector->addItems({"Straight", "End Head", "Begin Head", "Double Head"});
     ButtonLineSelector->setFocusPolicy(Qt::NoFocus);
+    connect(ButtonLineSelector, &QComboBox::activated, this, &TDesktopPage::ButtonLineSelectorChange);
     row->addWidget(ButtonLineSelector);
     row->addSpacing(10);
 

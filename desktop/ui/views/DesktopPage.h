@@ -9,10 +9,17 @@
 #include <QList>
 #include <QWidget>
 
+#include <QPoint>
+#include <QPointer>
+#include <QRect>
+
 #include <functional>
 #include <string>
+#include <utility>
 
+#include "desktop/store/DeskItemMoves.h"
 #include "desktop/ui/views/View.h"
+#include "platform/vcl/RowGrid.h"
 
 class QAction;
 class QBoxLayout;
@@ -21,6 +28,9 @@ class QMenu;
 class QTabBar;
 class QToolButton;
 class TDeskItemModel;
+class TDeskItemsView;
+class TDeskLineModel;
+class TDeskLinesView;
 class TDesktop;
 class TDeskPageView;
 class TDragService;
@@ -45,6 +55,22 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+};
+
+// An outline drawn over the page: the rubber band, the shape being drawn
+// (a rectangle or an ellipse) or the square of an item's corner drag. It
+// takes no mouse input; its geometry is the outline's rectangle.
+class TPageOutline : public QWidget {
+    Q_OBJECT
+public:
+    TPageOutline(const char* name, int penWidth, QWidget* parent);
+    bool Ellipse = false;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    int penWidth_;
 };
 
 // The page commands (DesktopPageCommands.cpp): the tabs, one per page, switch
@@ -93,14 +119,75 @@ public:
     void OpenthisDesktopFolderClick();
     // Lists the pages in `Desktops2` and marks the one shown.
     void BuildDesktopsMenu();
-    // The item popup's command of a menu Tag (0 open, 1 rename, 2 delete, 3 find target).
+    // The item popup's command of a menu Tag (0 open, 1 rename, 2 delete,
+    // 3 find target, 4 properties, 5 disconnect, 9 select the connected group),
+    // on the desktop item pressed last, or the bench's while the popup's Tag is 2.
     void FileOptionsClick(int tag);
+    // "Disconnect From...": removes the lines between the item pressed last and the item `otherId`.
+    void DisconnectOptionsClick(int otherId);
+    // "Copy": the item's file or folder on the clipboard as a file list (text/uri-list).
+    void Copy1Click();
+    // "Remove All Connecting Lines": every line of the page, from the screen and the store.
+    void FileClearAllConnectingLinesClick();
+    // The line button and the line style list.
+    void ButtonDrawLineClick();
+    void ButtonLineSelectorChange();
+
+    // --- The mouse on items and on the page (DesktopPageMouse.cpp) ---
+    // Pressing an item, in this order: a corner grab starts resizing; a
+    // second press within the double-click window opens it; with line
+    // drawing on, a press on another item connects the item current to it;
+    // otherwise the press selects (Shift or Ctrl add to the selection), with
+    // the items connected to it shown as such, and may begin a drag.
+    void MapFileMouseDown(desktop::components::TKelvoDeskImage* item, Qt::MouseButton button,
+                          Qt::KeyboardModifiers shift, QPoint point);
+    // The cursor shows the corner zones; a corner drag shows its square outline.
+    void MapFileMouseMove(desktop::components::TKelvoDeskImage* item, Qt::MouseButtons buttons,
+                          Qt::KeyboardModifiers shift, QPoint point);
+    // Releasing a corner drag resizes the selected items and stores them at once.
+    void MapFileMouseUp(desktop::components::TKelvoDeskImage* item, Qt::MouseButton button);
+    // The first tick of TimerDblClick closes the double-click window.
+    void TimerDblClickTimer();
+    // The page's background: the rubber band, or the outline of a shape drawn.
+    void PanelGridMouseDown(Qt::MouseButton button, Qt::MouseButtons buttons, Qt::KeyboardModifiers shift, QPoint at);
+    void PanelGridMouseMove(QPoint at);
+    void PanelGridMouseUp();
+    // Selects the item and, through the lines, every item connected to it:
+    // with primary all of them as acted on (style 1), else the current item
+    // as acted on and the others as connected (style 2).
+    void SelectConnectedItems(desktop::components::TKelvoDeskImage* item, bool primary);
+    // The rubber band as drawn: left and top at the press point, width and
+    // height negative while the mouse is left of or above it.
+    QRect BandRect() const { return band_; }
+    // Makes a desktop shape of the outline drawn (kind 0 rectangle, 4
+    // ellipse); true when one was made. Set by the maps view.
+    std::function<bool(int shapeKind, const QRect& outline)> CreateShapeItem;
+
+    // --- Keys (DeskKeys.cpp, through the window's key preview) ---
+    // Moves the selected desktop items (style 1) one arrow step of the
+    // Snaptogrid setting; their lines follow. The moves are stored by the page's save.
+    void ArrowMoveDeskItems(TArrowKey key);
+    // Deletes the selected desktop items (style 1) with their files and folders.
+    void DeleteSelectedDeskItems();
     // The folder of the page shown: StartFolder + "/My Pages/" + page + "/".
     std::string PageFolder;
 
     // The page's items (the original's GridData) and the view that draws them.
     TDeskItemModel* GridData = nullptr;
     TDeskPageView* ItemsView = nullptr;
+    // The page's lines (the original's GridConnLines) and the view that draws them.
+    TDeskLineModel* GridConnLines = nullptr;
+    TDeskLinesView* LinesView = nullptr;
+    // The undo steps of the page: "Connect" rows, one per line drawn. Column 1
+    // holds the end item's place ("left,top") when the line was drawn, column 2
+    // the start item's; columns 3 and 4 their desk ids.
+    platform::vcl::RowGrid GridUndo{9, 1};
+    // The bench's items, which share the selection and the popup (set by the main window).
+    TDeskItemsView* BenchItems = nullptr;
+    // The rubber band, the shape outline and the corner-drag outline.
+    TPageOutline* BoundingBox = nullptr;
+    TPageOutline* BoundingBoxShape = nullptr;
+    TPageOutline* BoundingBoxResize = nullptr;
     // Set by the main window: the page list menu, the view switch to the
     // desktop, the views a tile item opens in and what opening an NE item does.
     QMenu* Desktops2 = nullptr;
@@ -112,6 +199,11 @@ public:
     QAction* Rename1 = nullptr;
     QAction* Delete1 = nullptr;
     QAction* FindTarget1 = nullptr;
+    QAction* Properties1 = nullptr;
+    QAction* Disconnect1 = nullptr;
+    QMenu* DisconnectFrom1 = nullptr;
+    QAction* SelectallConnectedShapes1 = nullptr;
+    QAction* Copy1 = nullptr;
 
     // The desk items lying on the page (the controls of GridData's rows).
     QList<desktop::components::TKelvoDeskImage*> DeskItems() const;
@@ -160,10 +252,22 @@ public:
     QComboBox* CreateShortcuts = nullptr;
 
 protected:
-    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void BuildItemPopup();
+    // The popup's entries for the item pressed: what its kind offers and its lines.
+    void PreparePopup(desktop::components::TKelvoDeskImage* item);
+    // Line drawing: a "Connect" undo row, the line, the selection cleared.
+    void ConnectByLine(desktop::components::TKelvoDeskImage* from, desktop::components::TKelvoDeskImage* to);
+    // How many desktop items are selected (style 1).
+    int SelectedCount() const;
+    // The desk item kind and location of the popup's item; kind 0 for none.
+    std::pair<int, std::string> PopupItem() const;
+    // Empties the page's lines shown; with deleteRecords also their rows.
+    void ClearPageLines(bool deleteRecords);
+    // Shows the file or folder of an item in a small properties window.
+    void ShowProperties(const std::string& location);
     // Makes a tab current without the tab change's work.
     void SetTabQuietly(int index);
     // Asks for a new page's name; "" when none is to be made.
@@ -178,6 +282,11 @@ private:
     std::string shownPage_;
     bool showing_ = false;     // the tabs' changes load pages
     bool quietTabs_ = false;   // a change of tab made by a command
+    // The press state: the corner dragged, its press point on the screen, the background press point.
+    TItemCorner corner_ = TItemCorner::None;
+    QPoint cornerPress_;
+    QPoint backgroundPress_;
+    QRect band_;
 };
 
 }  // namespace views

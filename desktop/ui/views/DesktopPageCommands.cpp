@@ -2,15 +2,21 @@
 // importing a folder as a page, the page list, the page's folder, and the
 // item popup and keys of the page's items.
 #include <QAction>
-#include <QKeyEvent>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QMenu>
+#include <QMimeData>
+#include <QUrl>
 #include <QTabBar>
 #include <QToolButton>
 
 #include <stdexcept>
 
+#include "desktop/components/KelvoDeskImage.h"
+#include "desktop/store/Bench.h"
 #include "desktop/store/DeskItemModel.h"
 #include "desktop/store/DeskItems.h"
+#include "desktop/store/DeskLines.h"
 #include "desktop/store/DeskPageItems.h"
 #include "desktop/store/DeskPages.h"
 #include "desktop/store/FolderPages.h"
@@ -18,6 +24,8 @@
 #include "desktop/ui/trees/NECommands.h"
 #include "desktop/ui/views/DeskPageView.h"
 #include "desktop/ui/views/DesktopPage.h"
+#include "desktop/ui/views/ItemProperties.h"
+#include "platform/paths/Paths.h"
 #include "platform/shell/Starter.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Dialogs.h"
@@ -25,6 +33,7 @@
 
 namespace views {
 
+using desktop::components::TKelvoDeskImage;
 using platform::vcl::Answer;
 using platform::vcl::Buttons;
 using platform::vcl::Icon;
@@ -70,8 +79,9 @@ void TDesktopPage::LoadDesktopPage()
     const int index = TabControlKelvo->currentIndex();
     const std::string name = index < 0 ? std::string() : TabControlKelvo->tabText(index).toStdString();
     UndoDesktop->setEnabled(false);
+    GridUndo.Clear();
     ::LoadDesktopPage(desk_, *GridData, name);
-    // The page's connecting lines are drawn with its items once desk lines are shown.
+    LoadDeskLines(desk_, *GridData, *GridConnLines);
     shownPage_ = name;
     PageFolder = name.empty() ? std::string() : PageFolderOf(desk_, name);
     ItemsView->SelectedDeskRow = -1;
@@ -119,6 +129,7 @@ bool TDesktopPage::AddPage(const std::string& name, const std::string& folderImp
         return false;
     SaveDesktopPage();
     ClearDesktopPage(desk_, *GridData, false);
+    ClearPageLines(false);
     ResetDesktopTools();
     shownPage_.clear();
     const int index = TabControlKelvo->addTab(QString::fromStdString(name));
@@ -205,6 +216,7 @@ void TDesktopPage::FileDeleteItemClick()
     // The page's items are gone from the store: nothing of it is saved again.
     GridData->Pictures().Clear();
     GridData->Clear();
+    GridConnLines->Clear();
     shownPage_.clear();
     const int index = TabOf(name);
     quietTabs_ = true;
@@ -222,6 +234,7 @@ void TDesktopPage::FileClearAllItemClick()
                                   Buttons::YesCancel)
         != Answer::Yes)
         return;
+    ClearPageLines(true);
     ClearDesktopPage(desk_, *GridData, true);
     SaveDeskItemPictures(desk_, *GridData);
     ResetDesktopTools();
@@ -249,52 +262,93 @@ void TDesktopPage::OpenthisDesktopFolderClick()
         platform::shell::OpenDocument(PageFolder);
 }
 
-// --- The item popup and keys ------------------------------------------------
+// --- The item popup -----------------------------------------------------------
+
+void TDesktopPage::ClearPageLines(bool deleteRecords)
+{
+    ClearDeskLines(desk_, *GridConnLines, GridData->PageId(), deleteRecords);
+}
+
+void TDesktopPage::FileClearAllConnectingLinesClick()
+{
+    ClearPageLines(true);
+}
 
 void TDesktopPage::BuildItemPopup()
 {
     MapFilePopup = new QMenu(this);
     MapFilePopup->setObjectName("MapFilePopup");
-    const struct {
-        QAction** item;
-        const char* name;
-        const char* caption;
-        int tag;
-    } items[] = {{&Open1, "Open1", "Open", 0},
-                 {&Rename1, "Rename1", "Rename", 1},
-                 {&Delete1, "Delete1", "Delete", 2},
-                 {&FindTarget1, "FindTarget1", "Find Target", 3}};
-    for (const auto& entry : items) {
-        QAction* action = MapFilePopup->addAction(entry.caption);
-        action->setObjectName(entry.name);
-        action->setData(entry.tag);
-        const int tag = entry.tag;
-        connect(action, &QAction::triggered, this, [this, tag] { FileOptionsClick(tag); });
-        *entry.item = action;
-    }
-    // Find Target is for files and folders only.
+    MapFilePopup->setProperty("Tag", 1);
+    const auto entry = [this](QAction** item, const char* name, const char* caption, int tag) {
+        QAction* action = MapFilePopup->addAction(caption);
+        action->setObjectName(name);
+        action->setData(tag);
+        if (tag >= 0)
+            connect(action, &QAction::triggered, this, [this, tag] { FileOptionsClick(tag); });
+        *item = action;
+    };
+    entry(&Open1, "Open1", "Open", 0);
+    entry(&Rename1, "Rename1", "Rename", 1);
+    entry(&Delete1, "Delete1", "Delete", 2);
+    entry(&FindTarget1, "FindTarget1", "Find Target", 3);
+    entry(&Properties1, "Properties1", "Properties", 4);
+    entry(&Copy1, "Copy1", "Copy", -1);
+    connect(Copy1, &QAction::triggered, this, &TDesktopPage::Copy1Click);
+    MapFilePopup->addSeparator();
+    entry(&Disconnect1, "Disconnect1", "Disconnect", 5);
+    DisconnectFrom1 = new QMenu("Disconnect From...", MapFilePopup);
+    DisconnectFrom1->setObjectName("DisconnectFrom1");
+    DisconnectFrom1->menuAction()->setObjectName("DisconnectFrom1Item");
+    DisconnectFrom1->menuAction()->setData(8);
+    MapFilePopup->addMenu(DisconnectFrom1);
+    entry(&SelectallConnectedShapes1, "SelectallConnectedShapes1", "Select all Connected Shapes", 9);
+    // No item pressed yet: the line entries show once an item with lines is pressed.
+    for (QAction* action : {Disconnect1, DisconnectFrom1->menuAction(), SelectallConnectedShapes1})
+        action->setVisible(false);
+    // The bench's items have no lines: their entries hide while the popup is the bench's.
     connect(MapFilePopup, &QMenu::aboutToShow, this, [this] {
-        const int row = ItemsView->SelectedDeskRow;
-        const int kind = GridData->IsRow(row) ? GridData->Item(row).Kind : 0;
-        FindTarget1->setVisible(kind == dkFile || kind == dkFolder);
+        const auto [kind, location] = PopupItem();
+        const bool fileOrFolder = kind == dkFile || kind == dkFolder;
+        FindTarget1->setVisible(fileOrFolder);
+        Properties1->setVisible(fileOrFolder);
+        if (MapFilePopup->property("Tag").toInt() == 2)
+            for (QAction* action : {Disconnect1, DisconnectFrom1->menuAction(), SelectallConnectedShapes1})
+                action->setVisible(false);
     });
+}
+
+std::pair<int, std::string> TDesktopPage::PopupItem() const
+{
+    const bool bench = MapFilePopup->property("Tag").toInt() == 2;
+    const TDeskItemModel* items = bench ? (BenchItems ? &BenchItems->Model() : nullptr) : GridData;
+    const int row = bench ? BenchItems && BenchItems->CurrentDeskItem ? BenchItems->CurrentDeskItem->Tag() : -1
+                          : ItemsView->SelectedDeskRow;
+    if (!items || !items->IsRow(row))
+        return {0, {}};
+    return {items->Item(row).Kind, items->Item(row).Location};
 }
 
 void TDesktopPage::FileOptionsClick(int tag)
 {
-    const int row = ItemsView->SelectedDeskRow;
+    const bool bench = MapFilePopup->property("Tag").toInt() == 2 && BenchItems;
+    TDeskItemModel& items = bench ? BenchItems->Model() : *GridData;
+    const int row = bench ? (BenchItems->CurrentDeskItem ? BenchItems->CurrentDeskItem->Tag() : -1)
+                          : ItemsView->SelectedDeskRow;
     switch (tag) {
     case 0:
-        ItemsView->OpenDeskItem(row);
+        if (!bench)
+            ItemsView->OpenDeskItem(row);
+        else if (items.IsRow(row) && ItemsView->TileViews)
+            ::OpenDeskItem(desk_, items.Item(row), *ItemsView->TileViews, ItemsView->ShowNETiles);
         break;
     case 1:
-        if (GridData->IsRow(row)) {
+        if (items.IsRow(row)) {
             const std::optional<std::string> answer =
-                platform::vcl::InputBox("Rename Desktop Item", "New Name", GridData->Item(row).Caption);
+                platform::vcl::InputBox("Rename Desktop Item", "New Name", items.Item(row).Caption);
             // An NE item's NE takes the name too, with the trees and items that show it.
-            if (answer && RenameDeskItem(desk_, *GridData, row, *answer) && GridData->Item(row).Kind == dkNE) {
+            if (answer && RenameDeskItem(desk_, items, row, *answer) && items.Item(row).Kind == dkNE) {
                 try {
-                    RenameNE(desk_, GridData->Item(row).LocationId(), *answer);
+                    RenameNE(desk_, items.Item(row).LocationId(), *answer);
                 } catch (const std::invalid_argument&) {
                     // An item whose location is no id names no NE.
                 }
@@ -302,26 +356,69 @@ void TDesktopPage::FileOptionsClick(int tag)
         }
         break;
     case 2:
-        if (ItemsView->DeleteSelectedItems() > 0)
+        if (bench) {
+            for (int r = items.Count(); r >= 1; --r)
+                if (const auto* control = BenchItems->Control(r); control && control->Selected())
+                    DeleteBenchItem(desk_, items, r, true);
+        } else if (ItemsView->DeleteSelectedItems() > 0) {
             ResetDesktopTools();
+        }
         break;
     case 3:
-        if (GridData->IsRow(row))
-            ShowDeskItemInExplorer(GridData->Item(row));
+        if (items.IsRow(row))
+            ShowDeskItemInExplorer(items.Item(row));
+        break;
+    case 4:
+        if (items.IsRow(row))
+            ShowProperties(items.Item(row).Location);
+        break;
+    case 5:
+        if (!bench && GridData->IsRow(row)) {
+            DisconnectDeskItem(desk_, *GridConnLines, GridData->Item(row).DeskId, 0);
+            ClearDeskSelection(false);
+        }
+        break;
+    case 9:
+        if (!bench) {
+            TKelvoDeskImage* current = ItemsView->CurrentDeskItem;
+            ClearDeskSelection(true);
+            ItemsView->CurrentDeskItem = current;
+            SelectConnectedItems(current, true);
+            const int n = static_cast<int>(ItemsView->SelectedRows().size());
+            EnableArrangeButtons(n >= 1, n >= 2);
+            EnableSizeButtons(n >= 1);
+        }
         break;
     default:
         break;
     }
 }
 
-void TDesktopPage::keyPressEvent(QKeyEvent* event)
+void TDesktopPage::DisconnectOptionsClick(int otherId)
 {
-    if (event->key() == Qt::Key_Delete) {
-        if (ItemsView->DeleteSelectedItems() > 0)
-            ResetDesktopTools();
+    const int row = ItemsView->SelectedDeskRow;
+    if (!GridData->IsRow(row))
         return;
-    }
-    QWidget::keyPressEvent(event);
+    DisconnectDeskItem(desk_, *GridConnLines, GridData->Item(row).DeskId, otherId);
+    ClearDeskSelection(false);
+}
+
+void TDesktopPage::ShowProperties(const std::string& location)
+{
+    auto* properties = new TItemProperties(location, this);
+    properties->setWindowFlag(Qt::Window);
+    properties->show();
+}
+
+void TDesktopPage::Copy1Click()
+{
+    const auto [kind, location] = PopupItem();
+    // Only a file or a folder is a file the file manager can take.
+    if (kind != dkFile && kind != dkFolder)
+        return;
+    auto* data = new QMimeData;
+    data->setUrls({QUrl::fromLocalFile(QString::fromStdString(platform::paths::WithoutSep(location)))});
+    QGuiApplication::clipboard()->setMimeData(data);
 }
 
 }  // namespace views
