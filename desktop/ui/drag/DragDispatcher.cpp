@@ -434,6 +434,11 @@ void TDragDispatcher::NETreeEndDrag(const TDrag& drag, QWidget* target, QPoint a
     // A drop on a tree was the tree's own (it shows the NE with its subtree).
     if (neId == 0 || qobject_cast<TKelvoTreeView*>(target))
         return;
+    // A spill line that took the NE shows it, as it shows an NE from the bench.
+    if (auto* grid = qobject_cast<TStringGrid*>(target); grid && grid->objectName().startsWith("SpillGridTiles")) {
+        ShowNEOnSpillLine(neId, TileGridKind(*grid));
+        return;
+    }
     const TPlace place = PlaceOf(target, at, false);
     if (place == TPlace::Desktop)
         ReplicateNEOntoDesktop(desk_, {*desktop_->GridData, desktop_->ShownPage()}, at, neId);

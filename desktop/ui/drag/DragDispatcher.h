@@ -144,6 +144,8 @@ private:
     // Copies a bench file into the store folder; "" (with the message shown) when it cannot.
     std::string CopyBenchFileIntoStore(const std::string& location);
     void RefreshGridsShowingNE(int neId);
+    // A spill line (1..5) shows the NE.
+    void ShowNEOnSpillLine(int neId, int grid);
     void CarryBenchPicture(int benchDeskId, int newTileId);
     void DragStarted(const TDrag& drag);
     void Idle();

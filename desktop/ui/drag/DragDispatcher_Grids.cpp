@@ -57,6 +57,15 @@ int OrderOfDropTile(TDesktop& desk, const platform::vcl::RowGrid& list, int row)
 
 }  // namespace
 
+void TDragDispatcher::ShowNEOnSpillLine(int neId, int grid)
+{
+    if (!IsSpillLine(grid) || neId <= 0)
+        return;
+    FillTileGrid(desk_, neId, grid);
+    if (Spill && Spill->FillSpillLine)
+        Spill->FillSpillLine(neId, grid);
+}
+
 void TDragDispatcher::RefreshGridsShowingNE(int neId)
 {
     if (Spill && Spill->RefreshGridsShowingNE)
@@ -162,12 +171,7 @@ bool TDragDispatcher::BenchToGrid(int row, int kind, int grid)
     const TDeskItem item = bench_->Model().Item(row);
     // An NE item shows its NE on the spill line.
     if (kind == dkNE && item.Kind == dkNE) {
-        if (IsSpillLine(grid)) {
-            const int neId = std::atoi(item.Location.c_str());
-            FillTileGrid(desk_, neId, grid);
-            if (Spill && Spill->FillSpillLine)
-                Spill->FillSpillLine(neId, grid);
-        }
+        ShowNEOnSpillLine(std::atoi(item.Location.c_str()), grid);
         return false;
     }
 

@@ -101,6 +101,12 @@ TEST_F(DragDispatchSpill, ABenchNEShowsOnALineAndABenchFileJoinsTheStackOfTheTil
     SpillGrid(line1, spill, 1, 0, false);
     ASSERT_TRUE(Drag(Form().BenchView->Control(neRow), {{line1, {5, 5}}}));
     EXPECT_EQ(filled, (std::vector<std::pair<int, int>>{{ne, 1}}));
+    // An NE dragged from a tree onto the line shows there too.
+    const int other = ShownNE("From the tree");
+    TKelvoTreeView* tree = Form().CabinetsPage->CabTree;
+    tree->SetSelected(FindNENode(tree, other));
+    ASSERT_TRUE(Drag(tree, {{line1, {5, 5}}}));
+    EXPECT_EQ(filled, (std::vector<std::pair<int, int>>{{ne, 1}, {other, 1}}));
 
     // A file item dropped on the picture of a tile of the line: a stored copy
     // with that tile's Order, and the bench item's picture as its thumbnail.

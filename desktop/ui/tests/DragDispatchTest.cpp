@@ -275,3 +275,41 @@ TEST_F(DragDispatch, FilesDroppedFromOutsideStillArriveAsFiles)
     QApplication::sendEvent(surface, &drop);
     EXPECT_EQ(heard, QStringList{QString::fromStdString(file)});
 }
+
+TEST_F(DragDispatch, DropsOnItemsLabelsAndTheBenchStripLandWhereThePointerIs)
+{
+    // An NE on the page and one on the bench, whose controls and labels take drops.
+    const int pageRow = Put(PageItems(), dkNE, std::to_string(cabinet_), QPoint(200, 150), "on the page");
+    const int benchRow = Put(Bench(), dkNE, std::to_string(cabinet_), QPoint(300, 10), "on the bench");
+    TKelvoDeskImage* pageItem = Page().ItemsView->Control(pageRow);
+    TKelvoDeskImage* benchItem = Form().BenchView->Control(benchRow);
+    QWidget* benchTop = Form().BenchPanel->BenchTop;
+    ASSERT_TRUE(pageItem && benchItem && pageItem->KelvoLabel() && benchItem->KelvoLabel() && benchTop);
+    const struct {
+        const char* name;
+        QWidget* target;
+        bool onBench;
+    } cases[] = {
+        {"a page item", pageItem, false},
+        {"a page item's label", pageItem->KelvoLabel(), false},
+        {"a bench item", benchItem, true},
+        {"a bench item's label", benchItem->KelvoLabel(), true},
+        {"the strip above the bench", benchTop, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int ne = ShownNE(c.name);
+        TKelvoTreeView* tree = Form().CabinetsPage->CabTree;
+        tree->SetSelected(FindNENode(tree, ne));
+        ASSERT_TRUE(Drag(tree, {{c.target, {20, 8}}}));
+        TDeskItemModel& items = c.onBench ? Bench() : PageItems();
+        QWidget* surface = c.onBench ? BenchMain() : Page().PanelGrid;
+        ASSERT_EQ(items.Item(items.Count()).Location, std::to_string(ne));
+        // 16 up and left of the pointer, never outside the panel the items lie on.
+        const QPoint pointer = surface->mapFromGlobal(c.target->mapToGlobal(QPoint(20, 8)));
+        const QPoint corner(std::max(0, pointer.x() - 16), std::max(0, pointer.y() - 16));
+        EXPECT_EQ(items.Item(items.Count()).Bounds.topLeft(), corner);
+    }
+    EXPECT_EQ(PageItems().Count(), 3);
+    EXPECT_EQ(Bench().Count(), 4);
+}
