@@ -11,6 +11,7 @@
 #include "desktop/ui/views/DesktopPage.h"
 #include "desktop/ui/wizards/ArrangeDialogs.h"
 #include "desktop/ui/wizards/DragnDropForm.h"
+#include "desktop/ui/views/SpillPage.h"
 #include "desktop/ui/wizards/LocalTree.h"
 #include "desktop/ui/wizards/NEWizard.h"
 #include "desktop/ui/wizards/RenameForm.h"
@@ -42,6 +43,7 @@ void TMainForm::BuildWizards()
     // The spill lines' trees are shown in the local-tree window.
     for (TKelvoTreeView* tree : SpillTree)
         LocalTree->HostTree(tree);
+    SpillPage->ShowLocalTree = [this](const QString& caption, TKelvoTreeView* tree) { LocalTree->ShowTree(caption, tree); };
 
     DesktopPage->OpenNEWizard = [this](int place, const TDeskItem& item) { ConvertFolderClick(place, item); };
     DesktopPage->OpenTileWizard = [this](const TDeskItem& item) { ConvertFileClick(item); };

@@ -443,7 +443,7 @@ TEST_F(SpillView, ShowTreeShowsTheLinesNEUnderItsParent)
     ShowLines({0, child, 0, 0, 0});
     QTest::mouseClick(Page().Lines[1].Title, Qt::LeftButton);
     QTest::mouseClick(Page().SpillButton[0], Qt::LeftButton);
-    auto* window = Page().findChild<QWidget*>("LocalTree");
+    auto* window = Form().findChild<QWidget*>("LocalTree");
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(window->windowTitle(), "Child");

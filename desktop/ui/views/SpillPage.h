@@ -105,6 +105,9 @@ public:
     // window's end-drag dispatcher, MapFileEndDrag); the insertion marker
     // stops in any case.
     std::function<void(const TDrag& drag, QWidget* target, QPoint at)> EndDrag;
+    // "Show Tree": shows a line's tree, with the caption, in the window's
+    // local tree window (which hosts the five spill trees).
+    std::function<void(const QString& caption, desktop::components::TKelvoTreeView* tree)> ShowLocalTree;
     // The tile commands' spill popup ("Create new Tile(s)", "Rename this
     // Tile", "Delete this Tile") becomes the thumbnail grids' popup, with
     // "Change Video Frame" added.
@@ -254,7 +257,6 @@ private:
     TDesktop& desk_;
     TMediaPreviewQueue& previews_;
     TDragService* drags_ = nullptr;
-    QWidget* localTree_ = nullptr;  // the local tree window of "Show Tree"
     std::array<int, 5> startNEs_{};
     bool firstFilled_ = false;
     struct CachedThumb {

@@ -112,26 +112,14 @@ void TSpillPage::SpillButton1Click()
     if (ne <= 0)
         return;
     TSpillLineWidgets& l = Lines[line - 1];
-    if (!localTree_) {
-        // The local tree window holds the five spill trees; one shows at a time.
-        localTree_ = new QWidget(this, Qt::Tool);
-        localTree_->setObjectName("LocalTree");
-        auto* layout = new QVBoxLayout(localTree_);
-        layout->setContentsMargins(0, 0, 0, 0);
-        for (TSpillLineWidgets& each : Lines)
-            layout->addWidget(each.Tree);
-        localTree_->resize(260, 400);
-    }
-    localTree_->setWindowTitle(l.Title->text());
-    for (TSpillLineWidgets& each : Lines)
-        each.Tree->setVisible(&each == &l);
     if (TCabinetsHost* host = DeskViews(desk_).CabinetsHostOfWindow)
         host->SetButtonUpOneLevelTag(line);
     const auto row = LocateNERow(desk_, ne);
     const int root = row && row->level != 0 ? row->Parent_Id : ne;
     FillNETree(desk_, 0, line, root, ne, true);
-    if (localTree_->isHidden())
-        localTree_->show();
+    // The local tree window holds the five spill trees; only this line's shows.
+    if (ShowLocalTree)
+        ShowLocalTree(l.Title->text(), l.Tree);
 }
 
 void TSpillPage::SpillButton2Click()
