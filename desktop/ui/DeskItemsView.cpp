@@ -12,6 +12,7 @@
 #include "desktop/store/DeskItems.h"
 #include "desktop/store/Desktop.h"
 #include "desktop/store/Thumbnails.h"
+#include "desktop/ui/drag/DragDispatcher.h"
 #include "platform/vcl/Numbers.h"
 
 using desktop::components::TKelvoDeskImage;
@@ -139,22 +140,8 @@ std::optional<TDrag> TDeskItemsView::ItemDrag(TKelvoDeskImage* control, TDragSou
     const int row = control->Tag();
     if (!model_.IsRow(row) || Control(row) != control)
         return std::nullopt;
-    const TDeskItem& item = model_.Item(row);
-    TTextDragObject object;
-    object.Control = control;
-    object.DragText = item.Caption;
-    object.ItemIndex = row - 1;
-    object.SourceKind = sourceKind;
-    object.ImageWidth = item.Bounds.width();
-    object.ImageHeight = item.Bounds.height();
-    object.GridRow = row;
-    object.ItemKind = item.Kind;
-    TDrag drag;
-    drag.Object = object;
-    if (model_.Pictures().IsValidIndex(row - 1))
-        drag.Picture = model_.Pictures().Bitmap(row - 1).scaled(item.Bounds.size());
-    drag.HotSpot = press;
-    return drag;
+    // The one drag object and picture of a desk or bench item, as the dispatcher makes them.
+    return DeskItemDrag(model_, row, sourceKind, control, press);
 }
 
 void TDeskItemsView::ClearSelection()
