@@ -86,6 +86,7 @@ void FillTileGrid(TDesktop& desk, int neId, int treeIndex)
     if (host)
         host->SetCurrentNETree(treeIndex);
     ColourTrees(desk, treeIndex);
+    DeskViews(desk).NoteTileListTree(treeIndex);
     const bool spill = treeIndex >= 1 && treeIndex <= 5;
     if (!host)
         return;
