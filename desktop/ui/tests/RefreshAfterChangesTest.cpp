@@ -238,6 +238,20 @@ TEST_F(RefreshAfterChanges, ARenamedTileTakesItsNameInEveryViewAndARetiredTileLe
     EXPECT_EQ(Spill().SpillLineNE(4), other);
 }
 
+// An item takes its tile's caption as the tile lists show it: a tile whose
+// Alias is blank is shown by its file name, and its item keeps that name.
+TEST_F(RefreshAfterChanges, AnItemOfATileWithoutAliasKeepsTheTileFileName)
+{
+    const int ne = AddNE("Files");
+    const int tile = AddTile(ne, "Report.doc");
+    OtherSets("Address_File_Association", tile, "Alias", "");
+    const int row = Put(Bench(), dkTile, tile, 0, "Report.doc");
+    OtherSets("Address_File_Association", tile, "file_long_name", "Report 2.doc");
+    NoteAndActivate(ChangeTile);
+    EXPECT_EQ(Bench().Item(row).Caption, "Report 2.doc");
+    EXPECT_EQ(StoredAlias(Bench().Item(row).DeskId), "Report 2.doc");
+}
+
 // The trees the tile lists were filled from are kept as their indexes: the
 // colours they lose as other lists are filled never send a refill to the
 // wrong tree (a spill tile list refilled as line 1's would put its NE on line 1).

@@ -14,6 +14,7 @@
 #include "desktop/store/DeskItems.h"
 #include "desktop/store/DeskPageItems.h"
 #include "desktop/store/Desktop.h"
+#include "desktop/store/TileRecords.h"
 #include "desktop/ui/trees/Cabinets.h"
 #include "desktop/ui/trees/DeskViews.h"
 #include "desktop/ui/trees/NETrees.h"
@@ -33,17 +34,29 @@ constexpr int kSpillViewPage = 8;
 // The characters of a tile list title.
 constexpr int kTitleLength = 20;
 
-// The name of a live tile (its Alias) or NE; none when its row is gone or retired.
-std::optional<std::string> LiveName(platform::db::TTable& table, int id, const char* nameField)
+// Locates a live row by its id; false when the row is gone or retired.
+bool LocateLive(platform::db::TTable& table, int id)
 {
-    if (!table.Locate("ID", id) || table.FieldByName("stop_time").AsFloat() != 0)
-        return std::nullopt;
-    return table.FieldByName(nameField).AsString();
+    return table.Locate("ID", id) && table.FieldByName("stop_time").AsFloat() == 0;
 }
 
-std::optional<std::string> LiveTileAlias(TDesktop& desk, int id) { return LiveName(desk.Data().TileSearch, id, "Alias"); }
+// The caption of a live tile as the tile lists show it: its Alias, or its
+// file name while the Alias is blank (a blank Alias never blanks an item's caption).
+std::optional<std::string> LiveTileCaption(TDesktop& desk, int id)
+{
+    auto& tiles = desk.Data().TileSearch;
+    if (!LocateLive(tiles, id))
+        return std::nullopt;
+    return TileCaption(desk, tiles);
+}
 
-std::optional<std::string> LiveNEName(TDesktop& desk, int id) { return LiveName(desk.Data().NESearch, id, "ne_long_name"); }
+std::optional<std::string> LiveNEName(TDesktop& desk, int id)
+{
+    auto& nes = desk.Data().NESearch;
+    if (!LocateLive(nes, id))
+        return std::nullopt;
+    return nes.FieldByName("ne_long_name").AsString();
+}
 
 std::string TitleOf(const std::string& name) { return QString::fromStdString(name).left(kTitleLength).toStdString(); }
 
@@ -149,7 +162,7 @@ void RefillSpillLines(TDesktop& desk, const TShown& shown)
 // The items of one kind (tile or NE) of the bench or the desktop page, last
 // row first: an item whose tile or NE is gone is removed with its target and
 // lines, never with the tile row another copy retired; the others take their
-// tile's Alias or their NE's name as caption, in the model and in DeskItems.
+// tile's caption or their NE's name, in the model and in DeskItems.
 void RefreshItems(TDesktop& desk, TDeskItemModel& items, TDeskLineModel* lines, int kind)
 {
     for (int row = items.Count(); row >= 1; --row) {
@@ -162,7 +175,7 @@ void RefreshItems(TDesktop& desk, TDeskItemModel& items, TDeskLineModel* lines, 
         } catch (const std::logic_error&) {
             continue;  // a location that is no id names nothing another copy could change
         }
-        const std::optional<std::string> name = kind == dkTile ? LiveTileAlias(desk, id) : LiveNEName(desk, id);
+        const std::optional<std::string> name = kind == dkTile ? LiveTileCaption(desk, id) : LiveNEName(desk, id);
         if (!name) {
             DeleteDeskItem(desk, items, row, true, items.IsBench() ? nullptr : lines, TItemTile::Keep);
             continue;
