@@ -77,11 +77,9 @@ TShown NoteShown(TDesktop& desk)
 {
     TDeskViews& views = DeskViews(desk);
     TShown shown;
-    if (TTileGridsHost* host = views.TileGridsHost) {
-        shown.CabinetNE = host->TileListNE();
-        shown.SpillNE = host->SpillNE();
-        shown.CurrentTree = host->CurrentNETreeTag();
-    }
+    shown.CabinetNE = CabinetTileListNE(desk);
+    shown.SpillNE = SpillTileListNE(desk);
+    shown.CurrentTree = CurrentNETreeIndex(desk);
     shown.CabinetTree = views.CabinetTileListTree;
     shown.SpillTree = views.SpillTileListTree;
     shown.CurrentTileGrid = views.CurrentTileGrid;
@@ -100,8 +98,7 @@ TShown NoteShown(TDesktop& desk)
 // line that showed it.
 void RefillTileList(TDesktop& desk, int neId, int treeIndex, int gridTag)
 {
-    TTileGridsHost* host = DeskViews(desk).TileGridsHost;
-    if (!host || neId <= 0)
+    if (neId <= 0)
         return;
     if (LiveNEName(desk, neId)) {
         FillTileGrid(desk, neId, treeIndex);
@@ -109,7 +106,7 @@ void RefillTileList(TDesktop& desk, int neId, int treeIndex, int gridTag)
     }
     if (!desk.TileGridsReady)
         return;
-    if (desktop::components::TStringGrid* grid = host->TileGrid(gridTag))
+    if (desktop::components::TStringGrid* grid = TileListGrid(desk, gridTag))
         FillTileRows(desk, *grid, neId);
 }
 
@@ -122,8 +119,7 @@ void RefillCabinetTileList(TDesktop& desk, const TShown& shown)
 // the NE's line may have closed it).
 void RefillSpillTileList(TDesktop& desk, const TShown& shown)
 {
-    TTileGridsHost* host = DeskViews(desk).TileGridsHost;
-    if (host && shown.SpillNE > 0 && host->SpillNE() == shown.SpillNE)
+    if (shown.SpillNE > 0 && SpillTileListNE(desk) == shown.SpillNE)
         RefillTileList(desk, shown.SpillNE, shown.SpillTree, 1);
 }
 
@@ -135,8 +131,8 @@ void RestoreShown(TDesktop& desk, const TShown& shown)
     TDeskViews& views = DeskViews(desk);
     views.CabinetTileListTree = shown.CabinetTree;
     views.SpillTileListTree = shown.SpillTree;
-    if (TTileGridsHost* host = views.TileGridsHost; host && shown.CurrentTree >= 0)
-        host->SetCurrentNETree(shown.CurrentTree);
+    if (shown.CurrentTree >= 0)
+        SetCurrentNETree(desk, shown.CurrentTree);
     views.CurrentTileGrid = shown.CurrentTileGrid;
     const int page = views.CabinetsHostOfWindow ? views.CabinetsHostOfWindow->NotebookPage() : -1;
     const int tree = page == kCabinetViewPage ? shown.CabinetTree : page == kSpillViewPage ? shown.SpillTree : -1;
@@ -224,14 +220,13 @@ void RefreshAfterNEChange(TDesktop& desk, const TRefreshTargets& targets)
         }
     }
     // The titles of the two tile lists show the first characters of a live NE's name.
-    if (TTileGridsHost* host = views.TileGridsHost) {
-        if (shown.CabinetNE > 0)
-            if (const std::optional<std::string> name = LiveNEName(desk, shown.CabinetNE))
-                host->SetTileListTitle(TitleOf(*name), shown.CabinetNE);
-        if (shown.SpillNE > 0)
-            if (const std::optional<std::string> name = LiveNEName(desk, shown.SpillNE))
-                host->ShowSpillNE(0, TitleOf(*name), *name, shown.SpillNE);
-    }
+    if (shown.CabinetNE > 0 && views.CabinetTileList)
+        if (const std::optional<std::string> name = LiveNEName(desk, shown.CabinetNE))
+            views.CabinetTileList->ShowTileListNE(kCabTreeIndex, TitleOf(*name), *name, shown.CabinetNE);
+    // Tree index 0: the spill title alone, no line's title.
+    if (shown.SpillNE > 0 && views.SpillTileList)
+        if (const std::optional<std::string> name = LiveNEName(desk, shown.SpillNE))
+            views.SpillTileList->ShowTileListNE(0, TitleOf(*name), *name, shown.SpillNE);
     RefreshBenchAndPage(desk, targets, dkNE);
     RefillCabinetTileList(desk, shown);
     RefillSpillTileList(desk, shown);
