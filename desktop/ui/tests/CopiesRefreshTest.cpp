@@ -140,23 +140,6 @@ SharedStore PrepareCopyA(const KelvoProcess& a)
     return ids;
 }
 
-// One table of a store, opened as another program would.
-class StoreTable {
-public:
-    StoreTable(const fs::path& startFolder, const char* database, const char* table) : table_(session_)
-    {
-        session_.SetInstallRoot(startFolder.string());
-        session_.SetPrivateDir((startFolder.parent_path() / "reader-private").string());
-        table_.SetDatabaseName(database);
-        table_.SetTableName(table);
-        table_.Open();
-    }
-    platform::db::TTable* operator->() { return &table_; }
-
-private:
-    platform::db::TSession session_;
-    platform::db::TTable table_;
-};
 
 // The rows of a table as "field=value" texts of the listed fields, for rows whose `key` is `value`.
 Lines Rows(const fs::path& startFolder, const char* database, const char* tableName, const char* key, int value,

@@ -196,6 +196,7 @@ TEST_F(RefreshAfterChanges, ARenamedTileTakesItsNameInEveryViewAndARetiredTileLe
     ShowSpillLines({0, plans, 0, other, 0});
     ShowInCabinetList(plans);
     FillTileGrid(Desk(), plans, 2);  // the spill tile list of line 2
+    ASSERT_EQ(Spill().CurrentSpillLine, 2);
     const int benchRow = Put(Bench(), dkTile, plan, 0, "Plan.doc");
     Put(PageItems(), dkTile, plan, 10, "Plan.doc");
     Put(PageItems(), dkTile, old, 80, "Old.doc");
@@ -236,6 +237,8 @@ TEST_F(RefreshAfterChanges, ARenamedTileTakesItsNameInEveryViewAndARetiredTileLe
     EXPECT_EQ(Spill().SpillNENameTag, plans);
     EXPECT_EQ(Spill().SpillLineNE(2), plans);
     EXPECT_EQ(Spill().SpillLineNE(4), other);
+    // The line the user works on stays the current one.
+    EXPECT_EQ(Spill().CurrentSpillLine, 2);
 }
 
 // An item takes its tile's caption as the tile lists show it: a tile whose

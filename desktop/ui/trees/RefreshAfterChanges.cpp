@@ -131,8 +131,7 @@ void RestoreShown(TDesktop& desk, const TShown& shown)
     TDeskViews& views = DeskViews(desk);
     views.CabinetTileListTree = shown.CabinetTree;
     views.SpillTileListTree = shown.SpillTree;
-    if (shown.CurrentTree >= 0)
-        SetCurrentNETree(desk, shown.CurrentTree);
+    SetCurrentNETree(desk, shown.CurrentTree);
     views.CurrentTileGrid = shown.CurrentTileGrid;
     const int page = views.CabinetsHostOfWindow ? views.CabinetsHostOfWindow->NotebookPage() : -1;
     const int tree = page == kCabinetViewPage ? shown.CabinetTree : page == kSpillViewPage ? shown.SpillTree : -1;
