@@ -42,9 +42,9 @@ int StoreDeskItem(TDesktop& desk, int pageId, const TDeskItem& item, int row, bo
 
 int SaveBenchItem(TDesktop& desk, TDeskItemModel& bench, int row, bool append) { return SaveDeskItem(desk, bench, row, append); }
 
-void DeleteBenchItem(TDesktop& desk, TDeskItemModel& bench, int row, bool deleteTarget)
+void DeleteBenchItem(TDesktop& desk, TDeskItemModel& bench, int row, bool deleteTarget, TItemTile tile)
 {
-    DeleteDeskItem(desk, bench, row, deleteTarget);
+    DeleteDeskItem(desk, bench, row, deleteTarget, nullptr, tile);
 }
 
 void LoadBench(TDesktop& desk, TDeskItemModel& bench)

@@ -8,6 +8,8 @@
 
 #include <string>
 
+#include "desktop/store/DeskPageItems.h"
+
 class TDesktop;
 
 class TDeskItemModel;
@@ -27,8 +29,9 @@ int SaveBenchItem(TDesktop& desk, TDeskItemModel& bench, int row, bool append);
 // Removes bench item `row`: its DeskItems row, the tile record a tile item
 // stands for, with deleteTarget also its file or folder (DeleteDeskItemTarget),
 // and its picture (the picture file is written again); the later rows move up
-// one and are stored again.
-void DeleteBenchItem(TDesktop& desk, TDeskItemModel& bench, int row, bool deleteTarget);
+// one and are stored again. With TItemTile::Keep the tile record stays.
+void DeleteBenchItem(TDesktop& desk, TDeskItemModel& bench, int row, bool deleteTarget,
+                     TItemTile tile = TItemTile::DeleteOwnReplica);
 
 // Loads the bench (once, at start-up): the "Bench" page row, made when
 // missing; the pictures; an item for every stored bench item in the saved

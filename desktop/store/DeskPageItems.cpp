@@ -187,7 +187,8 @@ void DeleteItemLines(TDesktop& desk, int deskId)
             lines.Delete();
 }
 
-void DeleteDeskItem(TDesktop& desk, TDeskItemModel& items, int row, bool deleteTarget, TDeskLineModel* lines)
+void DeleteDeskItem(TDesktop& desk, TDeskItemModel& items, int row, bool deleteTarget, TDeskLineModel* lines,
+                    TItemTile tile)
 {
     if (!items.IsRow(row))
         return;
@@ -202,7 +203,7 @@ void DeleteDeskItem(TDesktop& desk, TDeskItemModel& items, int row, bool deleteT
     }
     table.SetFiltered(false);
     if (table.Locate("Id", item.DeskId)) {
-        if (item.Kind == dkTile) {
+        if (item.Kind == dkTile && tile == TItemTile::DeleteOwnReplica) {
             try {
                 if (tiles.Locate("ID", item.LocationId()) && IsItemsOwnTile(desk, tiles.FieldByName("Parent_id").AsInteger()))
                     desk.Data().DeleteWithCascade(tiles);

@@ -20,6 +20,12 @@ class TDeskItemModel;
 class TDeskLineModel;
 struct TDeskItem;
 
+// What removing a tile item does with its tile.
+enum class TItemTile {
+    DeleteOwnReplica,  // a tile of "My Bench" or of no NE is the item's own and goes with it
+    Keep,              // the tile row is left as it is
+};
+
 // Writes row `row` of a page's (or the bench's) model to DeskItems and
 // returns its Id; with append the row is added and the item takes the Id.
 // Without append a row whose DeskItems row is gone is written nowhere and
@@ -63,7 +69,10 @@ void ClearDesktopPage(TDesktop& desk, TDeskItemModel& page, bool deleteRecords);
 // no NE), with deleteTarget its file or folder (never on a folder page), and
 // its picture; the later rows move up and are stored again, and the picture
 // file is written.
-void DeleteDeskItem(TDesktop& desk, TDeskItemModel& items, int row, bool deleteTarget, TDeskLineModel* lines = nullptr);
+// With TItemTile::Keep the tile row stays whatever it is: an item removed
+// because another copy retired its tile never deletes the shared row.
+void DeleteDeskItem(TDesktop& desk, TDeskItemModel& items, int row, bool deleteTarget, TDeskLineModel* lines = nullptr,
+                    TItemTile tile = TItemTile::DeleteOwnReplica);
 // Deletes the DeskLines rows that start or end at the item.
 void DeleteItemLines(TDesktop& desk, int deskId);
 

@@ -19,6 +19,7 @@
 #include "desktop/ui/ProgramLook.h"
 #include "desktop/ui/SettingsForm.h"
 #include "desktop/ui/SplashForm.h"
+#include "desktop/ui/TestControl.h"
 #include "desktop/ui/TestForm.h"
 #include "desktop/ui/ViewTiles.h"
 #include "desktop/ui/views/IOPage.h"
@@ -101,6 +102,8 @@ int RunKelvo(int argc, char** argv, TBrowserMaker browser)
     auto testForm = std::make_unique<TTestForm>();
 
     CloseMainWindowOnSignals(&app, mainForm.get());
+    // A test that started the program may drive it (only when the environment asks).
+    auto testControl = TTestControl::FromEnvironment(*mainForm);
 
     // The message loop; the main window's show handler runs from it. A
     // start-up that failed ends the loop without saving over good settings.
@@ -109,6 +112,7 @@ int RunKelvo(int argc, char** argv, TBrowserMaker browser)
     int result = app.exec();
     if ((mainForm->StartupFailed() || mainForm->SaveFailed()) && result == 0)
         result = 1;
+    testControl.reset();
     mainForm->FormDestroy();
 
     mainForm->view_tiles = nullptr;

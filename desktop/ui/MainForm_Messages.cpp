@@ -7,6 +7,7 @@
 #include "desktop/store/Desktop.h"
 #include "desktop/ui/trees/RefreshAfterChanges.h"
 #include "desktop/ui/MainForm.h"
+#include "desktop/ui/views/DesktopPage.h"
 #include "platform/vcl/DateTime.h"
 
 void TMainForm::DefaultHandler(unsigned message, std::intptr_t wParam, std::intptr_t lParam)
@@ -43,6 +44,17 @@ void TMainForm::WMMYMessage(std::intptr_t lParam)
     }
 }
 
+TRefreshTargets TMainForm::RefreshTargets() const
+{
+    TRefreshTargets targets;
+    targets.Bench = BenchItems;
+    if (DesktopPage) {
+        targets.Page = DesktopPage->GridData;
+        targets.PageLines = DesktopPage->GridConnLines;
+    }
+    return targets;
+}
+
 void TMainForm::KelvoActivate()
 {
     if (Desk.StartingUp || startupFailed_)
@@ -52,13 +64,13 @@ void TMainForm::KelvoActivate()
         WriteActivityLog(Desk, "Refreshing Tiles");
         Desk.Data().TileSearch.Refresh();
         Desk.Data().StriptoFile_Ref.Refresh();
-        RefreshAfterTileChange(Desk, BenchItems);
+        RefreshAfterTileChange(Desk, RefreshTargets());
     }
     if (NEsChangedAt != 0) {
         NEsChangedAt = 0;
         WriteActivityLog(Desk, "Refreshing NEs");
         Desk.Data().NESearch.Refresh();
-        // RefreshAfterNEChange (refresh after changes) redraws the titles and items here.
+        RefreshAfterNEChange(Desk, RefreshTargets());
         ApplyRemoteCabinetChanges(Desk);
     }
 }

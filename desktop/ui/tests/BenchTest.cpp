@@ -366,7 +366,7 @@ TEST_F(Bench, ChangesOfAnotherCopyReachTheBenchAtTheNextRefresh)
     tiles.FieldByName("stop_time").SetAsFloat(45000);
     tiles.Post();
 
-    RefreshAfterTileChange(store_.Desk(), &bench_);
+    RefreshAfterTileChange(store_.Desk(), {.Bench = &bench_});
     ASSERT_EQ(bench_.Count(), 2);
     EXPECT_EQ(bench_.Item(1).Caption, "The Plan");
     EXPECT_EQ(Control(1)->KelvoLabel()->text(), "The Plan");
@@ -374,6 +374,9 @@ TEST_F(Bench, ChangesOfAnotherCopyReachTheBenchAtTheNextRefresh)
     ASSERT_TRUE(items.Locate("Id", DeskId(1)));
     EXPECT_EQ(items.FieldByName("Alias").AsString(), "The Plan");
     EXPECT_EQ(bench_.Item(2).Caption, "An NE");  // the retired tile's item is gone
+    // The tile row the other copy retired stays as it left it, although it is a "My Bench" tile.
+    ASSERT_TRUE(tiles.Locate("ID", retired));
+    EXPECT_EQ(tiles.FieldByName("stop_time").AsFloat(), 45000);
     EXPECT_EQ(view_.BenchImages().Bitmap(1).pixelColor(0, 0), QColor(Qt::blue));
 }
 

@@ -121,24 +121,6 @@ int PrepareStore(const fs::path& startFolder)
     return store.AddNE("My Bench", 1, cabinet, true);
 }
 
-// One table of the program's store, opened as another program would.
-class StoreTable {
-public:
-    StoreTable(const fs::path& startFolder, const char* database, const char* table) : table_(session_)
-    {
-        session_.SetInstallRoot(startFolder.string());
-        session_.SetPrivateDir((startFolder.parent_path() / "reader-private").string());
-        table_.SetDatabaseName(database);
-        table_.SetTableName(table);
-        table_.Open();
-    }
-    platform::db::TTable& operator*() { return table_; }
-    platform::db::TTable* operator->() { return &table_; }
-
-private:
-    platform::db::TSession session_;
-    platform::db::TTable table_;
-};
 
 void StartWithoutFirstRun(KelvoProcess& kelvo)
 {

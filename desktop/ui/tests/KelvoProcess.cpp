@@ -119,3 +119,12 @@ void WriteUserRegistryString(const fs::path& configHome, const std::string& key,
     reg.WriteString(name, value);
     setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
 }
+
+StoreTable::StoreTable(const fs::path& startFolder, const char* database, const char* table) : table_(session_)
+{
+    session_.SetInstallRoot(startFolder.string());
+    session_.SetPrivateDir((startFolder.parent_path() / "reader-private").string());
+    table_.SetDatabaseName(database);
+    table_.SetTableName(table);
+    table_.Open();
+}

@@ -7,6 +7,9 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 
+#include "platform/db/Session.h"
+#include "platform/db/Table.h"
+
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -57,3 +60,16 @@ private:
 // Writes a hive value the way the program's registry layer reads it.
 void WriteUserRegistryString(const std::filesystem::path& configHome, const std::string& key, const std::string& name,
                              const std::string& value);
+
+// One table of a program's store under its start folder, opened as another
+// program would (with a private folder of its own beside the start folder).
+class StoreTable {
+public:
+    StoreTable(const std::filesystem::path& startFolder, const char* database, const char* table);
+    platform::db::TTable& operator*() { return table_; }
+    platform::db::TTable* operator->() { return &table_; }
+
+private:
+    platform::db::TSession session_;
+    platform::db::TTable table_;
+};

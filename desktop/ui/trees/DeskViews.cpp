@@ -20,6 +20,14 @@ TCabinetsHost& TDeskViews::CabinetsHost()
     return *CabinetsHostOfWindow;
 }
 
+void TDeskViews::NoteTileListTree(int treeIndex)
+{
+    if (treeIndex >= kFirstSpillTree && treeIndex <= kLastSpillTree)
+        SpillTileListTree = treeIndex;
+    else if (treeIndex == kCabTreeIndex || (treeIndex >= kFirstConfigTree && treeIndex <= kLastConfigTree))
+        CabinetTileListTree = treeIndex;
+}
+
 int TDeskViews::SearchNEId() const
 {
     if (!SearchNEsGrid || SearchNEsGrid->Row() < 1)

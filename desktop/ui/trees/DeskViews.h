@@ -55,6 +55,13 @@ public:
     // The tree whose NE command is changing the store (-1 for none): that
     // command puts its own tree right, the others follow the store's events.
     int ActingTree = -1;
+    // The trees whose NEs the two tile lists show, kept as the tile lists are
+    // filled (FillTileGrid): the cabinet tile list's tree (0, the cabinet
+    // tree, or a configuration tree 6..17) and the spill tile list's line
+    // (1..5). Kept as state because the trees' colours change with every fill.
+    int CabinetTileListTree = 0;
+    int SpillTileListTree = 1;
+    void NoteTileListTree(int treeIndex);
 
 signals:
     // A tile grid was filled with the NE's tiles: the tile list window follows.

@@ -121,6 +121,7 @@ void FillTileGrid(TDesktop& desk, int neId, int treeIndex)
     const std::string name = CurrentNEName(desk, neId);
     SetCurrentNETree(desk, treeIndex);
     ColourTrees(desk, treeIndex);
+    DeskViews(desk).NoteTileListTree(treeIndex);
     const bool spill = treeIndex >= 1 && treeIndex <= 5;
     TTileListHost* list = nullptr;
     if (spill) {
