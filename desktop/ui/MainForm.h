@@ -18,6 +18,7 @@
 //   MainForm_Frame.cpp     the view switch, menu strip, section pictures, frame buttons, dragging
 //   MainForm_Placement.cpp the window placement commands and the move and resize windows
 //   MainForm_Help.cpp      the help page, the about box, the settings dialog, the add-ins commands
+//   MainForm_SavedLists.cpp  saving spill and cabinet configurations, the list manager
 //
 // The views are classes of their own (desktop/ui/views): each builds its
 // notebook page and its command area with the named components.
@@ -91,6 +92,7 @@ class TAlignmentWizard;
 class TDistributionWizard;
 class TDragnDropForm;
 class TLocalTree;
+class TManageLists;
 class TNEWizard;
 class TRenameForm;
 class TTileWizard;
@@ -119,6 +121,7 @@ class Tclipselection;
 class TDragService;
 class TDragDispatcher;
 class TKelvoServer;
+class TSavedLists;
 
 class TMainForm : public QWidget, public TTileGridsHost {
     Q_OBJECT
@@ -411,6 +414,16 @@ public:
     wizards::TLocalTree* LocalTree = nullptr;
     wizards::TRenameForm* RenameForm = nullptr;
     wizards::TDragnDropForm* DragnDropForm = nullptr;
+    wizards::TManageLists* ManageLists = nullptr;
+
+    // --- Saved lists (MainForm_SavedLists.cpp) ---
+    // The save buttons' and items' click: SaveThisList with the sender's Tag.
+    void SaveLists(QObject* sender);
+    // Kind 8 saves the spill configuration, 9 the cabinet configuration.
+    void SaveThisList(int kind);
+    // The manage and reorder items' click: the list manager for the sender's Tag.
+    void ManageList(QObject* sender);
+    TSavedLists* SavedLists = nullptr;
     // The item popup's "Add this Folder as a Knowledge Element" (place 1 the
     // desktop, 2 the bench) and "Add this File as a Tile in a Knowledge Element".
     void ConvertFolderClick(int place, const TDeskItem& item);
@@ -449,6 +462,7 @@ private:
     QWidget* BuildCommandBar(QWidget* parent);
     QWidget* BuildStatusBar();
     void BuildMenus();
+    void BuildSavedLists();
     void BuildKeys();
     void PlaceMenuStrip(ViewId view);
     void LimitMainHeight();

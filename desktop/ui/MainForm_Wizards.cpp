@@ -47,6 +47,7 @@ void TMainForm::BuildWizards()
 
     DesktopPage->OpenNEWizard = [this](int place, const TDeskItem& item) { ConvertFolderClick(place, item); };
     DesktopPage->OpenTileWizard = [this](const TDeskItem& item) { ConvertFileClick(item); };
+    BuildSavedLists();
 }
 
 void TMainForm::InstallWizardTrees()
