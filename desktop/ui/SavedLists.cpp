@@ -39,6 +39,8 @@ constexpr TManagerUse kUses[] = {
     {lkCabinets, "Reorder Cabinets", "  Cabinets"},
     {lkSpillConfigurations, "Manage my Spills", "  Spill Configuration"},
     {lkCabinetConfigurations, "Manage my Cabinet Configurations", "  Office Configuration"},
+    // Saved benches are not kept: their manager lists nothing and applies nothing.
+    {lkBenches, "Manage my Benches", ""},
 };
 
 const TManagerUse* UseOf(int tag)
@@ -183,8 +185,11 @@ void TSavedLists::ManageList(int tag)
     case lkCabinets:
         ApplyCabinets();
         break;
-    default:
+    case lkSpillConfigurations:
+    case lkCabinetConfigurations:
         ApplyConfigurations(tag);
+        break;
+    default:
         break;
     }
 }

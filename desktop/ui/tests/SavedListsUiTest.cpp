@@ -303,6 +303,27 @@ TEST_F(SavedListsUi, CabinetConfigurationsAreSavedManagedAndRememberedAtClose)
     EXPECT_EQ(GetSettingInt(settings, "LAST_CABCONFIG", 0), second);
 }
 
+// "Save this Bench" and "Manage my Benches" (Tag 12, disabled and hidden in
+// the bench's menu): nothing is saved, the manager lists nothing.
+TEST_F(SavedListsUi, BenchesAreNeitherSavedNorManaged)
+{
+    EXPECT_FALSE(Form().SaveThisBench1->isEnabled());
+    EXPECT_FALSE(Form().ManagemyBenches1->isVisible());
+    const int tiles = Desk().Data().TileSearch.RecordCount();
+    Form().SaveLists(Form().SaveThisBench1);
+    EXPECT_EQ(Desk().Data().TileSearch.RecordCount(), tiles);
+    bool shown = false;
+    WhenModal([&](QWidget*) {
+        shown = true;
+        EXPECT_EQ(Manager().windowTitle(), "Manage my Benches");
+        EXPECT_EQ(Names(), std::vector<std::string>{"none found"});
+        EXPECT_FALSE(Manager().ModifyButton->isEnabled());
+        QTest::mouseClick(Manager().AcceptButton, Qt::LeftButton);
+    });
+    Form().ManageList(Form().ManagemyBenches1);
+    EXPECT_TRUE(shown);
+}
+
 class SavedPagesUi : public SavedListsUi {
 protected:
     views::TDesktopPage& Page() { return *Form().DesktopPage; }
