@@ -86,6 +86,14 @@ TEST_F(ManageLists, ReorderModeMovesRowsAndRenamesThem)
             EXPECT_TRUE(form.MoveUp->isEnabled());
             EXPECT_TRUE(form.MoveDown->isEnabled());
 
+            // The arrow keys choose rows too, and the move buttons follow.
+            QTest::keyClick(form.ListGrid, Qt::Key_Up);
+            EXPECT_EQ(form.ListGrid->Row(), 1);
+            EXPECT_FALSE(form.MoveUp->isEnabled());
+            QTest::keyClick(form.ListGrid, Qt::Key_Down);
+            EXPECT_EQ(form.ListGrid->Row(), 2);
+            EXPECT_TRUE(form.MoveUp->isEnabled());
+
             // Choosing the last row: only up.
             ClickRow(3);
             EXPECT_EQ(form.ListGrid->Row(), 3);
