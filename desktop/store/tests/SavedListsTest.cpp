@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -313,7 +314,20 @@ TEST_F(SavedPageLists, MovingAPageUpOrdersThePagesOneToN)
     const int a = NewPage("A");
     const int b = NewPage("B");
     const int c = NewPage("C");
+    // Every Order written on the way: no two pages ever share one.
+    std::map<int, int> orders{{a, 1}, {b, 2}, {c, 3}};
+    std::vector<int> written;
+    Data().DeskPages.AfterPost = [&](platform::db::TTable& t) {
+        orders[t.FieldByName("Id").AsInteger()] = t.FieldByName("Order").AsInteger();
+        written.push_back(t.FieldByName("Order").AsInteger());
+        std::set<int> distinct;
+        for (const auto& [id, order] : orders)
+            distinct.insert(order);
+        EXPECT_EQ(distinct.size(), orders.size()) << "after writing " << written.back();
+    };
     ApplyDesktopPageList(Desk(), {{c, "C"}, {a, "A"}, {b, "B"}});
+    Data().DeskPages.AfterPost = {};
+    EXPECT_EQ(written, (std::vector<int>{1001, 1002, 1003, 1, 2, 3}));
     EXPECT_EQ(PagesInOrder(), (std::vector<std::pair<std::string, int>>{{"C", 1}, {"A", 2}, {"B", 3}}));
     ApplyDesktopPageList(Desk(), {{c, "C"}, {b, "B"}, {a, "A"}});
     EXPECT_EQ(PagesInOrder(), (std::vector<std::pair<std::string, int>>{{"C", 1}, {"B", 2}, {"A", 3}}));
