@@ -21,6 +21,25 @@ namespace {
 
 // Orders written while the pages are renumbered lie above this.
 constexpr int kOrderShift = 1000;
+// The characters a saved name keeps (the width of Alias and ConfigName).
+constexpr size_t kSavedNameLength = 50;
+
+// The name as the store keeps it: trimmed, cut to the field's width in
+// UTF-8 characters, so that saving again by the same name finds it.
+std::string StoredName(const std::string& name)
+{
+    std::string text = TrimBlanks(name);
+    size_t chars = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) == 0x80)
+            continue;
+        if (chars++ == kSavedNameLength) {
+            text.resize(i);
+            break;
+        }
+    }
+    return TrimBlanks(text);
+}
 
 std::vector<TListEntry> EntriesOf(const std::vector<TMenuEntry>& menu)
 {
@@ -92,7 +111,7 @@ std::string CabinetConfigurationName(TDesktop& desk, int configId)
 
 int SaveSpillConfiguration(TDesktop& desk, const std::string& name, const std::array<int, kSavedSpillLines>& lineNEs)
 {
-    const std::string trimmed = TrimBlanks(name);
+    const std::string trimmed = StoredName(name);
     if (trimmed.empty())
         return 0;
     auto& tiles = desk.Data().TileSearch;
@@ -137,7 +156,7 @@ int SaveSpillConfiguration(TDesktop& desk, const std::string& name, const std::a
 int SaveCabinetConfiguration(TDesktop& desk, const std::string& name,
                              const std::array<int, kSavedConfigurationPanels>& panelNEs)
 {
-    const std::string trimmed = TrimBlanks(name);
+    const std::string trimmed = StoredName(name);
     if (trimmed.empty())
         return 0;
     auto& configs = desk.Data().CabConfig;

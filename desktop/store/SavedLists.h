@@ -42,8 +42,8 @@ std::string SpillConfigurationName(TDesktop& desk, int tileId);
 // The ConfigName of a cabinet configuration; "" for 0 or one that is gone.
 std::string CabinetConfigurationName(TDesktop& desk, int configId);
 
-// Saves the spill lines under `name` (trimmed; nothing is saved for a blank
-// name, and 0 is returned). A saved spill configuration of that caption
+// Saves the spill lines under `name` (trimmed and cut to the 50 characters
+// the store keeps; nothing is saved for a blank name, and 0 is returned). A saved spill configuration of that caption
 // (exact comparison) takes the lines and keeps its tile; otherwise a new tile
 // is made. The configuration's old lines are replaced by one row per line
 // that shows an NE (`lineNEs[n]` the NE of line n + 1, 0 for none), all in
@@ -51,8 +51,8 @@ std::string CabinetConfigurationName(TDesktop& desk, int configId);
 // which is returned.
 int SaveSpillConfiguration(TDesktop& desk, const std::string& name, const std::array<int, kSavedSpillLines>& lineNEs);
 
-// Saves the configuration panels under `name` (trimmed; nothing for a blank
-// name, 0 returned). The CabConfig row of that ConfigName (exact comparison)
+// Saves the configuration panels under `name` (trimmed and cut to 50
+// characters; nothing for a blank name, 0 returned). The CabConfig row of that ConfigName (exact comparison)
 // is written, else a new one: Box11..Box34 from `panelNEs` (panel k, 0..11,
 // is tree index k + 6; 0 for an empty panel). CurrentCabConfig becomes the
 // row's ID, which is returned.

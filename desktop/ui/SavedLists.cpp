@@ -110,13 +110,14 @@ void TSavedLists::SaveSpill()
         AskName(SpillConfigurationName(desk_, desk_.SettingVars.CurrentSpillConfig), Captions(saved));
     if (name.empty())
         return;
-    const bool known = std::any_of(saved.begin(), saved.end(), [&name](const TMenuEntry& e) { return e.Caption == name; });
     const int id = SaveSpillConfiguration(desk_, name, parts_.SpillPage->SpillLineNEsToSave());
     if (id == 0)
         return;
     // A new configuration heads the saved items of both menus.
+    const bool known = std::any_of(saved.begin(), saved.end(), [id](const TMenuEntry& e) { return e.Tag == id; });
     if (!known)
-        AddSavedItemFirst(*parts_.Spills1, *parts_.Spills2, {name, id, kSpillConfigurationPicture},
+        AddSavedItemFirst(*parts_.Spills1, *parts_.Spills2,
+                          {SpillConfigurationName(desk_, id), id, kSpillConfigurationPicture},
                           [this](QAction* item) { parts_.SpillPage->Spills1Click(MenuItemTag(item)); });
     parts_.ManagemySpills1->setEnabled(true);
 }
@@ -127,16 +128,16 @@ void TSavedLists::SaveCabinetConfiguration()
                                       Captions(ConfigurationEntries(desk_)));
     if (name.empty())
         return;
-    QLabel* label = parts_.CabinetsPage->Current_CConfig;
-    label->setText(QString::fromStdString("Current Cabinet Configuration: " + name));
-    label->show();
     std::array<int, kSavedConfigurationPanels> panels{};
     for (int k = 0; k < kSavedConfigurationPanels; ++k)
         if (const desktop::components::TKelvoTreeView* tree = NETree(desk_, kFirstConfigTree + k))
             panels[static_cast<size_t>(k)] = tree->NE_Id();
     // The configuration menus follow the saved row (the store announces it).
-    if (::SaveCabinetConfiguration(desk_, name, panels) != 0)
-        parts_.ManagemyConfigurations1->setEnabled(true);
+    if (::SaveCabinetConfiguration(desk_, name, panels) == 0)
+        return;
+    ShowCurrentConfiguration();
+    parts_.CabinetsPage->Current_CConfig->show();
+    parts_.ManagemyConfigurations1->setEnabled(true);
 }
 
 void TSavedLists::RebuildSpillsMenus()

@@ -120,6 +120,13 @@ TEST_F(SavedLists, ASpillConfigurationIsATileWithOneRowPerLineThatShowsAnNE)
         EXPECT_EQ(Count(Data().TileSearch), tiles + 2);
         EXPECT_EQ(Desk().SettingVars.CurrentSpillConfig, other);
     }
+
+    // A name longer than the Alias keeps is saved by its first 50 characters and found again by them.
+    const std::string longName(70, 'y');
+    const int cut = SaveSpillConfiguration(Desk(), longName, {ne10, 0, 0, 0, 0});
+    EXPECT_EQ(SpillConfigurationName(Desk(), cut), std::string(50, 'y'));
+    EXPECT_EQ(SaveSpillConfiguration(Desk(), longName, {0, ne20, 0, 0, 0}), cut);
+    EXPECT_EQ(Count(Data().TileSearch), tiles + 3);
 }
 
 TEST_F(SavedLists, ACabinetConfigurationKeepsTheNEOfEachPanelInItsBox)
@@ -153,6 +160,13 @@ TEST_F(SavedLists, ACabinetConfigurationKeepsTheNEOfEachPanelInItsBox)
     EXPECT_EQ(SaveCabinetConfiguration(Desk(), " ", panels), 0);
     EXPECT_NE(SaveCabinetConfiguration(Desk(), "C2", panels), c1);
     EXPECT_EQ(Count(Data().CabConfig), 2);
+
+    // A name longer than the store keeps is saved by its first 50 characters and found again by them.
+    const std::string longName = std::string(49, 'x') + "\u00e9\u00e9 and more";
+    const int cut = SaveCabinetConfiguration(Desk(), longName, panels);
+    EXPECT_EQ(CabinetConfigurationName(Desk(), cut), std::string(49, 'x') + "\u00e9");
+    EXPECT_EQ(SaveCabinetConfiguration(Desk(), longName, panels), cut);
+    EXPECT_EQ(Count(Data().CabConfig), 3);
 }
 
 TEST_F(SavedLists, TheManagerListsPagesCabinetsAndSavedConfigurations)
