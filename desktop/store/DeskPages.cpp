@@ -82,19 +82,28 @@ bool IsReservedPageName(const std::string& name) { return paths::UpperAscii(name
 
 bool PageNameTaken(TDesktop& desk, const std::string& name) { return desk.Data().DeskPages.Locate("Page_Name", name); }
 
-bool AcceptNewPageName(TDesktop& desk, const std::string& name)
+TPageNameCheck CheckPageName(TDesktop& desk, const std::string& name, const std::string& current,
+                             const std::function<bool(const std::string&)>& taken)
 {
     if (name.empty())
-        return false;
+        return TPageNameCheck::Refused;
     if (IsReservedPageName(name)) {
         platform::vcl::ShowMessage("Sorry the Bench is reserved");
-        return false;
+        return TPageNameCheck::Refused;
     }
-    if (PageNameTaken(desk, name)) {
+    if (name == current)
+        return TPageNameCheck::Unchanged;
+    if (taken(name)) {
         platform::vcl::ShowMessage("Duplicates not permitted");
-        return false;
+        return TPageNameCheck::Refused;
     }
-    return IsValidDesktopName(desk, name);
+    return IsValidDesktopName(desk, name) ? TPageNameCheck::Accepted : TPageNameCheck::Refused;
+}
+
+bool AcceptNewPageName(TDesktop& desk, const std::string& name)
+{
+    const auto taken = [&desk](const std::string& n) { return PageNameTaken(desk, n); };
+    return CheckPageName(desk, name, {}, taken) == TPageNameCheck::Accepted;
 }
 
 TDeskPage CreateDeskPageRow(TDesktop& desk, const std::string& name, const std::string& folderImportPath)

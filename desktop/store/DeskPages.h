@@ -5,6 +5,7 @@
 // name, and the page commands' work on the store: creating, renaming and
 // deleting a page. The page's items are desktop/store/DeskPageItems.h.
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -43,10 +44,15 @@ bool IsReservedPageName(const std::string& name);
 // Whether a page of that name exists (exact comparison: names differing only
 // in case are other pages, with folders and picture files of their own).
 bool PageNameTaken(TDesktop& desk, const std::string& name);
-// The checks of a new page's name, each refusal said in its message: a
-// reserved name ("Sorry the Bench is reserved"), a taken one ("Duplicates not
-// permitted"), an invalid one (IsValidDesktopName). An empty name is refused
-// silently.
+// What the checks of a page name found.
+enum class TPageNameCheck { Refused, Unchanged, Accepted };
+// The checks of a page's name, each refusal said in its message: an empty
+// name (refused silently), a reserved one ("Sorry the Bench is reserved"), the
+// page's own name `current` (Unchanged; "" for a new page), one `taken` by
+// another page ("Duplicates not permitted"), an invalid one (IsValidDesktopName).
+TPageNameCheck CheckPageName(TDesktop& desk, const std::string& name, const std::string& current,
+                             const std::function<bool(const std::string&)>& taken);
+// The checks of a new page's name against the stored pages (PageNameTaken).
 bool AcceptNewPageName(TDesktop& desk, const std::string& name);
 
 // --- Page commands ---

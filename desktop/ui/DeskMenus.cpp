@@ -102,3 +102,22 @@ void BuildSpillsMenus(TDesktop& desk, QMenu& spills1, QMenu& spills2, QAction& m
     AddToBothMenus(spills1, spills2, SpillConfigurationEntries(desk), onClick);
     manageSpills.setEnabled(HasTileRows(desk));
 }
+
+void RemoveSavedItems(QMenu& first, QMenu& second)
+{
+    const QList<QAction*> fixedAndSaved = first.actions();
+    for (qsizetype i = 3; i < fixedAndSaved.size(); ++i) {
+        first.removeAction(fixedAndSaved[i]);
+        fixedAndSaved[i]->deleteLater();
+    }
+    for (QAction* item : second.actions()) {
+        second.removeAction(item);
+        item->deleteLater();
+    }
+}
+
+void AddSavedItemFirst(QMenu& first, QMenu& second, const TMenuEntry& entry, const TMenuItemClick& onClick)
+{
+    InsertAt(first, 3, NewItem(first, entry, onClick));
+    InsertAt(second, 0, NewItem(second, entry, onClick));
+}

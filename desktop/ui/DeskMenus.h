@@ -10,6 +10,7 @@
 #include <functional>
 
 class TDesktop;
+struct TMenuEntry;
 
 class QAction;
 class QMenu;
@@ -50,3 +51,11 @@ void BuildConfigurationsMenus(TDesktop& desk, QMenu& configurations1, QMenu& con
 // picture 29. Enables `manageSpills` when the tile table holds any row. Only
 // adds: callers remove the old items first.
 void BuildSpillsMenus(TDesktop& desk, QMenu& spills1, QMenu& spills2, QAction& manageSpills, const TMenuItemClick& onClick);
+
+// Removes the saved items of a pair of saved-list menus: every item of
+// `first` after its three fixed items, and every item of `second`.
+void RemoveSavedItems(QMenu& first, QMenu& second);
+
+// Puts one saved item first among the saved items of a pair of saved-list
+// menus: at position 3 of `first` and position 0 of `second`.
+void AddSavedItemFirst(QMenu& first, QMenu& second, const TMenuEntry& entry, const TMenuItemClick& onClick);

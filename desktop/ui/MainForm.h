@@ -17,6 +17,7 @@
 //   MainForm_Frame.cpp     the view switch, menu strip, section pictures, frame buttons, dragging
 //   MainForm_Placement.cpp the window placement commands and the move and resize windows
 //   MainForm_Help.cpp      the help page, the about box, the settings dialog, the add-ins commands
+//   MainForm_SavedLists.cpp  saving spill and cabinet configurations, the list manager
 //
 // The views are classes of their own (desktop/ui/views): each builds its
 // notebook page and its command area with the named components.
@@ -90,6 +91,7 @@ class TAlignmentWizard;
 class TDistributionWizard;
 class TDragnDropForm;
 class TLocalTree;
+class TManageLists;
 class TNEWizard;
 class TRenameForm;
 class TTileWizard;
@@ -118,6 +120,7 @@ class Tclipselection;
 class TDragService;
 class TDragDispatcher;
 class TKelvoServer;
+class TSavedLists;
 
 class TMainForm : public QWidget {
     Q_OBJECT
@@ -393,6 +396,16 @@ public:
     wizards::TLocalTree* LocalTree = nullptr;
     wizards::TRenameForm* RenameForm = nullptr;
     wizards::TDragnDropForm* DragnDropForm = nullptr;
+    wizards::TManageLists* ManageLists = nullptr;
+
+    // --- Saved lists (MainForm_SavedLists.cpp) ---
+    // The save buttons' and items' click: SaveThisList with the sender's Tag.
+    void SaveLists(QObject* sender);
+    // Kind 8 saves the spill configuration, 9 the cabinet configuration.
+    void SaveThisList(int kind);
+    // The manage and reorder items' click: the list manager for the sender's Tag.
+    void ManageList(QObject* sender);
+    TSavedLists* SavedLists = nullptr;
     // Trees 18 and 19 of the NE tree table: the wizards' trees.
     void InstallWizardTrees();
 
@@ -425,6 +438,7 @@ private:
     QWidget* BuildCommandBar(QWidget* parent);
     QWidget* BuildStatusBar();
     void BuildMenus();
+    void BuildSavedLists();
     void BuildKeys();
     void PlaceMenuStrip(ViewId view);
     void LimitMainHeight();

@@ -77,8 +77,8 @@ void TMainForm::BuildMenus()
     on(Item(PopupDesktop, "MenuNewDesktop", "New Desktop", pictures::biDesktopPage), [page] { page->actNewExecute(); });
     on(Item(PopupDesktop, "MenuRenameDesktop", "Rename this Desktop", pictures::biRename),
        [page] { page->ActRenameExecute(); });
-    // ManageList (saved lists) reorders the pages from this item.
-    Item(PopupDesktop, "ReorderPages", "Reorder Desktops", pictures::biManageLists, 0);
+    QAction* reorderPages = Item(PopupDesktop, "ReorderPages", "Reorder Desktops", pictures::biManageLists, 0);
+    on(reorderPages, [this, reorderPages] { ManageList(reorderPages); });
     on(Item(PopupDesktop, "OpenthisDesktopFolder", "Open Desktop Folder", pictures::biOpen),
        [page] { page->OpenthisDesktopFolderClick(); });
     on(Item(PopupDesktop, "FileDeleteItem", "Delete this Desktop", pictures::biDelete),
@@ -108,10 +108,13 @@ void TMainForm::BuildMenus()
     PopupCabinets = Popup(this, "PopupCabinets");
     Configurations1 = Popup(PopupCabinets, "Configurations1", "Configurations");
     Configurations1->setIcon(frame::ButtonIcon(pictures::biCabinetConfiguration));
-    CabinetViewItems.push_back(Item(Configurations1, "SaveThisCabinetConfiguration1",
-                                    "Save this Cabinet Configuration", pictures::biSave, 9));
+    QAction* saveConfiguration =
+        Item(Configurations1, "SaveThisCabinetConfiguration1", "Save this Cabinet Configuration", pictures::biSave, 9);
+    on(saveConfiguration, [this, saveConfiguration] { SaveLists(saveConfiguration); });
+    CabinetViewItems.push_back(saveConfiguration);
     ManagemyConfigurations1 =
         Item(Configurations1, "ManagemyConfigurations1", "Manage my Cabinet Configurations", pictures::biManageLists, 9);
+    on(ManagemyConfigurations1, [this] { ManageList(ManagemyConfigurations1); });
     ManagemyConfigurations1->setEnabled(false);
     CabinetViewItems.push_back(ManagemyConfigurations1);
     CabinetViewItems.push_back(Separator(Configurations1, "N7"));
@@ -122,6 +125,7 @@ void TMainForm::BuildMenus()
     QAction* newCabinet = Item(PopupCabinets, "MenuNewCabinet", "New Cabinet", pictures::biNewCabinet);
     QAction* renameCabinet = Item(PopupCabinets, "MenuRenameCabinet", "Rename Cabinet", pictures::biRename);
     QAction* reorderCabinets = Item(PopupCabinets, "ReorderCabinets", "Reorder Cabinets", pictures::biManageLists, 2);
+    on(reorderCabinets, [this, reorderCabinets] { ManageList(reorderCabinets); });
     QAction* deleteCabinet = Item(PopupCabinets, "MenuDeleteCabinet", "Delete this Cabinet", pictures::biDeleteCabinet);
     CabinetsPage->WireCabinetMenu(newCabinet, renameCabinet, deleteCabinet, clearPanels);
     for (QAction* item : {newCabinet, renameCabinet, reorderCabinets, deleteCabinet})
@@ -136,8 +140,11 @@ void TMainForm::BuildMenus()
     PopupSpill = Popup(this, "PopupSpill");
     Spills1 = Popup(PopupSpill, "Spills1", "Configurations");
     Spills1->setIcon(frame::ButtonIcon(pictures::biSpillConfiguration));
-    SpillViewItems.push_back(Item(Spills1, "SaveThisSpill1", "Save this Spill Configuration", pictures::biSave, 8));
+    QAction* saveSpill = Item(Spills1, "SaveThisSpill1", "Save this Spill Configuration", pictures::biSave, 8);
+    on(saveSpill, [this, saveSpill] { SaveLists(saveSpill); });
+    SpillViewItems.push_back(saveSpill);
     ManagemySpills1 = Item(Spills1, "ManagemySpills1", "Manage my Spill Configurations", pictures::biManageLists, 8);
+    on(ManagemySpills1, [this] { ManageList(ManagemySpills1); });
     ManagemySpills1->setEnabled(false);
     SpillViewItems.push_back(ManagemySpills1);
     SpillViewItems.push_back(Separator(Spills1, "N10"));
@@ -176,8 +183,10 @@ void TMainForm::BuildMenus()
     // "Bench".
     PopupBench = Popup(this, "PopupBench");
     SaveThisBench1 = Item(PopupBench, "SaveThisBench1", "Save this Bench", pictures::biSave, 12);
+    on(SaveThisBench1, [this] { SaveLists(SaveThisBench1); });
     SaveThisBench1->setEnabled(false);
     ManagemyBenches1 = Item(PopupBench, "ManagemyBenches1", "Manage my Benches", pictures::biManageLists, 12);
+    on(ManagemyBenches1, [this] { ManageList(ManagemyBenches1); });
     ManagemyBenches1->setEnabled(false);
     ManagemyBenches1->setVisible(false);
     on(Item(PopupBench, "CleartheBench1", "Clear the Bench", pictures::biClear), [this] { CleartheBench1Click(); });

@@ -116,6 +116,7 @@ void TMainForm::BuildWizards()
     // The item popup's "Add this Folder as a Knowledge Element" and "Add this File as a Tile in a Knowledge Element".
     DesktopPage->OpenNEWizard = [this](int place, const TDeskItem& item) { NEWizard->ConvertFolderClick(place, item); };
     DesktopPage->OpenTileWizard = [this](const TDeskItem& item) { TileWizard->ConvertFileClick(item.Location); };
+    BuildSavedLists();
 }
 
 void TMainForm::InstallWizardTrees()

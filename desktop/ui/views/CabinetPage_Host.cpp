@@ -113,15 +113,7 @@ void TCabinetPage::RebuildConfigurationsMenus()
     if (!configurations1_ || !configurations2_ || !manageConfigurations_)
         return;
     // The first three items of Configurations1 are fixed ("Save ...", "Manage ...", a separator).
-    const QList<QAction*> first = configurations1_->actions();
-    for (qsizetype i = 3; i < first.size(); ++i) {
-        configurations1_->removeAction(first[i]);
-        first[i]->deleteLater();
-    }
-    for (QAction* item : configurations2_->actions()) {
-        configurations2_->removeAction(item);
-        item->deleteLater();
-    }
+    RemoveSavedItems(*configurations1_, *configurations2_);
     BuildConfigurationsMenus(desk_, *configurations1_, *configurations2_, *manageConfigurations_,
                              [this](QAction* item) { Configurations1Click(item); });
 }

@@ -120,6 +120,11 @@ public:
     void OpenthisDesktopFolderClick();
     // Lists the pages in `Desktops2` and marks the one shown.
     void BuildDesktopsMenu();
+    // After the pages changed in the store (renamed, reordered): the tabs take
+    // the page names in Order, the tab of page `pageId` becomes current and
+    // its page is loaded (the page shown must have been saved first), and the
+    // page list is rebuilt.
+    void ShowPagesFromStore(int pageId);
     // The item popup's command of a menu Tag (0 open, 1 rename, 2 delete,
     // 3 find target, 4 properties, 5 disconnect, 9 select the connected group,
     // 10 the NE wizard, 11 the tile wizard),

@@ -18,6 +18,7 @@
 #include "desktop/store/DeskItems.h"
 #include "desktop/store/DeskLines.h"
 #include "desktop/store/DeskPageItems.h"
+#include "desktop/store/DeskMenus.h"
 #include "desktop/store/DeskPages.h"
 #include "desktop/store/FolderPages.h"
 #include "desktop/ui/DeskMenus.h"
@@ -115,6 +116,31 @@ void TDesktopPage::BuildDesktopsMenu()
     MarkCurrentDesktopMenu(desk_, *TabControlKelvo, *Desktops2);
 }
 
+void TDesktopPage::ShowPagesFromStore(int pageId)
+{
+    const std::vector<TMenuEntry> pages = DesktopPageEntries(desk_);
+    const int count = static_cast<int>(pages.size());
+    quietTabs_ = true;
+    while (TabControlKelvo->count() > count)
+        TabControlKelvo->removeTab(TabControlKelvo->count() - 1);
+    int current = 0;
+    for (int i = 0; i < count; ++i) {
+        const QString caption = QString::fromStdString(pages[static_cast<size_t>(i)].Caption);
+        if (i < TabControlKelvo->count())
+            TabControlKelvo->setTabText(i, caption);
+        else
+            TabControlKelvo->addTab(caption);
+        if (pages[static_cast<size_t>(i)].Tag == pageId)
+            current = i;
+    }
+    TabControlKelvo->setCurrentIndex(count > 0 ? current : -1);
+    quietTabs_ = false;
+    // The page shown may have a new name: it is loaded afresh, nothing saved under the old one.
+    shownPage_.clear();
+    LoadDesktopPage();
+    BuildDesktopsMenu();
+}
+
 std::string TDesktopPage::AskNewPageName()
 {
     const std::optional<std::string> answer = platform::vcl::InputBox("New Desktop", "Desktop Name", "");
@@ -177,20 +203,16 @@ void TDesktopPage::ActRenameExecute()
     if (!answer)
         return;
     const std::string name = platform::vcl::Trim(*answer);
-    if (IsReservedPageName(name)) {
-        platform::vcl::ShowMessage("Sorry the Bench is reserved");
+    const auto taken = [this](const std::string& n) { return PageNameTaken(desk_, n); };
+    switch (CheckPageName(desk_, name, current, taken)) {
+    case TPageNameCheck::Refused:
         return;
-    }
-    if (name == current) {
+    case TPageNameCheck::Unchanged:
         BuildDesktopsMenu();
         return;
+    case TPageNameCheck::Accepted:
+        break;
     }
-    if (PageNameTaken(desk_, name)) {
-        platform::vcl::ShowMessage("Duplicates not permitted");
-        return;
-    }
-    if (name.empty() || !IsValidDesktopName(desk_, name))
-        return;
     // The page as shown is stored first, so that its pictures and any
     // arrow-key moves go along with the renamed page.
     SaveDesktopPage();
