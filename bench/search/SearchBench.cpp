@@ -3,12 +3,21 @@
 // the grid, offscreen. Goal: under 200 ms a search. Four searches: a text
 // that finds one tile in a hundred, and the blank text that lists every
 // record, for tiles and for NEs.
+//
+// The search runs on a worker thread and fills the grid a slice at a time;
+// besides the time until the last row is in, each search reports when the
+// first rows showed (first_rows_ms) and the longest the window's thread went
+// without serving its events (longest_hold_ms, measured by a 5 ms heartbeat
+// timer; the goal is under about 200 ms).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLineEdit>
+#include <QTimer>
 #include <QToolButton>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -139,11 +148,36 @@ void RunSearch(benchmark::State& state, bool tiles, const char* text, int atLeas
         QToolButton* button = tiles ? window.SearchTile : window.SearchNE;
         desktop::components::TStringGrid* grid = tiles ? window.SearchTilesGrid : window.SearchNEsGrid;
         edit->setText(text);
+        QElapsedTimer clock;
+        qint64 lastBeat = 0;
+        qint64 longestHold = 0;
+        QTimer heartbeat;
+        heartbeat.setInterval(5);
+        QObject::connect(&heartbeat, &QTimer::timeout, [&] {
+            const qint64 now = clock.elapsed();
+            longestHold = std::max(longestHold, now - lastBeat);
+            lastBeat = now;
+        });
+        double firstRowsTotal = 0;
         for (auto _ : state) {
+            clock.start();
+            lastBeat = 0;
+            heartbeat.start();
             button->click();
+            qint64 firstRows = -1;
+            while (window.Searching()) {
+                QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+                if (firstRows < 0 && !grid->Cells(0, 1).isEmpty())
+                    firstRows = clock.elapsed();
+            }
             QApplication::processEvents();  // the grid is painted
+            heartbeat.stop();
+            longestHold = std::max(longestHold, clock.elapsed() - lastBeat);
+            firstRowsTotal += static_cast<double>(firstRows < 0 ? clock.elapsed() : firstRows);
         }
         state.counters["rows"] = grid->RowCount() - 1;
+        state.counters["first_rows_ms"] = benchmark::Counter(firstRowsTotal, benchmark::Counter::kAvgIterations);
+        state.counters["longest_hold_ms"] = static_cast<double>(longestHold);
         if (grid->RowCount() - 1 < atLeast)
             state.SkipWithError("the search did not list what it should");
     }

@@ -130,6 +130,16 @@ void TStringGrid::SetCells(int col, int row, const QString& text)
     Invalidate();
 }
 
+void TStringGrid::SetRowCells(int row, std::span<const QString> texts)
+{
+    if (row < 0 || row >= rowCount_)
+        return;
+    const size_t count = std::min(texts.size(), static_cast<size_t>(colCount_));
+    for (size_t col = 0; col < count; ++col)
+        cells_[row][col].text = texts[col];
+    Invalidate();
+}
+
 void* TStringGrid::Objects(int col, int row) const
 {
     if (col < 0 || col >= colCount_ || row < 0 || row >= rowCount_)

@@ -13,6 +13,7 @@
 #include <QString>
 
 #include <initializer_list>
+#include <span>
 #include <vector>
 
 #include "platform/vcl/Colors.h"
@@ -76,6 +77,9 @@ public:
 
     QString Cells(int col, int row) const;
     void SetCells(int col, int row, const QString& text);
+    // Sets the cells of a row from column 0 on (at most ColCount) and repaints
+    // once: for filling many rows.
+    void SetRowCells(int row, std::span<const QString> texts);
     void* Objects(int col, int row) const;
     void SetObjects(int col, int row, void* object);
 

@@ -6,23 +6,17 @@
 #include "desktop/store/DataModule_Cabinets.h"
 #include "desktop/store/DeskItems.h"
 #include "desktop/store/Desktop.h"
-#include "desktop/store/TileText.h"
+#include "platform/db/Session.h"
 #include "platform/db/Table.h"
-#include "platform/vcl/DateTime.h"
 
 namespace {
 
-constexpr const char* kDateFormat = "yyyy-mm-dd hh:nn:ss";
-// The progress is told once per this many records, and at the end.
-constexpr int kProgressStep = 1024;
-
-void Tell(const TSearchProgress& progress, int position, int maximum)
+bool IsAscii(std::string_view text)
 {
-    if (progress && (position % kProgressStep == 0 || position == maximum))
-        progress(position, maximum);
+    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
-// The name of every desktop page by its id; the bench is "Bench".
+// The name of every desktop page by its id.
 std::unordered_map<int, std::string> PageNames(TDesktop& desk)
 {
     std::unordered_map<int, std::string> names;
@@ -34,62 +28,22 @@ std::unordered_map<int, std::string> PageNames(TDesktop& desk)
     return names;
 }
 
-// A desk item of a kind that the text finds by its caption.
-struct TFoundItem {
-    int location = 0;         // the tile or NE id
-    std::string locationText; // as stored
-    std::string alias;
-    std::string where;        // "Bench" or the page's name
-};
-
-std::vector<TFoundItem> FindDeskItems(TDesktop& desk, int kind, const TSearchText& text)
-{
-    const auto pages = PageNames(desk);
-    std::vector<TFoundItem> found;
-    auto& items = desk.Data().DeskItems;
-    auto& type = items.FieldByName("Obj_Type");
-    auto& page = items.FieldByName("Parent_Page");
-    auto& alias = items.FieldByName("Alias");
-    auto& location = items.FieldByName("Location");
-    for (items.First(); !items.Eof(); items.Next()) {
-        if (type.AsInteger() != kind)
-            continue;
-        TFoundItem item;
-        item.alias = alias.AsString();
-        if (!text.Blank() && !text.FoundIn(item.alias))
-            continue;
-        item.locationText = location.AsString();
-        bool isNumber = false;
-        item.location = QString::fromStdString(item.locationText).trimmed().toInt(&isNumber);
-        if (!isNumber)
-            continue;
-        const int pageId = page.AsInteger();
-        if (pageId == BenchPageId) {
-            item.where = "Bench";
-        } else if (const auto it = pages.find(pageId); it != pages.end()) {
-            item.where = it->second;
-        }
-        found.push_back(std::move(item));
-    }
-    return found;
-}
-
 }  // namespace
 
 TSearchText::TSearchText(const std::string& text)
-    : upper_(QString::fromStdString(text).toUpper()), upperUtf8_(upper_.toStdString()), blank_(TrimBlanks(text).empty())
+    : upper_(QString::fromStdString(text).toUpper()), upperUtf8_(upper_.toStdString()),
+      asciiText_(IsAscii(upperUtf8_)), blank_(std::all_of(text.begin(), text.end(), [](char c) {
+          return static_cast<unsigned char>(c) <= ' ';
+      }))
 {
-    asciiText_ = std::all_of(upperUtf8_.begin(), upperUtf8_.end(),
-                             [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
-bool TSearchText::FoundIn(const std::string& name) const
+bool TSearchText::FoundIn(std::string_view name) const
 {
     // Most names are ASCII, whose Unicode upper case is the ASCII one: they
     // are compared in place, without making a QString of each.
-    const bool ascii = std::all_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-    if (!ascii)
-        return QString::fromStdString(name).toUpper().contains(upper_);
+    if (!IsAscii(name))
+        return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())).toUpper().contains(upper_);
     if (!asciiText_)
         return false;  // a text with other letters cannot lie in an ASCII name
     const auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
@@ -97,9 +51,9 @@ bool TSearchText::FoundIn(const std::string& name) const
                        [&](char a, char b) { return upper(a) == b; }) != name.end();
 }
 
-TNEIndex::TNEIndex(const TNERows& rows)
+TNEIndex::TNEIndex(const std::vector<TNERow>& rows)
 {
-    for (const TNERow& row : rows.Rows()) {
+    for (const TNERow& row : rows) {
         auto [it, added] = byId_.emplace(row.ID, &row);
         if (!added && it->second->stop_time != 0 && row.stop_time == 0)
             it->second = &row;
@@ -131,97 +85,49 @@ std::string NELocation(const TNEIndex& nes, int level, const std::string& name, 
     return "Cabinet: " + reached->name;
 }
 
+TSearchRequest SearchRequest(TDesktop& desk, TSearchKind kind, const std::string& text)
+{
+    TSearchRequest request;
+    request.kind = kind;
+    request.text = text;
+    request.cabinetsFile = desk.Session().DatabaseFileName("KelvoCabinets");
+
+    const auto pages = PageNames(desk);
+    const int wanted = kind == TSearchKind::Tiles ? dkTile : dkNE;
+    auto& items = desk.Data().DeskItems;
+    auto& type = items.FieldByName("Obj_Type");
+    auto& page = items.FieldByName("Parent_Page");
+    auto& alias = items.FieldByName("Alias");
+    auto& location = items.FieldByName("Location");
+    for (items.First(); !items.Eof(); items.Next()) {
+        if (type.AsInteger() != wanted)
+            continue;
+        TSearchDeskItem item;
+        item.locationText = location.AsString();
+        bool isNumber = false;
+        item.location = QString::fromStdString(item.locationText).trimmed().toInt(&isNumber);
+        if (!isNumber)
+            continue;
+        item.alias = alias.AsString();
+        const int pageId = page.AsInteger();
+        if (pageId == BenchPageId) {
+            item.where = "Bench";
+        } else if (const auto it = pages.find(pageId); it != pages.end()) {
+            item.where = it->second;
+        }
+        request.items.push_back(std::move(item));
+    }
+    return request;
+}
+
 std::vector<TTileGridRow> SearchTiles(TDesktop& desk, const std::string& text, const TSearchProgress& progress)
 {
-    const TSearchText search(text);
-    const TNERows neRows = TNERows::Read(desk);
-    const TNEIndex nes(neRows);
-    std::vector<TTileGridRow> rows;
-
-    // A cursor of its own: the program's TileSearch stays where it is while
-    // the progress lets other events run.
-    platform::db::TTable tiles(desk.Session());
-    tiles.SetDatabaseName("KelvoCabinets");
-    tiles.SetTableName("Address_File_Association");
-    tiles.SetReadOnly(true);
-    tiles.Open();
-    auto& stop = tiles.FieldByName("stop_time");
-    auto& alias = tiles.FieldByName("Alias");
-    auto& fileName = tiles.FieldByName("file_long_name");
-    auto& parent = tiles.FieldByName("Parent_id");
-    const int maximum = tiles.RecordCount();
-    int position = 0;
-    for (tiles.First(); !tiles.Eof(); tiles.Next()) {
-        Tell(progress, ++position, maximum);
-        if (!search.Blank()) {
-            if (stop.AsFloat() != 0)
-                continue;
-            const std::string caption = alias.AsString();
-            const bool found = TrimBlanks(caption).empty() ? search.FoundIn(fileName.AsString())
-                                                           : search.FoundIn(caption);
-            if (!found)
-                continue;
-        }
-        // Tiles held directly by a cabinet, and tiles of no NE at all, are not listed.
-        const TNERow* ne = nes.Find(parent.AsInteger());
-        if (!ne || ne->Parent_Id == 0)
-            continue;
-        rows.push_back(TileGridRowOf(desk, tiles, ne->Parent_Id == -1 ? kNotAssociated : "NE: " + ne->name));
-    }
-    Tell(progress, maximum, maximum);
-
-    for (const TFoundItem& item : FindDeskItems(desk, dkTile, search)) {
-        // An item whose tile is gone would otherwise show the values of whatever tile the cursor was on.
-        if (!tiles.Locate("ID", item.location))
-            continue;
-        TTileGridRow row = TileGridRowOf(desk, tiles, item.where);
-        row[0] = item.locationText;
-        row[4] = item.alias;
-        rows.push_back(std::move(row));
-    }
-    return rows;
+    return RunSearch(SearchRequest(desk, TSearchKind::Tiles, text), {}, progress);
 }
 
 std::vector<TTileGridRow> SearchNEs(TDesktop& desk, const std::string& text, const TSearchProgress& progress)
 {
-    const TSearchText search(text);
-    const TNERows neRows = TNERows::Read(desk);
-    const TNEIndex nes(neRows);
-    std::vector<TTileGridRow> rows;
-
-    const int maximum = static_cast<int>(neRows.Rows().size());
-    int position = 0;
-    for (const TNERow& ne : neRows.Rows()) {
-        Tell(progress, ++position, maximum);
-        if (!search.Blank() && (ne.stop_time != 0 || !search.FoundIn(ne.name)))
-            continue;
-        TTileGridRow row(kTileGridColumns);
-        row[0] = std::to_string(ne.ID);
-        row[1] = std::to_string(ne.Parent_Id);
-        row[2] = std::string("0");
-        row[3] = std::to_string(ne.level);
-        row[4] = ne.name;
-        row[5] = NELocation(nes, ne.level, ne.name, ne.Parent_Id);
-        row[11] = platform::vcl::FormatDateTime(kDateFormat, ne.start_time);
-        rows.push_back(std::move(row));
-    }
-    Tell(progress, maximum, maximum);
-
-    for (const TFoundItem& item : FindDeskItems(desk, dkNE, search)) {
-        const TNERow* ne = nes.Find(item.location);
-        if (!ne)
-            continue;
-        TTileGridRow row(kTileGridColumns);
-        row[0] = item.locationText;
-        row[1] = std::to_string(ne->Parent_Id);
-        row[2] = std::string("0");
-        row[3] = std::to_string(ne->level);
-        row[4] = item.alias;
-        row[5] = item.where;
-        row[11] = platform::vcl::FormatDateTime(kDateFormat, ne->start_time);
-        rows.push_back(std::move(row));
-    }
-    return rows;
+    return RunSearch(SearchRequest(desk, TSearchKind::NEs, text), {}, progress);
 }
 
 void SortSearchRows(std::vector<TTileGridRow>& rows, int column)

@@ -6,6 +6,12 @@
 // top-level cabinet, "Bench" or the name of a desktop page for desk items,
 // or "**not associated**".
 //
+// A search is made in two steps so that its scan can run on a worker thread:
+// SearchRequest takes what only the window's thread may read (the desk items,
+// whose tables the program holds exclusively, and the name of the cabinet
+// file); RunSearch then reads the NE and tile tables over a read-only
+// connection of its own, on whatever thread calls it.
+//
 // Names are matched here, record by record, after Unicode upper-casing, so
 // that names in any script are found whatever their case; the search text
 // never goes into SQL.
@@ -13,7 +19,9 @@
 #include <QString>
 
 #include <functional>
+#include <stop_token>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -33,7 +41,7 @@ public:
     explicit TSearchText(const std::string& text);
     bool Blank() const { return blank_; }
     // The text occurs in the name, both upper-cased.
-    bool FoundIn(const std::string& name) const;
+    bool FoundIn(std::string_view name) const;
 
 private:
     QString upper_;
@@ -45,18 +53,48 @@ private:
 // How far a search has come: records read and records to read.
 using TSearchProgress = std::function<void(int position, int maximum)>;
 
-// The tile search: every record of the tile table that the text finds (a
-// blank text: every record, deleted tiles included; otherwise live tiles
-// whose alias holds the text, or whose file name holds it when the alias is
-// blank) and whose NE lies below a cabinet, then every tile desk item whose
-// caption holds the text. A desk item whose tile is gone is left out.
-// Unsorted.
-std::vector<TTileGridRow> SearchTiles(TDesktop& desk, const std::string& text, const TSearchProgress& progress = {});
+enum class TSearchKind { Tiles, NEs };
 
-// The NE search: every record of the NE table that the text finds (a blank
-// text: every record; otherwise live NEs whose name holds the text) with its
-// cabinet, then every NE desk item whose caption holds the text. A desk item
-// whose NE is gone is left out. Unsorted.
+// A desk item of the kind searched: its tile or NE id (Location), its caption
+// and where it lies ("Bench" or the name of its desktop page).
+struct TSearchDeskItem {
+    int location = 0;
+    std::string locationText;  // as stored
+    std::string alias;
+    std::string where;
+};
+
+// What a search needs besides the NE and tile tables.
+struct TSearchRequest {
+    TSearchKind kind = TSearchKind::Tiles;
+    std::string text;
+    std::string cabinetsFile;  // the database file of the NE and tile tables
+    std::vector<TSearchDeskItem> items;
+};
+
+// Reads the desk items of the kind (their Location a number) with their
+// places; to be called on the thread of the program's session.
+TSearchRequest SearchRequest(TDesktop& desk, TSearchKind kind, const std::string& text);
+
+// Runs the search over a read-only connection of its own. The tile search:
+// every record of the tile table that the text finds (a blank text: every
+// record, deleted tiles included; otherwise live tiles whose alias holds the
+// text, or whose file name holds it when the alias is blank) and whose NE
+// lies below a cabinet, then every tile desk item whose caption holds the
+// text. The NE search: every record of the NE table that the text finds (a
+// blank text: every record; otherwise live NEs whose name holds the text)
+// with its cabinet, then every NE desk item whose caption holds the text. A
+// desk item whose tile or NE is gone is left out. Rows come in the order of
+// the tables' cursors (tiles by ID, NEs by their parent), unsorted.
+//
+// When `stop` is requested the search ends early with what it has; the
+// caller throws that away. Throws platform::db::EDatabaseError when the file
+// cannot be read.
+std::vector<TTileGridRow> RunSearch(const TSearchRequest& request, std::stop_token stop = {},
+                                    const TSearchProgress& progress = {});
+
+// Both steps at once, on the session's thread.
+std::vector<TTileGridRow> SearchTiles(TDesktop& desk, const std::string& text, const TSearchProgress& progress = {});
 std::vector<TTileGridRow> SearchNEs(TDesktop& desk, const std::string& text, const TSearchProgress& progress = {});
 
 // Rows ascending by the text of a column (byte order, which is the order of
@@ -67,7 +105,8 @@ void SortSearchRows(std::vector<TTileGridRow>& rows, int column);
 // its first row in index order.
 class TNEIndex {
 public:
-    explicit TNEIndex(const TNERows& rows);
+    explicit TNEIndex(const TNERows& rows) : TNEIndex(rows.Rows()) {}
+    explicit TNEIndex(const std::vector<TNERow>& rows);
     const TNERow* Find(int id) const;
 
 private:

@@ -12,18 +12,31 @@ std::string TileCaption(TDesktop& desk) { return TileCaption(desk, desk.Data().T
 
 std::string TileCaption(TDesktop& desk, platform::db::TTable& t)
 {
-    std::string text = t.FieldByName("file_long_name").AsString();
     const int code = t.FieldByName("file_type").AsInteger();
-    if (code == ftMediaClip || code == ftMediaClip2 || code == ftClip || code == ftClip2) {
-        text = MediaClipCaption(text, ReadTileMediaSetting(desk, t.FieldByName("ID").AsInteger()));
+    Settings_Point media;
+    if (IsClipTileType(code))
+        media = ReadTileMediaSetting(desk, t.FieldByName("ID").AsInteger());
+    return TileCaptionOf(t.FieldByName("file_long_name").AsString(), code, t.FieldByName("File_Settings").AsString(),
+                         t.FieldByName("Alias").AsString(), media);
+}
+
+bool IsClipTileType(int code)
+{
+    return code == ftMediaClip || code == ftMediaClip2 || code == ftClip || code == ftClip2;
+}
+
+std::string TileCaptionOf(const std::string& fileName, int code, const std::string& place, std::string_view alias,
+                          const Settings_Point& media)
+{
+    std::string text = fileName;
+    if (IsClipTileType(code)) {
+        text = MediaClipCaption(text, media);
     } else if (code == ftAcrobatSelection) {
         // The page follows the first "-" of the linked place (the whole place when it has none).
-        const std::string place = t.FieldByName("File_Settings").AsString();
         const size_t dash = place.find('-');
         const size_t start = dash == std::string::npos ? 0 : dash + 1;
         text += " page: " + TrimBlanks(start < place.size() ? place.substr(start, 5) : std::string());
     }
-    const std::string alias = t.FieldByName("Alias").AsString();
     if (!TrimBlanks(alias).empty())
         text = alias;
     return TrimBlanks(text);
@@ -40,7 +53,13 @@ Settings_Point ReadTileMediaSetting(TDesktop& desk, int tileId)
     point.val3 = s.FieldByName("val3").AsInteger();
     point.val4 = s.FieldByName("val4").AsInteger();
     point.Parent_Id = s.FieldByName("Parent_Id").AsInteger();
-    point.Setting = TrimBlanks(s.FieldByName("Setting").AsString());
+    point.Setting = s.FieldByName("Setting").AsString();
+    return MediaSettingOfRow(std::move(point));
+}
+
+Settings_Point MediaSettingOfRow(Settings_Point point)
+{
+    point.Setting = TrimBlanks(point.Setting);
     // What remains is the text after the last "^" (of at most 20).
     std::string item;
     for (int i = 0; i < 20 && point.Setting.find('^') != std::string::npos; ++i)

@@ -21,6 +21,11 @@ std::string ZeroPadded(int number, size_t width)
 
 }  // namespace
 
+std::string TileSortKey(int order, int stackPosition)
+{
+    return ZeroPadded(order, 10) + "-" + ZeroPadded(stackPosition, 4);
+}
+
 std::string CurrentNEName(TDesktop& desk, int neId)
 {
     auto& nes = desk.Data().NESearch;
@@ -45,8 +50,7 @@ TTileGridRow TileGridRowOf(TDesktop& desk, platform::db::TTable& t, const std::s
     row[6] = t.FieldByName("file_path").AsString() + t.FieldByName("file_long_name").AsString();
     row[7] = t.FieldByName("File_Settings").AsString();
     row[11] = platform::vcl::FormatDateTime("yyyy-mm-dd hh:nn:ss", t.FieldByName("start_time").AsFloat());
-    row[12] = ZeroPadded(t.FieldByName("Order").AsInteger(), 10) + "-" +
-              ZeroPadded(t.FieldByName("StackPosition").AsInteger(), 4);
+    row[12] = TileSortKey(t.FieldByName("Order").AsInteger(), t.FieldByName("StackPosition").AsInteger());
     return row;
 }
 

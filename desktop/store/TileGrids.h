@@ -38,6 +38,8 @@ inline constexpr const char* kNoTilesFound = "none found";
 // One tile row of a tile grid, in the column layout above.
 using TTileGridRow = std::vector<std::string>;
 
+// Column 12: Order padded with "0" to 10 digits, "-", StackPosition padded to 4.
+std::string TileSortKey(int order, int stackPosition);
 // The row of the tile under TileSearch's cursor, listed with that NE name.
 TTileGridRow TileGridRowOf(TDesktop& desk, const std::string& neName);
 // The same for the current row of another cursor on the tile table.

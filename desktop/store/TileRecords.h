@@ -15,6 +15,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "desktop/store/Desktop_Constants.h"
 #include "desktop/store/FileTypes.h"
@@ -78,9 +79,18 @@ void DeleteThumbnails(TDesktop& desk, const std::string& idText, const std::stri
 std::string TileCaption(TDesktop& desk);
 // The same for the current row of another cursor on the tile table.
 std::string TileCaption(TDesktop& desk, platform::db::TTable& tiles);
+// The same from the tile's fields (file_long_name, file_type, File_Settings,
+// Alias) and, for a clip tile, its media settings.
+std::string TileCaptionOf(const std::string& fileName, int code, const std::string& place, std::string_view alias,
+                          const Settings_Point& media);
+// The clip types, whose caption comes from their media settings.
+bool IsClipTileType(int code);
 
 // The media settings of a tile (all zero and empty when it has none).
 Settings_Point ReadTileMediaSetting(TDesktop& desk, int tileId);
+// The media settings as their row holds them, with only the text after the
+// last "^" of the Setting kept.
+Settings_Point MediaSettingOfRow(Settings_Point point);
 std::string MediaClipCaption(const std::string& name, const Settings_Point& point);
 // "1 hr 2 min 5.50 sec".
 std::string FormatPlayTime(double seconds);

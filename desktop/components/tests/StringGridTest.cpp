@@ -3,6 +3,8 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 
+#include <vector>
+
 #include "desktop/components/StringGrid.h"
 #include "desktop/components/SystemColors.h"
 #include "desktop/components/tests/WidgetProbe.h"
@@ -21,6 +23,21 @@ void Key(TStringGrid& grid, int key, Qt::KeyboardModifiers keys = {})
 }
 
 }  // namespace
+
+TEST(StringGrid, ARowSetAtOnceFillsItsCellsFromTheLeftAndIgnoresWhatDoesNotFit)
+{
+    TStringGrid grid;  // 5 x 5
+    const std::vector<QString> texts{"a", "b", "c", "d", "e", "beyond"};
+    grid.SetRowCells(2, texts);
+    for (int col = 0; col < 5; ++col)
+        EXPECT_EQ(grid.Cells(col, 2), texts[static_cast<size_t>(col)]);
+    grid.SetRowCells(3, std::vector<QString>{"only"});
+    EXPECT_EQ(grid.Cells(0, 3), "only");
+    EXPECT_EQ(grid.Cells(1, 3), "");
+    grid.SetRowCells(5, texts);  // no such row: ignored
+    grid.SetRowCells(-1, texts);
+    EXPECT_EQ(grid.RowCount(), 5);
+}
 
 TEST(StringGrid, CellsKeepTheirPlaceWhileTheGridChangesSize)
 {

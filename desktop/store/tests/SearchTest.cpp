@@ -4,13 +4,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <stop_token>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "desktop/store/DataModule_Cabinets.h"
 #include "desktop/store/DeskItems.h"
 #include "desktop/store/Search.h"
+#include "desktop/store/TileRecords.h"
 #include "desktop/store/tests/StoreFixture.h"
+#include "platform/db/DatabaseError.h"
+#include "platform/db/Session.h"
 #include "platform/vcl/DateTime.h"
 
 namespace {
@@ -285,6 +291,71 @@ TEST_F(SearchTest, ABlankNESearchListsDeletedNEsAndSortsByDateAsText)
     for (const auto& row : rows)
         names.push_back(row[4]);
     EXPECT_EQ(names, (std::vector<std::string>{"Archive", "Gone", "Letters", "Old"}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SearchTest, ClipAndPdfSelectionTilesAreListedUnderTheCaptionsTheirTileGridsShow)
+{
+    const int clip = store.AddTile(ne, "talk.avi", 0, 1, ftMediaClip);
+    const int named = store.AddTile(ne, "talk2.avi", 0, 2, ftClip);
+    const int pdf = store.AddTile(ne, "talk.pdf", 0, 3, ftAcrobatSelection);
+    auto& media = Data().StriptoFile_Ref;
+    for (const auto& [id, setting] : {std::pair{clip, std::string()}, std::pair{named, std::string("a^b^ The ending ")}}) {
+        media.Append();
+        media.FieldByName("ID").SetAsInteger(id);
+        media.FieldByName("val1").SetAsInteger(1500);
+        media.FieldByName("val2").SetAsInteger(65000);
+        media.FieldByName("Setting").SetAsString(setting);
+        media.Post();
+    }
+    auto& t = Data().TileSearch;
+    ASSERT_TRUE(t.Locate("ID", pdf));
+    t.Edit();
+    t.FieldByName("File_Settings").SetAsString("talk.pdf-12");
+    t.Post();
+
+    const auto rows = SearchTiles(store.Desk(), "talk");
+    ASSERT_EQ(rows.size(), 3u);
+    std::vector<std::string> captions;
+    for (const auto& row : rows) {
+        ASSERT_TRUE(t.Locate("ID", std::stoi(row[0])));
+        EXPECT_EQ(row[4], TileCaption(store.Desk(), t));
+        captions.push_back(row[4]);
+    }
+    EXPECT_EQ(Sorted(captions), Sorted({"talk.avi 1.50 sec to 1 min 5.00 sec", "The ending", "talk.pdf page: 12"}));
+}
+
+TEST_F(SearchTest, ASearchRunsOnAnotherThreadAndAStoppedOneEndsWithoutRows)
+{
+    AddTile(ne, "plan.doc");
+    const int page = AddPage("Projects");
+    AddItem(page, dkTile, std::to_string(AddTile(ne, "other.doc")), "Plan on the page");
+
+    // The request is made where the program's session lives; the scan reads on its own connection.
+    const TSearchRequest request = SearchRequest(store.Desk(), TSearchKind::Tiles, "plan");
+    std::vector<TTileGridRow> onWorker;
+    std::vector<std::pair<int, int>> progress;
+    std::thread([&] {
+        onWorker = RunSearch(request, {}, [&](int position, int maximum) { progress.emplace_back(position, maximum); });
+    }).join();
+    EXPECT_EQ(Listed(onWorker), Listed(SearchTiles(store.Desk(), "plan")));
+    EXPECT_EQ(onWorker.size(), 2u);
+    EXPECT_EQ(progress, (std::vector<std::pair<int, int>>{{2, 2}}));
+
+    std::stop_source stop;
+    stop.request_stop();
+    EXPECT_TRUE(RunSearch(request, stop.get_token()).empty());
+    EXPECT_TRUE(RunSearch(SearchRequest(store.Desk(), TSearchKind::NEs, ""), stop.get_token()).empty());
+}
+
+TEST_F(SearchTest, ASearchOfAFileThatCannotBeReadFailsWithTheDatabaseError)
+{
+    TSearchRequest request = SearchRequest(store.Desk(), TSearchKind::NEs, "");
+    request.cabinetsFile = store.Desk().Session().DatabaseFileName("KelvoCabinets") + ".missing";
+    EXPECT_THROW(RunSearch(request), platform::db::EDatabaseError);
 }
 
 }  // namespace

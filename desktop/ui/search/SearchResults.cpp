@@ -1,7 +1,5 @@
 #include "desktop/ui/search/SearchResults.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -23,10 +21,12 @@
 #include "desktop/store/Search.h"
 #include "desktop/ui/TileCommands.h"
 #include "desktop/ui/drag/DragService.h"
+#include "desktop/ui/search/SearchRunner.h"
 #include "desktop/ui/drag/NETreeDrag.h"
 #include "desktop/ui/trees/DeskViews.h"
 #include "desktop/ui/trees/TileGridViews.h"
 #include "platform/vcl/Colors.h"
+#include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Numbers.h"
 
 using desktop::components::TStringGrid;
@@ -40,26 +40,8 @@ constexpr platform::vcl::TColor kGridColor = platform::vcl::RgbToColor(255, 247,
 const QColor kHeaderBack(255, 213, 194);
 const QColor kHeaderText(86, 0, 0);
 
-// How often a running search lets the window's events run, in ms.
-constexpr qint64 kEventsEvery = 50;
-
 // The columns whose header sorts the grid.
 bool IsSortColumn(int col) { return col == 4 || col == 5 || col == 11; }
-
-// The rows a grid shows below its header; none for the "none found" row.
-std::vector<TTileGridRow> GridRows(const TStringGrid& grid)
-{
-    std::vector<TTileGridRow> rows;
-    for (int row = 1; row < grid.RowCount(); ++row) {
-        if (grid.Cells(0, row).isEmpty())
-            continue;
-        TTileGridRow cells(kTileGridColumns);
-        for (int col = 0; col < kTileGridColumns; ++col)
-            cells[static_cast<size_t>(col)] = grid.Cells(col, row).toStdString();
-        rows.push_back(std::move(cells));
-    }
-    return rows;
-}
 
 }  // namespace
 
@@ -148,7 +130,28 @@ TSearchResults::TSearchResults(TDesktop& desk, TDragService& drags, QWidget* mai
                                      },
                                      [this](const TDrag&, QWidget*, QPoint) { SearchNEsGridEndDrag(); }});
     DeskViews(desk_).SearchNEsGrid = SearchNEsGrid;
+
+    tilesPage_ = {SearchTilesGrid, EditTile, &SearchTilesSortColumn, true};
+    nesPage_ = {SearchNEsGrid, EditNE, &SearchNEsSortColumn, false};
+    ConnectPage(tilesPage_);
+    ConnectPage(nesPage_);
 }
+
+void TSearchResults::ConnectPage(TPage& page)
+{
+    page.runner = new TSearchRunner(this);
+    page.fill = new TSearchGridFill(*page.grid);
+    connect(page.runner, &TSearchRunner::Progress, this, &TSearchResults::ShowProgress);
+    connect(page.runner, &TSearchRunner::Found, this,
+            [this, &page](std::shared_ptr<const TSearchGridRows> rows, int sortColumn) {
+                SearchFound(page, std::move(rows), sortColumn);
+            });
+    connect(page.runner, &TSearchRunner::Failed, this, [this](const QString& message) {
+        HideProgressWhenIdle();
+        platform::vcl::ShowMessage(message.toStdString());
+    });
+}
+
 
 TSearchResults::~TSearchResults() = default;
 
@@ -197,6 +200,15 @@ void TSearchResults::showEvent(QShowEvent* event)
     FormShow();
 }
 
+void TSearchResults::closeEvent(QCloseEvent* event)
+{
+    QWidget::closeEvent(event);
+    // A closed window searches no more; rows already found still go into their grid.
+    for (TPage* page : {&tilesPage_, &nesPage_})
+        page->runner->Stop();
+    PBarTile->hide();
+}
+
 void TSearchResults::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
@@ -225,11 +237,11 @@ void TSearchResults::FormShow()
     LayoutGrids();
     if (tag_ == 1) {
         SearchPage->setCurrentWidget(TabSheet1);
-        PutTileRows(*SearchTilesGrid, {});
+        ClearResult(tilesPage_);
         EditTile->setFocus();
     } else if (tag_ == 2) {
         SearchPage->setCurrentWidget(TabSheet2);
-        PutTileRows(*SearchNEsGrid, {});
+        ClearResult(nesPage_);
         EditNE->setFocus();
     }
 }
@@ -255,69 +267,75 @@ void TSearchResults::ShowProgress(int position, int maximum)
     PBarTile->setValue(std::min(position, PBarTile->maximum()));
 }
 
-void TSearchResults::ShowResult(TStringGrid& grid, std::vector<TTileGridRow> rows, int sortColumn)
+void TSearchResults::HideProgressWhenIdle()
 {
-    SortSearchRows(rows, sortColumn);
-    PutTileRows(grid, rows);
-    grid.SetTopRow(1);
-    grid.Invalidate();
+    if (!tilesPage_.runner->Running() && !nesPage_.runner->Running())
+        PBarTile->hide();
 }
 
-void TSearchResults::SearchTileClick() { RunSearch(*SearchTilesGrid, *EditTile, true); }
-
-void TSearchResults::SearchNEClick() { RunSearch(*SearchNEsGrid, *EditNE, false); }
-
-void TSearchResults::RunSearch(TStringGrid& grid, QLineEdit& edit, bool tiles)
+bool TSearchResults::Searching() const
 {
-    // A long search lets the window's events run now and then; meanwhile no
-    // second search starts.
-    if (searching_)
-        return;
-    searching_ = true;
-    for (QWidget* control : std::initializer_list<QWidget*>{SearchTile, SearchNE, EditTile, EditNE})
-        control->setEnabled(false);
-    PutTileRows(grid, {});
+    for (const TPage* page : {&tilesPage_, &nesPage_})
+        if (page->runner->Running() || page->fill->Busy())
+            return true;
+    return false;
+}
+
+void TSearchResults::ClearResult(TPage& page)
+{
+    page.runner->Stop();
+    page.fill->Start({});
+    HideProgressWhenIdle();
+}
+
+void TSearchResults::SearchTileClick() { RunSearch(tilesPage_); }
+
+void TSearchResults::SearchNEClick() { RunSearch(nesPage_); }
+
+void TSearchResults::RunSearch(TPage& page)
+{
+    // The result is cleared at once; the search runs on a worker and its rows
+    // arrive later (SearchFound). A search of the page still running stops.
+    ClearResult(page);
     PBarTile->setValue(0);
     PBarTile->show();
-    QElapsedTimer sinceEvents;
-    sinceEvents.start();
-    auto progress = [&](int position, int maximum) {
-        ShowProgress(position, maximum);
-        if (sinceEvents.elapsed() >= kEventsEvery) {
-            QCoreApplication::processEvents();
-            sinceEvents.restart();
-        }
-    };
-    const std::string text = edit.text().toStdString();
-    std::vector<TTileGridRow> rows = tiles ? SearchTiles(desk_, text, progress) : SearchNEs(desk_, text, progress);
-    ShowResult(grid, std::move(rows), tiles ? SearchTilesSortColumn : SearchNEsSortColumn);
-    PBarTile->hide();
-    for (QWidget* control : std::initializer_list<QWidget*>{SearchTile, SearchNE, EditTile, EditNE})
-        control->setEnabled(true);
-    edit.setFocus();
-    searching_ = false;
+    const std::string text = page.edit->text().toStdString();
+    page.runner->Start(SearchRequest(desk_, page.tiles ? TSearchKind::Tiles : TSearchKind::NEs, text),
+                       *page.sortColumn);
 }
 
-bool TSearchResults::HeaderPress(TStringGrid& grid, int& sortColumn, int x, int y)
+void TSearchResults::SearchFound(TPage& page, std::shared_ptr<const TSearchGridRows> rows, int sortColumn)
+{
+    HideProgressWhenIdle();
+    // The sort column was changed while the search ran.
+    if (sortColumn != *page.sortColumn) {
+        auto sorted = std::make_shared<TSearchGridRows>(*rows);
+        SortSearchGridRows(*sorted, *page.sortColumn);
+        rows = std::move(sorted);
+    }
+    page.fill->Start(std::move(rows));
+}
+
+bool TSearchResults::HeaderPress(TPage& page, int x, int y)
 {
     int col = -1;
     int row = -1;
-    grid.MouseToCell(x, y, col, row);
+    page.grid->MouseToCell(x, y, col, row);
     if (row != 0 || !IsSortColumn(col))
         return false;
-    sortColumn = col;
-    const int current = grid.Row();
-    std::vector<TTileGridRow> rows = GridRows(grid);
-    SortSearchRows(rows, sortColumn);
-    PutTileRows(grid, rows);
-    grid.SetRow(std::min(current, grid.RowCount() - 1));
-    grid.Invalidate();
+    *page.sortColumn = col;
+    const int current = page.grid->Row();
+    auto rows = std::make_shared<TSearchGridRows>(page.fill->Rows());
+    SortSearchGridRows(*rows, col);
+    page.fill->Start(std::move(rows));
+    page.grid->SetRow(std::min(current, page.grid->RowCount() - 1));
+    page.grid->Invalidate();
     return true;
 }
 
 void TSearchResults::SearchTilesGridMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y)
 {
-    if (HeaderPress(*SearchTilesGrid, SearchTilesSortColumn, x, y))
+    if (HeaderPress(tilesPage_, x, y))
         return;
     TileGridPress(desk_, drags_, *SearchTilesGrid, button, shift, x, y);
 }
@@ -331,7 +349,7 @@ void TSearchResults::SearchTilesGridDblClick()
 void TSearchResults::SearchNEsGridMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers, int x, int y)
 {
     TimerDragTree->stop();
-    if (HeaderPress(*SearchNEsGrid, SearchNEsSortColumn, x, y))
+    if (HeaderPress(nesPage_, x, y))
         return;
     // A press held on an NE row for the timer's 100 ms starts its drag.
     int col = -1;

@@ -8,13 +8,21 @@
 // bench, a tree or a spill line, whose drop reads the NE id from the current
 // row of the NE grid (TDeskViews::SearchNEId). The results stay between
 // showings: "Open Last Search" shows them again.
+//
+// A search runs on a worker thread (TSearchRunner) and its rows go into the
+// grid a slice at a time (TSearchGridFill), so the window stays live however
+// long the result. A new search of a page stops the one it still runs;
+// closing the window stops both, and the rows of a stopped search never
+// reach a grid.
 
 #include <QWidget>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "desktop/store/TileGrids.h"
+#include "desktop/ui/search/SearchRows.h"
 
 class QLabel;
 class QLineEdit;
@@ -26,6 +34,8 @@ class QToolButton;
 class TDesktop;
 class TDragService;
 class TOpenTilesHost;
+class TSearchGridFill;
+class TSearchRunner;
 struct TDrag;
 
 namespace desktop::components {
@@ -63,6 +73,13 @@ public:
     void SearchNEsGridEndDrag();
     void CloseButtonClick();
 
+    // A search runs or its rows are still going into a grid.
+    bool Searching() const;
+    // The searches and fills of the two pages.
+    TSearchRunner& TilesRunner() const { return *tilesPage_.runner; }
+    TSearchRunner& NEsRunner() const { return *nesPage_.runner; }
+    TSearchGridFill& TilesFill() const { return *tilesPage_.fill; }
+
     // The sort column of each grid (4, 5 or 11; 4 at first).
     int SearchTilesSortColumn = 4;
     int SearchNEsSortColumn = 4;
@@ -89,6 +106,7 @@ signals:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -97,21 +115,35 @@ private:
                        const char* editName, const char* buttonName, const char* gridName, int gridTag,
                        const char* nameHeader);
     void LayoutGrids();
-    // Shows a search's rows sorted by the grid's sort column.
-    void ShowResult(desktop::components::TStringGrid& grid, std::vector<TTileGridRow> rows, int sortColumn);
+    // What each page searches with.
+    struct TPage {
+        desktop::components::TStringGrid* grid = nullptr;
+        QLineEdit* edit = nullptr;
+        int* sortColumn = nullptr;
+        bool tiles = true;
+        TSearchRunner* runner = nullptr;
+        TSearchGridFill* fill = nullptr;
+    };
+    void ConnectPage(TPage& page);
+    // Stops the page's search and fill and leaves the "none found" row.
+    void ClearResult(TPage& page);
     // A press on a sortable header cell (columns 4, 5 and 11) makes that
     // column the grid's sort column and sorts; false for any other press.
-    bool HeaderPress(desktop::components::TStringGrid& grid, int& sortColumn, int x, int y);
+    bool HeaderPress(TPage& page, int x, int y);
     void DrawCell(desktop::components::TStringGrid& grid, int sortColumn, bool neIcons, int col, int row,
                   const QRect& rect);
-    // Runs the tile or NE search of the edit box's text and shows its rows.
-    void RunSearch(desktop::components::TStringGrid& grid, QLineEdit& edit, bool tiles);
-    // The progress of a running search on PBarTile.
+    // Starts the tile or NE search of the edit box's text.
+    void RunSearch(TPage& page);
+    // A search's sorted rows arrived: they go into the grid.
+    void SearchFound(TPage& page, std::shared_ptr<const TSearchGridRows> rows, int sortColumn);
+    // The progress bar shows while a search runs.
     void ShowProgress(int position, int maximum);
+    void HideProgressWhenIdle();
 
     TDesktop& desk_;
     TDragService& drags_;
     int tag_ = 0;
     bool centred_ = false;
-    bool searching_ = false;
+    TPage tilesPage_;
+    TPage nesPage_;
 };

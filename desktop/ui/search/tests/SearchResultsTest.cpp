@@ -9,7 +9,10 @@
 #include <QTest>
 #include <QTimer>
 
+#include <atomic>
+#include <chrono>
 #include <fstream>
+#include <thread>
 
 #include "desktop/components/KelvoTreeView.h"
 #include "desktop/components/StringGrid.h"
@@ -19,6 +22,8 @@
 #include "desktop/ui/drag/DragService.h"
 #include "desktop/ui/frame/FrameControls.h"
 #include "desktop/ui/search/SearchResults.h"
+#include "desktop/ui/search/SearchRunner.h"
+#include "platform/db/DatabaseError.h"
 #include "desktop/ui/tests/FrameFixture.h"
 #include "desktop/ui/trees/DeskViews.h"
 #include "desktop/ui/trees/NETrees.h"
@@ -62,11 +67,13 @@ protected:
         return t.FieldByName("ID").AsInteger();
     }
 
+    // Types the text and Enter, and waits until the rows are in the grid.
     void Search(QLineEdit* edit, const QString& text)
     {
         edit->clear();
         QTest::keyClicks(edit, text);
         QTest::keyClick(edit, Qt::Key_Return);
+        EXPECT_TRUE(kelvo::test::WaitUntil([&] { return !Window().Searching(); }));
     }
 
     static std::vector<QString> Column(const TStringGrid& grid, int col)
@@ -81,6 +88,33 @@ protected:
     {
         QTest::mouseClick(grid.viewport(), Qt::LeftButton, Qt::NoModifier, grid.CellRect(col, row).center());
     }
+
+    // Types the text and Enter without waiting for the search.
+    void StartSearch(QLineEdit* edit, const QString& text)
+    {
+        edit->clear();
+        QTest::keyClicks(edit, text);
+        QTest::keyClick(edit, Qt::Key_Return);
+    }
+
+    // Holds the first search of the runner on its worker until `release` is
+    // set or the search is stopped; later searches pass at once.
+    struct Gate {
+        std::atomic<int> scans{0};
+        std::atomic<bool> release{false};
+        std::atomic<bool> sawStop{false};
+
+        void HoldFirstSearchOf(TSearchRunner& runner)
+        {
+            runner.BeforeScan = [this](std::stop_token stop) {
+                if (scans++ > 0)
+                    return;
+                while (!release && !stop.stop_requested())
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                sawStop = stop.stop_requested();
+            };
+        }
+    };
 
     int cabinet = 0;
     int letters = 0;
@@ -278,6 +312,142 @@ TEST_F(SearchResultsTest, AnNERowDroppedOnTheBenchOrThePageBecomesAnNEItemThere)
     Form().Drags->SetRunner(nullptr);
     EXPECT_EQ(countNEItems(*Form().DesktopPage->GridData), pageBefore + 1);
     EXPECT_TRUE(Form().AniWizard->Animate());
+}
+
+TEST_F(SearchResultsTest, ANewSearchStopsTheRunningOneWhoseRowsNeverReachTheGrid)
+{
+    AddTile(letters, "plan.doc", 45000);
+    AddTile(letters, "other.doc", 45000);
+    Find("SearchTiles1")->trigger();
+    int delivered = 0;
+    QObject::connect(&Window().TilesRunner(), &TSearchRunner::Found, &Window(), [&] { ++delivered; });
+
+    // The first search is held on its worker while the window stays live.
+    Gate gate;
+    gate.HoldFirstSearchOf(Window().TilesRunner());
+    StartSearch(Window().EditTile, "plan");
+    ASSERT_TRUE(kelvo::test::WaitUntil([&] { return gate.scans == 1; }));
+    EXPECT_TRUE(Window().Searching());
+    EXPECT_TRUE(Window().EditTile->isEnabled());
+    EXPECT_FALSE(Window().PBarTile->isHidden());
+    EXPECT_EQ(Column(Tiles(), 4), std::vector<QString>{"none found"});
+
+    // A second text and Enter while it runs: the first one is stopped.
+    Search(Window().EditTile, "other");
+    EXPECT_EQ(Column(Tiles(), 4), std::vector<QString>{"other.doc"});
+    ASSERT_TRUE(kelvo::test::WaitUntil([&] { return Window().TilesRunner().Idle(); }));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(gate.sawStop);
+    EXPECT_EQ(delivered, 1);
+    EXPECT_EQ(Column(Tiles(), 4), std::vector<QString>{"other.doc"});
+    EXPECT_TRUE(Window().PBarTile->isHidden());
+
+    // A search that has already posted its rows when the next one starts: the rows are dropped.
+    Gate late;
+    late.HoldFirstSearchOf(Window().TilesRunner());
+    StartSearch(Window().EditTile, "plan");
+    ASSERT_TRUE(kelvo::test::WaitUntil([&] { return late.scans == 1; }));
+    late.release = true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));  // its rows are posted, not yet served
+    StartSearch(Window().EditTile, "other");
+    ASSERT_TRUE(kelvo::test::WaitUntil([&] { return !Window().Searching() && Window().TilesRunner().Idle(); }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(delivered, 2);
+    EXPECT_EQ(Column(Tiles(), 4), std::vector<QString>{"other.doc"});
+}
+
+TEST_F(SearchResultsTest, ClosingTheWindowStopsItsSearchAndLeavesNoStaleRows)
+{
+    AddTile(letters, "plan.doc", 45000);
+    Find("SearchTiles1")->trigger();
+    Gate gate;
+    gate.HoldFirstSearchOf(Window().TilesRunner());
+    StartSearch(Window().EditTile, "plan");
+    ASSERT_TRUE(kelvo::test::WaitUntil([&] { return gate.scans == 1; }));
+    // Showing the window again ("Open Last Search") lets the search run on.
+    Find("OpenLastSearch1")->trigger();
+    EXPECT_TRUE(Window().TilesRunner().Running());
+
+    Window().CloseButton->click();
+    EXPECT_FALSE(Window().isVisible());
+    ASSERT_TRUE(kelvo::test::WaitUntil([&] { return Window().TilesRunner().Idle(); }));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(gate.sawStop);
+    EXPECT_FALSE(Window().Searching());
+
+    Find("OpenLastSearch1")->trigger();
+    EXPECT_TRUE(Window().PBarTile->isHidden());
+    EXPECT_EQ(Column(Tiles(), 4), std::vector<QString>{"none found"});
+    Search(Window().EditTile, "plan");
+    EXPECT_EQ(Column(Tiles(), 4), std::vector<QString>{"plan.doc"});
+}
+
+TEST_F(SearchResultsTest, AWindowDestroyedWhileASearchRunsStopsItAndWaitsForIt)
+{
+    AddTile(letters, "plan.doc", 45000);
+    TDragService drags;
+    auto* window = new TSearchResults(Desk(), drags, nullptr);
+    std::atomic<bool> entered{false};
+    std::atomic<bool> sawStop{false};
+    window->NEsRunner().BeforeScan = [&](std::stop_token stop) {
+        entered = true;
+        while (!stop.stop_requested())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        sawStop = true;
+    };
+    window->show();
+    window->EditNE->setText("Drafts");
+    QTest::mouseClick(window->SearchNE, Qt::LeftButton);
+    ASSERT_TRUE(kelvo::test::WaitUntil([&] { return entered.load(); }));
+    delete window;
+    EXPECT_TRUE(sawStop);
+    QCoreApplication::processEvents();  // nothing left to deliver to the window
+}
+
+TEST_F(SearchResultsTest, AFailedSearchSaysWhyAndListsNothing)
+{
+    AddTile(letters, "plan.doc", 45000);
+    Find("SearchTiles1")->trigger();
+    Window().TilesRunner().BeforeScan = [](std::stop_token) {
+        throw platform::db::EDatabaseError("Cannot read KelvoCabinets.db: disk I/O error");
+    };
+    Search(Window().EditTile, "plan");
+    EXPECT_EQ(dialogs_.last(), "Cannot read KelvoCabinets.db: disk I/O error");
+    EXPECT_EQ(Column(Tiles(), 4), std::vector<QString>{"none found"});
+    EXPECT_TRUE(Window().PBarTile->isHidden());
+}
+
+TEST_F(SearchResultsTest, ALongResultFillsTheGridInSlicesAndAHeaderClickMeanwhileSortsEveryRow)
+{
+    // Names ascending, dates descending.
+    for (int i = 0; i < 30; ++i)
+        AddTile(letters, "report " + std::string(i < 10 ? "0" : "") + std::to_string(i) + ".doc", 45000 + 29 - i);
+    Find("SearchTiles1")->trigger();
+    Window().TilesFill().MaxRowsPerSlice = 7;
+    // Right after the rows arrive only the first slice is in; the header is clicked then.
+    int firstSlice = -1;
+    bool busy = false;
+    QObject::connect(&Window().TilesRunner(), &TSearchRunner::Found, &Window(), [&] {
+        if (firstSlice >= 0)
+            return;
+        firstSlice = Tiles().RowCount() - 1;
+        busy = Window().Searching();
+        EXPECT_EQ(Tiles().Cells(4, 1), "report 00.doc");
+        EXPECT_EQ(Tiles().Row(), 1);
+        Click(Tiles(), 11, 0);
+    });
+    StartSearch(Window().EditTile, "report");
+    ASSERT_TRUE(kelvo::test::WaitUntil([&] { return firstSlice >= 0 && !Window().Searching(); }));
+    EXPECT_EQ(firstSlice, 7);
+    EXPECT_TRUE(busy);
+    EXPECT_EQ(Window().SearchTilesSortColumn, 11);
+    const auto names = Column(Tiles(), 4);
+    ASSERT_EQ(names.size(), 30u);
+    for (int i = 0; i < 30; ++i)
+        EXPECT_EQ(names[static_cast<size_t>(i)],
+                  "report " + QString(29 - i < 10 ? "0" : "") + QString::number(29 - i) + ".doc");
+    const auto dates = Column(Tiles(), 11);
+    EXPECT_TRUE(std::is_sorted(dates.begin(), dates.end()));
 }
 
 }  // namespace
