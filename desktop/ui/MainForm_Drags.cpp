@@ -5,6 +5,7 @@
 #include "desktop/store/DeskCopies.h"
 #include "desktop/ui/BenchView.h"
 #include "desktop/ui/drag/DragDispatcher.h"
+#include "desktop/ui/drag/ShellDrops.h"
 #include "desktop/ui/frame/BenchPanel.h"
 #include "desktop/ui/trees/DeskViews.h"
 #include "desktop/ui/trees/NETrees.h"
@@ -38,4 +39,13 @@ void TMainForm::AttachDragDispatcher()
     });
     for (int i = kCabTreeIndex; i <= kLastConfigTree; ++i)
         Dispatcher->AddNETree(NETree(Desk, i), i >= kFirstSpillTree && i < kFirstSpillTree + 5);
+
+    // Files and folders from the file manager.
+    ShellDrops = new TShellDrops(Desk, this);
+    ShellDrops->DragnDropForm = DragnDropForm;
+    ShellDrops->CreateShortcuts = CreateShortcuts;
+    ShellDrops->DesktopShown = [this] { return CurrentView() == static_cast<int>(ViewId::Desktop); };
+    ShellDrops->AttachDesktop(DesktopPage);
+    ShellDrops->AttachBench(BenchView, BenchPanel);
+    ShellDrops->AttachCabinet(CabinetsPage);
 }
