@@ -49,25 +49,12 @@ void Expand(TFolderTreePlan& plan, int row)
         return;
     const std::string path = folder.Path;
     const int level = folder.Level;
-    std::vector<std::string> folders;
-    std::vector<std::string> files;
-    std::error_code error;
-    fs::directory_iterator it(fs::path(path), error);
-    for (; !error && it != fs::directory_iterator(); it.increment(error)) {
-        std::error_code kindError;
-        const std::string name = it->path().filename().string();
-        if (it->is_directory(kindError))
-            folders.push_back(name);
-        else if (it->is_regular_file(kindError))
-            files.push_back(name);
-    }
-    SortByName(folders);
-    SortByName(files);
-    for (const std::string& name : folders) {
+    const TFolderListing listing = ListFolderEntries(path);
+    for (const std::string& name : listing.Folders) {
         const std::string sub = paths::Join(path, name);
         plan.Folders.push_back({sub, level + 1, row, false, IsFolderLink(sub)});
     }
-    for (const std::string& name : files)
+    for (const std::string& name : listing.Files)
         plan.Files.push_back({paths::Join(path, name), row, {}});
 }
 
@@ -137,6 +124,24 @@ int AppendImportedNE(TDesktop& desk, const std::string& name, int level, int par
 }
 
 }  // namespace
+
+TFolderListing ListFolderEntries(const std::string& folder)
+{
+    TFolderListing listing;
+    std::error_code error;
+    fs::directory_iterator it(fs::path(folder), error);
+    for (; !error && it != fs::directory_iterator(); it.increment(error)) {
+        std::error_code kindError;
+        const std::string name = it->path().filename().string();
+        if (it->is_directory(kindError))
+            listing.Folders.push_back(name);
+        else if (it->is_regular_file(kindError))
+            listing.Files.push_back(name);
+    }
+    SortByName(listing.Folders);
+    SortByName(listing.Files);
+    return listing;
+}
 
 bool TFolderTreePlan::HasSubFolders() const
 {

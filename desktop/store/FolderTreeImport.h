@@ -18,6 +18,15 @@
 
 class TDesktop;
 
+// The names of a folder's sub-folders (links to folders among them) and of
+// its files, hidden ones included, each sorted by name without regard to
+// case; both empty for a folder that cannot be read.
+struct TFolderListing {
+    std::vector<std::string> Folders;
+    std::vector<std::string> Files;
+};
+TFolderListing ListFolderEntries(const std::string& folder);
+
 // A folder of the import (the original's `foldergrid` row).
 struct TImportFolder {
     std::string Path;
