@@ -24,19 +24,6 @@ namespace {
 
 constexpr int kItemSide = 48;
 
-// The message of a move or copy that failed; the rest of the drop makes shortcuts.
-void ShowFallback(const char* what, const std::string& name, const char* failure)
-{
-    platform::vcl::ShowMessage(std::string(what) + name + "\r" + failure +
-                               "\rA shortcut will be created instead.\rIf the file is in use, close it and try again");
-}
-
-// What became of one dropped path: the item's kind and location.
-struct TPlaced {
-    int Kind = dkFile;
-    std::string Location;
-};
-
 // Moves or copies the path into the folder under its own name, or the first
 // free "(n)" name; "" when it could not be done.
 std::string MoveOrCopyInto(const std::string& source, const std::string& folder, bool move, std::string& why)
@@ -54,33 +41,37 @@ std::string MoveOrCopyInto(const std::string& source, const std::string& folder,
 }
 
 // One path by the drop's mode; the mode turns to shortcuts after a failure.
-std::optional<TPlaced> Place(TDesktop& desk, const std::string& path, bool folder, const std::string& into,
-                             TShellDropMode& mode)
+void Place(TDroppedPath& placed, const std::string& into, TShellDropMode& mode)
 {
-    const std::string name = paths::FileName(path);
-    const char* what = folder ? "Folder: " : "File: ";
+    const std::string name = paths::FileName(placed.Source);
+    const bool folder = placed.Folder;
     if (mode == TShellDropMode::Move || mode == TShellDropMode::Copy) {
         const bool move = mode == TShellDropMode::Move;
         std::string why;
-        const std::string made = MoveOrCopyInto(path, into, move, why);
+        const std::string made = MoveOrCopyInto(placed.Source, into, move, why);
         if (!made.empty()) {
-            const char* done = move ? (folder ? "Moving Folder: " : "Moving File: ")
-                                    : (folder ? "Copied Folder: " : "Copied File: ");
-            WriteActivityLog(desk, done + name, true);
-            return TPlaced{folder ? dkFolder : dkFile, made};
+            placed.Kind = folder ? dkFolder : dkFile;
+            placed.Location = made;
+            placed.LogLine = std::string(move ? (folder ? "Moving Folder: " : "Moving File: ")
+                                              : (folder ? "Copied Folder: " : "Copied File: ")) +
+                             name;
+            return;
         }
-        WriteActivityLog(desk, std::string(move ? "Unable to move: " : "Unable to copy: ") + path + " (" + why + ")");
-        ShowFallback(what, name, move ? "Could not be renamed" : "Could not be copied");
+        placed.FailureLog = std::string(move ? "Unable to move: " : "Unable to copy: ") + placed.Source + " (" + why + ")";
+        placed.Failure = std::string(folder ? "Folder: " : "File: ") + name + "\r" +
+                         (move ? "Could not be renamed" : "Could not be copied") +
+                         "\rA shortcut will be created instead.\rIf the file is in use, close it and try again";
         mode = TShellDropMode::Shortcut;
     }
     std::string link;
     paths::CreateFolders(into);
-    if (!CreateShortcut(path, paths::WithSep(into), link)) {
-        WriteActivityLog(desk, "Unable to create a shortcut to: " + path, true);
-        return std::nullopt;
+    if (!CreateShortcut(placed.Source, paths::WithSep(into), link)) {
+        placed.LogLine = "Unable to create a shortcut to: " + placed.Source;
+        return;
     }
-    WriteActivityLog(desk, std::string(folder ? "Shortcut to Folder: " : "Shortcut to File: ") + name, true);
-    return TPlaced{dkFile, link};
+    placed.Kind = dkFile;
+    placed.Location = link;
+    placed.LogLine = std::string(folder ? "Shortcut to Folder: " : "Shortcut to File: ") + name;
 }
 
 }  // namespace
@@ -113,40 +104,64 @@ std::vector<QPoint> ShellDropPositions(QPoint at, int count, bool cascade, int r
     return places;
 }
 
-TShellDropResult DropShellFiles(TDesktop& desk, TDeskItemModel& items, const TShellDropRequest& request)
+std::vector<TDroppedPath> PlaceDroppedPaths(const TShellDropRequest& request, TShellDropMode& mode)
 {
-    TShellDropResult result;
-    result.Mode = request.Mode;
+    std::vector<TDroppedPath> placed;
     // Without the page's folder there is nowhere to put anything.
     if (request.Folder.empty())
-        return result;
+        return placed;
+    for (const std::string& given : request.Paths) {
+        TDroppedPath path;
+        path.Source = paths::WithoutSep(given);
+        if (paths::PathExists(path.Source)) {
+            path.Folder = paths::DirectoryExists(path.Source) && !shell::IsShortcut(path.Source);
+            Place(path, request.Folder, mode);
+        }
+        placed.push_back(std::move(path));
+    }
+    return placed;
+}
+
+TShellDropResult StoreDroppedItems(TDesktop& desk, TDeskItemModel& items, const TShellDropRequest& request,
+                                   const std::vector<TDroppedPath>& placed, TShellDropMode mode)
+{
+    TShellDropResult result;
+    result.Mode = mode;
     const QPoint at(SnapToStep(request.At.x(), request.SnapStep), SnapToStep(request.At.y(), request.SnapStep));
     const std::vector<QPoint> places =
-        ShellDropPositions(at, static_cast<int>(request.Paths.size()), request.Cascade && !items.IsBench(),
-                           request.RowWidth);
-    for (size_t i = 0; i < request.Paths.size(); ++i) {
-        const std::string path = paths::WithoutSep(request.Paths[i]);
-        if (!paths::PathExists(path))
-            continue;
-        const bool folder = paths::DirectoryExists(path) && !shell::IsShortcut(path);
-        const std::optional<TPlaced> placed = Place(desk, path, folder, request.Folder, result.Mode);
-        if (!placed)
+        ShellDropPositions(at, static_cast<int>(placed.size()), request.Cascade && !items.IsBench(), request.RowWidth);
+    for (size_t i = 0; i < placed.size(); ++i) {
+        const TDroppedPath& path = placed[i];
+        if (!path.Failure.empty()) {
+            WriteActivityLog(desk, path.FailureLog);
+            platform::vcl::ShowMessage(path.Failure);
+        }
+        if (!path.LogLine.empty())
+            WriteActivityLog(desk, path.LogLine, true);
+        if (path.Location.empty())
             continue;
         TDeskItem item;
-        item.Kind = placed->Kind;
-        item.Location = placed->Location;
+        item.Kind = path.Kind;
+        item.Location = path.Location;
         item.Bounds = QRect(places[i], QSize(kItemSide, kItemSide));
-        item.Caption = paths::FileName(path);
+        item.Caption = paths::FileName(path.Source);
         const int row = items.Append(item, DeskItemPicture(desk, item));
         if (items.IsBench())
             SaveBenchItem(desk, items, row, true);
         else
             SaveDeskItem(desk, items, row, true);
-        if (request.ImagePreviews && IsItemPictureFile(path))
+        if (request.ImagePreviews && IsItemPictureFile(path.Source))
             SetDeskItemImageFromTarget(desk, items.Item(row).DeskId, items);
         result.Rows.push_back(row);
     }
     if (!result.Rows.empty())
         SaveDeskItemPictures(desk, items);
     return result;
+}
+
+TShellDropResult DropShellFiles(TDesktop& desk, TDeskItemModel& items, const TShellDropRequest& request)
+{
+    TShellDropMode mode = request.Mode;
+    const std::vector<TDroppedPath> placed = PlaceDroppedPaths(request, mode);
+    return StoreDroppedItems(desk, items, request, placed, mode);
 }

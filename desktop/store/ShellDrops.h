@@ -47,8 +47,30 @@ bool DropHoldsPicture(const std::vector<std::string>& paths);
 // 64 pixels lower at at.x() when the next place would reach `rowWidth`.
 std::vector<QPoint> ShellDropPositions(QPoint at, int count, bool cascade, int rowWidth);
 
-// Makes the items of a drop in `items` (the desktop page's model or the
-// bench's), stores each (SaveDeskItem or SaveBenchItem) and the model's
-// pictures, and logs what was done to each path. Paths that no longer exist
-// are left out.
+// What one dropped path became on disk.
+struct TDroppedPath {
+    std::string Source;
+    bool Folder = false;
+    int Kind = 1;             // the item's kind: 1 a file or a shortcut, 2 a folder
+    std::string Location;     // the path made; "" when nothing was made
+    std::string LogLine;      // what was done ("Moving File: plan.txt")
+    std::string Failure;      // the message of a move or copy that failed ("" none)
+    std::string FailureLog;   // why it failed, for the activity log
+};
+
+// The file work of a drop, in drop order: each path moved, copied or linked
+// into the request's folder; after a failed move or copy the rest become
+// shortcuts (`mode` ends as the mode the drop ended in). Touches the file
+// system only, so it may run away from the window's thread. Paths that no
+// longer exist are left out.
+std::vector<TDroppedPath> PlaceDroppedPaths(const TShellDropRequest& request, TShellDropMode& mode);
+
+// The items of the placed paths in `items` (the desktop page's model or the
+// bench's): each failure's message shown and every log line written, each
+// item stored (SaveDeskItem or SaveBenchItem) at the place of its path's
+// number, and the model's pictures saved.
+TShellDropResult StoreDroppedItems(TDesktop& desk, TDeskItemModel& items, const TShellDropRequest& request,
+                                   const std::vector<TDroppedPath>& placed, TShellDropMode mode);
+
+// Both at once, on the caller's thread.
 TShellDropResult DropShellFiles(TDesktop& desk, TDeskItemModel& items, const TShellDropRequest& request);

@@ -166,7 +166,8 @@ int TShellDrops::AskDropMode(int tag, bool picture, int count)
 
 void TShellDrops::WindowsDragnDropDesktopFMDragDrop(TShellDropTarget* sender, const QStringList& files, QPoint at)
 {
-    if (!sender || files.isEmpty())
+    // A drop that comes while another is still being handled is not taken.
+    if (!sender || files.isEmpty() || busy_)
         return;
     const int tag = sender->Tag();
     const std::vector<std::string> paths = ToPaths(files);
@@ -188,16 +189,34 @@ void TShellDrops::WindowsDragnDropDesktopFMDragDrop(TShellDropTarget* sender, co
     request.SnapStep = desk_.SettingVars.SnapStep;
     request.RowWidth = desktop_->PanelGridBackground->width();
     request.ImagePreviews = desk_.SettingVars.ShowImages;
+    const std::string page = desktop_->ShownPage();
     if (tag == kDesktopTag) {
         request.At = at;
         request.Folder = desktop_->PageFolder;
-        DropShellFiles(desk_, *desktop_->GridData, request);
-        desktop_->ItemsView->UpdateDesktopScrollHints();
-    } else if (tag == kBenchTag) {
+    } else {
         // The bench's items lie on BenchMain, inside the panel the target is bound to.
         request.At = sender->Control() ? bench_->BenchMain()->mapFrom(sender->Control(), at) : at;
         request.Folder = desk_.BenchFolder;
-        DropShellFiles(desk_, bench_->Model(), request);
+    }
+
+    // The moves and copies may take a while: they run away from the window.
+    busy_ = true;
+    TShellDropMode finalMode = request.Mode;
+    std::vector<TDroppedPath> placed;
+    const bool done = RunAway([&] { placed = PlaceDroppedPaths(request, finalMode); });
+    busy_ = false;
+    if (!done || !desktop_)
+        return;
+    if (tag == kDesktopTag) {
+        // The files went into the folder of the page shown when they were dropped.
+        if (desktop_->ShownPage() != page) {
+            WriteActivityLog(desk_, "Dropped files were put in the folder of page " + page, true);
+            return;
+        }
+        StoreDroppedItems(desk_, *desktop_->GridData, request, placed, finalMode);
+        desktop_->ItemsView->UpdateDesktopScrollHints();
+    } else {
+        StoreDroppedItems(desk_, bench_->Model(), request, placed, finalMode);
         bench_->UpdateBenchScrollHints();
     }
 }

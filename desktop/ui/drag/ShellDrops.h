@@ -62,7 +62,7 @@ public:
     // under the cabinet tree's selected node.
     void BenchFolderDropped(int benchRow);
 
-    // Set while a tree import runs; another drop meanwhile is not taken.
+    // Set while a drop is being handled; another drop meanwhile is not taken.
     bool Busy() const { return busy_; }
 
     // The question of the tree drop (Copy, Link or Cancel), owned by the window.
