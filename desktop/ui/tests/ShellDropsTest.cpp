@@ -202,7 +202,9 @@ TEST_F(ShellDropsTest, ThreeFilesDroppedOnThePageInEachMode)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.setting);
         Page().GridData->Clear();
-        Desk().SettingVars.CreateShortcuts = c.setting;
+        // The mode chosen in the window's drop-mode list.
+        Form().CreateShortcuts->setCurrentIndex(c.setting);
+        ASSERT_EQ(Desk().SettingVars.CreateShortcuts, c.setting);
         const fs::path from = Outside() / std::to_string(c.setting);
         const QStringList files = Files(from, {"one.txt", "two.txt", "three.txt"});
         const int storedBefore = StoredItemsOf(PageItems().PageId());
