@@ -74,6 +74,13 @@ protected:
         Desk().FilesInSystemFolder = (Folder() / "Data" / "Files in System").string() + "/";
     }
 
+    void TearDown() override
+    {
+        EXPECT_EQ(answers_.Unexpected(), 0) << "a window came up that the test did not expect";
+        EXPECT_TRUE(answers_.AllUsed()) << "a window the test expected did not come up";
+        DragDispatch::TearDown();
+    }
+
     std::string Ini() { return THintCenter::IniFile(Desk().StartFolder); }
     fs::path Outside() { return Folder() / "outside"; }
     THintCenter& Hints() { return *Form().ShellDrops->HintCenter(); }
@@ -173,6 +180,9 @@ protected:
     }
     QWidget* CabTreeSurface() { return Form().CabinetsPage->CabTree->viewport(); }
 
+    // Every modal window of a test is answered (or closed and counted) here.
+    ModalAnswers answers_;
+
     // Clicks a button of the copy-or-link question.
     static std::function<void(QWidget*)> Click(const char* button)
     {
@@ -268,10 +278,9 @@ TEST_F(ShellDropsTest, TheCopyMoveHintAsksUntilItIsTurnedOff)
     Form().SwitchView(1);
     platform::ini::TIniFile(Ini()).WriteString("Hint_2", "Show", "True");
     Desk().SettingVars.CreateShortcuts = 1;  // move
-    ModalAnswers answers;
     int page = -1;
     bool dontShowOffered = false;
-    answers.Then([&](QWidget* modal) {
+    answers_.Then([&](QWidget* modal) {
         EXPECT_EQ(modal, &Hints());
         EXPECT_EQ(modal->windowTitle(), "Hint Center");
         page = Hints().Notebook->currentIndex();
@@ -293,23 +302,23 @@ TEST_F(ShellDropsTest, TheCopyMoveHintAsksUntilItIsTurnedOff)
     // Turned off: the next drop copies without asking.
     ASSERT_TRUE(DropOn(Page().PanelGrid, Files(Outside() / "again", {"kept.txt"}), {80, 10}));
     EXPECT_EQ(PageItems().Count(), 2);
-    EXPECT_EQ(answers.Unexpected(), 0);
+    EXPECT_EQ(answers_.Unexpected(), 0);
 
     // "Always ask me" asks on every drop, cannot be turned off, and stays.
     Desk().SettingVars.CreateShortcuts = 0;
-    answers.Then([&](QWidget*) {
+    answers_.Then([&](QWidget*) {
         dontShowOffered = Hints().DontShow->isVisibleTo(&Hints());
         Hints().CreateShortcuts->setCurrentIndex(0);  // move
         QTest::mouseClick(Hints().LMD3DEffectButton1, Qt::LeftButton);
     });
     const QStringList moved = Files(Outside() / "asked", {"moved.txt"});
     ASSERT_TRUE(DropOn(Page().PanelGrid, moved, {150, 10}));
-    EXPECT_TRUE(answers.AllUsed());
+    EXPECT_TRUE(answers_.AllUsed());
     EXPECT_FALSE(dontShowOffered);
     EXPECT_FALSE(fs::exists(moved[0].toStdString()));
     EXPECT_EQ(Desk().SettingVars.CreateShortcuts, 0);
     EXPECT_EQ(Desk().SettingVars.CreateShortcutsLast, 0);
-    EXPECT_EQ(answers.Unexpected(), 0);
+    EXPECT_EQ(answers_.Unexpected(), 0);
 }
 
 TEST_F(ShellDropsTest, TheTileAndPictureHintsComeWhenTheyMatter)
@@ -318,21 +327,20 @@ TEST_F(ShellDropsTest, TheTileAndPictureHintsComeWhenTheyMatter)
     platform::ini::TIniFile ini(Ini());
     ini.WriteString("Hint_0", "Show", "True");
     ini.WriteString("Hint_1", "Show", "True");
-    ModalAnswers answers;
     // One file, no picture: no hint at all; several on the bench: no tile hint.
     ASSERT_TRUE(DropOn(Page().PanelGrid, Files(Outside() / "single", {"one.txt"}), {10, 10}));
     ASSERT_TRUE(DropOn(BenchMain(), Files(Outside() / "bench", {"b1.txt", "b2.txt"}), {10, 5}));
-    EXPECT_EQ(answers.Unexpected(), 0);
+    EXPECT_EQ(answers_.Unexpected(), 0);
 
     // A picture among several files on the page: the picture hint, then the tile hint.
     std::vector<int> pages;
-    answers.Then([&](QWidget*) {
+    answers_.Then([&](QWidget*) {
         pages.push_back(Hints().Notebook->currentIndex());
         EXPECT_FALSE(Hints().AutoImage->isChecked());
         Hints().AutoImage->setChecked(true);
         QTest::mouseClick(Hints().LMD3DEffectButton1, Qt::LeftButton);
     });
-    answers.Then([&](QWidget*) {
+    answers_.Then([&](QWidget*) {
         pages.push_back(Hints().Notebook->currentIndex());
         EXPECT_TRUE(Hints().AutoTile->isChecked());  // cascade is off
         Hints().AutoTile->setChecked(false);
@@ -357,7 +365,7 @@ TEST_F(ShellDropsTest, TheTileAndPictureHintsComeWhenTheyMatter)
     ASSERT_EQ(PageItems().Count(), before + 2);
     EXPECT_EQ(PageItems().Item(before + 2).Bounds.topLeft(), QPoint(74, 164));
     EXPECT_TRUE(fs::exists(Desk().DeskThumbnailsFolder + "D" + std::to_string(PageItems().Item(before + 2).DeskId) + ".bmp"));
-    EXPECT_EQ(answers.Unexpected(), 0);
+    EXPECT_EQ(answers_.Unexpected(), 0);
 }
 
 TEST_F(ShellDropsTest, TheDragInPanelSaysItIsNotYetImplemented)
@@ -384,8 +392,7 @@ TEST_F(ShellDropsTest, AFolderDroppedOnTheCabinetTreeBecomesNEsAndTiles)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const int target = SelectedTarget(c.what);
-        ModalAnswers answers;
-        answers.Then(Click("ButtonLink"));
+        answers_.Then(Click("ButtonLink"));
         dialogs_.clear();
         dialogs_.QueueAnswer(c.subFolders);
         QSignalSpy finished(Form().ShellDrops, &TShellDrops::TreeImportFinished);
@@ -407,7 +414,7 @@ TEST_F(ShellDropsTest, AFolderDroppedOnTheCabinetTreeBecomesNEsAndTiles)
         // The tree shows the new NE below the target.
         EXPECT_NE(FindNENode(Form().CabinetsPage->CabTree, projNE), nullptr);
         EXPECT_TRUE(Logged("creating tile: a.txt"));
-        EXPECT_EQ(answers.Unexpected(), 0);
+        EXPECT_EQ(answers_.Unexpected(), 0);
     }
 }
 
@@ -415,8 +422,7 @@ TEST_F(ShellDropsTest, CopiedFilesDroppedOnATreeAreTilesOfTheSelectedNEWithoutAQ
 {
     const int target = SelectedTarget("Target");
     const QStringList files = Files(Outside(), {"one.txt", "two.doc"});
-    ModalAnswers answers;
-    answers.Then(Click("ButtonCopy"));
+    answers_.Then(Click("ButtonCopy"));
     QSignalSpy finished(Form().ShellDrops, &TShellDrops::TreeImportFinished);
     ASSERT_TRUE(DropOn(CabTreeSurface(), files, {5, 5}));
     ASSERT_TRUE(finished.count() == 1 || finished.wait(20000));
@@ -436,15 +442,13 @@ TEST_F(ShellDropsTest, CancelOrALinkLoopLeavesTheStoreWhole)
     const fs::path proj = ProjectTree();
     fs::create_directory_symlink(proj, proj / "docs" / "loop");
     {
-        ModalAnswers answers;
-        answers.Then(Click("ButtonCancel"));
+        answers_.Then(Click("ButtonCancel"));
         ASSERT_TRUE(DropOn(CabTreeSurface(), {QString::fromStdString(proj.string())}, {5, 5}));
-        EXPECT_TRUE(answers.AllUsed());
+        EXPECT_TRUE(answers_.AllUsed());
         EXPECT_TRUE(ChildNEs(target).empty());
         EXPECT_TRUE(dialogs_.texts().empty());
     }
-    ModalAnswers answers;
-    answers.Then(Click("ButtonLink"));
+    answers_.Then(Click("ButtonLink"));
     dialogs_.QueueAnswer(Answer::Yes);
     QSignalSpy finished(Form().ShellDrops, &TShellDrops::TreeImportFinished);
     ASSERT_TRUE(DropOn(CabTreeSurface(), {QString::fromStdString(proj.string())}, {5, 5}));
@@ -461,15 +465,14 @@ TEST_F(ShellDropsTest, AConfigurationPanelTakesDropsOnlyWhileItShowsAnNE)
     TKelvoTreeView* panelTree = cabinets.CabConfigTree[0];
     ASSERT_NE(panelTree, nullptr);
     const QStringList files = Files(Outside(), {"one.txt"});
-    ModalAnswers answers;
     EXPECT_FALSE(DropOn(panelTree->viewport(), files, {5, 5}));
-    EXPECT_EQ(answers.Unexpected(), 0);
+    EXPECT_EQ(answers_.Unexpected(), 0);
     EXPECT_TRUE(dialogs_.texts().empty());
 
     // Showing an NE, the panel takes files into its selected node's NE.
     const int ne = ShownNE("Shown");
     FillNETree(Desk(), Desk().SettingVars.Cabinet_Last, kFirstConfigTree, ne, ne, false);
-    answers.Then(Click("ButtonLink"));
+    answers_.Then(Click("ButtonLink"));
     QSignalSpy finished(Form().ShellDrops, &TShellDrops::TreeImportFinished);
     ASSERT_TRUE(DropOn(panelTree->viewport(), files, {5, 5}));
     ASSERT_TRUE(finished.count() == 1 || finished.wait(20000));
@@ -482,8 +485,7 @@ TEST_F(ShellDropsTest, ABenchFolderDroppedOnTheCabinetTreeIsImported)
     const fs::path proj = ProjectTree();
     const int row = Put(Bench(), dkFolder, proj.string(), QPoint(10, 5), "Proj");
     TKelvoTreeView* tree = Form().CabinetsPage->CabTree;
-    ModalAnswers answers;
-    answers.Then(Click("ButtonLink"));
+    answers_.Then(Click("ButtonLink"));
     dialogs_.QueueAnswer(Answer::No);
     QSignalSpy finished(Form().ShellDrops, &TShellDrops::TreeImportFinished);
     ASSERT_TRUE(Drag(Form().BenchView->Control(row), {{tree->viewport(), NodeCenter(tree, target)}}));
@@ -494,7 +496,7 @@ TEST_F(ShellDropsTest, ABenchFolderDroppedOnTheCabinetTreeIsImported)
     EXPECT_EQ(TileFiles(top.at("Proj")), std::vector<std::string>{(proj / "a.txt").string()});
     // The bench item stays.
     EXPECT_EQ(Bench().Count(), 1);
-    EXPECT_EQ(answers.Unexpected(), 0);
+    EXPECT_EQ(answers_.Unexpected(), 0);
 }
 
 }  // namespace
