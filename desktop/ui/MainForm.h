@@ -119,6 +119,7 @@ class TScrapSheetViewer;
 class Tclipselection;
 class TDragService;
 class TDragDispatcher;
+class TShellDrops;
 class TKelvoServer;
 class TSavedLists;
 
@@ -171,6 +172,7 @@ public:
     TBenchView* BenchView = nullptr;       // draws BenchItems; AnimateTileTimer
     TDragService* Drags = nullptr;         // every drag between the window's controls
     TDragDispatcher* Dispatcher = nullptr; // where drags of drag objects end (MapFileEndDrag)
+    TShellDrops* ShellDrops = nullptr;     // files and folders dropped from the file manager
     TKelvoServer* KelvoServer = nullptr;  // service "Kelvo", topic "KelvoServer", item "Kelvo"
 
     // The handle of this window among the running copies (0 before FormCreate).

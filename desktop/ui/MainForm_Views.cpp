@@ -12,6 +12,7 @@
 #include "desktop/ui/MainForm.h"
 #include "desktop/ui/TileCommands.h"
 #include "desktop/ui/drag/DragDispatcher.h"
+#include "desktop/ui/drag/ShellDrops.h"
 #include "desktop/ui/frame/BenchPanel.h"
 #include "desktop/ui/trees/DeskViews.h"
 #include "desktop/ui/trees/NETrees.h"
@@ -85,6 +86,15 @@ void TMainForm::AttachDragDispatcher()
     SpillPage->EndDrag = Dispatcher->EndDragHook();
     for (int i = kCabTreeIndex; i <= kLastConfigTree; ++i)
         Dispatcher->AddNETree(NETree(Desk, i), i >= kFirstSpillTree && i < kFirstSpillTree + 5);
+
+    // Files and folders from the file manager.
+    ShellDrops = new TShellDrops(Desk, this);
+    ShellDrops->DragnDropForm = DragnDropForm;
+    ShellDrops->CreateShortcuts = CreateShortcuts;
+    ShellDrops->DesktopShown = [this] { return CurrentView() == static_cast<int>(ViewId::Desktop); };
+    ShellDrops->AttachDesktop(DesktopPage);
+    ShellDrops->AttachBench(BenchView, BenchPanel);
+    ShellDrops->AttachCabinet(CabinetsPage);
 }
 
 void TMainForm::BuildWizards()

@@ -273,6 +273,8 @@ TEST_F(DragDispatch, FilesDroppedFromOutsideStillArriveAsFiles)
     // The page's shell drop target hears a drop of files on the background;
     // the drag service and its dispatcher let it pass.
     QStringList heard;
+    // Only the drop target itself is looked at here; what the window makes of the drop is tested apart.
+    QObject::disconnect(Page().WindowsDragnDropDesktop, &frame::TShellDropTarget::OnFMDragDrop, nullptr, nullptr);
     QObject::connect(Page().WindowsDragnDropDesktop, &frame::TShellDropTarget::OnFMDragDrop,
             [&](frame::TShellDropTarget*, const QStringList& files, QPoint) { heard = files; });
     QMimeData data;

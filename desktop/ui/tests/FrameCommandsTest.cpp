@@ -346,7 +346,8 @@ TEST_F(FrameTest, FileDropTargetsTakeLocalFilesOnlyWhileEnabled)
         QApplication::sendEvent(surface, &dropped);
         return enter.isAccepted() && dropped.isAccepted();
     };
-    // Nobody listens yet: the drop is not taken.
+    // Nobody listens (the window's own handling set apart): the drop is not taken.
+    QObject::disconnect(target, &frame::TShellDropTarget::OnFMDragDrop, nullptr, nullptr);
     EXPECT_FALSE(drop(files));
 
     QStringList received;

@@ -156,6 +156,9 @@ public:
     frame::TPanelSizer* CabTileSizer = nullptr;
     frame::TShellDropTarget* WindowsDragnDropTree0 = nullptr;
     std::array<frame::TShellDropTarget*, 12> WindowsDragnDropTree{};  // trees 6..17
+    // A folder item of the bench (its row) dropped on a tree: the file-drop
+    // import makes NEs and tiles of the folder. None: such a drop does nothing.
+    std::function<void(int benchRow)> BenchFolderDropped;
 
     // MenuCabinets
     QWidget* MenuCabinets = nullptr;

@@ -8,6 +8,7 @@
 
 #include "desktop/components/KelvoTreeView.h"
 #include "desktop/components/pictures/Pictures.h"
+#include "desktop/store/DeskItems.h"
 #include "desktop/store/Desktop.h"
 #include "desktop/store/NERecords.h"
 #include "desktop/store/NERows.h"
@@ -163,6 +164,12 @@ void TCabinetPage::NETreeDragDrop(TKelvoTreeView* tree, const TDrag& drag)
 {
     const int index = NETreeIndex(tree);
     if (drag.Object) {
+        // A folder of the bench becomes NEs and tiles, as a folder from the file manager does.
+        if (drag.Object->SourceKind == TDragSourceKind::BenchItem && drag.Object->ItemKind == dkFolder) {
+            if (BenchFolderDropped)
+                BenchFolderDropped(drag.Object->GridRow);
+            return;
+        }
         // An NE from a tree: the tree shows it with its subtree.
         if (drag.Object->SourceKind == TDragSourceKind::NETreeNode) {
             if (const int ne = SelectedNE())

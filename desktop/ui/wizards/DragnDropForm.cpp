@@ -6,12 +6,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include <algorithm>
-#include <filesystem>
-#include <system_error>
-#include <vector>
+#include "desktop/store/FolderTreeImport.h"
 
-namespace fs = std::filesystem;
 using platform::vcl::Answer;
 
 namespace wizards {
@@ -81,23 +77,10 @@ void TDragnDropForm::ListFolder(const std::string& folder)
 {
     DirectoryListBox1->clear();
     FileListBox1->clear();
-    std::vector<std::string> folders;
-    std::vector<std::string> files;
-    std::error_code error;
-    fs::directory_iterator it(fs::path(folder), error);
-    for (; !error && it != fs::directory_iterator(); it.increment(error)) {
-        std::error_code kindError;
-        const std::string name = it->path().filename().string();
-        if (it->is_directory(kindError))
-            folders.push_back(name);
-        else if (it->is_regular_file(kindError))
-            files.push_back(name);
-    }
-    std::sort(folders.begin(), folders.end());
-    std::sort(files.begin(), files.end());
-    for (const std::string& name : folders)
+    const TFolderListing listing = ListFolderEntries(folder);
+    for (const std::string& name : listing.Folders)
         DirectoryListBox1->addItem(QString::fromStdString(name));
-    for (const std::string& name : files)
+    for (const std::string& name : listing.Files)
         FileListBox1->addItem(QString::fromStdString(name));
 }
 
