@@ -8,6 +8,7 @@
 #include "desktop/ui/trees/Cabinets.h"
 #include "desktop/ui/trees/NETrees.h"
 #include "desktop/ui/views/CabinetPage.h"
+#include "desktop/ui/views/DeskArrangeTools.h"
 #include "desktop/ui/views/DesktopPage.h"
 #include "desktop/ui/wizards/ArrangeDialogs.h"
 #include "desktop/ui/wizards/DragnDropForm.h"
@@ -25,6 +26,7 @@ void TMainForm::BuildWizards()
     TileWizard = new wizards::TTileWizard(Desk, this);
     AlignmentWizard = new wizards::TAlignmentWizard(this);
     DistributionWizard = new wizards::TDistributionWizard(this);
+    DesktopPage->ArrangeTools->SetDialogs(AlignmentWizard, DistributionWizard);
     LocalTree = new wizards::TLocalTree(this);
     RenameForm = new wizards::TRenameForm(this);
     DragnDropForm = new wizards::TDragnDropForm(this);

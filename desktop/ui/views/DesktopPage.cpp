@@ -13,6 +13,7 @@
 #include "desktop/store/DeskItemModel.h"
 #include "desktop/store/DeskLines.h"
 #include "desktop/store/Desktop.h"
+#include "desktop/ui/views/DeskArrangeTools.h"
 #include "desktop/ui/views/DeskLinesView.h"
 #include "desktop/ui/views/DeskPageView.h"
 #include "desktop/ui/frame/FrameControls.h"
@@ -252,6 +253,7 @@ QWidget* TDesktopPage::BuildCommandArea(QWidget* parent)
     CreateShortcuts->setFocusPolicy(Qt::NoFocus);
     connect(CreateShortcuts, &QComboBox::currentIndexChanged, this, &TDesktopPage::CreateShortcutsChange);
     row->addWidget(CreateShortcuts);
+    ArrangeTools = new TDeskArrangeTools(desk_, *this);
     return MenuDesktop;
 }
 
