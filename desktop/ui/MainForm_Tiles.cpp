@@ -8,11 +8,13 @@
 
 #include "desktop/components/KelvoTreeView.h"
 #include "desktop/components/StringGrid.h"
+#include "desktop/store/JpegFile.h"
 #include "desktop/ui/trees/Cabinets.h"
 #include "desktop/ui/trees/NETrees.h"
 #include "desktop/ui/trees/TileGridViews.h"
 #include "desktop/ui/MainForm.h"
 #include "desktop/ui/TileCommands.h"
+#include "desktop/ui/TilePictureCommands.h"
 #include "desktop/ui/views/CabinetPage.h"
 #include "desktop/ui/views/SpillPage.h"
 #include "desktop/ui/ViewTiles.h"
@@ -44,6 +46,12 @@ void TMainForm::SetupTileGrids()
         AttachTileGrid(FrameChild<TStringGrid>(this, name));
     // The spill lines' thumbnails share the tile commands and open tiles as the grids do.
     SpillPage->UseTilePopup(TileCommands->PopupTileGridSpill);
+    // The tile popups' "Change Preview Image"; the spill lines show a tile's new thumbnail.
+    auto* pictures = new TTilePictureCommands(Desk, *TileCommands->PopupTileGrid, *SpillPage->PopupTileGridSpill,
+                                              *clipselection, SpillPage->ChangeVideoFrame, this);
+    connect(pictures, &TTilePictureCommands::TileThumbnailChanged, SpillPage, [this](int tileId) {
+        SpillPage->SpillThumbnailChanged(tileId, JpegFileSize(Desk.ThumbnailsFolder + std::to_string(tileId) + ".jpg"));
+    });
     SpillPage->TileViews = &OwnViews();
 }
 
