@@ -91,15 +91,20 @@ std::string ClipboardBitmapFile(const TDesktop& desk) { return desk.ThumbnailsFo
 
 bool WriteClipboardWorkingFiles(TDesktop& desk, const QImage& clipboardPicture)
 {
+    return WriteClipboardWorkingFiles(desk.ThumbnailsFolder, clipboardPicture);
+}
+
+bool WriteClipboardWorkingFiles(const std::string& thumbnailsFolder, const QImage& clipboardPicture)
+{
+    const std::string jpeg = thumbnailsFolder + "Default2.jpg";
     if (clipboardPicture.isNull()) {
         std::error_code ec;
-        fs::remove(ClipboardJpegFile(desk), ec);
+        fs::remove(jpeg, ec);
         return true;
     }
-    paths::CreateFolders(desk.ThumbnailsFolder);
-    const bool bitmap = SaveBitmapFile(SquaredClipboardPicture(clipboardPicture), ClipboardBitmapFile(desk));
-    const bool jpeg = SaveJpegFile(clipboardPicture, ClipboardJpegFile(desk));
-    return bitmap && jpeg;
+    paths::CreateFolders(thumbnailsFolder);
+    const bool bitmap = SaveBitmapFile(SquaredClipboardPicture(clipboardPicture), thumbnailsFolder + "Default2.bmp");
+    return SaveJpegFile(clipboardPicture, jpeg) && bitmap;
 }
 
 bool ReplacePictureFile(const std::string& source, const std::string& target)

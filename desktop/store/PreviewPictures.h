@@ -42,6 +42,9 @@ std::string ClipboardBitmapFile(const TDesktop& desk);
 // and "Default2.jpg" (the whole picture); without one "Default2.jpg" is
 // deleted. False when a file could not be written.
 bool WriteClipboardWorkingFiles(TDesktop& desk, const QImage& clipboardPicture);
+// The same in a thumbnails folder given by its path: it touches nothing but
+// the files, so it may run on a worker thread.
+bool WriteClipboardWorkingFiles(const std::string& thumbnailsFolder, const QImage& clipboardPicture);
 
 // Copies `source` over `target` through a temp file beside the target and a
 // rename: the target is either the old file or the whole new one. False

@@ -35,17 +35,34 @@ TClipboardPreview::TClipboardPreview(TDesktop& desk, QObject* parent) : QObject(
     connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] { current_ = false; });
 }
 
+TClipboardPreview::~TClipboardPreview() { WaitForWorkingFiles(); }
+
 void TClipboardPreview::MenuOpening()
 {
+    // One writer at a time: an earlier opening's files are complete before new ones start.
+    WaitForWorkingFiles();
     picture_ = QGuiApplication::clipboard()->image();
-    WriteClipboardWorkingFiles(desk_, picture_);
     current_ = true;
+    if (picture_.isNull()) {
+        WriteClipboardWorkingFiles(desk_, picture_);
+        return;
+    }
+    writing_ = std::async(std::launch::async, [folder = desk_.ThumbnailsFolder, picture = picture_] {
+        return WriteClipboardWorkingFiles(folder, picture);
+    });
+}
+
+void TClipboardPreview::WaitForWorkingFiles()
+{
+    if (writing_.valid())
+        writing_.get();
 }
 
 const QImage& TClipboardPreview::Picture()
 {
     if (!current_)
         MenuOpening();
+    WaitForWorkingFiles();
     return picture_;
 }
 

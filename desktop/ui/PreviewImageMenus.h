@@ -4,7 +4,9 @@
 // when there is one, "Help on Setting Images" and "Clear Current Image".
 // When a submenu opens, the clipboard is read once and the working files
 // "Default2.jpg" and "Default2.bmp" are written (or "Default2.jpg" removed);
-// repaints only draw the preview made then.
+// repaints only draw the preview made then. A large picture's files take
+// longer than the window may wait, so they are written on a worker thread;
+// the commands wait for them before they use them.
 
 #include <QImage>
 #include <QObject>
@@ -12,6 +14,7 @@
 #include <QWidget>
 #include <QWidgetAction>
 
+#include <future>
 #include <string>
 
 class QMenu;
@@ -23,13 +26,16 @@ class TClipboardPreview : public QObject {
     Q_OBJECT
 public:
     explicit TClipboardPreview(TDesktop& desk, QObject* parent = nullptr);
+    ~TClipboardPreview() override;
 
     // Reads the clipboard and writes the working files: when a submenu opens.
     void MenuOpening();
-    // The picture read when the submenu opened (null: none on the clipboard).
-    // A command reached without the submenu opening, or after the clipboard
-    // changed, reads it again first.
+    // The picture read when the submenu opened (null: none on the clipboard),
+    // once its working files are written. A command reached without the
+    // submenu opening, or after the clipboard changed, reads it again first.
     const QImage& Picture();
+    // Waits until the working files of the last opening are written.
+    void WaitForWorkingFiles();
     // The picture as read last, for drawing: a repaint reads nothing.
     const QImage& Shown() const { return picture_; }
 
@@ -37,6 +43,7 @@ private:
     TDesktop& desk_;
     QImage picture_;
     bool current_ = false;
+    std::future<bool> writing_;
 };
 
 // The drawn item: 200 pixels high, the preview in a 200-pixel square 7

@@ -117,6 +117,13 @@ protected:
         QTest::mouseClick(popup, Qt::LeftButton, {}, popup->actionGeometry(submenu->menuAction()).center());
         ASSERT_TRUE(kelvo::test::WaitUntil([submenu] { return submenu->isVisible(); }));
     }
+    // The working files of a picture are written on a worker thread once the submenu opened.
+    void WaitForWorkingFiles()
+    {
+        ASSERT_TRUE(kelvo::test::WaitUntil([this] {
+            return fs::exists(ClipboardJpegFile(Desk())) && fs::exists(ClipboardBitmapFile(Desk()));
+        }));
+    }
     TClipboardItem* ItemOf(QWidgetAction* action) { return static_cast<TClipboardItem*>(action->defaultWidget()); }
     // Clicks the drawn clipboard item; the crop dialog is closed with OK,
     // after marking `box` when it is not empty.
@@ -156,6 +163,7 @@ TEST_F(PreviewImage, AScreenCaptureOnTheClipboardBecomesTheTilesThumbnail)
     ASSERT_EQ(Spill().SpillGridTiles->Cells(0, 1).toInt(), tile);
     OpenSubmenu(popup, commands->ChangePreviewImage1);
     // Opening the submenu wrote both working files and made the preview.
+    WaitForWorkingFiles();
     EXPECT_EQ(JpegFileSize(ClipboardJpegFile(Desk())), QSize(1024, 768));
     EXPECT_EQ(QImage(QString::fromStdString(ClipboardBitmapFile(Desk()))).size(), QSize(1040, 1040));
     TClipboardItem* item = ItemOf(commands->NoImageAvailable1);
@@ -216,7 +224,7 @@ TEST_F(PreviewImage, TheWorkingFilesAreWrittenWhenTheMenuOpensNotWhenItRepaints)
     QGuiApplication::clipboard()->setImage(Solid(300, 200, Qt::green));
     TTilePictureCommands* commands = TilePictures();
     OpenSubmenu(PopupOnTileRow(Spill().SpillGridTiles, 1), commands->ChangePreviewImage1);
-    ASSERT_TRUE(fs::exists(ClipboardJpegFile(Desk())));
+    WaitForWorkingFiles();
     fs::remove(ClipboardJpegFile(Desk()));
     TClipboardItem* item = ItemOf(commands->NoImageAvailable1);
     item->repaint();
