@@ -86,16 +86,6 @@ QPoint ParsePlace(const std::string& text)
 
 std::string PlaceText(QPoint place) { return std::to_string(place.x()) + "," + std::to_string(place.y()); }
 
-int RowOfDeskId(const TDeskItemModel& items, int deskId)
-{
-    if (deskId <= 0)
-        return 0;
-    for (int row = 1; row <= items.Count(); ++row)
-        if (items.Item(row).DeskId == deskId)
-            return row;
-    return 0;
-}
-
 // The rows that are items of the model, with their bounds.
 std::pair<std::vector<int>, std::vector<QRect>> ListedItems(const TDeskItemModel& items, const std::vector<int>& rows)
 {
@@ -278,7 +268,7 @@ bool UndoLastConnect(TDesktop& desk, TDeskItemModel& items, TDeskLineModel& line
     RemoveDeskLine(desk, lines, step->StartId, step->EndId);
     // Each item goes back by its desk id; one deleted since the line was drawn is not there to move.
     for (const auto& [id, place] : {std::pair{step->EndId, step->EndPlace}, std::pair{step->StartId, step->StartPlace}}) {
-        const int row = RowOfDeskId(items, id);
+        const int row = items.RowOfDeskId(id);
         if (!row)
             continue;
         items.SetBounds(row, QRect(place, items.Item(row).Bounds.size()));

@@ -23,14 +23,6 @@ using platform::vcl::Trunc;
 
 namespace {
 
-int RowOfDeskId(const TDeskItemModel& items, int deskId)
-{
-    for (int row = 1; row <= items.Count(); ++row)
-        if (items.Item(row).DeskId == deskId)
-            return row;
-    return 0;
-}
-
 // The picture scaled down so that its longest side is at most the limit.
 QImage Capped(const QImage& picture)
 {
@@ -134,7 +126,7 @@ void ClearTileThumbnail(TDesktop& desk, int tileId) { DeleteThumbnails(desk, std
 
 std::vector<int> SetDeskItemPictureFromFile(TDesktop& desk, int deskId, TDeskItemModel& items, const std::string& file)
 {
-    const int row = RowOfDeskId(items, deskId);
+    const int row = items.RowOfDeskId(deskId);
     if (!row || deskId <= 0)
         return {};
     paths::CreateFolders(desk.DeskThumbnailsFolder);
@@ -145,7 +137,7 @@ std::vector<int> SetDeskItemPictureFromFile(TDesktop& desk, int deskId, TDeskIte
 
 std::vector<int> ClearDeskItemPicture(TDesktop& desk, int deskId, TDeskItemModel& items)
 {
-    const int row = RowOfDeskId(items, deskId);
+    const int row = items.RowOfDeskId(deskId);
     if (!row || deskId <= 0)
         return {};
     DeleteThumbnails(desk, std::to_string(deskId), desk.DeskThumbnailsFolder);
