@@ -86,6 +86,16 @@ void TDeskItemModel::SetLocation(int row, const std::string& location)
     emit ItemChanged(row);
 }
 
+int TDeskItemModel::RowOfDeskId(int deskId) const
+{
+    if (deskId <= 0)
+        return 0;
+    for (int row = 1; row <= Count(); ++row)
+        if (Item(row).DeskId == deskId)
+            return row;
+    return 0;
+}
+
 void TDeskItemModel::SetDeskId(int row, int deskId)
 {
     if (Item(row).DeskId == deskId)

@@ -82,6 +82,8 @@ public:
 
     // The first row at or after `from` with this kind and location; 0 for none.
     int FindRow(int kind, const std::string& location, int from = 1) const;
+    // The row of the item with that desk id; 0 for none (and for an id of 0).
+    int RowOfDeskId(int deskId) const;
 
 signals:
     // Every row changed (a load, a clear).

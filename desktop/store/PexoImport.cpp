@@ -13,6 +13,7 @@
 #include "desktop/store/FileTypes.h"
 #include "desktop/store/Desktop.h"
 #include "desktop/store/PexoLink.h"
+#include "desktop/store/PreviewPictures.h"
 #include "desktop/store/Thumbnails.h"
 #include "desktop/store/TilePauses.h"
 #include "desktop/store/TileRecords.h"
@@ -41,19 +42,7 @@ std::string CopyQuestion(const std::string& storeCopy, const std::string& propos
 
 // Replaces `target` with a copy of `source`: a copy beside it, renamed over it,
 // so that a failed copy leaves the old file whole.
-bool ReplaceWithCopy(const std::string& source, const std::string& target)
-{
-    const std::string temp = target + "." + std::to_string(::getpid()) + ".part";
-    std::error_code ec;
-    fs::copy_file(source, temp, fs::copy_options::overwrite_existing, ec);
-    if (!ec)
-        fs::rename(temp, target, ec);
-    if (ec) {
-        fs::remove(temp, ec);
-        return false;
-    }
-    return true;
-}
+bool ReplaceWithCopy(const std::string& source, const std::string& target) { return ReplacePictureFile(source, target); }
 
 // Copies a snapshot's document into the store before its tile is made: when
 // a file of its name is there, the user chooses to update it (Yes), to store

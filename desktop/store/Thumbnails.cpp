@@ -34,6 +34,10 @@ bool IsJpegContent(const std::string& file)
     return jpeg;
 }
 
+QImage GroundPicture(int width, int height) { return ItemGroundPicture(QSize(width, height)); }
+
+}  // namespace
+
 bool SaveBitmapFile(const QImage& picture, const std::string& file)
 {
     const std::string temp = file + "." + std::to_string(::getpid()) + ".part";
@@ -49,10 +53,6 @@ bool SaveBitmapFile(const QImage& picture, const std::string& file)
     }
     return true;
 }
-
-QImage GroundPicture(int width, int height) { return ItemGroundPicture(QSize(width, height)); }
-
-}  // namespace
 
 QColor ItemGroundColor()
 {

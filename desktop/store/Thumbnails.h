@@ -30,6 +30,10 @@ QImage FitThumbnail(const QImage& picture, int size);
 // before it was decoded smaller (the thumbnail is as large as from the full picture).
 QImage FitThumbnail(const QImage& picture, int size, QSize fullSize);
 
+// Writes the picture as a bitmap file, replacing the file atomically (a temp
+// file beside it, then a rename); false, with the old file kept, on failure.
+bool SaveBitmapFile(const QImage& picture, const std::string& file);
+
 // Saves the fitted picture as a JPEG file; false when nothing was written
 // (an empty picture, an unwritable file). Logs "Building Thumbnail: ".
 bool MakeJpegThumbnail(TDesktop& desk, const QImage& picture, const std::string& file, int size);

@@ -3,22 +3,21 @@
 #include <QAction>
 #include <QMenu>
 
-#include <optional>
 
 #include "desktop/components/KelvoDeskImage.h"
 #include "desktop/store/DeskItemModel.h"
 #include "desktop/store/DeskItems.h"
 #include "desktop/store/Desktop.h"
 #include "desktop/store/ItemPictures.h"
-#include "desktop/store/JpegFile.h"
+#include "desktop/store/PreviewPictures.h"
 #include "desktop/ui/BenchView.h"
-#include "desktop/ui/viewers/ClipSelection.h"
+#include "desktop/ui/PreviewImageMenus.h"
 #include "desktop/ui/views/DeskPageView.h"
 #include "platform/paths/Paths.h"
 
 TItemPictureCommands::TItemPictureCommands(TDesktop& desk, QMenu& mapFilePopup, TDeskPageView& page,
-                                           TBenchView& bench, QObject* parent)
-    : QObject(parent), desk_(desk), popup_(mapFilePopup), page_(page), bench_(bench)
+                                           TBenchView& bench, Tclipselection& clipDialog, QObject* parent)
+    : QObject(parent), desk_(desk), popup_(mapFilePopup), page_(page), bench_(bench), clipDialog_(clipDialog)
 {
     setObjectName("ItemPictureCommands");
     const auto add = [this](QMenu* menu, const char* name, const char* caption, void (TItemPictureCommands::*click)()) {
@@ -29,8 +28,14 @@ TItemPictureCommands::TItemPictureCommands(TDesktop& desk, QMenu& mapFilePopup, 
     };
     RefreshImage1 = add(&popup_, "RefreshImage1", "Refresh Image", &TItemPictureCommands::RefreshImage1Click);
     ChangeThisLink1 = add(&popup_, "ChangeThisLink1", "Change this Link", &TItemPictureCommands::ChangeThisLink1Click);
-    RemovetheThumbnailpreview1 = popup_.addMenu("Change Preview Image");
-    RemovetheThumbnailpreview1->setObjectName("RemovetheThumbnailpreview1");
+    clipboard_ = new TClipboardPreview(desk_, this);
+    const TPreviewImageMenu menu = AddPreviewImageMenu(popup_, "RemovetheThumbnailpreview1", 2, *clipboard_);
+    RemovetheThumbnailpreview1 = menu.Menu;
+    NoImageAvailable2 = menu.NoImageAvailable;
+    HelponSettingImages2 = menu.HelponSettingImages;
+    ClearCurrentImage2 = menu.ClearCurrentImage;
+    connect(NoImageAvailable2, &QAction::triggered, this, &TItemPictureCommands::NoImageAvailable2Click);
+    connect(ClearCurrentImage2, &QAction::triggered, this, &TItemPictureCommands::ClearCurrentImage2Click);
     Usetheimage1 = add(RemovetheThumbnailpreview1, "Usetheimage1", "Use the Image", &TItemPictureCommands::Usetheimage1Click);
     SelectaPreviewImage1 = add(RemovetheThumbnailpreview1, "SelectaPreviewImage1", "Select a Preview Image",
                                &TItemPictureCommands::SelectaPreviewImage1Click);
@@ -57,13 +62,15 @@ void TItemPictureCommands::UpdateEntries()
     const bool known = items.IsRow(row);
     const TDeskItem item = known ? items.Item(row) : TDeskItem{};
     ChangeThisLink1->setEnabled(known && item.Kind == dkFile);
-    for (QAction* action : {Usetheimage1, SelectaPreviewImage1})
+    for (QAction* action : {Usetheimage1, SelectaPreviewImage1, static_cast<QAction*>(NoImageAvailable2), ClearCurrentImage2})
         action->setData(known ? item.DeskId : 0);
     const bool picture = known && IsItemPictureFile(item.Location);
     Usetheimage1->setEnabled(picture);
     Usetheimage1->setText(picture ? QString::fromStdString("Use the Image: " + platform::paths::FileName(item.Location))
                                   : QString("Use the Image"));
     SelectaPreviewImage1->setEnabled(known);
+    NoImageAvailable2->setEnabled(known);
+    ClearCurrentImage2->setEnabled(known);
     RefreshImage1->setEnabled(known);
 }
 
@@ -103,19 +110,21 @@ void TItemPictureCommands::SelectaPreviewImage1Click()
     Select(ChooseDeskItemImage(desk_, SelectaPreviewImage1->data().toInt(), Items(), SelectPreviewFolder));
 }
 
-bool ClipboardImageToFile(Tclipselection& dialog, const QImage& clipboardPicture, const std::string& file,
-                          bool asBitmap)
+void TItemPictureCommands::NoImageAvailable2Click()
 {
-    if (clipboardPicture.isNull())
-        return false;
-    dialog.SetPicture(clipboardPicture);
-    dialog.exec();
-    // Without a marked part nothing is saved.
-    const std::optional<QRect> box = dialog.Selection();
-    if (!box || box->isEmpty())
-        return false;
-    const QImage part = clipboardPicture.copy(*box);
-    if (asBitmap)
-        return part.save(QString::fromStdString(file), "BMP");
-    return SaveJpegFile(part, file);
+    const QImage picture = clipboard_->Picture();
+    if (picture.isNull())
+        return;
+    // A marked part replaces the working bitmap; without one the squared
+    // picture the submenu wrote is used.
+    const std::string file = ClipboardBitmapFile(desk_);
+    ClipboardImageToFile(clipDialog_, picture, file, true);
+    if (!platform::paths::FileExists(file))
+        return;
+    Select(SetDeskItemPictureFromFile(desk_, NoImageAvailable2->data().toInt(), Items(), file));
+}
+
+void TItemPictureCommands::ClearCurrentImage2Click()
+{
+    Select(ClearDeskItemPicture(desk_, ClearCurrentImage2->data().toInt(), Items()));
 }

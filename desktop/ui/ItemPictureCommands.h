@@ -2,19 +2,25 @@
 // The picture and link commands of the desk-item popup (`MapFilePopup`),
 // for desktop and bench items alike (the popup's Tag says which: 1 the
 // desktop page, 2 the bench): "Refresh Image", "Change this Link" (file
-// items only), and in "Change Preview Image" the entries "Use the Image"
-// (enabled for a target that is a picture file, and then naming it) and
-// "Select a Preview Image". They act on the item pressed last.
+// items only), and in "Change Preview Image" the drawn clipboard item (the
+// clipboard's picture, optionally cropped, becomes the item's picture),
+// "Help on Setting Images", "Clear Current Image", "Use the Image" (enabled
+// for a target that is a picture file, and then naming it) and "Select a
+// Preview Image". They act on the item pressed last.
 
 #include <QImage>
 #include <QObject>
+#include <QWidgetAction>
 
 #include <string>
 #include <vector>
 
+#include "desktop/ui/PreviewImageMenus.h"
+
 class QAction;
 class QMenu;
 class TBenchView;
+class TClipboardPreview;
 class TDesktop;
 class TDeskItemModel;
 class TDeskItemsView;
@@ -25,12 +31,16 @@ class TItemPictureCommands : public QObject {
     Q_OBJECT
 public:
     // Adds the entries to `mapFilePopup`; they follow the popup's Tag.
+    // `clipDialog`: the crop dialog of the clipboard command.
     TItemPictureCommands(TDesktop& desk, QMenu& mapFilePopup, TDeskPageView& page, TBenchView& bench,
-                         QObject* parent = nullptr);
+                         Tclipselection& clipDialog, QObject* parent = nullptr);
 
     QAction* RefreshImage1 = nullptr;
     QAction* ChangeThisLink1 = nullptr;
     QMenu* RemovetheThumbnailpreview1 = nullptr;
+    QWidgetAction* NoImageAvailable2 = nullptr;
+    QAction* HelponSettingImages2 = nullptr;
+    QAction* ClearCurrentImage2 = nullptr;
     QAction* Usetheimage1 = nullptr;
     QAction* SelectaPreviewImage1 = nullptr;
 
@@ -40,6 +50,11 @@ public:
     void RefreshImage1Click();
     void ChangeThisLink1Click();
     void Usetheimage1Click();
+    // The clipboard's picture, or the part the user marks in the crop dialog,
+    // becomes the item's own picture; nothing without a picture on the clipboard.
+    void NoImageAvailable2Click();
+    // The item's own pictures go; it shows its target's picture again.
+    void ClearCurrentImage2Click();
     void SelectaPreviewImage1Click();
 
     // The folder "Select an Image" starts in (empty: ShapesFolder).
@@ -56,10 +71,6 @@ private:
     QMenu& popup_;
     TDeskPageView& page_;
     TBenchView& bench_;
+    Tclipselection& clipDialog_;
+    TClipboardPreview* clipboard_ = nullptr;
 };
-
-// Shows the clipboard's picture in the crop dialog; when the user has marked
-// a part of it when the dialog closes, that part is saved to `file` as a
-// bitmap (asBitmap) or a JPEG (never an empty one). False when nothing was saved.
-bool ClipboardImageToFile(Tclipselection& dialog, const QImage& clipboardPicture, const std::string& file,
-                          bool asBitmap);

@@ -46,7 +46,7 @@ void TMainForm::CreateBenchAndServer()
         DesktopPage->MapFilePopup->setProperty("Tag", 2);
         DesktopPage->MapFilePopup->popup(global);
     };
-    new TItemPictureCommands(Desk, *DesktopPage->MapFilePopup, *DesktopPage->ItemsView, *BenchView, this);
+    new TItemPictureCommands(Desk, *DesktopPage->MapFilePopup, *DesktopPage->ItemsView, *BenchView, *clipselection, this);
     WindowsPage->AcceptBenchDrops(*Drags, *BenchItems);
 
     KelvoServer = new TKelvoServer(this);

@@ -8,15 +8,18 @@
 #include "desktop/components/pictures/Pictures.h"
 #include "desktop/store/DeskCopies.h"
 #include "desktop/store/DeskItemModel.h"
+#include "desktop/store/JpegFile.h"
 #include "desktop/ui/BenchView.h"
 #include "desktop/ui/MainForm.h"
 #include "desktop/ui/TileCommands.h"
+#include "desktop/ui/TilePictureCommands.h"
 #include "desktop/ui/drag/DragDispatcher.h"
 #include "desktop/ui/drag/ShellDrops.h"
 #include "desktop/ui/frame/BenchPanel.h"
 #include "desktop/ui/trees/DeskViews.h"
 #include "desktop/ui/trees/NETrees.h"
 #include "desktop/ui/views/CabinetPage.h"
+#include "desktop/ui/views/DeskArrangeTools.h"
 #include "desktop/ui/views/DesktopPage.h"
 #include "desktop/ui/views/SpillPage.h"
 #include "desktop/ui/wizards/ArrangeDialogs.h"
@@ -60,6 +63,12 @@ void TMainForm::SetupTileGrids()
     CabinetsPage->AttachTileCommands(*TileCommands);
     // The spill lines' thumbnails share the tile commands and open tiles as the grids do.
     SpillPage->AttachTileCommands(*TileCommands);
+    // The tile popups' "Change Preview Image"; the spill lines show a tile's new thumbnail.
+    auto* pictures = new TTilePictureCommands(Desk, *TileCommands->PopupTileGrid, *SpillPage->PopupTileGridSpill,
+                                              *clipselection, SpillPage->ChangeVideoFrame, this);
+    connect(pictures, &TTilePictureCommands::TileThumbnailChanged, SpillPage, [this](int tileId) {
+        SpillPage->SpillThumbnailChanged(tileId, JpegFileSize(Desk.ThumbnailsFolder + std::to_string(tileId) + ".jpg"));
+    });
     // Going up one level makes sense for the tree a tile grid was last filled from.
     connect(&DeskViews(Desk), &TDeskViews::UpOneLevelEnabled, ButtonUpOneLevel, &QWidget::setEnabled);
 }
@@ -103,6 +112,7 @@ void TMainForm::BuildWizards()
     TileWizard = new wizards::TTileWizard(Desk, this);
     AlignmentWizard = new wizards::TAlignmentWizard(this);
     DistributionWizard = new wizards::TDistributionWizard(this);
+    DesktopPage->ArrangeTools->SetDialogs(AlignmentWizard, DistributionWizard);
     LocalTree = new wizards::TLocalTree(this);
     RenameForm = new wizards::TRenameForm(this);
     DragnDropForm = new wizards::TDragnDropForm(this);

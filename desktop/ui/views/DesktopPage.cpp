@@ -15,6 +15,7 @@
 #include "desktop/store/Desktop.h"
 #include "desktop/store/ItemPictures.h"
 #include "desktop/ui/DeskItemsView.h"
+#include "desktop/ui/views/DeskArrangeTools.h"
 #include "desktop/ui/views/DeskLinesView.h"
 #include "desktop/ui/views/DeskPageView.h"
 #include "desktop/ui/frame/FrameControls.h"
@@ -265,6 +266,7 @@ QWidget* TDesktopPage::BuildCommandArea(QWidget* parent)
     CreateShortcuts->setFocusPolicy(Qt::NoFocus);
     connect(CreateShortcuts, &QComboBox::currentIndexChanged, this, &TDesktopPage::CreateShortcutsChange);
     row->addWidget(CreateShortcuts);
+    ArrangeTools = new TDeskArrangeTools(desk_, *this);
     return MenuDesktop;
 }
 

@@ -78,6 +78,8 @@ private:
 // pages (the page left is saved first, then the new one loaded); new,
 // rename, delete, clear, import a folder as a page, pick a page from the
 // page list, open the page's folder; the item popup's commands.
+class TDeskArrangeTools;
+
 class TDesktopPage : public QWidget, public TView {
     Q_OBJECT
 public:
@@ -267,6 +269,8 @@ public:
     QToolButton* DrawaSquare = nullptr;
     QToolButton* DrawaCircle = nullptr;
     QComboBox* CreateShortcuts = nullptr;
+    // Align, distribute, the size buttons and undo (made with the command area).
+    TDeskArrangeTools* ArrangeTools = nullptr;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

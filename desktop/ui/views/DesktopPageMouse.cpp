@@ -15,6 +15,7 @@
 #include <string>
 
 #include "desktop/components/KelvoDeskImage.h"
+#include "desktop/store/DeskArrange.h"
 #include "desktop/store/DeskItemModel.h"
 #include "desktop/store/DeskItemMoves.h"
 #include "desktop/store/DeskItems.h"
@@ -30,8 +31,6 @@ using desktop::components::TKelvoDeskImage;
 namespace {
 
 constexpr Qt::KeyboardModifiers kJoinKeys = Qt::ShiftModifier | Qt::ControlModifier;
-
-std::string PlaceText(const QWidget* item) { return std::to_string(item->x()) + "," + std::to_string(item->y()); }
 
 void RaiseWithLabel(TKelvoDeskImage* item)
 {
@@ -136,12 +135,8 @@ void TDesktopPage::ConnectByLine(TKelvoDeskImage* from, TKelvoDeskImage* to)
         return;
     const int fromId = GridData->Item(from->Tag()).DeskId;
     const int toId = GridData->Item(to->Tag()).DeskId;
-    const int row = GridUndo.AppendRow();
-    GridUndo.SetCells(0, row, "Connect");
-    GridUndo.SetCells(1, row, PlaceText(to));
-    GridUndo.SetCells(2, row, PlaceText(from));
-    GridUndo.SetCells(3, row, std::to_string(toId));
-    GridUndo.SetCells(4, row, std::to_string(fromId));
+    // The undo row keeps the items' desk ids: an item deleted later is skipped by the undo.
+    AddConnectStep(GridUndo, {toId, to->pos(), fromId, from->pos()});
     ConnectDeskItems(desk_, *GridData, *GridConnLines, fromId, toId, LineDrawMode);
     UndoDesktop->setEnabled(true);
     UndoDesktop->setToolTip("Undo this line");
