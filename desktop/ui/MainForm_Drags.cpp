@@ -8,7 +8,9 @@
 #include "desktop/ui/frame/BenchPanel.h"
 #include "desktop/ui/trees/DeskViews.h"
 #include "desktop/ui/trees/NETrees.h"
+#include "desktop/components/KelvoShape.h"
 #include "desktop/ui/views/CabinetPage.h"
+#include "desktop/ui/views/DeskShapes.h"
 #include "desktop/ui/views/SpillPage.h"
 
 void TMainForm::AttachDragDispatcher()
@@ -38,4 +40,12 @@ void TMainForm::AttachDragDispatcher()
     });
     for (int i = kCabTreeIndex; i <= kLastConfigTree; ++i)
         Dispatcher->AddNETree(NETree(Desk, i), i >= kFirstSpillTree && i < kFirstSpillTree + 5);
+    // Desktop shapes take NE items dropped on them.
+    DeskShapes = new views::TDeskShapes(Desk, *DesktopPage, *Drags, this);
+    DeskShapes->Bench = BenchItems;
+    Dispatcher->IsDeskShape = [this](QWidget* control) { return DeskShapes->IsDeskShape(control); };
+    Dispatcher->DropNEOnShape = [this](QWidget* target, int neId, int source, int row, QPoint at) {
+        DeskShapes->DropNEOnShape(qobject_cast<desktop::components::TKelvoShape*>(target), neId, source, row, at.x(),
+                                  at.y());
+    };
 }
