@@ -17,6 +17,7 @@
 #include "desktop/components/StringGrid.h"
 #include "desktop/store/DataModule_Cabinets.h"
 #include "desktop/store/Desktop.h"
+#include "desktop/ui/trees/DeskViews.h"
 #include "desktop/ui/trees/TileGridViews.h"
 #include "desktop/ui/TileCommands.h"
 #include "desktop/ui/ViewTiles.h"
@@ -78,20 +79,14 @@ void FillStore(platform::db::TSession& session)
     Exec(db, "COMMIT");
 }
 
-class BenchHost : public TTileGridsHost {
+// The cabinet view's tile list, as the view shows it.
+class BenchTileList : public TTileListHost {
 public:
-    TStringGrid* TileGrid(int tag) override { return tag == 0 ? grid : nullptr; }
-    void SetTileListTitle(const std::string&, int neId) override { titleNE = neId; }
-    int TileListNE() override { return titleNE; }
-    void ShowSpillNE(int, const std::string&, const std::string&, int) override {}
-    int SpillNE() override { return 0; }
-    void EnableUpOneLevel(bool) override {}
-    void SetCurrentNETree(int) override {}
-    int CurrentNETreeTag() override { return 0; }
-    void ShowNETiles(int neId) override { view->ShowNETiles(neId); }
+    TStringGrid* TileListGrid() override { return grid; }
+    void ShowTileListNE(int, const std::string&, const std::string&, int neId) override { titleNE = neId; }
+    int TileListNE() const override { return titleNE; }
 
     TStringGrid* grid = nullptr;
-    Tview_tiles* view = nullptr;
     int titleNE = 0;
 };
 
@@ -110,20 +105,20 @@ void BM_FillTileGrid5000(benchmark::State& state)
         platform::db::TSession session;
         session.SetInstallRoot(root.string());
         session.SetPrivateDir((root / "private").string());
-        BenchHost host;
         TDesktop desk(session);
+        BenchTileList list;
         desk.Data().OpenStore();
         QWidget owner;
         auto* grid = new TStringGrid(&owner);
         grid->setObjectName("CabGridTiles");
         grid->resize(400, 600);
         TDragService drags;
-        TTileCommands commands(desk, &owner, &host, drags);
+        TTileCommands commands(desk, &owner, drags);
         commands.AttachTileGrid(grid);
         owner.show();
         Tview_tiles view(desk, &owner);
-        host.grid = grid;
-        host.view = &view;
+        list.grid = grid;
+        DeskViews(desk).CabinetTileList = &list;
         desk.TileGridsReady = true;
 
         for (auto _ : state) {

@@ -121,7 +121,7 @@ class TDragService;
 class TDragDispatcher;
 class TKelvoServer;
 
-class TMainForm : public QWidget, public TTileGridsHost {
+class TMainForm : public QWidget {
     Q_OBJECT
 
 public:
@@ -196,16 +196,6 @@ public:
     void DeletethisTileClick();
     void WindowsDragnDropTileListFMDragDrop(desktop::components::TStringGrid* target,
                                             const std::vector<std::string>& files);
-    // TTileGridsHost
-    desktop::components::TStringGrid* TileGrid(int tag) override;
-    void SetTileListTitle(const std::string& caption, int neId) override;
-    int TileListNE() override;
-    void ShowSpillNE(int line, const std::string& caption, const std::string& name, int neId) override;
-    int SpillNE() override;
-    void EnableUpOneLevel(bool enabled) override;
-    void SetCurrentNETree(int treeIndex) override;
-    int CurrentNETreeTag() override;
-    void ShowNETiles(int neId) override;
     TTileCommands* TileCommands = nullptr;  // owned by the window
 
     // --- Opening tiles in their applications (MainForm_AppTimer.cpp) ---

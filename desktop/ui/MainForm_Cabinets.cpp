@@ -56,5 +56,3 @@ void TMainForm::InstallNETrees()
     connect(&Desk.Events(), &TStoreEvents::MyBenchCreated, this,
             [this](int id) { MoveBenchTilesToMyBench(Desk, *BenchItems, id); });
 }
-
-int TMainForm::TileListNE() { return CabinetsPage->TileListTitleTag; }

@@ -91,13 +91,10 @@ void TileGridPress(TDesktop& desk, TDragService& drags, TStringGrid& grid, Qt::M
     }
 }
 
-TTileCommands::TTileCommands(TDesktop& desk, QWidget* owner, TTileGridsHost* host, TDragService& drags)
-    : QObject(owner), desk_(desk), host_(host), drags_(drags)
+TTileCommands::TTileCommands(TDesktop& desk, QWidget* owner, TDragService& drags)
+    : QObject(owner), desk_(desk), drags_(drags)
 {
     setObjectName("TileCommands");
-    DeskViews(desk_).TileGridsHost = host;
-    connect(&desk_.Events(), &TStoreEvents::TileRenamed, this,
-            [this](int tileId, const std::string& name) { ShowRenamedTile(desk_, tileId, name); });
     PopupTileGrid = new QMenu(owner);
     PopupTileGrid->setObjectName("PopupTileGrid");
     BuildMenu(PopupTileGrid, "CreatenewTile", "RenamethisTile", "DeletethisTile");
@@ -106,11 +103,7 @@ TTileCommands::TTileCommands(TDesktop& desk, QWidget* owner, TTileGridsHost* hos
     BuildMenu(PopupTileGridSpill, "MenuItem1", "MenuItem2", "MenuItem5");
 }
 
-TTileCommands::~TTileCommands()
-{
-    if (DeskViews(desk_).TileGridsHost == host_)
-        DeskViews(desk_).TileGridsHost = nullptr;
-}
+TTileCommands::~TTileCommands() = default;
 
 void TTileCommands::BuildMenu(QMenu* menu, const char* create, const char* rename, const char* remove)
 {
@@ -245,10 +238,9 @@ void TTileCommands::DeletethisTileClick()
 
 void TTileCommands::WindowsDragnDropTileListFMDragDrop(TStringGrid* target, const std::vector<std::string>& files)
 {
-    TTileGridsHost* host = DeskViews(desk_).TileGridsHost;
-    if (!target || !host)
+    if (!target)
         return;
-    const int neId = target->Tag() == 1 ? host->SpillNE() : host->TileListNE();
+    const int neId = target->Tag() == 1 ? SpillTileListNE(desk_) : CabinetTileListNE(desk_);
     if (!HasNE(neId))
         return;
     bool other = false;
@@ -260,7 +252,7 @@ void TTileCommands::WindowsDragnDropTileListFMDragDrop(TStringGrid* target, cons
             other = true;
         }
     }
-    const int tree = host->CurrentNETreeTag();
+    const int tree = CurrentNETreeIndex(desk_);
     FillTileGrid(desk_, neId, tree);
     // A spill line shows the new tiles too.
     if (TSpillLinesHost* spill = DeskViews(desk_).SpillLines; spill && tree >= 1 && tree <= 5)
@@ -272,7 +264,7 @@ void TTileCommands::WindowsDragnDropTileListFMDragDrop(TStringGrid* target, cons
 void TTileCommands::CabGridTilesDrawCell(TStringGrid* sender, int col, int row, const QRect& rect)
 {
     DrawTileGridCell(*sender, col, row, rect);
-    if (!host_ || sender != host_->TileGrid(0))
+    if (sender != TileListGrid(desk_, 0))
         return;
     // CabGridTiles shows its icons on the header colour in every row and its header without the sort marker.
     auto& canvas = sender->Canvas();

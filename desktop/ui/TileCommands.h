@@ -2,9 +2,8 @@
 // The tile commands of the main window: the popup menus of the tile grids
 // with their create, rename and delete commands, files dropped from the file
 // manager onto a tile grid, and the grids' painting, mouse and double-click
-// events. The main window owns one and forwards its handlers to it; what lies
-// around the grids (titles, trees, the tile list window) comes through the
-// tile grids' host, which this object installs for its lifetime.
+// events. The main window owns one and attaches the views' tile grids to it;
+// what lies around the grids (titles, trees) is reached through TDeskViews.
 
 #include <QObject>
 #include <QPoint>
@@ -22,7 +21,6 @@ class QMenu;
 class QWidget;
 class TDragService;
 class TOpenTilesHost;
-class TTileGridsHost;
 
 namespace desktop::components {
 class TStringGrid;
@@ -45,7 +43,7 @@ class TTileCommands : public QObject {
 
 public:
     // The grids' drags go through `drags`.
-    TTileCommands(TDesktop& desk, QWidget* owner, TTileGridsHost* host, TDragService& drags);
+    TTileCommands(TDesktop& desk, QWidget* owner, TDragService& drags);
     ~TTileCommands() override;
 
     // Makes a visible string grid a tile grid: the 13 columns with their
@@ -91,6 +89,5 @@ private:
     void BuildMenu(QMenu* menu, const char* create, const char* rename, const char* remove);
 
     TDesktop& desk_;
-    TTileGridsHost* host_;
     TDragService& drags_;
 };

@@ -10,6 +10,7 @@
 #include "desktop/ui/trees/TileGridViews.h"
 #include "platform/vcl/Colors.h"
 #include "desktop/ui/TileCommands.h"
+#include "desktop/ui/trees/DeskViews.h"
 
 using desktop::components::TStringGrid;
 
@@ -31,6 +32,8 @@ Tview_tiles::Tview_tiles(TDesktop& desk, QWidget* owner) : QWidget(owner, Qt::Wi
     connect(CabGridTiles, &TStringGrid::OnDrawCell, this,
             [this](int col, int row, const QRect& rect, unsigned) { CabGridTilesDrawCell(col, row, rect); });
     connect(CabGridTiles, &TStringGrid::OnDblClick, this, &Tview_tiles::CabGridTilesDblClick);
+    // Every fill of a tile grid, shown or not, fills this window's grid too.
+    connect(&DeskViews(desk_), &TDeskViews::TileListFilled, this, &Tview_tiles::ShowNETiles);
     FormCreate();
 }
 

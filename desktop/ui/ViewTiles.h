@@ -1,7 +1,8 @@
 #pragma once
 // Tview_tiles: the small window that lists the tiles of one NE when an NE
 // item of the desktop or the bench is opened. Its grid follows every fill of
-// the main window's tile grids, shown or not; the user hides it.
+// the main window's tile grids (TDeskViews::TileListFilled), shown or not;
+// the user hides it.
 
 #include <QRect>
 #include <QWidget>

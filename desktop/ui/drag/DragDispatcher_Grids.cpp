@@ -124,10 +124,8 @@ bool TDragDispatcher::SpillTileMove(int grid)
         platform::vcl::ShowMessage("could not find source tile");
         return false;
     }
-    const int oldNE = tiles.FieldByName("Parent_id").AsInteger();
+    // The lists that show the tile's old or new NE follow the store's event.
     RelocateTile(desk_, tileId, neId, order);
-    RefreshGridsShowingNE(oldNE);
-    RefreshGridsShowingNE(neId);
     return true;
 }
 
@@ -178,7 +176,6 @@ bool TDragDispatcher::BenchToGrid(int row, int kind, int grid)
     // The NE the grid shows and the Order the new tile takes there.
     int neId = 0;
     int order = 0;
-    TTileGridsHost* host = DeskViews(desk_).TileGridsHost;
     platform::vcl::RowGrid stack;
     if (IsSpillLine(grid) && Spill && Spill->FileList && Spill->LineNE) {
         const platform::vcl::RowGrid drop = Spill->FileList(Spill->SpillDropLine);
@@ -192,9 +189,9 @@ bool TDragDispatcher::BenchToGrid(int row, int kind, int grid)
             order = ShiftTileOrder(desk_, drop, stacked, Spill->SpillDropPosition);
         }
     } else if (grid == kSpillTileList) {
-        neId = host ? host->SpillNE() : 0;
+        neId = SpillTileListNE(desk_);
     } else if (grid == kCabinetGrid) {
-        neId = host ? host->TileListNE() : 0;
+        neId = CabinetTileListNE(desk_);
     } else if (grid == kStackGrid && Spill && Spill->FileList) {
         stack = Spill->FileList(kStackLine);
         neId = Spill->StackNE;

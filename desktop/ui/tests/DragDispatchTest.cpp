@@ -115,7 +115,7 @@ TEST_F(DragDispatch, ABenchFileOntoTheTileGridBecomesAStoredCopyUnderAFreeName)
 {
     const int ne = ShownNE("Projects");
     FillTileGrid(Desk(), ne, kCabTreeIndex);
-    ASSERT_EQ(DeskViews(Desk()).TileGridsHost->TileListNE(), ne);
+    ASSERT_EQ(CabinetTileListNE(Desk()), ne);
     // Another tile's document of that name is in the store already.
     fs::create_directories(Desk().FilesInSystemFolder);
     WriteFile(platform::paths::Join(Desk().FilesInSystemFolder, "plan.txt"), "another tile's plan");
@@ -135,13 +135,13 @@ TEST_F(DragDispatch, ABenchFileOntoTheTileGridBecomesAStoredCopyUnderAFreeName)
     EXPECT_EQ(ReadFile(platform::paths::Join(Desk().FilesInSystemFolder, "plan~1.txt")), "the bench's plan");
 
     // A grid that lists no NE takes nothing: no copy, no tile.
-    DeskViews(Desk()).TileGridsHost->SetTileListTitle("", 0);
+    Form().CabinetsPage->ShowTileListNE(kCabTreeIndex, "", "", 0);
     ASSERT_TRUE(Drag(Form().BenchView->Control(row), {{grid, {40, 30}}}));
     EXPECT_FALSE(fs::exists(platform::paths::Join(Desk().FilesInSystemFolder, "plan~2.txt")));
     EXPECT_EQ(TilesOf(ne).size(), 1u);
 
     // A bench file that is gone: its message, and nothing made.
-    DeskViews(Desk()).TileGridsHost->SetTileListTitle("Projects", ne);
+    Form().CabinetsPage->ShowTileListNE(kCabTreeIndex, "Projects", "Projects", ne);
     fs::remove(file);
     ASSERT_TRUE(Drag(Form().BenchView->Control(row), {{grid, {40, 30}}}));
     EXPECT_EQ(dialogs_.last(), "Could not find file:\r" + file);
@@ -181,14 +181,24 @@ TEST_F(DragDispatch, ASpillTileGoesOntoTheBenchAndMovesBetweenLines)
     EXPECT_TRUE(fs::exists(Desk().DeskThumbnailsFolder + std::to_string(Bench().Item(1).DeskId) + ".jpg"));
     EXPECT_TRUE(Logged("Replicating Tile: Tile " + std::to_string(tile)));
 
-    // Onto the picture of line 2's tile: it joins that tile's order.
+    // Onto the picture of line 2's tile: it joins that tile's order. The
+    // cabinet tile list shows line 2's NE and is filled again once, by the
+    // store's event, with the tile in it.
+    FillTileGrid(Desk(), other, kCabTreeIndex);
+    std::vector<int> fills;
+    QObject::connect(&DeskViews(Desk()), &TDeskViews::TileListFilled, Form().CabinetsPage,
+                     [&fills](int neId) { fills.push_back(neId); });
     onTile = true;
     ASSERT_TRUE(Drag(line1, {{line2, {10, 10}}}));
     EXPECT_EQ(TileNE(tile), other);
     auto& t = Desk().Data().TileSearch;
     ASSERT_TRUE(t.Locate("ID", tile));
     EXPECT_EQ(t.FieldByName("Order").AsInteger(), 4);
-    EXPECT_EQ(spill.refreshed, (std::vector<int>{ne, other}));
+    EXPECT_EQ(fills, std::vector<int>{other});
+    TStringGrid* cabinetList = Form().CabinetsPage->CabGridTiles;
+    ASSERT_EQ(cabinetList->RowCount(), 3);
+    EXPECT_TRUE(cabinetList->Cells(0, 1).toInt() == tile || cabinetList->Cells(0, 2).toInt() == tile);
+    EXPECT_TRUE(spill.refreshed.empty());  // no second refill after the event's
 
     // Dropped on its own place (not on a picture): nothing changes.
     spill.List(2, other, {tile, stay});
@@ -197,7 +207,9 @@ TEST_F(DragDispatch, ASpillTileGoesOntoTheBenchAndMovesBetweenLines)
     spill.refreshed.clear();
     onTile = false;
     SpillTileSource(line2);
+    fills.clear();
     ASSERT_TRUE(Drag(line2, {{line2, {10, 10}}}));
+    EXPECT_TRUE(fills.empty());
     EXPECT_TRUE(spill.refreshed.empty());
     ASSERT_TRUE(t.Locate("ID", tile));
     EXPECT_EQ(t.FieldByName("Order").AsInteger(), 4);

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QStackedWidget>
+#include <QToolButton>
 #include <QCoreApplication>
 #include <QMenu>
 #include <QMimeData>
@@ -26,6 +27,7 @@
 #include "desktop/ui/trees/NETrees.h"
 #include "desktop/ui/MainForm.h"
 #include "desktop/ui/views/CabinetPage.h"
+#include "desktop/ui/views/SpillPage.h"
 #include "desktop/ui/TileCommands.h"
 #include "desktop/ui/ViewTiles.h"
 #include "desktop/ui/drag/DragService.h"
@@ -83,12 +85,12 @@ protected:
     bool TileExists(int id) { return store.Data().TileSearch.Locate("ID", id); }
 
     StoreFixture store;
-    RecordingTileGridsHost host{store.Desk()};
+    RecordingTileLists host{store.Desk()};
     CountingTilePauses pauses{store.Desk()};
     platform::vcl::RecordingDialogs dialogs;
     QWidget owner;
     TDragService drags;
-    TTileCommands commands{store.Desk(), &owner, &host, drags};
+    TTileCommands commands{store.Desk(), &owner, drags};
     TempDir files;
     int ne = 0;
 };
@@ -207,9 +209,14 @@ TEST_F(TileCommands, FilesDroppedOnATileGridBecomeTilesOfItsNE)
         int tree;
         int ne;
     } cases[] = {{&host.cab, 0, ne}, {&host.spill, 2, spillNE}};
+    // The tree last filled from chooses the list the new tiles show in.
+    desktop::components::TKelvoTreeView cabTree;
+    desktop::components::TKelvoTreeView spillTree;
+    DeskViews(store.Desk()).NETreeTable[0] = &cabTree;
+    DeskViews(store.Desk()).NETreeTable[2] = &spillTree;
     for (const auto& c : cases) {
         dialogs.clear();
-        host.currentTree = c.tree;
+        SetCurrentNETree(store.Desk(), c.tree);
         QMimeData mime;
         mime.setUrls({QUrl::fromLocalFile(QString::fromStdString(a)), QUrl::fromLocalFile(files.path().c_str()),
                       QUrl::fromLocalFile(QString::fromStdString(b))});
@@ -224,6 +231,7 @@ TEST_F(TileCommands, FilesDroppedOnATileGridBecomeTilesOfItsNE)
         EXPECT_EQ(c.grid->Cells(0, 0).toInt(), c.ne);
         EXPECT_EQ(dialogs.texts(), std::vector<std::string>{"Only files can be imported"});
     }
+    DeskViews(store.Desk()).NETreeTable.fill(nullptr);
 }
 
 TEST_F(TileCommands, FilesFindNoHomeInAGridThatListsNoNE)
@@ -344,16 +352,22 @@ TEST(MainFormTiles, AFillReachesTheFrameGridTitleAndTileListWindow)
         }
 
         ASSERT_TRUE(desk.TileGridsReady);  // enabled when the window is created
-        EXPECT_EQ(form.TileGrid(0), grid);
+        EXPECT_EQ(TileListGrid(desk, 0), grid);
+        EXPECT_EQ(TileListGrid(desk, 1), form.SpillPage->SpillGridTiles);
+        form.ButtonUpOneLevel->setEnabled(false);
         FillTileGrid(desk, ne, 7);
         EXPECT_EQ(grid->Cells(4, 1), "First.doc");
         EXPECT_EQ(grid->Cells(4, 2), "Second.doc");
         EXPECT_EQ(grid->ColWidths(4), 268);
         EXPECT_EQ(view.CabGridTiles->Cells(4, 1), "First.doc");
         EXPECT_EQ(title->text(), "Panel seven NE");
-        EXPECT_EQ(form.TileListNE(), ne);
-        EXPECT_EQ(form.CurrentNETreeTag(), 7);
-        EXPECT_EQ(DeskViews(desk).TileGridsHost, &form);
+        EXPECT_EQ(CabinetTileListNE(desk), ne);
+        EXPECT_EQ(CurrentNETreeIndex(desk), 7);
+        EXPECT_EQ(form.CabinetsPage->CurrentNETree, tree);
+        // A configuration tree's fill enables going up one level; the cabinet tree's does not.
+        EXPECT_TRUE(form.ButtonUpOneLevel->isEnabled());
+        EXPECT_EQ(DeskViews(desk).CabinetTileList, static_cast<TTileListHost*>(form.CabinetsPage));
+        EXPECT_EQ(DeskViews(desk).SpillTileList, static_cast<TTileListHost*>(form.SpillPage));
 
         // A double-click opens a web address tile with its scheme and port, from either grid.
         platform::vcl::RecordingDialogs dialogs;

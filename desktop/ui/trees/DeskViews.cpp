@@ -50,6 +50,8 @@ void TDeskViews::FollowStore(TDesktop& desk)
             [this, context](int id, int parentId) { ShowNELiftedOut(*context, ActingTree, id, parentId); });
     connect(&events, &TStoreEvents::TilesOfNEChanged, this,
             [context](int neId) { RefreshGridsShowingNE(*context, neId); });
+    connect(&events, &TStoreEvents::TileRenamed, this,
+            [context](int tileId, const std::string& name) { ShowRenamedTile(*context, tileId, name); });
 }
 
 TDeskViews& DeskViews(TDesktop& desk)

@@ -23,7 +23,7 @@ class TCabinetsHost;
 // The Tags of the search window's grids, by which drop handlers tell them apart.
 inline constexpr int kSearchTilesGridTag = 4;
 inline constexpr int kSearchNEsGridTag = 5;
-class TTileGridsHost;
+class TTileListHost;
 class TSpillLinesHost;
 
 class TDeskViews : public QObject {
@@ -36,11 +36,15 @@ public:
     std::array<desktop::components::TKelvoTreeView*, kNETreeCount> NETreeTable{};
     // The tile grid in which the mouse was last pressed; the tile commands act on its current row.
     QPointer<desktop::components::TStringGrid> CurrentTileGrid;
+    // The NE tree last pressed or filled from; the NE menu acts on its selected node.
+    QPointer<desktop::components::TKelvoTreeView> CurrentNETree;
     // The main window's side of the cabinet and tile-grid procedures; none
     // without a window (CabinetsHost() then throws std::logic_error).
     TCabinetsHost* CabinetsHostOfWindow = nullptr;
     TCabinetsHost& CabinetsHost();
-    TTileGridsHost* TileGridsHost = nullptr;
+    // The tile lists under a title of the cabinet view and the spill view; none without the view.
+    TTileListHost* CabinetTileList = nullptr;
+    TTileListHost* SpillTileList = nullptr;
     // The search window's NE grid (SearchNEsGrid); none before the window is made.
     QPointer<desktop::components::TStringGrid> SearchNEsGrid;
     // The NE id in column 0 of the current row of SearchNEsGrid: the NE that
@@ -51,6 +55,12 @@ public:
     // The tree whose NE command is changing the store (-1 for none): that
     // command puts its own tree right, the others follow the store's events.
     int ActingTree = -1;
+
+signals:
+    // A tile grid was filled with the NE's tiles: the tile list window follows.
+    void TileListFilled(int neId);
+    // Whether going up one level makes sense for the tree a tile grid was filled from.
+    void UpOneLevelEnabled(bool enabled);
 
 private:
     void FollowStore(TDesktop& desk);

@@ -59,9 +59,8 @@ void RefreshBenchTiles(TDesktop& desk, TDeskItemModel& bench)
 void RefreshAfterTileChange(TDesktop& desk, TDeskItemModel* bench)
 {
     // The NEs the two tile lists show, and the trees they were filled from.
-    TTileGridsHost* grids = DeskViews(desk).TileGridsHost;
-    const int cabinetNE = grids ? grids->TileListNE() : 0;
-    const int spillNE = grids ? grids->SpillNE() : 0;
+    const int cabinetNE = CabinetTileListNE(desk);
+    const int spillNE = SpillTileListNE(desk);
     const int cabinetTree = HighlightedTree(desk, 6, 17, 0);
     const int spillTree = HighlightedTree(desk, 1, 5, 1);
     if (cabinetNE > 0)

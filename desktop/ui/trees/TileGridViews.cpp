@@ -77,47 +77,83 @@ void FillTileRows(TDesktop& desk, TStringGrid& grid, int neId)
     grid.SetCells(0, 0, QString::number(neId));
 }
 
+int CabinetTileListNE(TDesktop& desk)
+{
+    const TTileListHost* list = DeskViews(desk).CabinetTileList;
+    return list ? list->TileListNE() : 0;
+}
+
+int SpillTileListNE(TDesktop& desk)
+{
+    const TTileListHost* list = DeskViews(desk).SpillTileList;
+    return list ? list->TileListNE() : 0;
+}
+
+TStringGrid* TileListGrid(TDesktop& desk, int tag)
+{
+    TTileListHost* list = tag == 1 ? DeskViews(desk).SpillTileList : DeskViews(desk).CabinetTileList;
+    return list ? list->TileListGrid() : nullptr;
+}
+
+void SetCurrentNETree(TDesktop& desk, int treeIndex)
+{
+    TDeskViews& views = DeskViews(desk);
+    views.CurrentNETree = treeIndex >= 0 && treeIndex < kNETreeCount ? views.NETreeTable[treeIndex] : nullptr;
+}
+
+int CurrentNETreeIndex(TDesktop& desk)
+{
+    // A tree's index in NETreeTable is its Tag.
+    TDeskViews& views = DeskViews(desk);
+    if (!views.CurrentNETree)
+        return -1;
+    for (int i = 0; i < kNETreeCount; ++i)
+        if (views.NETreeTable[i] == views.CurrentNETree)
+            return i;
+    return -1;
+}
+
 void FillTileGrid(TDesktop& desk, int neId, int treeIndex)
 {
     if (!desk.TileGridsReady)
         return;
+    TDeskViews& views = DeskViews(desk);
     const std::string name = CurrentNEName(desk, neId);
-    TTileGridsHost* host = DeskViews(desk).TileGridsHost;
-    if (host)
-        host->SetCurrentNETree(treeIndex);
+    SetCurrentNETree(desk, treeIndex);
     ColourTrees(desk, treeIndex);
     const bool spill = treeIndex >= 1 && treeIndex <= 5;
-    if (!host)
-        return;
+    TTileListHost* list = nullptr;
     if (spill) {
-        host->ShowSpillNE(treeIndex, LeftChars(name, 20), name, neId);
-        host->EnableUpOneLevel(true);
+        list = views.SpillTileList;
+        emit views.UpOneLevelEnabled(true);
     } else if (treeIndex == 0 || (treeIndex >= 6 && treeIndex <= 17)) {
-        host->SetTileListTitle(LeftChars(name, 20), neId);
-        host->EnableUpOneLevel(treeIndex != 0);
+        list = views.CabinetTileList;
+        emit views.UpOneLevelEnabled(treeIndex != 0);
     } else {
-        host->EnableUpOneLevel(false);
+        emit views.UpOneLevelEnabled(false);
     }
-    if (TStringGrid* grid = host->TileGrid(spill ? 1 : 0))
+    if (list)
+        list->ShowTileListNE(treeIndex, LeftChars(name, 20), name, neId);
+    if (TStringGrid* grid = TileListGrid(desk, spill ? 1 : 0))
         FillTileRows(desk, *grid, neId);
     // The opening of a desk or bench NE item shows the tile list window itself; every fill hands it the NE.
-    host->ShowNETiles(neId);
+    emit views.TileListFilled(neId);
 }
 
 void RefreshCurrentTileGrid(TDesktop& desk)
 {
-    TTileGridsHost* host = DeskViews(desk).TileGridsHost;
     TSpillLinesHost* spill = DeskViews(desk).SpillLines;
-    if (!host || !spill)
+    if (!spill)
         return;
-    const int line = host->CurrentNETreeTag();
-    if (line >= 1 && line <= 5 && host->SpillNE() > 0)
-        spill->FillSpillLine(host->SpillNE(), line, false);
+    const int line = CurrentNETreeIndex(desk);
+    const int neId = SpillTileListNE(desk);
+    if (line >= 1 && line <= 5 && neId > 0)
+        spill->FillSpillLine(neId, line, false);
 }
 
 void RefreshGridsShowingNE(TDesktop& desk, int neId)
 {
-    if (TTileGridsHost* host = DeskViews(desk).TileGridsHost; host && host->TileListNE() == neId)
+    if (const TTileListHost* list = DeskViews(desk).CabinetTileList; list && list->TileListNE() == neId)
         FillTileGrid(desk, neId, 0);
     TSpillLinesHost* spill = DeskViews(desk).SpillLines;
     if (!spill || neId <= 0)
@@ -230,16 +266,12 @@ int TileGridKind(const TStringGrid& grid)
 
 void ShowRenamedTile(TDesktop& desk, int tileId, const std::string& name)
 {
-    const std::string id = std::to_string(tileId);
-    if (TTileGridsHost* host = DeskViews(desk).TileGridsHost) {
-        const QString qid = QString::fromStdString(id);
-        const QString qname = QString::fromStdString(name);
-        for (int tag : {1, 0})
-            if (desktop::components::TStringGrid* grid = host->TileGrid(tag))
-                for (int row = 1; row < grid->RowCount(); ++row)
-                    if (grid->Cells(0, row) == qid)
-                        grid->SetCells(4, row, qname);
-    }
+    const QString id = QString::number(tileId);
+    const QString qname = QString::fromStdString(name);
+    for (int tag : {1, 0})
+        if (TStringGrid* grid = TileListGrid(desk, tag))
+            for (int row = 1; row < grid->RowCount(); ++row)
+                if (grid->Cells(0, row) == id)
+                    grid->SetCells(4, row, qname);
     RefreshCurrentTileGrid(desk);
 }
-

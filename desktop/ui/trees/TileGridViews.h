@@ -3,9 +3,10 @@
 // of one NE (the cabinet view's CabGridTiles, the spill view's
 // SpillGridTiles, the tile list window, the search windows), in the column
 // layout of desktop/store/TileGrids.h, whose rows the store computes. The
-// filling works on any grid handed in; what lies around the grids (titles,
-// trees, the spill view, the tile list window) is reached through the host
-// the main window installs.
+// filling works on any grid handed in; the two views that show a tile list
+// under a title install themselves in TDeskViews (CabinetTileList,
+// SpillTileList), and the tile list window and the up-one-level button follow
+// TDeskViews' signals.
 
 #include <QRect>
 
@@ -18,31 +19,32 @@ class TStringGrid;
 }
 class TDesktop;
 
-// What the tile grids need of the main window.
-class TTileGridsHost {
+// A view's tile list under its title: the cabinet view's CabGridTiles under
+// TileListTitle, the spill view's SpillGridTiles under SpillNEName.
+class TTileListHost {
 public:
-    virtual ~TTileGridsHost() = default;
-    // The visible tile grid of a Tag (0 CabGridTiles, 1 SpillGridTiles); none when it is not there.
-    virtual desktop::components::TStringGrid* TileGrid(int tag) = 0;
-    // TileListTitle shows the caption and keeps the NE id in its Tag.
-    virtual void SetTileListTitle(const std::string& caption, int neId) = 0;
-    // The NE kept in TileListTitle's Tag.
-    virtual int TileListNE() = 0;
-    // The spill view shows its first page; SpillNEName shows the caption and
-    // keeps the NE id; the title of spill line `line` (1 to 5) shows the whole
-    // name, also as its hint, and keeps the NE id.
-    virtual void ShowSpillNE(int line, const std::string& caption, const std::string& name, int neId) = 0;
-    // The NE kept in SpillNEName's Tag.
-    virtual int SpillNE() = 0;
-    virtual void EnableUpOneLevel(bool enabled) = 0;
-    // The NE tree of an index (NETreeTable) becomes the current tree.
-    virtual void SetCurrentNETree(int treeIndex) = 0;
-    // The Tag (tree index) of the current NE tree; -1 when there is none.
-    virtual int CurrentNETreeTag() = 0;
-    // The tile list window refills its grid with the NE's tiles.
-    virtual void ShowNETiles(int neId) = 0;
+    virtual ~TTileListHost() = default;
+    // The grid; none when it is not there.
+    virtual desktop::components::TStringGrid* TileListGrid() = 0;
+    // The title shows the caption (the NE's name cut to 20 characters) and
+    // keeps the NE id. `treeIndex` is the tree the fill came from: the spill
+    // view also shows the whole name on that line's title (1 to 5).
+    virtual void ShowTileListNE(int treeIndex, const std::string& caption, const std::string& name, int neId) = 0;
+    // The NE kept by the title.
+    virtual int TileListNE() const = 0;
 };
 
+// The NE the cabinet view's tile list shows (TileListTitle's Tag), and the
+// spill view's (SpillNEName's Tag); 0 without the view.
+int CabinetTileListNE(TDesktop& desk);
+int SpillTileListNE(TDesktop& desk);
+// The grid of a tile list by its Tag (0 CabGridTiles, 1 SpillGridTiles); none without the view.
+desktop::components::TStringGrid* TileListGrid(TDesktop& desk, int tag);
+// The NE tree of an index (NETreeTable) becomes the current tree; an index
+// outside the table leaves none current.
+void SetCurrentNETree(TDesktop& desk, int treeIndex);
+// The index (its Tag) of the current NE tree; -1 when there is none.
+int CurrentNETreeIndex(TDesktop& desk);
 
 // --- Filling ---
 
@@ -54,7 +56,7 @@ void FillTileRows(TDesktop& desk, desktop::components::TStringGrid& grid, int ne
 void PutTileRows(desktop::components::TStringGrid& grid, const std::vector<TTileGridRow>& rows);
 // Fills the tile grid of the tree's index (0 and 6 to 19 CabGridTiles, 1 to 5
 // SpillGridTiles) with the titles, tree colours and buttons that go with it,
-// and hands the NE to the tile list window.
+// and hands the NE to the tile list window (TDeskViews::TileListFilled).
 void FillTileGrid(TDesktop& desk, int neId, int treeIndex);
 // Refills the spill line shown by the current tree when that is a spill tree.
 void RefreshCurrentTileGrid(TDesktop& desk);
@@ -81,6 +83,5 @@ int TileGridKind(const desktop::components::TStringGrid& grid);
 // --- Answers to the store's events ---
 
 // A tile was renamed (TStoreEvents::TileRenamed): the rows of the two tile
-// grids that list it take the new name; the current spill line refills. The
-// installer of the tile-grid host listens with it.
+// grids that list it take the new name; the current spill line refills.
 void ShowRenamedTile(TDesktop& desk, int tileId, const std::string& name);

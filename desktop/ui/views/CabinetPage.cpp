@@ -16,6 +16,7 @@
 #include "desktop/store/Desktop.h"
 #include "desktop/ui/frame/FrameControls.h"
 #include "desktop/ui/frame/ShellDropTarget.h"
+#include "desktop/ui/trees/DeskViews.h"
 #include "desktop/ui/views/TabStyle.h"
 
 namespace views {
@@ -54,8 +55,10 @@ QLabel* TitleLabel(QWidget* parent, const QString& name)
 
 }  // namespace
 
-TCabinetPage::TCabinetPage(TDesktop& desk, QWidget* parent) : QWidget(parent), desk_(desk)
+TCabinetPage::TCabinetPage(TDesktop& desk, QWidget* parent)
+    : QWidget(parent), CurrentNETree(DeskViews(desk).CurrentNETree), desk_(desk)
 {
+    DeskViews(desk_).CabinetTileList = this;
     setObjectName("Cabinets");
     layout_ = new QBoxLayout(QBoxLayout::TopToBottom, this);
     layout_->setContentsMargins(0, 0, 0, 0);

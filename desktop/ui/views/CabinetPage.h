@@ -8,6 +8,7 @@
 // `CabGridTiles`. The trees, the tabs and the tile list are filled by the
 // cabinet and tile procedures. Its command area is `MenuCabinets`.
 
+#include <QPointer>
 #include <QWidget>
 
 #include <array>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "desktop/ui/trees/Cabinets.h"
+#include "desktop/ui/trees/TileGridViews.h"
 #include "desktop/ui/views/ConfigPanelLayout.h"
 #include "desktop/ui/views/View.h"
 
@@ -44,11 +46,18 @@ class TShellDropTarget;
 namespace views {
 
 // The view is also what the cabinet and NE-tree procedures reach on screen
-// (TCabinetsHost): its tabs, its trees' popups and drop targets, its titles.
-class TCabinetPage : public QWidget, public TView, public TCabinetsHost {
+// (TCabinetsHost): its tabs, its trees' popups and drop targets, its titles;
+// and the tile list the tile grids fill (TTileListHost).
+class TCabinetPage : public QWidget, public TView, public TCabinetsHost, public TTileListHost {
     Q_OBJECT
 public:
     explicit TCabinetPage(TDesktop& desk, QWidget* parent = nullptr);
+    ~TCabinetPage() override;
+
+    // --- TTileListHost: CabGridTiles under TileListTitle ---
+    desktop::components::TStringGrid* TileListGrid() override;
+    void ShowTileListNE(int treeIndex, const std::string& caption, const std::string& name, int neId) override;
+    int TileListNE() const override { return TileListTitleTag; }
 
     // --- TCabinetsHost ---
     int CabinetTabCount() override;
@@ -182,8 +191,9 @@ public:
     // The tree last clicked, for the up-one-level button (the Tag of ButtonUpOneLevel).
     int ButtonUpOneLevelTag = 0;
 
-    // The tree last pressed; the NE menu acts on its selected node.
-    desktop::components::TKelvoTreeView* CurrentNETree = nullptr;
+    // The tree last pressed or filled from (TDeskViews::CurrentNETree); the NE
+    // menu acts on its selected node.
+    QPointer<desktop::components::TKelvoTreeView>& CurrentNETree;
     // The NE cut (mode 1) or copied (mode 2) last, and its tree.
     static constexpr int kClipCut = 1;
     static constexpr int kClipCopy = 2;

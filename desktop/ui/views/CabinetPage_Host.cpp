@@ -1,6 +1,7 @@
-// TCabinetPage: what the cabinet and NE-tree procedures reach on screen, the
-// menus of saved configurations and the cache of the NE table.
+// TCabinetPage: what the cabinet, NE-tree and tile-grid procedures reach on
+// screen, the menus of saved configurations and the cache of the NE table.
 #include <QAction>
+#include <QLabel>
 #include <QMenu>
 #include <QSignalBlocker>
 #include <QStackedWidget>
@@ -13,6 +14,7 @@
 #include "desktop/ui/DeskMenus.h"
 #include "desktop/ui/Dependants.h"
 #include "desktop/ui/frame/ShellDropTarget.h"
+#include "desktop/ui/trees/DeskViews.h"
 #include "desktop/ui/trees/NETrees.h"
 #include "desktop/ui/trees/TileGridViews.h"
 #include "desktop/ui/views/CabinetPage.h"
@@ -21,6 +23,23 @@
 namespace views {
 
 using desktop::components::TKelvoTreeView;
+
+TCabinetPage::~TCabinetPage()
+{
+    TDeskViews& views = DeskViews(desk_);
+    if (views.CabinetTileList == this)
+        views.CabinetTileList = nullptr;
+    if (views.CabinetsHostOfWindow == this)
+        views.CabinetsHostOfWindow = nullptr;
+}
+
+desktop::components::TStringGrid* TCabinetPage::TileListGrid() { return CabGridTiles; }
+
+void TCabinetPage::ShowTileListNE(int, const std::string& caption, const std::string&, int neId)
+{
+    TileListTitleTag = neId;
+    TileListTitle->setText(QString::fromStdString(caption));
+}
 
 // The tabs changed from code do not run the tab-change handling.
 

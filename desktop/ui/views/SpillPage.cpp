@@ -149,12 +149,15 @@ TSpillPage::TSpillPage(TDesktop& desk, TMediaPreviewQueue& previews, QWidget* pa
     CurrentSpillGrid = Lines[0].ThumbGrid;
     FillDragSideHooks();
     DeskViews(desk_).SpillLines = this;
+    DeskViews(desk_).SpillTileList = this;
 }
 
 TSpillPage::~TSpillPage()
 {
     if (DeskViews(desk_).SpillLines == this)
         DeskViews(desk_).SpillLines = nullptr;
+    if (DeskViews(desk_).SpillTileList == this)
+        DeskViews(desk_).SpillTileList = nullptr;
 }
 
 TSpillLineWidgets TSpillPage::BuildLine(int n)

@@ -33,6 +33,7 @@
 
 #include "desktop/ui/drag/SpillDragSide.h"
 #include "desktop/ui/trees/SpillLinesHost.h"
+#include "desktop/ui/trees/TileGridViews.h"
 #include "desktop/ui/views/View.h"
 #include "platform/vcl/RowGrid.h"
 
@@ -79,8 +80,8 @@ struct TSpillLineWidgets {
 
 // The spill state the end-drag dispatcher reads (TSpillDragSide: the drop
 // target, the dragged row, the open stack) is this view's own; its hooks call
-// this view's procedures.
-class TSpillPage : public QWidget, public TView, public TSpillLinesHost, public TSpillDragSide {
+// this view's procedures. The tile grids fill its tile list (TTileListHost).
+class TSpillPage : public QWidget, public TView, public TSpillLinesHost, public TSpillDragSide, public TTileListHost {
     Q_OBJECT
 public:
     // `previews`: the media previews of the running copy (the video-frame
@@ -146,6 +147,14 @@ public:
     std::array<int, 5> SpillLineNEsToSave() const;
     // The NE of the tile list (SpillNEName's Tag): -1 after "Clear this Line", 0 before the first showing.
     int SpillNENameTag = 0;
+
+    // --- TTileListHost: SpillGridTiles under SpillNEName ---
+    desktop::components::TStringGrid* TileListGrid() override { return SpillGridTiles; }
+    // The tile list's page shows; SpillNEName shows the caption and keeps the
+    // NE; the title of line `treeIndex` (1 to 5) shows the whole name, also as
+    // its hint, and keeps the NE.
+    void ShowTileListNE(int treeIndex, const std::string& caption, const std::string& name, int neId) override;
+    int TileListNE() const override { return SpillNENameTag; }
 
     // --- Thumbnail grids (SpillPage_Grids.cpp) ---
     void SpillGridTilesDrawCell(int line, int col, int row, const QRect& rect);

@@ -404,11 +404,9 @@ void TSpillPage::SpillGridTilesDragDrop(int line, const TDrag& drag, QPoint at)
         line == 6 ? 0
                   : ShiftTileOrder(desk_, RowsOf(*Lines[line - 1].FileList), RowsOf(*Lines[line - 1].StackList),
                                    SpillDropPosition);
-    const int oldNE = RelocateTile(desk_, tileId, ne, order);
-    if (oldNE == 0)
+    // The lists that show the tile's old or new NE follow the store's event.
+    if (RelocateTile(desk_, tileId, ne, order) == 0)
         return;
-    ::RefreshGridsShowingNE(desk_, oldNE);
-    ::RefreshGridsShowingNE(desk_, ne);
     if (source->Tag() == kSearchTilesGridTag)
         source->SetCells(5, source->Row(), "NE: " + QString::fromStdString(CurrentNEName(desk_, ne)));
 }

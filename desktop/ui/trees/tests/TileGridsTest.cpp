@@ -73,7 +73,7 @@ protected:
     }
 
     StoreFixture store;
-    RecordingTileGridsHost host{store.Desk()};
+    RecordingTileLists host{store.Desk()};
     platform::vcl::RecordingDialogs dialogs;
     std::vector<std::unique_ptr<TKelvoTreeView>> trees;
 };
@@ -188,7 +188,7 @@ TEST_F(TileGrids, TheTreeIndexChoosesGridTitlesTreeColoursAndTheUpButton)
         EXPECT_EQ(host.title, c.title ? caption : "") << c.tree;
         EXPECT_EQ(host.spillLine, c.spill ? c.tree : 0) << c.tree;
         EXPECT_EQ(host.upOneLevel, c.up) << c.tree;
-        EXPECT_EQ(host.currentTree, c.tree);
+        EXPECT_EQ(CurrentNETreeIndex(store.Desk()), c.tree);
         for (int i = 0; i < kNETreeCount; ++i) {
             const auto colour = DeskViews(store.Desk()).NETreeTable[i]->Color();
             if (i == c.tree) {

@@ -1,6 +1,6 @@
 #pragma once
-// What the tile tests share: a tile-grid host with two real grids that
-// records what the main window would show, the tile-creation pauses replaced
+// What the tile tests share: the views' side of the tile grids with two real
+// grids, recording what the views would show, the tile-creation pauses replaced
 // by counters (no real waits), and the store folder of a StoreFixture.
 
 #include <functional>
@@ -15,10 +15,12 @@
 #include "platform/paths/Paths.h"
 #include "desktop/ui/trees/DeskViews.h"
 
-// The main window's side of the tile grids, with real CabGridTiles and SpillGridTiles.
-class RecordingTileGridsHost : public TTileGridsHost {
+// The views' side of the tile grids, with real CabGridTiles and SpillGridTiles:
+// records what the cabinet and spill views, the up-one-level button and the
+// tile list window would show.
+class RecordingTileLists {
 public:
-    explicit RecordingTileGridsHost(TDesktop& desk) : desk_(desk)
+    explicit RecordingTileLists(TDesktop& desk) : desk_(desk)
     {
         cab.setObjectName("CabGridTiles");
         spill.setObjectName("SpillGridTiles");
@@ -28,35 +30,24 @@ public:
             grid->resize(400, 300);
             grid->show();  // offscreen: gives the grid its size, so cells have places
         }
-        DeskViews(desk_).TileGridsHost = this;
-        QObject::connect(&desk_.Events(), &TStoreEvents::TileRenamed, &cab,
-                         [this](int tileId, const std::string& name) { ShowRenamedTile(desk_, tileId, name); });
+        TDeskViews& views = DeskViews(desk_);
+        views.CabinetTileList = &cabList_;
+        views.SpillTileList = &spillList_;
+        // Connected with a grid as context: they end with the recorder.
+        QObject::connect(&views, &TDeskViews::UpOneLevelEnabled, &cab,
+                         [this](bool enabled) { upOneLevel = enabled ? 1 : 0; });
+        QObject::connect(&views, &TDeskViews::TileListFilled, &cab, [this](int neId) { tileWindowNEs.push_back(neId); });
     }
-    ~RecordingTileGridsHost() override
+    ~RecordingTileLists()
     {
-        if (DeskViews(desk_).TileGridsHost == this)
-            DeskViews(desk_).TileGridsHost = nullptr;
+        TDeskViews& views = DeskViews(desk_);
+        if (views.CabinetTileList == &cabList_)
+            views.CabinetTileList = nullptr;
+        if (views.SpillTileList == &spillList_)
+            views.SpillTileList = nullptr;
     }
-
-    desktop::components::TStringGrid* TileGrid(int tag) override { return tag == 1 ? &spill : &cab; }
-    void SetTileListTitle(const std::string& caption, int neId) override
-    {
-        title = caption;
-        titleNE = neId;
-    }
-    int TileListNE() override { return titleNE; }
-    void ShowSpillNE(int line, const std::string& caption, const std::string& name, int neId) override
-    {
-        spillLine = line;
-        spillCaption = caption;
-        spillName = name;
-        spillNE = neId;
-    }
-    int SpillNE() override { return spillNE; }
-    void EnableUpOneLevel(bool enabled) override { upOneLevel = enabled ? 1 : 0; }
-    void SetCurrentNETree(int treeIndex) override { currentTree = treeIndex; }
-    int CurrentNETreeTag() override { return currentTree; }
-    void ShowNETiles(int neId) override { tileWindowNEs.push_back(neId); }
+    RecordingTileLists(const RecordingTileLists&) = delete;
+    RecordingTileLists& operator=(const RecordingTileLists&) = delete;
 
     desktop::components::TStringGrid cab;
     desktop::components::TStringGrid spill;
@@ -67,11 +58,39 @@ public:
     std::string spillName;
     int spillNE = 0;
     int upOneLevel = -1;  // -1: never set
-    int currentTree = 0;
     std::vector<int> tileWindowNEs;
 
 private:
+    // The cabinet view's tile list: the caption and the NE of its title.
+    struct CabinetList : TTileListHost {
+        explicit CabinetList(RecordingTileLists& host) : host_(host) {}
+        desktop::components::TStringGrid* TileListGrid() override { return &host_.cab; }
+        void ShowTileListNE(int, const std::string& caption, const std::string&, int neId) override
+        {
+            host_.title = caption;
+            host_.titleNE = neId;
+        }
+        int TileListNE() const override { return host_.titleNE; }
+        RecordingTileLists& host_;
+    };
+    // The spill view's tile list: the line, caption, whole name and NE shown.
+    struct SpillList : TTileListHost {
+        explicit SpillList(RecordingTileLists& host) : host_(host) {}
+        desktop::components::TStringGrid* TileListGrid() override { return &host_.spill; }
+        void ShowTileListNE(int line, const std::string& caption, const std::string& name, int neId) override
+        {
+            host_.spillLine = line;
+            host_.spillCaption = caption;
+            host_.spillName = name;
+            host_.spillNE = neId;
+        }
+        int TileListNE() const override { return host_.spillNE; }
+        RecordingTileLists& host_;
+    };
+
     TDesktop& desk_;
+    CabinetList cabList_{*this};
+    SpillList spillList_{*this};
 };
 
 // Tile-creation pauses that count instead of waiting; restores the defaults.
