@@ -14,7 +14,9 @@
 
 #include "desktop/components/KelvoDeskImage.h"
 #include "desktop/components/KelvoShape.h"
+#include "desktop/store/Bench.h"
 #include "desktop/store/DeskItemModel.h"
+#include "desktop/ui/BenchView.h"
 #include "desktop/store/DeskItems.h"
 #include "desktop/store/DeskLines.h"
 #include "desktop/store/DeskPageItems.h"
@@ -382,6 +384,21 @@ TEST_F(DeskShapesTest, AnNEItemDroppedOnAShapeLaysOutItsTreeWithLines)
     for (const TDeskLine& line : Page().GridConnLines->Lines())
         EXPECT_EQ(line.Style, 2);
     EXPECT_EQ(ReadDeskLines(Desk(), Page().GridData->PageId()).size(), 3u);
+
+    // An NE item of the bench is copied onto the page where it was dropped; B has no children.
+    TDeskItem benchItem;
+    benchItem.Kind = dkNE;
+    benchItem.Location = std::to_string(b);
+    benchItem.Bounds = QRect(10, 10, 48, 48);
+    const int benchRow = Form().BenchItems->Append(benchItem, QImage());
+    SaveBenchItem(Desk(), *Form().BenchItems, benchRow, true);
+    ASSERT_NE(Form().BenchView->Control(benchRow), nullptr);
+    DragItem(Form().BenchView->Control(benchRow), shape, QPoint(150, 20));
+    ASSERT_EQ(Page().GridData->Count(), 6);
+    EXPECT_EQ(Page().GridData->Item(6).Location, std::to_string(b));
+    EXPECT_TRUE(QRect(shape->geometry()).intersects(Page().GridData->Item(6).Bounds));
+    EXPECT_EQ(Page().GridConnLines->Count(), 3);
+    EXPECT_EQ(Form().BenchItems->Count(), 1);
 }
 
 TEST_F(DeskShapesTest, TheHintShowsWhenTheWindowHidesUntilTheUserTurnsItOff)

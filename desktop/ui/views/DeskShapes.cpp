@@ -369,6 +369,9 @@ void TDeskShapes::ResetButtonClick()
 
 void TDeskShapes::FormHide()
 {
+    // Not when the whole window goes (the program ends or is minimised).
+    if (window_ && !window_->isVisible())
+        return;
     if (!ShapeHintShown || !ShowShapeHint || !HintWanted(desk_, kShapeHintPage))
         return;
     if (ShowShapeHint()) {
