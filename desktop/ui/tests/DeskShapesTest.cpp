@@ -384,6 +384,9 @@ TEST_F(DeskShapesTest, AnNEItemDroppedOnAShapeLaysOutItsTreeWithLines)
     for (const TDeskLine& line : Page().GridConnLines->Lines())
         EXPECT_EQ(line.Style, 2);
     EXPECT_EQ(ReadDeskLines(Desk(), Page().GridData->PageId()).size(), 3u);
+    // The NE's own item, made before the shape, now lies above it.
+    const QObjectList& onPage = Page().PanelGrid->children();
+    EXPECT_GT(onPage.indexOf(Page().ItemsView->Control(ne)), onPage.indexOf(shape));
 
     // An NE item of the bench is copied onto the page where it was dropped; B has no children.
     TDeskItem benchItem;

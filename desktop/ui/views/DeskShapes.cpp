@@ -1,11 +1,13 @@
 #include "desktop/ui/views/DeskShapes.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QComboBox>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QToolButton>
 
+#include "desktop/components/KelvoDeskImage.h"
 #include "desktop/components/KelvoShape.h"
 #include "desktop/store/DeskShapes.h"
 #include "desktop/store/Desktop.h"
@@ -20,6 +22,7 @@
 namespace views {
 
 using desktop::components::TGraphicControl;
+using desktop::components::TKelvoDeskImage;
 using desktop::components::TKelvoShape;
 using platform::vcl::Round;
 
@@ -226,7 +229,17 @@ void TDeskShapes::DropNEOnShape(TKelvoShape* shape, int neId, int source, int ro
     drop.Row = row;
     drop.At = shape->pos() + QPoint(x, y);
     drop.HotSpot = page_.ItemsView ? page_.ItemsView->DragImageHotSpot : QPoint();
-    ::DropNEOnShape(desk_, {*page_.GridData, page_.ShownPage()}, Bench, *page_.GridConnLines, drop);
+    const TShapeDropResult made =
+        ::DropNEOnShape(desk_, {*page_.GridData, page_.ShownPage()}, Bench, *page_.GridConnLines, drop);
+    // The items laid on the shape show above it.
+    std::vector<int> rows = made.NodeRows;
+    rows.push_back(made.NERow);
+    for (int row : rows)
+        if (TKelvoDeskImage* item = row && page_.ItemsView ? page_.ItemsView->Control(row) : nullptr) {
+            item->raise();
+            if (QLabel* caption = item->KelvoLabel())
+                caption->raise();
+        }
 }
 
 // --- The mouse on a shape ---
