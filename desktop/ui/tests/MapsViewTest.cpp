@@ -161,6 +161,17 @@ TEST_F(MapsView, AClickedMapOpensLockedWithItsPicturesTransparentAndTheWebRowOpe
     EXPECT_EQ(QColor(drawn.pixel(drawn.width() / 2, drawn.height() / 2)), QColor(Qt::red));
     EXPECT_TRUE(starter_.documents().empty());
 
+    // The arrow keys open the map of the row they move to.
+    WriteMap("Zeta.kelvopmap", 5);
+    QTest::keyClick(Grid(), Qt::Key_Down);
+    EXPECT_EQ(Grid()->Row(), 2);  // the list was read before Zeta was written
+    QTest::keyClick(Grid(), Qt::Key_Up);
+    EXPECT_EQ(Grid()->Row(), 1);
+    EXPECT_EQ(starter_.documents(), std::vector<std::string>{views::TMapsPage::WebAddress()});
+    QTest::keyClick(Grid(), Qt::Key_Down);
+    EXPECT_EQ(cad->ShapeCount(), 3);
+    starter_.clear();
+
     // The user's click on the web row opens the maker's web site.
     ClickRow(1);
     EXPECT_EQ(starter_.documents(), std::vector<std::string>{views::TMapsPage::WebAddress()});

@@ -83,7 +83,8 @@ TMapsPage::TMapsPage(TDesktop& desk, QWidget* parent) : QWidget(parent), desk_(d
             [this](int col, int row, const QRect& rect, TGridDrawState) { MapsinSystemGridDrawCell(col, row, rect); });
     connect(MapsinSystemGrid, &TStringGrid::OnMouseDown, this,
             [this](Qt::MouseButton, Qt::KeyboardModifiers, int, int) { GridRowMaybeChanged(); });
-    connect(MapsinSystemGrid, &TStringGrid::OnKeyDown, this,
+    // After a key has moved the current row.
+    connect(MapsinSystemGrid, &TStringGrid::OnKeyUp, this,
             [this](int, Qt::KeyboardModifiers) { GridRowMaybeChanged(); });
     list->addWidget(MapsinSystemGrid, 1);
     row->addWidget(BackgroundMapFileList);
