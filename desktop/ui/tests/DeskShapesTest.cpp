@@ -226,6 +226,9 @@ TEST_F(DeskShapesTest, ResetToCenterWithNoShapeShownDoesNothing)
     Tool().ShapeCenterX->setValue(7);
     QTest::mouseClick(Tool().ResetButton, Qt::LeftButton);
     EXPECT_EQ(Tool().ShapeCenterX->value(), 7);
+    // Nor do the other controls.
+    QTest::keyClick(Tool().ShapeWidth, Qt::Key_Up);
+    QTest::mouseClick(Tool().Transparentbutton, Qt::LeftButton);
     EXPECT_TRUE(Shapes().Shapes().isEmpty());
     EXPECT_EQ(Shapes().SelectedShape, nullptr);
 }
