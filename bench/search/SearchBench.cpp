@@ -23,45 +23,27 @@
 #include "desktop/store/Desktop.h"
 #include "desktop/ui/drag/DragService.h"
 #include "desktop/ui/search/SearchResults.h"
+#include "bench/support/BenchStore.h"
 #include "platform/db/Session.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
+using kelvo::bench::Exec;
+using kelvo::bench::Prepare;
+
 constexpr int kNEs = 10000;
 constexpr int kTiles = 100000;
-
-void Exec(sqlite3* db, const std::string& sql)
-{
-    char* error = nullptr;
-    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
-        std::fprintf(stderr, "%s\n", error ? error : "sqlite error");
-        std::exit(1);
-    }
-}
-
-sqlite3_stmt* Prepare(sqlite3* db, const char* sql)
-{
-    sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) != SQLITE_OK) {
-        std::fprintf(stderr, "%s\n", sqlite3_errmsg(db));
-        std::exit(1);
-    }
-    return stmt;
-}
 
 // Ten cabinets of NEs ten levels deep; tiles spread over the NEs, one in a
 // hundred named "... report"; 100 tile items and 100 NE items on a page and the bench.
 void FillStore(const std::string& root)
 {
     platform::db::TSession session;
-    session.SetInstallRoot(root);
-    session.SetPrivateDir(root + "/private-fill");
-    for (const char* alias : {"KelvoCabinets", "KelvoFields", "KelvoMisc", "KelvoDesktop"})
-        session.OpenDatabase(alias);
-    sqlite3* db = session.Handle();
-    Exec(db, "BEGIN");
+    kelvo::bench::OpenFillSession(session, root);
+    kelvo::bench::TStoreFill fill(session);
+    sqlite3* db = fill.Db();
     sqlite3_stmt* ne = Prepare(db, "INSERT INTO \"KelvoCabinets\".\"Address\" (\"ID\",\"start_time\",\"stop_time\","
                                    "\"ne_long_name\",\"Published\",\"level\",\"Locked\",\"Parent_Id\",\"CabPosition\") "
                                    "VALUES (?,?,0,?,1,?,0,?,0)");
@@ -117,17 +99,15 @@ void FillStore(const std::string& root)
         sqlite3_reset(item);
     }
     sqlite3_finalize(item);
-    Exec(db, "UPDATE \"KelvoMisc\".\"Misc\" SET \"TimeStamp\" = " + std::to_string(kNEs + kTiles + 1));
     Exec(db, "UPDATE \"KelvoDesktop\".\"DeskMisc\" SET \"NextId\" = 1000");
-    Exec(db, "COMMIT");
+    fill.Finish(kNEs + kTiles + 1);
 }
 
 // The store is made once for every benchmark of the run.
 struct Store {
     Store()
     {
-        root = fs::temp_directory_path() / ("kelvo-search-bench-" + std::to_string(getpid()));
-        fs::remove_all(root);
+        root = kelvo::bench::FreshBenchFolder("search");
         fs::create_directories(root / "config");
         setenv("XDG_CONFIG_HOME", (root / "config").c_str(), 1);
         FillStore(root.string());

@@ -20,6 +20,7 @@
 #include "desktop/store/JpegFile.h"
 #include "desktop/store/MediaPreviewQueue.h"
 #include "desktop/ui/views/SpillPage.h"
+#include "bench/support/BenchStore.h"
 #include "platform/db/Session.h"
 
 namespace fs = std::filesystem;
@@ -29,38 +30,24 @@ namespace {
 constexpr int kLines = 5;
 constexpr int kTilesPerLine = 1000;
 
-void Exec(sqlite3* db, const std::string& sql)
-{
-    char* error = nullptr;
-    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
-        std::fprintf(stderr, "%s\n", error ? error : "sqlite error");
-        std::exit(1);
-    }
-}
-
 // NEs 2..6 under cabinet 1, each with 1,000 tiles (every tenth order holds a
 // stack of two), and a thumbnail for every tile.
 void FillStore(const std::string& root, const std::string& thumbnails)
 {
     platform::db::TSession session;
-    session.SetInstallRoot(root);
-    session.SetPrivateDir(root + "/private-fill");
-    for (const char* alias : {"KelvoCabinets", "KelvoFields", "KelvoMisc", "KelvoDesktop"})
-        session.OpenDatabase(alias);
-    sqlite3* db = session.Handle();
-    Exec(db, "BEGIN");
-    Exec(db, "INSERT INTO \"KelvoCabinets\".\"Address\" (\"ID\",\"start_time\",\"stop_time\",\"ne_long_name\","
-             "\"Published\",\"level\",\"Locked\",\"Parent_Id\",\"CabPosition\") VALUES (1,45000,0,'Cabinet',1,0,0,0,0)");
-    for (int ne = 2; ne < 2 + kLines; ++ne)
-        Exec(db, "INSERT INTO \"KelvoCabinets\".\"Address\" (\"ID\",\"start_time\",\"stop_time\",\"ne_long_name\","
-                 "\"Published\",\"level\",\"Locked\",\"Parent_Id\",\"CabPosition\") VALUES (" +
-                     std::to_string(ne) + ",45000,0,'Line NE " + std::to_string(ne) + "',1,1,0,1,0)");
-    sqlite3_stmt* tile = nullptr;
-    sqlite3_prepare_v2(db,
+    kelvo::bench::OpenFillSession(session, root);
+    kelvo::bench::TStoreFill fill(session);
+    sqlite3* db = fill.Db();
+    {
+        kelvo::bench::TNERows nes(db);
+        nes.Add(1, "Cabinet", 0, 0);
+        for (int ne = 2; ne < 2 + kLines; ++ne)
+            nes.Add(ne, "Line NE " + std::to_string(ne), 1, 1);
+    }
+    sqlite3_stmt* tile = kelvo::bench::Prepare(db,
                        "INSERT INTO \"KelvoCabinets\".\"Address_File_Association\" (\"ID\",\"Parent_id\","
                        "\"start_time\",\"stop_time\",\"file_long_name\",\"file_path\",\"file_type\",\"Order\","
-                       "\"StackPosition\") VALUES (?,?,45000,0,?,'/docs/',7,?,?)",
-                       -1, &tile, nullptr);
+                       "\"StackPosition\") VALUES (?,?,45000,0,?,'/docs/',7,?,?)");
     QImage picture(200, 150, QImage::Format_RGB888);
     picture.fill(Qt::darkCyan);
     const std::string first = thumbnails + "model.jpg";
@@ -81,14 +68,12 @@ void FillStore(const std::string& root, const std::string& thumbnails)
         }
     }
     sqlite3_finalize(tile);
-    Exec(db, "UPDATE \"KelvoMisc\".\"Misc\" SET \"TimeStamp\" = " + std::to_string(id));
-    Exec(db, "COMMIT");
+    fill.Finish(id);
 }
 
 void BM_FillFiveSpillLines(benchmark::State& state)
 {
-    const fs::path root = fs::temp_directory_path() / ("kelvo-spill-bench-" + std::to_string(getpid()));
-    fs::remove_all(root);
+    const fs::path root = kelvo::bench::FreshBenchFolder("spill");
     fs::create_directories(root / "config");
     fs::create_directories(root / "Thumbnails");
     setenv("XDG_CONFIG_HOME", (root / "config").c_str(), 1);

@@ -18,6 +18,7 @@
 #include "desktop/ui/MainForm.h"
 #include "desktop/ui/SettingsForm.h"
 #include "desktop/ui/Startup.h"
+#include "bench/support/BenchStore.h"
 #include "platform/db/Session.h"
 #include "platform/registry/Registry.h"
 
@@ -25,48 +26,25 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void Exec(sqlite3* db, const std::string& sql)
-{
-    char* error = nullptr;
-    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
-        std::fprintf(stderr, "%s\n", error ? error : "sqlite error");
-        std::exit(1);
-    }
-}
-
 // Fills the store of `root` with cabinets of NEs and their tiles.
 void FillStore(const std::string& root, int nes, int tiles)
 {
     platform::db::TSession session;
-    session.SetInstallRoot(root);
-    session.SetPrivateDir(root + "/private-fill");
-    for (const char* alias : {"KelvoCabinets", "KelvoFields", "KelvoMisc", "KelvoDesktop"})
-        session.OpenDatabase(alias);
-    sqlite3* db = session.Handle();
-    Exec(db, "BEGIN");
-    sqlite3_stmt* ne = nullptr;
-    sqlite3_prepare_v2(db,
-                       "INSERT INTO \"KelvoCabinets\".\"Address\" (\"ID\",\"start_time\",\"stop_time\",\"ne_long_name\","
-                       "\"Published\",\"level\",\"Locked\",\"Parent_Id\",\"CabPosition\") VALUES (?,45000,0,?,1,?,0,?,0)",
-                       -1, &ne, nullptr);
-    for (int id = 1; id <= nes; ++id) {
-        const int level = id <= 10 ? 0 : 1 + (id % 6);
-        const int parent = id <= 10 ? 0 : (id <= 20 ? 1 + id % 10 : id - 10);
-        const std::string name = "NE " + std::to_string(id);
-        sqlite3_bind_int(ne, 1, id);
-        sqlite3_bind_text(ne, 2, name.c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_int(ne, 3, level);
-        sqlite3_bind_int(ne, 4, parent);
-        sqlite3_step(ne);
-        sqlite3_reset(ne);
+    kelvo::bench::OpenFillSession(session, root);
+    kelvo::bench::TStoreFill fill(session);
+    sqlite3* db = fill.Db();
+    {
+        kelvo::bench::TNERows rows(db);
+        for (int id = 1; id <= nes; ++id) {
+            const int level = id <= 10 ? 0 : 1 + (id % 6);
+            const int parent = id <= 10 ? 0 : (id <= 20 ? 1 + id % 10 : id - 10);
+            rows.Add(id, "NE " + std::to_string(id), level, parent);
+        }
     }
-    sqlite3_finalize(ne);
-    sqlite3_stmt* tile = nullptr;
-    sqlite3_prepare_v2(db,
+    sqlite3_stmt* tile = kelvo::bench::Prepare(db,
                        "INSERT INTO \"KelvoCabinets\".\"Address_File_Association\" (\"ID\",\"Parent_id\",\"start_time\","
                        "\"stop_time\",\"file_long_name\",\"file_path\",\"Published\",\"file_type\",\"Order\","
-                       "\"SharedFields\") VALUES (?,?,45000,0,?,'/docs/',1,7,?,0)",
-                       -1, &tile, nullptr);
+                       "\"SharedFields\") VALUES (?,?,45000,0,?,'/docs/',1,7,?,0)");
     for (int i = 0; i < tiles; ++i) {
         const std::string name = "Document " + std::to_string(i) + ".doc";
         sqlite3_bind_int(tile, 1, nes + 1 + i);
@@ -77,14 +55,12 @@ void FillStore(const std::string& root, int nes, int tiles)
         sqlite3_reset(tile);
     }
     sqlite3_finalize(tile);
-    Exec(db, "UPDATE \"KelvoMisc\".\"Misc\" SET \"TimeStamp\" = " + std::to_string(nes + tiles));
-    Exec(db, "COMMIT");
+    fill.Finish(nes + tiles);
 }
 
 void BM_StartupToEndOfFormShow(benchmark::State& state)
 {
-    const fs::path root = fs::temp_directory_path() / ("kelvo-startup-bench-" + std::to_string(getpid()));
-    fs::remove_all(root);
+    const fs::path root = kelvo::bench::FreshBenchFolder("startup");
     fs::create_directories(root / "config");
     fs::create_directories(root / "run");
     fs::permissions(root / "run", fs::perms::owner_all, fs::perm_options::replace);

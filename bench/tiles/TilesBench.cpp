@@ -22,6 +22,7 @@
 #include "desktop/ui/TileCommands.h"
 #include "desktop/ui/ViewTiles.h"
 #include "desktop/ui/drag/DragService.h"
+#include "bench/support/BenchStore.h"
 #include "platform/db/Session.h"
 
 namespace fs = std::filesystem;
@@ -33,34 +34,22 @@ constexpr int kNEs = 20;
 constexpr int kTiles = 100000;
 constexpr int kTilesOfNE = 5000;
 
-void Exec(sqlite3* db, const std::string& sql)
-{
-    char* error = nullptr;
-    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
-        std::fprintf(stderr, "%s\n", error ? error : "sqlite error");
-        std::exit(1);
-    }
-}
-
 // NE 1 holds kTilesOfNE tiles in shuffled orders, some of them stacked, some
 // Acrobat pages; the other NEs share the rest.
 void FillStore(platform::db::TSession& session)
 {
-    for (const char* alias : {"KelvoCabinets", "KelvoFields", "KelvoMisc", "KelvoDesktop"})
-        session.OpenDatabase(alias);
-    sqlite3* db = session.Handle();
-    Exec(db, "BEGIN");
-    for (int id = 1; id <= kNEs; ++id)
-        Exec(db, "INSERT INTO \"KelvoCabinets\".\"Address\" (\"ID\",\"start_time\",\"stop_time\",\"ne_long_name\","
-                 "\"Published\",\"level\",\"Locked\",\"Parent_Id\",\"CabPosition\") VALUES (" +
-                     std::to_string(id) + ",45000,0,'NE " + std::to_string(id) + "',1,1,0,0,0)");
-    sqlite3_stmt* tile = nullptr;
-    sqlite3_prepare_v2(db,
+    kelvo::bench::TStoreFill fill(session);
+    sqlite3* db = fill.Db();
+    {
+        kelvo::bench::TNERows nes(db);
+        for (int id = 1; id <= kNEs; ++id)
+            nes.Add(id, "NE " + std::to_string(id), 1, 0);
+    }
+    sqlite3_stmt* tile = kelvo::bench::Prepare(db,
                        "INSERT INTO \"KelvoCabinets\".\"Address_File_Association\" (\"ID\",\"Parent_id\","
                        "\"start_time\",\"stop_time\",\"file_long_name\",\"file_path\",\"Published\",\"file_type\","
                        "\"Order\",\"StackPosition\",\"File_Settings\",\"SharedFields\") "
-                       "VALUES (?,?,45000.5,0,?,'/docs/',1,?,?,?,?,0)",
-                       -1, &tile, nullptr);
+                       "VALUES (?,?,45000.5,0,?,'/docs/',1,?,?,?,?,0)");
     for (int i = 0; i < kTiles; ++i) {
         const bool ours = i < kTilesOfNE;
         const std::string name = "Document " + std::to_string(i) + (i % 10 == 0 ? ".pdf" : ".doc");
@@ -75,8 +64,7 @@ void FillStore(platform::db::TSession& session)
         sqlite3_reset(tile);
     }
     sqlite3_finalize(tile);
-    Exec(db, "UPDATE \"KelvoMisc\".\"Misc\" SET \"TimeStamp\" = " + std::to_string(kNEs + kTiles + 1));
-    Exec(db, "COMMIT");
+    fill.Finish(kNEs + kTiles + 1);
 }
 
 // The cabinet view's tile list, as the view shows it.
@@ -92,9 +80,7 @@ public:
 
 void BM_FillTileGrid5000(benchmark::State& state)
 {
-    const fs::path root = fs::temp_directory_path() / ("kelvo-tiles-bench-" + std::to_string(getpid()));
-    fs::remove_all(root);
-    fs::create_directories(root);
+    const fs::path root = kelvo::bench::FreshBenchFolder("tiles");
     {
         platform::db::TSession session;
         session.SetInstallRoot(root.string());

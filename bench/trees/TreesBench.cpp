@@ -19,6 +19,7 @@
 #include "desktop/store/DataModule_Cabinets.h"
 #include "desktop/store/Desktop.h"
 #include "desktop/ui/trees/NETrees.h"
+#include "bench/support/BenchStore.h"
 #include "platform/db/Session.h"
 #include "desktop/ui/trees/DeskViews.h"
 
@@ -30,39 +31,14 @@ constexpr int kNEs = 10000;
 // NEs per level below the cabinet (levels 1 to 6); with the cabinet, 10,000.
 constexpr int kPerLevel[] = {10, 50, 250, 1000, 3000, 5689};
 
-void Exec(sqlite3* db, const std::string& sql)
-{
-    char* error = nullptr;
-    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
-        std::fprintf(stderr, "%s\n", error ? error : "sqlite error");
-        std::exit(1);
-    }
-}
-
 // One cabinet (id 1) whose NEs spread evenly over the NEs of the level above.
 void FillStore(const std::string& root)
 {
     platform::db::TSession session;
-    session.SetInstallRoot(root);
-    session.SetPrivateDir(root + "/private-fill");
-    for (const char* alias : {"KelvoCabinets", "KelvoFields", "KelvoMisc", "KelvoDesktop"})
-        session.OpenDatabase(alias);
-    sqlite3* db = session.Handle();
-    Exec(db, "BEGIN");
-    sqlite3_stmt* ne = nullptr;
-    const char* sql = "INSERT INTO \"KelvoCabinets\".\"Address\" (\"ID\",\"start_time\",\"stop_time\","
-                      "\"ne_long_name\",\"Published\",\"level\",\"Locked\",\"Parent_Id\",\"CabPosition\") "
-                      "VALUES (?,45000,0,?,1,?,0,?,0)";
-    sqlite3_prepare_v2(db, sql, -1, &ne, nullptr);
-    auto insert = [&](int id, int level, int parent) {
-        const std::string name = "NE " + std::to_string(id);
-        sqlite3_bind_int(ne, 1, id);
-        sqlite3_bind_text(ne, 2, name.c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_int(ne, 3, level);
-        sqlite3_bind_int(ne, 4, parent);
-        sqlite3_step(ne);
-        sqlite3_reset(ne);
-    };
+    kelvo::bench::OpenFillSession(session, root);
+    kelvo::bench::TStoreFill fill(session);
+    kelvo::bench::TNERows rows(fill.Db());
+    auto insert = [&](int id, int level, int parent) { rows.Add(id, "NE " + std::to_string(id), level, parent); };
     int id = 1;
     insert(id, 0, 0);
     std::vector<int> above{id++};
@@ -74,9 +50,7 @@ void FillStore(const std::string& root)
         }
         above = std::move(here);
     }
-    sqlite3_finalize(ne);
-    Exec(db, "UPDATE \"KelvoMisc\".\"Misc\" SET \"TimeStamp\" = " + std::to_string(id));
-    Exec(db, "COMMIT");
+    fill.Finish(id);
 }
 
 class NoWindow : public TCabinetsHost {
@@ -104,8 +78,7 @@ public:
 
 void BM_FillCabinetTree(benchmark::State& state)
 {
-    const fs::path root = fs::temp_directory_path() / ("kelvo-trees-bench-" + std::to_string(getpid()));
-    fs::remove_all(root);
+    const fs::path root = kelvo::bench::FreshBenchFolder("trees");
     fs::create_directories(root / "config");
     setenv("XDG_CONFIG_HOME", (root / "config").c_str(), 1);
     FillStore(root.string());

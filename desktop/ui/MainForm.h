@@ -10,9 +10,8 @@
 //   MainForm_Startup.cpp   create, show, close and destroy; tray icon; error report; plug-ins
 //   MainForm_Settings.cpp  loading and saving the settings; the settings dialog
 //   MainForm_Messages.cpp  change notes from other running copies and activation
-//   MainForm_Tiles.cpp     tile grids, tile commands and the tile list window
+//   MainForm_Views.cpp     the views wired to one another: NE trees, tile commands, drags, wizards
 //   MainForm_AppTimer.cpp  opening tiles: the link timer and the views a tile opens in
-//   MainForm_Cabinets.cpp  the window side of the cabinets and NE trees
 //   MainForm_Dde.cpp       the DDE server that takes in link files
 //   MainForm_FrameMenus.cpp  the menus of the frame and their items, the window's keys
 //   MainForm_Frame.cpp     the view switch, menu strip, section pictures, frame buttons, dragging
@@ -96,7 +95,6 @@ class TNEWizard;
 class TRenameForm;
 class TTileWizard;
 }  // namespace wizards
-struct TDeskItem;
 class TActivityLog;
 class TSettingsForm;
 class TWebUpdate;
@@ -188,14 +186,7 @@ public:
     // Shows the message alone in the status bar and starts the timer that clears it.
     void ShowStatusMessage(const std::string& message);
 
-    // --- Tiles: tile grids, tile commands and the tile list window (MainForm_Tiles.cpp) ---
-    // Makes a string grid of the frame a tile grid (columns, headers, painter, mouse, popup, drops).
-    void AttachTileGrid(desktop::components::TStringGrid* grid);
-    void CreatenewTileClick();
-    void RenamethisTileClick();
-    void DeletethisTileClick();
-    void WindowsDragnDropTileListFMDragDrop(desktop::components::TStringGrid* target,
-                                            const std::vector<std::string>& files);
+    // The tile grids' commands, popups and drops, on the views' tile grids (MainForm_Views.cpp).
     TTileCommands* TileCommands = nullptr;  // owned by the window
 
     // --- Opening tiles in their applications (MainForm_AppTimer.cpp) ---
@@ -391,11 +382,12 @@ public:
     double ContributionChangedAt = 0;
 
 
-    // --- Cabinets and NE trees (MainForm_Cabinets.cpp) ---
-    // Puts the NE trees into NETreeTable and makes the cabinet view the cabinets' host.
+    // --- The views wired to one another (MainForm_Views.cpp) ---
+    // The views put their NE trees into NETreeTable; the spill trees share the
+    // cabinet view's tree handlers; the cabinet view is the cabinets' host.
     void InstallNETrees();
 
-    // The wizards and the small dialogs (MainForm_Wizards.cpp), made with the window.
+    // The wizards and the small dialogs, made with the window.
     wizards::TNEWizard* NEWizard = nullptr;
     wizards::TTileWizard* TileWizard = nullptr;
     wizards::TAlignmentWizard* AlignmentWizard = nullptr;
@@ -403,12 +395,6 @@ public:
     wizards::TLocalTree* LocalTree = nullptr;
     wizards::TRenameForm* RenameForm = nullptr;
     wizards::TDragnDropForm* DragnDropForm = nullptr;
-    // The item popup's "Add this Folder as a Knowledge Element" (place 1 the
-    // desktop, 2 the bench) and "Add this File as a Tile in a Knowledge Element".
-    void ConvertFolderClick(int place, const TDeskItem& item);
-    void ConvertFileClick(const TDeskItem& item);
-    // Every change of view hides the local-tree window.
-    void HideLocalTree();
     // Trees 18 and 19 of the NE tree table: the wizards' trees.
     void InstallWizardTrees();
 
@@ -463,7 +449,6 @@ private:
     std::string AddinsProgramsFolder() const;
     void FailStartup(const std::string& text);
     void SetupTileGrids();
-    void FillTileGridOfLastPanel();
     void BuildAppTimer();  // opening tiles
     void BuildViewers();   // the media and picture viewers
     void BuildSearchWindow();  // the search window and the search menu's items

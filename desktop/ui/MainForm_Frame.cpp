@@ -26,6 +26,7 @@
 #include "desktop/ui/views/ShellListView.h"
 #include "desktop/ui/views/ShellPage.h"
 #include "desktop/ui/views/SpillPage.h"
+#include "desktop/ui/wizards/LocalTree.h"
 #include "platform/paths/Paths.h"
 #include "desktop/ui/trees/DeskViews.h"
 
@@ -60,7 +61,9 @@ std::vector<views::TView*> TMainForm::Views() const
 void TMainForm::SwitchView(ViewId view)
 {
     currentView_ = static_cast<int>(view);
-    HideLocalTree();
+    // Every change of view hides the local-tree window.
+    if (LocalTree)
+        LocalTree->hide();
     PlaceMenuStrip(view);
 
     // The popup menus of the section pictures: the view's own menu on its section.
@@ -309,21 +312,12 @@ void TMainForm::KelvoModeMenuClick(QAction* item) { SwitchView(MenuItemTag(item)
 
 void TMainForm::ButtonUpOneLevelClick()
 {
+    // The button acts on the trees while the cabinet or spill view is shown, else on the shell folder view.
     const int page = _Notebook->currentIndex();
-    if (page == pgSpill || page == pgCabinets) {
-        // The tree clicked last is refilled from its root's parent, the former root selected.
-        const int index = CabinetsPage->ButtonUpOneLevelTag;
-        if (index < 0 || index >= kNETreeCount || !DeskViews(Desk).NETreeTable[index])
-            return;
-        const int root = DeskViews(Desk).NETreeTable[index]->NE_Id();
-        if (root == 0 || !LocateCurrentNE(Desk, root))
-            return;
-        auto& ne = Desk.Data().NESearch;
-        const int top = ne.FieldByName("level").AsInteger() > 0 ? ne.FieldByName("Parent_Id").AsInteger() : root;
-        FillNETree(Desk, 0, index, top, root, false);
-        return;
-    }
-    WindowsPage->DesktopView->UpOneLevel();
+    if (page == pgSpill || page == pgCabinets)
+        CabinetsPage->UpOneLevelClick();
+    else
+        WindowsPage->DesktopView->UpOneLevel();
 }
 
 void TMainForm::ButtonRefreshClick()

@@ -310,7 +310,7 @@ void TMainForm::FormShowSteps()
                      [this](QAction* item) { SpillPage->Spills1Click(MenuItemTag(item)); });
     LoadCabinetList(Desk, false);
     // The tile grid of the last loaded panel.
-    FillTileGridOfLastPanel();
+    CabinetsPage->FillTileGridOfLastPanel();
     // The web recorder's panel in the Internet Manager view, with the saved sessions listed.
     IOPage->ShowIOPanel(SessionFolder(Desk.StartFolder));
     // The after-show timer, the splash and the start-up flag.

@@ -397,6 +397,7 @@ TEST_F(FrameTest, AnExceptionInsideTheShellViewEndsThere)
 
 #include "desktop/components/KelvoTreeView.h"
 #include "desktop/ui/trees/NETrees.h"
+#include "desktop/ui/trees/TileGridViews.h"
 #include "desktop/store/OpenTiles.h"
 
 TEST_F(FrameTest, ACabinetConfigurationTileOpensItsPanelsInTheCabinetView)
@@ -447,14 +448,18 @@ TEST_F(FrameTest, UpOneLevelRefillsTheTreeClickedLastFromItsRootsParent)
     ASSERT_EQ(DeskViews(Desk()).NETreeTable[6]->NE_Id(), child);
 
     Form().SwitchView(9);
+    EXPECT_FALSE(Form().ButtonUpOneLevel->isEnabled());
+    // The tile list filled from the panel's tree enables the button.
     Form().CabinetsPage->ButtonUpOneLevelTag = 6;
-    Form().ButtonUpOneLevelClick();
+    FillTileGrid(Desk(), child, 6);
+    ASSERT_TRUE(Form().ButtonUpOneLevel->isEnabled());
+    Form().ButtonUpOneLevel->click();
     EXPECT_EQ(DeskViews(Desk()).NETreeTable[6]->NE_Id(), cabinet);
     ASSERT_NE(DeskViews(Desk()).NETreeTable[6]->Selected(), nullptr);
     EXPECT_EQ(DeskViews(Desk()).NETreeTable[6]->Selected()->Text(), "Plans");  // the former root is selected
 
     // At the cabinet itself the tree stays on it.
-    Form().ButtonUpOneLevelClick();
+    Form().ButtonUpOneLevel->click();
     EXPECT_EQ(DeskViews(Desk()).NETreeTable[6]->NE_Id(), cabinet);
 }
 

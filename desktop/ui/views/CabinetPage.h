@@ -30,6 +30,7 @@ struct TDrag;
 class QTabBar;
 class QToolButton;
 class TDependants;
+class TTileCommands;
 
 namespace desktop::components {
 class TKelvoTreeView;
@@ -58,6 +59,19 @@ public:
     desktop::components::TStringGrid* TileListGrid() override;
     void ShowTileListNE(int treeIndex, const std::string& caption, const std::string& name, int neId) override;
     int TileListNE() const override { return TileListTitleTag; }
+    // The tile commands take CabGridTiles and CabGridTiles555 as tile grids.
+    void AttachTileCommands(TTileCommands& commands);
+    // At start-up: the tile list shows the NE of the last configuration panel loaded.
+    void FillTileGridOfLastPanel();
+
+    // Puts the cabinet tree and the twelve configuration trees into the NE
+    // tree table with their node pictures, makes them sources of NE drags and
+    // makes this view the cabinet procedures' host.
+    void InstallTrees(TDragService& drags);
+    // "Up One Level" while this view or the spill view is shown: the tree
+    // clicked last (ButtonUpOneLevelTag) is refilled from its root's parent,
+    // the former root selected.
+    void UpOneLevelClick();
 
     // --- TCabinetsHost ---
     int CabinetTabCount() override;

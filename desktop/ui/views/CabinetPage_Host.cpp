@@ -1,7 +1,5 @@
-// TCabinetPage: what the cabinet, NE-tree and tile-grid procedures reach on
-// screen, the menus of saved configurations and the cache of the NE table.
+// TCabinetPage: what the cabinet and NE-tree procedures reach on screen, the menus of saved configurations and the cache of the NE table.
 #include <QAction>
-#include <QLabel>
 #include <QMenu>
 #include <QSignalBlocker>
 #include <QStackedWidget>
@@ -31,14 +29,6 @@ TCabinetPage::~TCabinetPage()
         views.CabinetTileList = nullptr;
     if (views.CabinetsHostOfWindow == this)
         views.CabinetsHostOfWindow = nullptr;
-}
-
-desktop::components::TStringGrid* TCabinetPage::TileListGrid() { return CabGridTiles; }
-
-void TCabinetPage::ShowTileListNE(int, const std::string& caption, const std::string&, int neId)
-{
-    TileListTitleTag = neId;
-    TileListTitle->setText(QString::fromStdString(caption));
 }
 
 // The tabs changed from code do not run the tab-change handling.

@@ -48,6 +48,7 @@ class TDesktop;
 class TDragService;
 class TMediaPreviewQueue;
 class TOpenTilesHost;
+class TTileCommands;
 class TVideoFramePicker;
 struct TDrag;
 struct TTextDragObject;
@@ -155,6 +156,12 @@ public:
     // its hint, and keeps the NE.
     void ShowTileListNE(int treeIndex, const std::string& caption, const std::string& name, int neId) override;
     int TileListNE() const override { return SpillNENameTag; }
+    // The tile commands take SpillGridTiles as a tile grid; their spill popup
+    // becomes the thumbnail grids' popup, and tiles open in their views.
+    void AttachTileCommands(TTileCommands& commands);
+    // Puts the five line trees into the NE tree table with their node
+    // pictures and makes them sources of NE drags.
+    void InstallTrees(TDragService& drags);
 
     // --- Thumbnail grids (SpillPage_Grids.cpp) ---
     void SpillGridTilesDrawCell(int line, int col, int row, const QRect& rect);

@@ -173,20 +173,6 @@ void TSpillPage::SetNETitles(int neId, const std::string& name)
         SpillNEName->setText(caption);
 }
 
-void TSpillPage::ShowTileListNE(int treeIndex, const std::string& caption, const std::string& name, int neId)
-{
-    SpillNENameTag = neId;
-    SpillNEName->setText(QString::fromStdString(caption));
-    _SpillNotebook->show();
-    if (!ValidLine(treeIndex))
-        return;
-    TSpillLineWidgets& spillLine = Lines[static_cast<size_t>(treeIndex - 1)];
-    spillLine.NE = neId;
-    spillLine.Title->setProperty("Tag", neId);
-    spillLine.Title->setText(QString::fromStdString(name));
-    spillLine.Title->setToolTip(QString::fromStdString(name));
-}
-
 void TSpillPage::SelectSpillLine(int line)
 {
     if (!ValidLine(line) || Lines[line - 1].NE == 0)

@@ -84,6 +84,14 @@ void TNEWizard::SetSourceItem(int place, const TDeskItem* item)
     sourceFolder_ = item ? item->Location : std::string();
 }
 
+void TNEWizard::ConvertFolderClick(int place, const TDeskItem& item)
+{
+    if (!desk_.CabinetsLoaded)
+        LoadCabinetList(desk_, false);
+    SetSourceItem(place, &item);
+    Execute();
+}
+
 void TNEWizard::PrepareShow()
 {
     EditNEName->setText(kUndefinedName);

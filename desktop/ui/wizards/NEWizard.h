@@ -23,6 +23,9 @@ public:
     // The desk item whose popup opened the wizard: place 1 the desktop, 2 the
     // bench (its caption names the NE, its location is the folder); 0 none.
     void SetSourceItem(int place, const TDeskItem* item);
+    // "Add this Folder as a Knowledge Element" of the item popup: the cabinet
+    // list is loaded when it was not, and the wizard runs with the item as its source.
+    void ConvertFolderClick(int place, const TDeskItem& item);
 
     // "&All" and "&None": every file ticked, or none.
     void BitBtn3Click();

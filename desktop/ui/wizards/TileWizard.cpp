@@ -6,6 +6,7 @@
 
 #include "desktop/components/KelvoTreeView.h"
 #include "desktop/store/WizardCreation.h"
+#include "desktop/ui/trees/Cabinets.h"
 #include "desktop/ui/trees/NETrees.h"
 #include "desktop/ui/trees/TileGridViews.h"
 #include "platform/vcl/Dialogs.h"
@@ -23,6 +24,14 @@ TTileWizard::TTileWizard(TDesktop& desk, QWidget* parent)
     setObjectName("TileWizard");
     TileWizardTree = WizardTree;
     AddCreatePage();
+}
+
+void TTileWizard::ConvertFileClick(const std::string& file)
+{
+    if (!desk_.CabinetsLoaded)
+        LoadCabinetList(desk_, false);
+    PendingFiles.assign(1, file);
+    Execute();
 }
 
 bool TTileWizard::NextFrom(int page)

@@ -19,6 +19,9 @@ public:
     // The paths (or web addresses) of the files to make tiles of; the item
     // popup fills it before it shows the wizard.
     std::vector<std::string> PendingFiles;
+    // "Add this File as a Tile in a Knowledge Element" of the item popup: the
+    // cabinet list is loaded when it was not, and the wizard runs for the file.
+    void ConvertFileClick(const std::string& file);
 
     desktop::components::TKelvoTreeView* TileWizardTree = nullptr;
 
