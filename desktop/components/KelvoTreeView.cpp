@@ -20,13 +20,17 @@ TTreeNode* AsNode(QTreeWidgetItem* item)
     return item && item->type() == TTreeNode::NodeType ? static_cast<TTreeNode*>(item) : nullptr;
 }
 
-void SetExpandedTree(QTreeWidgetItem* item, bool expanded, bool recurse)
+enum class Reach { Node, Subtree };
+
+void SetExpandedTree(QTreeWidgetItem* item, bool expanded, Reach reach)
 {
     item->setExpanded(expanded);
-    if (recurse)
+    if (reach == Reach::Subtree)
         for (int i = 0; i < item->childCount(); ++i)
-            SetExpandedTree(item->child(i), expanded, true);
+            SetExpandedTree(item->child(i), expanded, reach);
 }
+
+Reach ReachOf(bool recurse) { return recurse ? Reach::Subtree : Reach::Node; }
 
 }  // namespace
 
@@ -132,9 +136,9 @@ TTreeNode* TTreeNode::GetPrev() const
     return node;
 }
 
-void TTreeNode::Expand(bool recurse) { SetExpandedTree(this, true, recurse); }
+void TTreeNode::Expand(bool recurse) { SetExpandedTree(this, true, ReachOf(recurse)); }
 
-void TTreeNode::Collapse(bool recurse) { SetExpandedTree(this, false, recurse); }
+void TTreeNode::Collapse(bool recurse) { SetExpandedTree(this, false, ReachOf(recurse)); }
 
 void TTreeNode::MakeVisible()
 {
@@ -269,13 +273,13 @@ void TKelvoTreeView::SetSelected(TTreeNode* node)
 void TKelvoTreeView::FullExpand()
 {
     for (int i = 0; i < topLevelItemCount(); ++i)
-        SetExpandedTree(topLevelItem(i), true, true);
+        SetExpandedTree(topLevelItem(i), true, Reach::Subtree);
 }
 
 void TKelvoTreeView::FullCollapse()
 {
     for (int i = 0; i < topLevelItemCount(); ++i)
-        SetExpandedTree(topLevelItem(i), false, true);
+        SetExpandedTree(topLevelItem(i), false, Reach::Subtree);
 }
 
 void TKelvoTreeView::startDrag(Qt::DropActions supportedActions)

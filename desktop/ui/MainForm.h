@@ -281,9 +281,6 @@ public:
     void RedrawAllDeskItems();
     // "Clear the Bench" of the bench menu.
     void CleartheBench1Click();
-    // Every desk and bench item deselected, none current; line drawing stays
-    // on only with keepLineMode.
-    void ClearDeskSelection(bool keepLineMode);
     void CabConfigTreePanel1Resize() {}
     // The "plugins" folder beside the program; tests point it at a folder of their own.
     const std::string& PluginsFolder() const { return pluginsFolder_; }

@@ -75,7 +75,7 @@ void TMainForm::SwitchView(ViewId view)
     for (QToolButton* size : {DesktopPage->ResetSize, DesktopPage->MakeLarger, DesktopPage->MakeSmaller})
         size->hide();
     ButtonUpOneLevel->setEnabled(IsShellView(view));
-    ClearDeskSelection(false);
+    DesktopPage->ClearDeskSelection(false);
 
     // The menu items of one view.
     for (QAction* item : SpillViewItems) {

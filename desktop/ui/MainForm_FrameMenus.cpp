@@ -291,13 +291,7 @@ void TMainForm::RedrawAllDeskItems()
 {
     if (_Notebook->currentIndex() != 0)
         return;
-    // Every picture of the page's and the bench's items is built anew.
-    for (int row = 1; row <= DesktopPage->GridData->Count(); ++row)
-        SetDeskItemImage(Desk, *DesktopPage->GridData, row);
-    ClearDeskSelection(true);
-    for (int row = 1; row <= BenchItems->Count(); ++row)
-        SetDeskItemImage(Desk, *BenchItems, row);
-    ClearDeskSelection(false);
+    DesktopPage->RedrawAllDeskItems();
 }
 
 void TMainForm::CleartheBench1Click()
@@ -306,9 +300,3 @@ void TMainForm::CleartheBench1Click()
         BenchView->CleartheBench1Click();
 }
 
-void TMainForm::ClearDeskSelection(bool keepLineMode)
-{
-    DesktopPage->ClearDeskSelection(keepLineMode);
-    if (BenchView)
-        BenchView->ClearSelection();
-}

@@ -13,6 +13,7 @@
 #include "desktop/store/Desktop.h"
 #include "desktop/ui/ActivityLogForm.h"
 #include "desktop/ui/MainForm.h"
+#include "desktop/ui/views/DesktopPage.h"
 #include "desktop/ui/GoogleForm.h"
 #include "desktop/ui/SettingsForm.h"
 #include "desktop/ui/TileCommands.h"
@@ -134,7 +135,7 @@ void TMainForm::Settings1Click()
     if (!SettingsForm)
         return;
     TSettingsForm& dialog = *SettingsForm;
-    ClearDeskSelection(false);
+    DesktopPage->ClearDeskSelection(false);
     dialog.ShowPageOfView(_Notebook->currentIndex());
     dialog.FillFrom(Desk.SettingVars);
     // Anything but OK changes nothing.

@@ -43,10 +43,14 @@ void FullPage(const Pen& pen, PageContent content, const QColor& paper = c::Pape
     motif::Page(pen, 5, 1, 22, 30, content, paper);
 }
 
+enum class ClipMedia { Audio, Video };
+enum class ClipMark { Range, Cut };
+
 // A media pictogram above the clip's range bar, or with the scissors of a cut clip.
-void DrawClip(const Pen& pen, bool video, bool range)
+void DrawClip(const Pen& pen, ClipMedia media, ClipMark mark)
 {
-    if (range) {
+    const bool video = media == ClipMedia::Video;
+    if (mark == ClipMark::Range) {
         const Pen top = pen.Sub(5, 0, 22);
         video ? motif::FilmStrip(top) : motif::Speaker(top);
         motif::RangeBadge(pen.Sub(0, 18, 32));
@@ -154,11 +158,11 @@ void DrawKind(QPainter& painter, QPointF origin, double size, int code)
     case 22: motif::Cylinder(pen, c::Ochre); return;
     case 23: motif::Stack(pen); return;
     case 27: FullPage(pen, PageContent::Scraps, c::AmberLight); return;
-    case 28: DrawClip(pen, true, true); return;
-    case 29: DrawClip(pen, false, true); return;
+    case 28: DrawClip(pen, ClipMedia::Video, ClipMark::Range); return;
+    case 29: DrawClip(pen, ClipMedia::Audio, ClipMark::Range); return;
     case 30: motif::GhostPage(pen, false); return;
-    case 31: DrawClip(pen, true, false); return;
-    case 32: DrawClip(pen, false, false); return;
+    case 31: DrawClip(pen, ClipMedia::Video, ClipMark::Cut); return;
+    case 32: DrawClip(pen, ClipMedia::Audio, ClipMark::Cut); return;
     case 35: DrawOffice(pen, PowerPoint, Variant::Selection); return;
     case 36: DrawOffice(pen, Acrobat, Variant::Document); return;
     case 37: DrawOffice(pen, Acrobat, Variant::Selection); return;

@@ -7,6 +7,7 @@
 #include "platform/db/Session.h"
 #include "platform/db/Table.h"
 #include "platform/paths/Paths.h"
+#include "tests/support/Wait.h"
 
 BenchContents ReadBench(const std::string& installRoot, const std::filesystem::path& privateFolder)
 {
@@ -47,11 +48,5 @@ bool WaitUntilTakenIn(const std::filesystem::path& dragInFolder)
                 return true;
         return false;
     };
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
-    while (waiting()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return true;
+    return kelvo::test::WaitUntil([&] { return !waiting(); }, std::chrono::minutes(2));
 }

@@ -585,7 +585,7 @@ TEST_F(FrameTest, CtrlASelectsEveryDeskItemOnlyOnTheDesktopPage)
     EXPECT_TRUE(Form().DesktopPage->ResetSize->isEnabled());
 
     // "Select All" of the desktop menu does the same.
-    Form().ClearDeskSelection(false);
+    Form().DesktopPage->ClearDeskSelection(false);
     EXPECT_FALSE(first->Selected());
     Find("FileSelectAll1")->trigger();
     EXPECT_TRUE(first->Selected());

@@ -77,14 +77,6 @@ void PlaceInstaller(const KelvoProcess& kelvo)
     fs::permissions(installer, fs::perms::owner_all);
 }
 
-bool WaitForFile(const fs::path& file, int timeoutMs = 30000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!fs::exists(file) && timer.elapsed() < timeoutMs)
-        QThread::msleep(20);
-    return fs::exists(file);
-}
 
 bool Contains(const std::vector<std::string>& lines, const std::string& text)
 {
@@ -110,7 +102,8 @@ TEST(Program, FirstRunWritesTutorialsStartsTheInstallerAndSavesAtClose)
     EXPECT_EQ(platform::shell::ResolveShortcut(shortcut), (tutorials / "intro.html").string());
 
     // The installer runs in the start folder's "Programs" folder, and FirstRun becomes "false".
-    ASSERT_TRUE(WaitForFile(kelvo.StartFolder() / "Programs" / "installer-ran"));
+    const fs::path ran = kelvo.StartFolder() / "Programs" / "installer-ran";
+    ASSERT_TRUE(kelvo::test::WaitUntil([&] { return fs::exists(ran); }, std::chrono::seconds(30)));
     EXPECT_EQ(ReadFile(kelvo.StartFolder() / "Programs" / "installer-ran"),
               (kelvo.StartFolder() / "Programs").string() + "\n");
     // The program records the first run once the installer has started, which may be after the installer's file.

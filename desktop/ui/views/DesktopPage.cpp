@@ -13,6 +13,8 @@
 #include "desktop/store/DeskItemModel.h"
 #include "desktop/store/DeskLines.h"
 #include "desktop/store/Desktop.h"
+#include "desktop/store/ItemPictures.h"
+#include "desktop/ui/DeskItemsView.h"
 #include "desktop/ui/views/DeskLinesView.h"
 #include "desktop/ui/views/DeskPageView.h"
 #include "desktop/ui/frame/FrameControls.h"
@@ -141,6 +143,17 @@ void TDesktopPage::ClearDeskSelection(bool keepLineMode)
         BenchItems->ClearSelection();
     UpdateLineDrawMode(keepLineMode);
     EnableSizeButtons(false);
+}
+
+void TDesktopPage::RedrawAllDeskItems()
+{
+    for (int row = 1; row <= GridData->Count(); ++row)
+        SetDeskItemImage(desk_, *GridData, row);
+    ClearDeskSelection(true);
+    if (BenchItems)
+        for (int row = 1; row <= BenchItems->Model().Count(); ++row)
+            SetDeskItemImage(desk_, BenchItems->Model(), row);
+    ClearDeskSelection(false);
 }
 
 void TDesktopPage::UpdateLineDrawMode(bool on)

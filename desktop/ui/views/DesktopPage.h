@@ -226,6 +226,9 @@ public:
     // Every desk item of the page deselected, none current, the size buttons
     // off; line drawing stays on only with keepLineMode.
     void ClearDeskSelection(bool keepLineMode);
+    // "Refresh": every picture of the page's and the bench's items is built
+    // anew from its file; nothing stays selected.
+    void RedrawAllDeskItems();
     void EnableArrangeButtons(bool align, bool distribute);
     void EnableSizeButtons(bool enabled);
     // Line drawing: LineDrawMode becomes the style chosen in
