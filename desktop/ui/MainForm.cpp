@@ -122,7 +122,8 @@ void TMainForm::BuildFrame()
     CabinetsPage = new views::TCabinetPage(Desk);
     HelpPage = new views::THelpPage;
     NEPage = new views::TNEMapPage;
-    MapsPage = new views::TMapsPage;
+    MapsPage = new views::TMapsPage(Desk);
+    MapsPage->ShowMapsView = [this] { SwitchView(ViewId::Maps); };
     SpillPage = new views::TSpillPage(Desk, *MediaPreviews);
     IOPage = new views::TIOPage(Desk, Drags);
     connect(IOPage, &views::TIOPage::SwitchViewRequested, this, [this](ViewId view) { SwitchView(view); });

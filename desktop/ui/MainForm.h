@@ -80,6 +80,7 @@ class TDesktopPage;
 class THelpPage;
 class TIOPage;
 class TMapsPage;
+class TDeskShapes;
 class TNEMapPage;
 class TShellPage;
 class TSpillPage;
@@ -309,6 +310,7 @@ public:
     views::THelpPage* HelpPage = nullptr;
     views::TNEMapPage* NEPage = nullptr;
     views::TMapsPage* MapsPage = nullptr;
+    views::TDeskShapes* DeskShapes = nullptr;  // the desktop shapes and their tool window
     views::TSpillPage* SpillPage = nullptr;
     views::TIOPage* IOPage = nullptr;
     frame::TBenchPanel* BenchPanel = nullptr;

@@ -46,5 +46,4 @@ void TMainForm::BuildViewers()
                 OurViewer->raise();
             });
     connect(&events, &TStoreEvents::SpillSetOpened, SpillPage, [this](int tileId) { SpillPage->OpenSpillTile(tileId); });
-    // Maps have no view of their own yet: the map view will listen to MapOpened.
 }

@@ -4,6 +4,7 @@
 // end-drag dispatcher over the views, and the wizards and small dialogs.
 #include <QMenu>
 
+#include "desktop/components/KelvoShape.h"
 #include "desktop/components/KelvoTreeView.h"
 #include "desktop/components/pictures/Pictures.h"
 #include "desktop/store/DeskCopies.h"
@@ -20,6 +21,8 @@
 #include "desktop/ui/trees/NETrees.h"
 #include "desktop/ui/views/CabinetPage.h"
 #include "desktop/ui/views/DeskArrangeTools.h"
+
+#include "desktop/ui/views/DeskShapes.h"
 #include "desktop/ui/views/DesktopPage.h"
 #include "desktop/ui/views/SpillPage.h"
 #include "desktop/ui/wizards/ArrangeDialogs.h"
@@ -104,6 +107,15 @@ void TMainForm::AttachDragDispatcher()
     ShellDrops->AttachDesktop(DesktopPage);
     ShellDrops->AttachBench(BenchView, BenchPanel);
     ShellDrops->AttachCabinet(CabinetsPage);
+
+    // Desktop shapes take NE items dropped on them.
+    DeskShapes = new views::TDeskShapes(Desk, *DesktopPage, *Drags, this);
+    DeskShapes->Bench = BenchItems;
+    Dispatcher->IsDeskShape = [this](QWidget* control) { return DeskShapes->IsDeskShape(control); };
+    Dispatcher->DropNEOnShape = [this](QWidget* target, int neId, int source, int row, QPoint at) {
+        DeskShapes->DropNEOnShape(qobject_cast<desktop::components::TKelvoShape*>(target), neId, source, row, at.x(),
+                                  at.y());
+    };
 }
 
 void TMainForm::BuildWizards()

@@ -179,6 +179,9 @@ public:
     // The picture's transparent colour, that of its bottom-left pixel, is not drawn.
     bool Transparent() const { return bitmap_.Transparent; }
     void SetTransparent(bool on);
+    // The picture draws transparently with `color` as its transparent
+    // colour in place of its bottom-left pixel's.
+    void SetTransparentColor(platform::vcl::TColor color);
 
     // The picture as drawn: filtered, stretched to the box at the zoom and
     // turned, with its transparent pixels cleared; null for an empty picture.

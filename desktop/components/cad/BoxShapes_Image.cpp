@@ -48,6 +48,15 @@ void TMyImage::SetTransparent(bool on)
         bitmap_.TransparentAuto = true;
 }
 
+void TMyImage::SetTransparentColor(platform::vcl::TColor color)
+{
+    bitmap_.Transparent = true;
+    bitmap_.TransparentAuto = false;
+    bitmap_.TransparentColor = color;
+    // The key of the rendered picture does not hold the colour.
+    renderedKey_.reset();
+}
+
 void TMyImage::Assign(const TMyShape& source)
 {
     TMyRectangle::Assign(source);

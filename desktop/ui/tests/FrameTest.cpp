@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "desktop/components/StringGrid.h"
+#include "desktop/components/cad/MyCAD.h"
 #include "desktop/components/pictures/Pictures.h"
 #include "desktop/ui/frame/FrameControls.h"
 #include "desktop/ui/frame/ShellDropTarget.h"
@@ -23,6 +24,7 @@
 #include "desktop/ui/tests/FrameFixture.h"
 #include "desktop/ui/views/CabinetPage.h"
 #include "desktop/ui/views/DesktopPage.h"
+#include "desktop/ui/views/NEMapPage.h"
 #include "desktop/ui/views/ShellListView.h"
 #include "desktop/ui/views/ShellPage.h"
 #include "desktop/ui/views/SpillPage.h"
@@ -117,8 +119,9 @@ TEST_F(FrameTest, SwitchViewShowsEachViewsPageAndCommandAreas)
                                   Form().DesktopPage->MakeSmaller})
             EXPECT_TRUE(size->isHidden());
     }
-    // The NE map is not finished: its view says so.
-    EXPECT_EQ(dialogs_.texts(), std::vector<std::string>{"not yet implemented"});
+    // The NE map shows its empty drawing surface without a word.
+    EXPECT_TRUE(dialogs_.texts().empty());
+    EXPECT_EQ(Form().NEPage->PhysicalMap->ShapeCount(), 0);
     // Grids keep the colours they are given once their page is shown (no style sheet above them).
     Form().SwitchView(13);
     for (const auto& line : Form().SpillPage->Lines)

@@ -171,6 +171,9 @@ public:
     // Makes a desktop shape of the outline drawn (kind 0 rectangle, 4
     // ellipse); true when one was made. Set by the maps view.
     std::function<bool(int shapeKind, const QRect& outline)> CreateShapeItem;
+    // Hides the shape tool window when it shows; true when it did, and the
+    // press does nothing else. Set by the desktop shapes.
+    std::function<bool()> HideShapeProperties;
 
     // --- Keys (DeskKeys.cpp, through the window's key preview) ---
     // Moves the selected desktop items (style 1) one arrow step of the

@@ -236,6 +236,8 @@ void TDesktopPage::PanelGridMouseDown(Qt::MouseButton button, Qt::MouseButtons b
 {
     if (button != Qt::LeftButton || buttons != Qt::LeftButton || shift != Qt::NoModifier)
         return;
+    if (HideShapeProperties && HideShapeProperties())
+        return;
     ClearDeskSelection(false);
     backgroundPress_ = at;
     band_ = QRect(at, QSize(0, 0));

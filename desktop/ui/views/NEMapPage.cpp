@@ -1,5 +1,5 @@
 #include "desktop/ui/views/NEMapPage.h"
-#include "desktop/ui/trees/StringGridFunctions.h"
+#include "desktop/components/cad/MyCAD.h"
 
 #include <QEvent>
 #include <QVBoxLayout>
@@ -24,10 +24,10 @@ TNEMapPage::TNEMapPage(QWidget* parent) : QWidget(parent)
     BackgroundPhysicalMap = new QWidget(this);
     BackgroundPhysicalMap->setObjectName("BackgroundPhysicalMap");
     Ground(BackgroundPhysicalMap, QColor(0xC8, 0xD2, 0xDC));
-    PhysicalMap = new QWidget(BackgroundPhysicalMap);
+    PhysicalMap = new desktop::components::cad::TMyCAD(BackgroundPhysicalMap);
     PhysicalMap->setObjectName("PhysicalMap");
     PhysicalMap->setToolTip("Shared Objects");
-    Ground(PhysicalMap, Qt::white);
+    PhysicalMap->SetColorOfBackGround(platform::vcl::clWhite);
     BackgroundPhysicalMap->installEventFilter(this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -50,9 +50,6 @@ bool TNEMapPage::IsView(ViewId id) const { return id == ViewId::NEMap; }
 
 int TNEMapPage::NotebookPage() const { return 5; }
 
-void TNEMapPage::Activate(ViewId)
-{
-    ShowNotImplemented();
-}
+void TNEMapPage::Activate(ViewId) {}
 
 }  // namespace views

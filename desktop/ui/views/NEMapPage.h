@@ -7,6 +7,10 @@
 
 #include "desktop/ui/views/View.h"
 
+namespace desktop::components::cad {
+class TMyCAD;
+}
+
 namespace views {
 
 class TNEMapPage : public QWidget, public TView {
@@ -23,7 +27,7 @@ public:
     void BackgroundPhysicalMapResize();
 
     QWidget* BackgroundPhysicalMap = nullptr;
-    QWidget* PhysicalMap = nullptr;
+    desktop::components::cad::TMyCAD* PhysicalMap = nullptr;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
