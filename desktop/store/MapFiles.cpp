@@ -18,8 +18,6 @@ constexpr const char* kMapExtension = ".kelvopmap";
 
 std::string HintSection(int page) { return "Hint_" + std::to_string(page); }
 
-std::string HintFile(const TDesktop& desk) { return paths::Join(desk.StartFolder, "HintCenter.ini"); }
-
 }  // namespace
 
 std::string MapsFolder(const TDesktop& desk) { return paths::Join(desk.InstallRootFolder, "Backups"); }
@@ -49,14 +47,20 @@ int FindMapFile(const std::vector<TMapFile>& maps, const std::string& fileName)
     return found == maps.end() ? -1 : static_cast<int>(found - maps.begin());
 }
 
-bool HintWanted(const TDesktop& desk, int page)
+std::string HintCenterFile(const TDesktop& desk) { return paths::Join(desk.StartFolder, "HintCenter.ini"); }
+
+bool HintWanted(const std::string& iniFile, int page)
 {
-    const platform::ini::TIniFile ini(HintFile(desk));
+    const platform::ini::TIniFile ini(iniFile);
     return ini.ReadString(HintSection(page), "Show", "True") == "True";
 }
 
-void HintNeverAgain(const TDesktop& desk, int page)
+void HintNeverAgain(const std::string& iniFile, int page)
 {
-    platform::ini::TIniFile ini(HintFile(desk));
+    platform::ini::TIniFile ini(iniFile);
     ini.WriteString(HintSection(page), "Show", "False");
 }
+
+bool HintWanted(const TDesktop& desk, int page) { return HintWanted(HintCenterFile(desk), page); }
+
+void HintNeverAgain(const TDesktop& desk, int page) { HintNeverAgain(HintCenterFile(desk), page); }

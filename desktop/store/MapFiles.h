@@ -31,3 +31,7 @@ int FindMapFile(const std::vector<TMapFile>& maps, const std::string& fileName);
 // "Show" asks for the hint (the default "True"), and turning it off for good.
 bool HintWanted(const TDesktop& desk, int page);
 void HintNeverAgain(const TDesktop& desk, int page);
+// The same for a given "HintCenter.ini" file.
+std::string HintCenterFile(const TDesktop& desk);
+bool HintWanted(const std::string& iniFile, int page);
+void HintNeverAgain(const std::string& iniFile, int page);

@@ -2,6 +2,7 @@
 // The handlers are the views' own; here the window only introduces them:
 // the NE trees of the views, the tile commands on the views' tile grids, the
 // end-drag dispatcher over the views, and the wizards and small dialogs.
+#include <QCheckBox>
 #include <QMenu>
 
 #include "desktop/components/KelvoShape.h"
@@ -17,6 +18,7 @@
 #include "desktop/ui/drag/DragDispatcher.h"
 #include "desktop/ui/drag/ShellDrops.h"
 #include "desktop/ui/frame/BenchPanel.h"
+#include "desktop/ui/frame/HintCenter.h"
 #include "desktop/ui/trees/DeskViews.h"
 #include "desktop/ui/trees/NETrees.h"
 #include "desktop/ui/views/CabinetPage.h"
@@ -115,6 +117,13 @@ void TMainForm::AttachDragDispatcher()
     Dispatcher->DropNEOnShape = [this](QWidget* target, int neId, int source, int row, QPoint at) {
         DeskShapes->DropNEOnShape(qobject_cast<desktop::components::TKelvoShape*>(target), neId, source, row, at.x(),
                                   at.y());
+    };
+    // The one-time hint about the shape tool window, on the hint window's shape page.
+    DeskShapes->ShowShapeHint = [this] {
+        frame::THintCenter& hint = *ShellDrops->HintCenter();
+        hint.DontShow->setChecked(false);
+        hint.ShowPage(frame::THintCenter::ShowShapeProperties);
+        return hint.DontShow->isChecked();
     };
 }
 

@@ -13,7 +13,7 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
-#include "platform/ini/IniFile.h"
+#include "desktop/store/MapFiles.h"
 #include "platform/paths/Paths.h"
 
 namespace frame {
@@ -34,12 +34,6 @@ QPainterPath BubblePath(QSize size)
     path.addEllipse(QRectF(36, body.bottom() + 4, 22, 16));
     path.addEllipse(QRectF(14, body.bottom() + 22, 12, 10));
     return path.simplified();
-}
-
-const char* SectionOf(THintCenter::Page page)
-{
-    static const char* const sections[] = {"Hint_0", "Hint_1", "Hint_2", "Hint_3"};
-    return sections[static_cast<int>(page)];
 }
 
 }  // namespace
@@ -141,14 +135,11 @@ std::string THintCenter::IniFile(const std::string& startFolder)
     return platform::paths::Join(startFolder, "HintCenter.ini");
 }
 
-bool THintCenter::HintShows(const std::string& iniFile, Page page)
-{
-    return platform::ini::TIniFile(iniFile).ReadString(SectionOf(page), "Show", "True") == "True";
-}
+bool THintCenter::HintShows(const std::string& iniFile, Page page) { return HintWanted(iniFile, static_cast<int>(page)); }
 
 void THintCenter::NeverShowAgain(const std::string& iniFile, Page page)
 {
-    platform::ini::TIniFile(iniFile).WriteString(SectionOf(page), "Show", "False");
+    HintNeverAgain(iniFile, static_cast<int>(page));
 }
 
 void THintCenter::paintEvent(QPaintEvent*)

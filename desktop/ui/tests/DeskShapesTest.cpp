@@ -9,7 +9,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QStackedWidget>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include "desktop/components/KelvoDeskImage.h"
@@ -24,6 +26,8 @@
 #include "desktop/store/MapFiles.h"
 #include "desktop/store/tests/StoreFixture.h"
 #include "desktop/ui/drag/DragService.h"
+#include "desktop/ui/drag/ShellDrops.h"
+#include "desktop/ui/frame/HintCenter.h"
 #include "desktop/ui/tests/FrameFixture.h"
 #include "desktop/ui/views/DeskPageView.h"
 #include "desktop/ui/views/DeskShapes.h"
@@ -43,6 +47,10 @@ protected:
         FrameTest::SetUp();
         if (HasFatalFailure())
             return;
+        // The running window's one-time hint is modal: the tests that do not
+        // answer it go without it.
+        realHint_ = Shapes().ShowShapeHint;
+        Shapes().ShowShapeHint = {};
         Form().activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&Form()));
         dialogs_.QueueInput(std::string("Shapes"));
@@ -50,6 +58,7 @@ protected:
         ASSERT_EQ(Page().ShownPage(), "Shapes");
     }
 
+    std::function<bool()> realHint_;
     views::TDesktopPage& Page() { return *Form().DesktopPage; }
     views::TDeskShapes& Shapes() { return *Form().DeskShapes; }
     views::TShapeProperties& Tool() { return *Shapes().ShapeProperties; }
@@ -430,6 +439,38 @@ TEST_F(DeskShapesTest, TheHintShowsWhenTheWindowHidesUntilTheUserTurnsItOff)
     QTest::mouseDClick(Shapes().Shapes().front(), Qt::LeftButton, Qt::NoModifier, QPoint(30, 30));
     QTest::mouseClick(Tool().okbutton, Qt::LeftButton);
     EXPECT_EQ(shown, 2);
+}
+
+TEST_F(DeskShapesTest, TheRunningWindowShowsTheShapeHintOnceUntilItIsTurnedOff)
+{
+    Shapes().ShowShapeHint = realHint_;
+    ASSERT_TRUE(Shapes().ShowShapeHint);
+    frame::THintCenter& hint = *Form().ShellDrops->HintCenter();
+    int shownPage = -1;
+    int shown = 0;
+    // The user reads the hint on its page, ticks "Do not show this hint again" and closes it.
+    QTimer answer;
+    answer.setInterval(10);
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        if (!hint.isVisible())
+            return;
+        ++shown;
+        shownPage = hint.Notebook->currentIndex();
+        QTest::mouseClick(hint.DontShow, Qt::LeftButton);
+        QTest::mouseClick(hint.LMD3DEffectButton1, Qt::LeftButton);
+    });
+    answer.start();
+
+    ASSERT_NE(DrawSquare({50, 50, 100, 100}), nullptr);
+    QTest::mouseClick(Tool().okbutton, Qt::LeftButton);
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(shownPage, static_cast<int>(frame::THintCenter::ShowShapeProperties));
+    EXPECT_FALSE(hint.isVisible());
+    EXPECT_FALSE(HintWanted(Desk(), 3));
+
+    QTest::mouseDClick(Shapes().Shapes().front(), Qt::LeftButton, Qt::NoModifier, QPoint(30, 30));
+    QTest::mouseClick(Tool().okbutton, Qt::LeftButton);
+    EXPECT_EQ(shown, 1);
 }
 
 }  // namespace
