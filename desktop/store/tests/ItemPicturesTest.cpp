@@ -25,23 +25,18 @@
 #include "desktop/store/tests/StoreFixture.h"
 #include "platform/paths/Paths.h"
 #include "platform/vcl/Dialogs.h"
+#include "tests/support/Pictures.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
+using kelvo::test::Near;
+using kelvo::test::Solid;
+
 const QColor kMagenta(255, 0, 255);
 
 // A picture of one colour with a black first column, so that stretching shows.
-QImage Solid(int w, int h, QColor color)
-{
-    QImage picture(w, h, QImage::Format_RGB32);
-    picture.fill(color);
-    return picture;
-}
-
-bool Near(QColor a, QColor b) { return std::abs(a.red() - b.red()) < 40 && std::abs(a.green() - b.green()) < 40 && std::abs(a.blue() - b.blue()) < 40; }
-
 class ItemPictures : public testing::Test {
 protected:
     void SetUp() override

@@ -20,23 +20,15 @@
 #include "desktop/store/Thumbnails.h"
 #include "desktop/store/tests/StoreFixture.h"
 #include "platform/vcl/Dialogs.h"
+#include "tests/support/Pictures.h"
 #include "tests/support/TestSupport.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-QImage Solid(int w, int h, QColor color)
-{
-    QImage picture(w, h, QImage::Format_RGB32);
-    picture.fill(color);
-    return picture;
-}
-
-bool Near(QColor a, QColor b)
-{
-    return std::abs(a.red() - b.red()) < 40 && std::abs(a.green() - b.green()) < 40 && std::abs(a.blue() - b.blue()) < 40;
-}
+using kelvo::test::Near;
+using kelvo::test::Solid;
 
 TEST(PreviewPictures, ThePreviewFitsTheItemAndIsCentred)
 {

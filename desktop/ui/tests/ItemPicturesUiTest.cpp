@@ -32,6 +32,7 @@
 #include "desktop/ui/views/DesktopPage.h"
 #include "platform/dde/DdeClientConv.h"
 #include "platform/paths/Paths.h"
+#include "tests/support/Pictures.h"
 
 namespace fs = std::filesystem;
 using desktop::components::TKelvoDeskImage;
@@ -40,17 +41,8 @@ using platform::vcl::Answer;
 
 namespace {
 
-QImage Solid(int w, int h, QColor color)
-{
-    QImage picture(w, h, QImage::Format_RGB32);
-    picture.fill(color);
-    return picture;
-}
-
-bool Near(QColor a, QColor b)
-{
-    return std::abs(a.red() - b.red()) < 40 && std::abs(a.green() - b.green()) < 40 && std::abs(a.blue() - b.blue()) < 40;
-}
+using kelvo::test::Near;
+using kelvo::test::Solid;
 
 class ItemPicturesUi : public FrameTest {
 protected:

@@ -36,6 +36,7 @@
 #include "desktop/ui/views/DeskPageView.h"
 #include "desktop/ui/views/DesktopPage.h"
 #include "desktop/ui/views/SpillPage.h"
+#include "tests/support/Pictures.h"
 #include "tests/support/TestSupport.h"
 
 namespace fs = std::filesystem;
@@ -44,17 +45,8 @@ using desktop::components::TStringGrid;
 
 namespace {
 
-QImage Solid(int w, int h, QColor color)
-{
-    QImage picture(w, h, QImage::Format_RGB32);
-    picture.fill(color);
-    return picture;
-}
-
-bool Near(QColor a, QColor b)
-{
-    return std::abs(a.red() - b.red()) < 40 && std::abs(a.green() - b.green()) < 40 && std::abs(a.blue() - b.blue()) < 40;
-}
+using kelvo::test::Near;
+using kelvo::test::Solid;
 
 class PreviewImage : public FrameTest {
 protected:
