@@ -1,6 +1,7 @@
 #include "desktop/store/Search.h"
 
 #include <algorithm>
+#include <numeric>
 #include <unordered_set>
 
 #include "desktop/store/DataModule_Cabinets.h"
@@ -26,6 +27,30 @@ std::unordered_map<int, std::string> PageNames(TDesktop& desk)
     for (pages.First(); !pages.Eof(); pages.Next())
         names.emplace(id.AsInteger(), name.AsString());
     return names;
+}
+
+// UTF-16 units compared in the order of the characters they encode: a
+// surrogate (a character above U+FFFF) comes after every unit from U+E000 on.
+int CharacterOrder(char16_t unit)
+{
+    if (unit >= 0xE000)
+        return unit - 0x800;
+    if (unit >= 0xD800)
+        return unit + 0x2000;
+    return unit;
+}
+
+// <0, 0 or >0 as `a` comes before, with or after `b` in the order of the
+// characters.
+int CompareText(const QString& a, const QString& b)
+{
+    const qsizetype common = std::min(a.size(), b.size());
+    const auto* pa = reinterpret_cast<const char16_t*>(a.constData());
+    const auto* pb = reinterpret_cast<const char16_t*>(b.constData());
+    const auto [ia, ib] = std::mismatch(pa, pa + common, pb);
+    if (ia != pa + common)
+        return CharacterOrder(*ia) - CharacterOrder(*ib);
+    return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
 }
 
 }  // namespace
@@ -120,19 +145,77 @@ TSearchRequest SearchRequest(TDesktop& desk, TSearchKind kind, const std::string
     return request;
 }
 
-std::vector<TTileGridRow> SearchTiles(TDesktop& desk, const std::string& text, const TSearchProgress& progress)
+TSearchGridRows SearchTiles(TDesktop& desk, const std::string& text, const TSearchProgress& progress)
 {
     return RunSearch(SearchRequest(desk, TSearchKind::Tiles, text), {}, progress);
 }
 
-std::vector<TTileGridRow> SearchNEs(TDesktop& desk, const std::string& text, const TSearchProgress& progress)
+TSearchGridRows SearchNEs(TDesktop& desk, const std::string& text, const TSearchProgress& progress)
 {
     return RunSearch(SearchRequest(desk, TSearchKind::NEs, text), {}, progress);
 }
 
-void SortSearchRows(std::vector<TTileGridRow>& rows, int column)
+void PutSearchRowsInOrder(TSearchGridRows& rows, std::vector<size_t> order)
 {
-    std::stable_sort(rows.begin(), rows.end(), [column](const TTileGridRow& a, const TTileGridRow& b) {
-        return a[static_cast<size_t>(column)] < b[static_cast<size_t>(column)];
-    });
+    // Each cycle of the permutation is walked once; a placed row is marked by order[i] == i.
+    for (size_t start = 0; start < order.size(); ++start) {
+        if (order[start] == start)
+            continue;
+        TSearchGridRow held = std::move(rows[start]);
+        size_t at = start;
+        while (order[at] != start) {
+            const size_t from = order[at];
+            rows[at] = std::move(rows[from]);
+            order[at] = at;
+            at = from;
+        }
+        rows[at] = std::move(held);
+        order[at] = at;
+    }
 }
+
+TSearchRowSort::TSearchRowSort(const TSearchGridRows& rows, int column)
+    : rows_(rows), column_(static_cast<size_t>(column)), order_(rows.size())
+{
+    std::iota(order_.begin(), order_.end(), size_t{0});
+}
+
+TSearchGridRows TSearchRowSort::First(size_t count)
+{
+    // A heap of the first rows: most rows are compared once, with the
+    // largest of them, so their texts are compared as they stand.
+    count = std::min(count, order_.size());
+    if (count > sorted_) {
+        const auto before = [this](size_t a, size_t b) {
+            const int c = CompareText(rows_[a][column_], rows_[b][column_]);
+            return c != 0 ? c < 0 : a < b;
+        };
+        std::partial_sort(order_.begin() + static_cast<std::ptrdiff_t>(sorted_),
+                          order_.begin() + static_cast<std::ptrdiff_t>(count), order_.end(), before);
+        sorted_ = count;
+    }
+    TSearchGridRows first;
+    first.reserve(count);
+    for (size_t i = 0; i < count; ++i)
+        first.push_back(rows_[order_[i]]);
+    return first;
+}
+
+void TSearchRowSort::Sort(TSearchGridRows& rows)
+{
+    // Every row takes part in many comparisons here: each text is turned
+    // once into UTF-8, whose bytes compare in the order of the characters.
+    std::vector<std::string> keys(rows.size());
+    for (auto it = order_.begin() + static_cast<std::ptrdiff_t>(sorted_); it != order_.end(); ++it)
+        keys[*it] = rows[*it][column_].toStdString();
+    // The first rows are the smallest: sorting the rest after them completes the
+    // order. The rows' positions break ties, which makes it a stable sort's.
+    std::sort(order_.begin() + static_cast<std::ptrdiff_t>(sorted_), order_.end(), [&keys](size_t a, size_t b) {
+        const int c = keys[a].compare(keys[b]);
+        return c != 0 ? c < 0 : a < b;
+    });
+    sorted_ = order_.size();
+    PutSearchRowsInOrder(rows, std::move(order_));
+}
+
+void SortSearchRows(TSearchGridRows& rows, int column) { TSearchRowSort(rows, column).Sort(rows); }

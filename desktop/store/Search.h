@@ -6,6 +6,9 @@
 // top-level cabinet, "Bench" or the name of a desktop page for desk items,
 // or "**not associated**".
 //
+// The rows are made as the grids hold them, QStrings, on the thread that
+// scans, so that the window's thread only puts them in.
+//
 // A search is made in two steps so that its scan can run on a worker thread:
 // SearchRequest takes what only the window's thread may read (the desk items,
 // whose tables the program holds exclusively, and the name of the cabinet
@@ -18,6 +21,7 @@
 
 #include <QString>
 
+#include <array>
 #include <functional>
 #include <stop_token>
 #include <string>
@@ -29,6 +33,10 @@
 #include "desktop/store/TileGrids.h"
 
 class TDesktop;
+
+// A row of the search grids: the 13 texts of the tile-grid layout.
+using TSearchGridRow = std::array<QString, kTileGridColumns>;
+using TSearchGridRows = std::vector<TSearchGridRow>;
 
 // Column 5 of an NE, or of a tile whose NE, that hangs in no cabinet.
 inline constexpr const char* kNotAssociated = "**not associated**";
@@ -90,16 +98,39 @@ TSearchRequest SearchRequest(TDesktop& desk, TSearchKind kind, const std::string
 // When `stop` is requested the search ends early with what it has; the
 // caller throws that away. Throws platform::db::EDatabaseError when the file
 // cannot be read.
-std::vector<TTileGridRow> RunSearch(const TSearchRequest& request, std::stop_token stop = {},
-                                    const TSearchProgress& progress = {});
+TSearchGridRows RunSearch(const TSearchRequest& request, std::stop_token stop = {},
+                          const TSearchProgress& progress = {});
 
 // Both steps at once, on the session's thread.
-std::vector<TTileGridRow> SearchTiles(TDesktop& desk, const std::string& text, const TSearchProgress& progress = {});
-std::vector<TTileGridRow> SearchNEs(TDesktop& desk, const std::string& text, const TSearchProgress& progress = {});
+TSearchGridRows SearchTiles(TDesktop& desk, const std::string& text, const TSearchProgress& progress = {});
+TSearchGridRows SearchNEs(TDesktop& desk, const std::string& text, const TSearchProgress& progress = {});
 
-// Rows ascending by the text of a column (byte order, which is the order of
-// the characters); rows with equal texts keep their order.
-void SortSearchRows(std::vector<TTileGridRow>& rows, int column);
+// Rows ascending by the text of a column in the order of the characters
+// (code points, as the names' UTF-8 bytes order them); rows with equal texts
+// keep their order.
+void SortSearchRows(TSearchGridRows& rows, int column);
+
+// Reorders the rows in place: row i becomes the row that was at order[i]
+// (`order` holds each position once).
+void PutSearchRowsInOrder(TSearchGridRows& rows, std::vector<size_t> order);
+
+// SortSearchRows in two steps, so that a long result can show its first rows
+// before the rest is sorted: First gives copies of the first rows of the
+// order (the rows share their texts), Sort then orders all the rows.
+class TSearchRowSort {
+public:
+    TSearchRowSort(const TSearchGridRows& rows, int column);
+    TSearchGridRows First(size_t count);
+    // Puts `rows`, the rows the sort was made of, into the order; the last
+    // use of the sort.
+    void Sort(TSearchGridRows& rows);
+
+private:
+    const TSearchGridRows& rows_;
+    size_t column_;
+    std::vector<size_t> order_;
+    size_t sorted_ = 0;  // order_ is final up to here
+};
 
 // The NEs by id, for the walks up to a cabinet: each id's current row, else
 // its first row in index order.

@@ -1,8 +1,11 @@
 // The scans of the tile and NE searches over a read-only connection of their
 // own, so that they can run on a worker thread. Only the columns a row needs
 // are read, and a record's names are matched where SQLite holds them: no
-// string is made for a record that is not listed.
+// string is made for a record that is not listed. The texts of a listed
+// record go straight into the QStrings of its grid row.
 #include <algorithm>
+#include <numeric>
+#include <optional>
 #include <unordered_map>
 
 #include "desktop/store/Search.h"
@@ -25,6 +28,49 @@ bool IsBlank(std::string_view text)
     return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) <= ' '; });
 }
 
+QString Utf8(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+// Makes the texts of the rows. Those that repeat from row to row (the ids of
+// NEs, the kinds, "0", the tiles' sort keys) are made once and shared:
+// QStrings share their data. Others are put together in one buffer.
+class TRowTexts {
+public:
+    QString Date(double value)
+    {
+        buffer_.clear();
+        platform::vcl::AppendDateTime(buffer_, kDateFormat, value);
+        return QString::fromLatin1(buffer_.data(), static_cast<qsizetype>(buffer_.size()));
+    }
+    QString Joined(std::string_view first, std::string_view second)
+    {
+        buffer_.assign(first);
+        buffer_ += second;
+        return Utf8(buffer_);
+    }
+
+    const QString& Number(int64_t value)
+    {
+        auto [it, added] = numbers_.try_emplace(value);
+        if (added)
+            it->second = QString::number(value);
+        return it->second;
+    }
+
+    const QString& SortKey(int order, int stackPosition)
+    {
+        const int64_t key = static_cast<int64_t>(order) << 32 | static_cast<uint32_t>(stackPosition);
+        auto [it, added] = sortKeys_.try_emplace(key);
+        if (added)
+            it->second = QString::fromStdString(TileSortKey(order, stackPosition));
+        return it->second;
+    }
+
+private:
+    std::unordered_map<int64_t, QString> numbers_;
+    std::unordered_map<int64_t, QString> sortKeys_;
+    std::string buffer_;
+};
+
 // Reports the progress now and then; false once the search is to stop.
 class TScanSteps {
 public:
@@ -46,6 +92,7 @@ public:
             progress_(maximum_, maximum_);
     }
     bool Stopped() const { return stop_.stop_requested(); }
+    int Maximum() const { return maximum_; }
 
 private:
     std::stop_token stop_;
@@ -128,49 +175,66 @@ enum TileColumn {
 };
 
 // The grid row of the tile on which the query stands (TileGridRowOf).
-TTileGridRow TileRow(const TReadQuery& q, TMediaSettings& media, const std::string& where)
+TSearchGridRow TileRow(const TReadQuery& q, TMediaSettings& media, TRowTexts& texts, const QString& where)
 {
-    TTileGridRow row(kTileGridColumns);
+    TSearchGridRow row;
     const int id = static_cast<int>(q.Int(tcID));
     const int code = static_cast<int>(q.Int(tcType));
-    const std::string name(q.Text(tcName));
-    const std::string place(q.Text(tcSettings));
-    row[0] = std::to_string(id);
-    row[1] = std::to_string(q.Int(tcParent));
-    row[2] = std::string("0");
-    row[3] = std::to_string(code);
-    row[4] = TileCaptionOf(name, code, place, q.Text(tcAlias), IsClipTileType(code) ? media.Of(id) : Settings_Point{});
+    const std::string_view name = q.Text(tcName);
+    const std::string_view place = q.Text(tcSettings);
+    row[0] = QString::number(id);
+    row[1] = texts.Number(q.Int(tcParent));
+    row[2] = texts.Number(0);
+    row[3] = texts.Number(code);
+    row[4] = QString::fromStdString(
+        TileCaptionOf(name, code, place, q.Text(tcAlias), IsClipTileType(code) ? media.Of(id) : Settings_Point{}));
     row[5] = where;
-    row[6] = std::string(q.Text(tcPath)) + name;
-    row[7] = place;
-    row[11] = platform::vcl::FormatDateTime(kDateFormat, q.Float(tcStart));
-    row[12] = TileSortKey(static_cast<int>(q.Int(tcOrder)), static_cast<int>(q.Int(tcStack)));
+    row[6] = texts.Joined(q.Text(tcPath), name);
+    row[7] = Utf8(place);
+    row[11] = texts.Date(q.Float(tcStart));
+    row[12] = texts.SortKey(static_cast<int>(q.Int(tcOrder)), static_cast<int>(q.Int(tcStack)));
     return row;
 }
 
-std::vector<TTileGridRow> ScanTiles(TReadOnlyDatabase& db, const TSearchRequest& request, std::stop_token stop,
-                                    const TSearchProgress& progress)
+TSearchGridRows ScanTiles(TReadOnlyDatabase& db, const TSearchRequest& request, std::stop_token stop,
+                          const TSearchProgress& progress)
 {
     const TSearchText search(request.text);
     const std::vector<TNERow> neRows = ReadNEs(db, nullptr);
     const TNEIndex nes(neRows);
     TMediaSettings media(db);
+    TRowTexts texts;
     TScanSteps steps(stop, progress, CountRows(db, "Address_File_Association"));
 
     // The tiles that desk items show, each found at its first row in the cursor's order.
     const bool blank = search.Blank();
-    std::unordered_map<int, TTileGridRow> itemTiles;
+    std::unordered_map<int, std::optional<TSearchGridRow>> itemTiles;
     for (const TSearchDeskItem& item : request.items)
         if (blank || search.FoundIn(item.alias))
-            itemTiles.emplace(item.location, TTileGridRow{});
+            itemTiles.emplace(item.location, std::nullopt);
 
-    // Read in the file's order and put back into the cursor's (ID, then insertion) afterwards.
-    struct Found {
+    // Column 5 of the tiles of each NE, made once per NE.
+    std::unordered_map<int, QString> neLocations;
+    const auto locationOf = [&](const TNERow& ne) -> const QString& {
+        auto [it, added] = neLocations.try_emplace(ne.ID);
+        if (added)
+            it->second = ne.Parent_Id == -1 ? QString(kNotAssociated) : "NE: " + QString::fromStdString(ne.name);
+        return it->second;
+    };
+
+    // Read in the file's order and put back into the cursor's (ID, then
+    // insertion) afterwards, which is mostly the file's order already.
+    struct Place {
         int64_t id;
         int64_t rowid;
-        TTileGridRow row;
+        bool operator<(const Place& other) const { return id != other.id ? id < other.id : rowid < other.rowid; }
     };
-    std::vector<Found> found;
+    std::vector<Place> places;
+    TSearchGridRows rows;
+    if (blank) {
+        rows.reserve(static_cast<size_t>(steps.Maximum()) + request.items.size());
+        places.reserve(static_cast<size_t>(steps.Maximum()));
+    }
     TReadQuery q(db, "SELECT rowid, \"ID\", \"Parent_id\", \"stop_time\", \"Alias\", \"file_long_name\", "
                      "\"file_type\", \"file_path\", \"File_Settings\", \"start_time\", \"Order\", \"StackPosition\" "
                      "FROM \"Address_File_Association\"");
@@ -179,8 +243,8 @@ std::vector<TTileGridRow> ScanTiles(TReadOnlyDatabase& db, const TSearchRequest&
             return {};
         if (!itemTiles.empty()) {
             const auto item = itemTiles.find(static_cast<int>(q.Int(tcID)));
-            if (item != itemTiles.end() && item->second.empty())
-                item->second = TileRow(q, media, std::string());
+            if (item != itemTiles.end() && !item->second)
+                item->second = TileRow(q, media, texts, QString());
         }
         if (!blank) {
             if (q.Float(tcStop) != 0)
@@ -193,48 +257,48 @@ std::vector<TTileGridRow> ScanTiles(TReadOnlyDatabase& db, const TSearchRequest&
         const TNERow* ne = nes.Find(static_cast<int>(q.Int(tcParent)));
         if (!ne || ne->Parent_Id == 0)
             continue;
-        found.push_back({q.Int(tcID), q.Int(tcRowId),
-                         TileRow(q, media, ne->Parent_Id == -1 ? kNotAssociated : "NE: " + ne->name)});
+        places.push_back({q.Int(tcID), q.Int(tcRowId)});
+        rows.push_back(TileRow(q, media, texts, locationOf(*ne)));
     }
     steps.Done();
-    std::stable_sort(found.begin(), found.end(),
-                     [](const Found& a, const Found& b) { return a.id != b.id ? a.id < b.id : a.rowid < b.rowid; });
-    std::vector<TTileGridRow> rows;
-    rows.reserve(found.size() + request.items.size());
-    for (Found& f : found)
-        rows.push_back(std::move(f.row));
+    if (!std::is_sorted(places.begin(), places.end())) {
+        std::vector<size_t> order(places.size());
+        std::iota(order.begin(), order.end(), size_t{0});
+        std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return places[a] < places[b]; });
+        PutSearchRowsInOrder(rows, std::move(order));
+    }
 
     for (const TSearchDeskItem& item : request.items) {
         if (!blank && !search.FoundIn(item.alias))
             continue;
         // An item whose tile is gone is left out rather than shown with another tile's values.
         const auto tile = itemTiles.find(item.location);
-        if (tile == itemTiles.end() || tile->second.empty())
+        if (tile == itemTiles.end() || !tile->second)
             continue;
-        TTileGridRow row = tile->second;
-        row[0] = item.locationText;
-        row[4] = item.alias;
-        row[5] = item.where;
+        TSearchGridRow row = *tile->second;
+        row[0] = QString::fromStdString(item.locationText);
+        row[4] = QString::fromStdString(item.alias);
+        row[5] = QString::fromStdString(item.where);
         rows.push_back(std::move(row));
     }
     return rows;
 }
 
-TTileGridRow NERow(const TNERow& ne, std::string caption, std::string where)
+TSearchGridRow NERow(const TNERow& ne, TRowTexts& texts, QString caption, QString where)
 {
-    TTileGridRow row(kTileGridColumns);
-    row[0] = std::to_string(ne.ID);
-    row[1] = std::to_string(ne.Parent_Id);
-    row[2] = std::string("0");
-    row[3] = std::to_string(ne.level);
+    TSearchGridRow row;
+    row[0] = QString::number(ne.ID);
+    row[1] = texts.Number(ne.Parent_Id);
+    row[2] = texts.Number(0);
+    row[3] = texts.Number(ne.level);
     row[4] = std::move(caption);
     row[5] = std::move(where);
-    row[11] = platform::vcl::FormatDateTime(kDateFormat, ne.start_time);
+    row[11] = texts.Date(ne.start_time);
     return row;
 }
 
-std::vector<TTileGridRow> ScanNEs(TReadOnlyDatabase& db, const TSearchRequest& request, std::stop_token stop,
-                                  const TSearchProgress& progress)
+TSearchGridRows ScanNEs(TReadOnlyDatabase& db, const TSearchRequest& request, std::stop_token stop,
+                        const TSearchProgress& progress)
 {
     const TSearchText search(request.text);
     TScanSteps steps(stop, progress, CountRows(db, "Address"));
@@ -243,12 +307,14 @@ std::vector<TTileGridRow> ScanNEs(TReadOnlyDatabase& db, const TSearchRequest& r
         return {};
     steps.Done();
     const TNEIndex nes(neRows);
+    TRowTexts texts;
 
-    std::vector<TTileGridRow> rows;
+    TSearchGridRows rows;
     for (const TNERow& ne : neRows) {
         if (!search.Blank() && (ne.stop_time != 0 || !search.FoundIn(ne.name)))
             continue;
-        rows.push_back(NERow(ne, ne.name, NELocation(nes, ne.level, ne.name, ne.Parent_Id)));
+        rows.push_back(NERow(ne, texts, QString::fromStdString(ne.name),
+                             QString::fromStdString(NELocation(nes, ne.level, ne.name, ne.Parent_Id))));
     }
     for (const TSearchDeskItem& item : request.items) {
         if (!search.Blank() && !search.FoundIn(item.alias))
@@ -256,8 +322,8 @@ std::vector<TTileGridRow> ScanNEs(TReadOnlyDatabase& db, const TSearchRequest& r
         const TNERow* ne = nes.Find(item.location);
         if (!ne)
             continue;
-        TTileGridRow row = NERow(*ne, item.alias, item.where);
-        row[0] = item.locationText;
+        TSearchGridRow row = NERow(*ne, texts, QString::fromStdString(item.alias), QString::fromStdString(item.where));
+        row[0] = QString::fromStdString(item.locationText);
         rows.push_back(std::move(row));
     }
     return rows;
@@ -265,10 +331,10 @@ std::vector<TTileGridRow> ScanNEs(TReadOnlyDatabase& db, const TSearchRequest& r
 
 }  // namespace
 
-std::vector<TTileGridRow> RunSearch(const TSearchRequest& request, std::stop_token stop, const TSearchProgress& progress)
+TSearchGridRows RunSearch(const TSearchRequest& request, std::stop_token stop, const TSearchProgress& progress)
 {
     TReadOnlyDatabase db(request.cabinetsFile);
-    std::vector<TTileGridRow> rows = request.kind == TSearchKind::Tiles ? ScanTiles(db, request, stop, progress)
+    TSearchGridRows rows = request.kind == TSearchKind::Tiles ? ScanTiles(db, request, stop, progress)
                                                                         : ScanNEs(db, request, stop, progress);
     if (stop.stop_requested())
         return {};

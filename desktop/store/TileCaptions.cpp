@@ -25,20 +25,22 @@ bool IsClipTileType(int code)
     return code == ftMediaClip || code == ftMediaClip2 || code == ftClip || code == ftClip2;
 }
 
-std::string TileCaptionOf(const std::string& fileName, int code, const std::string& place, std::string_view alias,
+std::string TileCaptionOf(std::string_view fileName, int code, std::string_view place, std::string_view alias,
                           const Settings_Point& media)
 {
-    std::string text = fileName;
+    // An alias, when the tile has one, is its caption.
+    std::string caption = TrimBlanks(alias);
+    if (!caption.empty())
+        return caption;
+    std::string text(fileName);
     if (IsClipTileType(code)) {
         text = MediaClipCaption(text, media);
     } else if (code == ftAcrobatSelection) {
         // The page follows the first "-" of the linked place (the whole place when it has none).
         const size_t dash = place.find('-');
         const size_t start = dash == std::string::npos ? 0 : dash + 1;
-        text += " page: " + TrimBlanks(start < place.size() ? place.substr(start, 5) : std::string());
+        text += " page: " + TrimBlanks(start < place.size() ? place.substr(start, 5) : std::string_view());
     }
-    if (!TrimBlanks(alias).empty())
-        text = alias;
     return TrimBlanks(text);
 }
 

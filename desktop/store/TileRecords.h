@@ -81,7 +81,7 @@ std::string TileCaption(TDesktop& desk);
 std::string TileCaption(TDesktop& desk, platform::db::TTable& tiles);
 // The same from the tile's fields (file_long_name, file_type, File_Settings,
 // Alias) and, for a clip tile, its media settings.
-std::string TileCaptionOf(const std::string& fileName, int code, const std::string& place, std::string_view alias,
+std::string TileCaptionOf(std::string_view fileName, int code, std::string_view place, std::string_view alias,
                           const Settings_Point& media);
 // The clip types, whose caption comes from their media settings.
 bool IsClipTileType(int code);

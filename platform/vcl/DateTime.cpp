@@ -96,43 +96,64 @@ TDateTime Now()
 
 std::string FormatDateTime(const std::string& pattern, TDateTime value)
 {
-    const DateTimeParts p = DecodeDateTime(value);
     std::string out;
-    char buf[16];
+    AppendDateTime(out, pattern, value);
+    return out;
+}
+
+void AppendDateTime(std::string& out, std::string_view pattern, TDateTime value)
+{
+    const DateTimeParts p = DecodeDateTime(value);
+    // A number with leading zeros up to `width` digits ("%0*d"); lists of
+    // dates format thousands of these, so no printf.
+    const auto digits = [&out](int number, int width) {
+        if (number < 0) {
+            out += '-';
+            number = -number;
+            --width;
+        }
+        char buf[12];
+        int n = 0;
+        do {
+            buf[n++] = static_cast<char>('0' + number % 10);
+            number /= 10;
+        } while (number > 0);
+        for (; n < width; --width)
+            out += '0';
+        while (n > 0)
+            out += buf[--n];
+    };
     for (size_t i = 0; i < pattern.size();) {
-        auto starts = [&](const char* token) { return pattern.compare(i, std::char_traits<char>::length(token), token) == 0; };
+        auto starts = [&](std::string_view token) { return pattern.substr(i, token.size()) == token; };
         if (starts("yyyy")) {
-            std::snprintf(buf, sizeof buf, "%04d", p.year);
+            digits(p.year, 4);
             i += 4;
         } else if (starts("yy")) {
-            std::snprintf(buf, sizeof buf, "%02d", p.year % 100);
+            digits(p.year % 100, 2);
             i += 2;
         } else if (starts("mm")) {
-            std::snprintf(buf, sizeof buf, "%02d", p.month);
+            digits(p.month, 2);
             i += 2;
         } else if (starts("dd")) {
-            std::snprintf(buf, sizeof buf, "%02d", p.day);
+            digits(p.day, 2);
             i += 2;
         } else if (starts("hh")) {
-            std::snprintf(buf, sizeof buf, "%02d", p.hour);
+            digits(p.hour, 2);
             i += 2;
         } else if (starts("nn")) {
-            std::snprintf(buf, sizeof buf, "%02d", p.minute);
+            digits(p.minute, 2);
             i += 2;
         } else if (starts("ss")) {
-            std::snprintf(buf, sizeof buf, "%02d", p.second);
+            digits(p.second, 2);
             i += 2;
         } else if (starts("zzz")) {
-            std::snprintf(buf, sizeof buf, "%03d", p.millisecond);
+            digits(p.millisecond, 3);
             i += 3;
         } else {
-            buf[0] = pattern[i];
-            buf[1] = 0;
+            out += pattern[i];
             i += 1;
         }
-        out += buf;
     }
-    return out;
 }
 
 }  // namespace platform::vcl

@@ -4,6 +4,7 @@
 
 #include <ctime>
 #include <string>
+#include <string_view>
 
 namespace platform::vcl {
 
@@ -24,5 +25,7 @@ std::time_t ToTimeT(TDateTime value);
 // Formats with the original's pattern letters: yyyy, yy, mm, dd, hh, nn, ss, zzz
 // (other characters are copied), e.g. "yyyy-mm-dd hh:nn:ss".
 std::string FormatDateTime(const std::string& pattern, TDateTime value);
+// The same, added to the end of `out` (lists reuse one buffer).
+void AppendDateTime(std::string& out, std::string_view pattern, TDateTime value);
 
 }  // namespace platform::vcl

@@ -75,6 +75,20 @@ protected:
         t.Post();
     }
 
+    // The searches' rows as UTF-8 texts.
+    static std::vector<TTileGridRow> Plain(const TSearchGridRows& rows)
+    {
+        std::vector<TTileGridRow> plain;
+        for (const auto& row : rows) {
+            TTileGridRow& texts = plain.emplace_back();
+            for (const QString& text : row)
+                texts.push_back(text.toStdString());
+        }
+        return plain;
+    }
+    std::vector<TTileGridRow> Tiles(const std::string& text) { return Plain(SearchTiles(store.Desk(), text)); }
+    std::vector<TTileGridRow> NEs(const std::string& text) { return Plain(SearchNEs(store.Desk(), text)); }
+
     // Each row as "column 0|column 4|column 5".
     static std::vector<std::string> Listed(std::vector<TTileGridRow> rows)
     {
@@ -111,7 +125,7 @@ TEST_F(SearchTest, ABlankTextListsEveryTileBelowACabinetDeletedOnesTooAndEveryTi
     for (const std::string text : {"", "   "}) {
         SCOPED_TRACE("text '" + text + "'");
         const std::string l = std::to_string(live);
-        EXPECT_EQ(Listed(SearchTiles(store.Desk(), text)),
+        EXPECT_EQ(Listed(Tiles(text)),
                   Sorted({l + "|plan.doc|NE: Letters", std::to_string(deleted) + "|old.doc|NE: Letters",
                           std::to_string(looseTile) + "|loose.doc|**not associated**",
                           l + "|Plan on the page|Projects", l + "|Plan on the bench|Bench"}));
@@ -170,7 +184,7 @@ TEST_F(SearchTest, ATileOnTwoPagesIsListedOnceFromTheStoreAndOncePerItem)
     AddItem(AddPage("Tuesday"), dkTile, std::to_string(tile), "Weekly report");
     AddItem(AddPage("Wednesday"), dkTile, std::to_string(tile), "Minutes");  // not found
 
-    const auto rows = SearchTiles(store.Desk(), "report");
+    const auto rows = Tiles("report");
     const std::string id = std::to_string(tile);
     EXPECT_EQ(Listed(rows), Sorted({id + "|Report|NE: Letters", id + "|Report one|Monday",
                                     id + "|Weekly report|Tuesday"}));
@@ -196,8 +210,8 @@ TEST_F(SearchTest, ADeskItemWhoseTileOrNEIsGoneIsLeftOut)
     AddItem(page, dkNE, "987654", "Gone NE");
     AddItem(page, dkNE, std::to_string(ne), "Kept NE");
 
-    EXPECT_EQ(Listed(SearchTiles(store.Desk(), "tile")), Sorted({std::to_string(tile) + "|Kept tile|Page"}));
-    EXPECT_EQ(Listed(SearchNEs(store.Desk(), " NE")), Sorted({std::to_string(ne) + "|Kept NE|Page"}));
+    EXPECT_EQ(Listed(Tiles("tile")), Sorted({std::to_string(tile) + "|Kept tile|Page"}));
+    EXPECT_EQ(Listed(NEs(" NE")), Sorted({std::to_string(ne) + "|Kept NE|Page"}));
 }
 
 TEST_F(SearchTest, NEsAreListedWithTheCabinetAtTheTopOfTheirBranch)
@@ -214,7 +228,7 @@ TEST_F(SearchTest, NEsAreListedWithTheCabinetAtTheTopOfTheirBranch)
     AddItem(page, dkNE, std::to_string(deep), "Plan item");
     AddItem(BenchPageId, dkNE, std::to_string(ne), "plan on the bench");
 
-    const auto rows = SearchNEs(store.Desk(), "plan");
+    const auto rows = NEs("plan");
     std::vector<std::string> expected;
     for (int level = 2; level <= 6; ++level)
         expected.push_back(std::to_string(levels[static_cast<size_t>(level - 2)]) + "|Plan level " +
@@ -231,7 +245,7 @@ TEST_F(SearchTest, NEsAreListedWithTheCabinetAtTheTopOfTheirBranch)
         }
         EXPECT_EQ(row[12], "");
     }
-    EXPECT_TRUE(SearchNEs(store.Desk(), "nothing like it").empty());
+    EXPECT_TRUE(NEs("nothing like it").empty());
 }
 
 TEST_F(SearchTest, TheWalkToTheCabinetStopsAtALoopOrAMissingParent)
@@ -247,7 +261,7 @@ TEST_F(SearchTest, TheWalkToTheCabinetStopsAtALoopOrAMissingParent)
     const int orphan = store.AddNE("Orphan", 2, 99999);
     const int below = store.AddNE("Below orphan", 3, orphan);
 
-    const auto rows = SearchNEs(store.Desk(), "o");
+    const auto rows = NEs("o");
     std::vector<std::string> listed = Listed(rows);
     const auto has = [&](const std::string& row) { return std::count(listed.begin(), listed.end(), row) == 1; };
     EXPECT_TRUE(has(std::to_string(a) + "|Loop A|Cabinet: Loop A"));
@@ -273,24 +287,24 @@ TEST_F(SearchTest, ABlankNESearchListsDeletedNEsAndSortsByDateAsText)
     t.FieldByName("stop_time").SetAsFloat(45000);
     t.Post();
 
-    EXPECT_TRUE(SearchNEs(store.Desk(), "Gone").empty());
+    EXPECT_TRUE(NEs("Gone").empty());
     // Only the NEs of this test (the store may hold its own).
-    std::vector<TTileGridRow> rows;
+    TSearchGridRows rows;
     for (auto& row : SearchNEs(store.Desk(), ""))
         if (row[4] == "Gone" || row[4] == "Old" || row[4] == "Letters" || row[4] == "Archive")
             rows.push_back(row);
+    const auto names = [&] {
+        std::vector<std::string> names;
+        for (const auto& row : rows)
+            names.push_back(row[4].toStdString());
+        return names;
+    };
     SortSearchRows(rows, 11);
-    std::vector<std::string> names;
-    for (const auto& row : rows)
-        names.push_back(row[4]);
-    EXPECT_EQ(names, (std::vector<std::string>{"Gone", "Old", "Letters", "Archive"}));
+    EXPECT_EQ(names(), (std::vector<std::string>{"Gone", "Old", "Letters", "Archive"}));
     EXPECT_EQ(rows[0][11], "1999-12-31 23:59:59");
 
     SortSearchRows(rows, 4);
-    names.clear();
-    for (const auto& row : rows)
-        names.push_back(row[4]);
-    EXPECT_EQ(names, (std::vector<std::string>{"Archive", "Gone", "Letters", "Old"}));
+    EXPECT_EQ(names(), (std::vector<std::string>{"Archive", "Gone", "Letters", "Old"}));
 }
 
 }  // namespace
@@ -317,7 +331,7 @@ TEST_F(SearchTest, ClipAndPdfSelectionTilesAreListedUnderTheCaptionsTheirTileGri
     t.FieldByName("File_Settings").SetAsString("talk.pdf-12");
     t.Post();
 
-    const auto rows = SearchTiles(store.Desk(), "talk");
+    const auto rows = Tiles("talk");
     ASSERT_EQ(rows.size(), 3u);
     std::vector<std::string> captions;
     for (const auto& row : rows) {
@@ -339,9 +353,10 @@ TEST_F(SearchTest, ASearchRunsOnAnotherThreadAndAStoppedOneEndsWithoutRows)
     std::vector<TTileGridRow> onWorker;
     std::vector<std::pair<int, int>> progress;
     std::thread([&] {
-        onWorker = RunSearch(request, {}, [&](int position, int maximum) { progress.emplace_back(position, maximum); });
+        const auto told = [&](int position, int maximum) { progress.emplace_back(position, maximum); };
+        onWorker = Plain(RunSearch(request, {}, told));
     }).join();
-    EXPECT_EQ(Listed(onWorker), Listed(SearchTiles(store.Desk(), "plan")));
+    EXPECT_EQ(Listed(onWorker), Listed(Tiles("plan")));
     EXPECT_EQ(onWorker.size(), 2u);
     EXPECT_EQ(progress, (std::vector<std::pair<int, int>>{{2, 2}}));
 
@@ -356,6 +371,46 @@ TEST_F(SearchTest, ASearchOfAFileThatCannotBeReadFailsWithTheDatabaseError)
     TSearchRequest request = SearchRequest(store.Desk(), TSearchKind::NEs, "");
     request.cabinetsFile = store.Desk().Session().DatabaseFileName("KelvoCabinets") + ".missing";
     EXPECT_THROW(RunSearch(request), platform::db::EDatabaseError);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SearchRowsOrder, RowsSortByCharacterAndTheFirstRowsAreTheSortsFirst)
+{
+    // ASCII, Latin, a letter from U+E000 up and one above U+FFFF (a surrogate pair in UTF-16).
+    const std::vector<std::string> names{"b", "\xEF\xBD\x9E" /* U+FF5E */, "a", "\xF0\x9F\x98\x80" /* U+1F600 */,
+                                         "\xC3\xA9" /* é */, "a", "", "ab", "B"};
+    TSearchGridRows rows;
+    for (size_t i = 0; i < names.size(); ++i) {
+        TSearchGridRow& row = rows.emplace_back();
+        row[0] = QString::number(i);
+        row[4] = QString::fromStdString(names[i]);
+    }
+    const auto ids = [](const TSearchGridRows& sorted) {
+        std::vector<std::string> listed;
+        for (const auto& row : sorted)
+            listed.push_back(row[0].toStdString());
+        return listed;
+    };
+    // Equal names ("a", rows 2 and 5) keep their order.
+    const std::vector<std::string> expected{"6", "8", "2", "5", "7", "0", "4", "1", "3"};
+    const auto firstOf = [&](size_t count) {
+        const auto end = expected.begin() + static_cast<std::ptrdiff_t>(std::min(count, expected.size()));
+        return std::vector<std::string>(expected.begin(), end);
+    };
+    // The first rows, then the whole sort after them.
+    for (size_t count = 0; count <= rows.size() + 1; ++count) {
+        TSearchGridRows sorted = rows;
+        TSearchRowSort sort(sorted, 4);
+        EXPECT_EQ(ids(sort.First(count)), firstOf(count)) << count;
+        EXPECT_EQ(ids(sort.First(count / 2)), firstOf(count / 2)) << count;  // fewer, once more
+        sort.Sort(sorted);
+        EXPECT_EQ(ids(sorted), expected) << count;
+    }
+    SortSearchRows(rows, 4);
+    EXPECT_EQ(ids(rows), expected);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 #include "desktop/components/StringGrid.h"
 #include "desktop/components/pictures/Pictures.h"
@@ -142,6 +143,10 @@ void TSearchResults::ConnectPage(TPage& page)
     page.runner = new TSearchRunner(this);
     page.fill = new TSearchGridFill(*page.grid);
     connect(page.runner, &TSearchRunner::Progress, this, &TSearchResults::ShowProgress);
+    connect(page.runner, &TSearchRunner::FirstFound, this,
+            [this, &page](std::shared_ptr<const TSearchGridRows> rows, int sortColumn) {
+                SearchFirstFound(page, std::move(rows), sortColumn);
+            });
     connect(page.runner, &TSearchRunner::Found, this,
             [this, &page](std::shared_ptr<const TSearchGridRows> rows, int sortColumn) {
                 SearchFound(page, std::move(rows), sortColumn);
@@ -284,6 +289,7 @@ bool TSearchResults::Searching() const
 void TSearchResults::ClearResult(TPage& page)
 {
     page.runner->Stop();
+    page.firstRowsShown = false;
     page.fill->Start({});
     HideProgressWhenIdle();
 }
@@ -296,24 +302,40 @@ void TSearchResults::RunSearch(TPage& page)
 {
     // The result is cleared at once; the search runs on a worker and its rows
     // arrive later (SearchFound). A search of the page still running stops.
+    // The worker lets go of the result shown before.
+    std::shared_ptr<const TSearchGridRows> shown = page.fill->GiveUpResult();
     ClearResult(page);
     PBarTile->setValue(0);
     PBarTile->show();
     const std::string text = page.edit->text().toStdString();
     page.runner->Start(SearchRequest(desk_, page.tiles ? TSearchKind::Tiles : TSearchKind::NEs, text),
-                       *page.sortColumn);
+                       *page.sortColumn, std::move(shown));
+}
+
+void TSearchResults::SearchFirstFound(TPage& page, std::shared_ptr<const TSearchGridRows> rows, int sortColumn)
+{
+    // Rows sorted by a column no longer chosen wait for the whole result.
+    if (sortColumn != *page.sortColumn)
+        return;
+    page.fill->Start(std::move(rows));
+    page.firstRowsShown = true;
 }
 
 void TSearchResults::SearchFound(TPage& page, std::shared_ptr<const TSearchGridRows> rows, int sortColumn)
 {
     HideProgressWhenIdle();
+    const bool continues = std::exchange(page.firstRowsShown, false);
     // The sort column was changed while the search ran.
     if (sortColumn != *page.sortColumn) {
         auto sorted = std::make_shared<TSearchGridRows>(*rows);
-        SortSearchGridRows(*sorted, *page.sortColumn);
-        rows = std::move(sorted);
+        SortSearchRows(*sorted, *page.sortColumn);
+        page.fill->Start(std::move(sorted));
+        return;
     }
-    page.fill->Start(std::move(rows));
+    if (continues)
+        page.fill->Continue(std::move(rows));
+    else
+        page.fill->Start(std::move(rows));
 }
 
 bool TSearchResults::HeaderPress(TPage& page, int x, int y)
@@ -324,9 +346,11 @@ bool TSearchResults::HeaderPress(TPage& page, int x, int y)
     if (row != 0 || !IsSortColumn(col))
         return false;
     *page.sortColumn = col;
+    // The grid no longer holds the search's first rows as they came.
+    page.firstRowsShown = false;
     const int current = page.grid->Row();
     auto rows = std::make_shared<TSearchGridRows>(page.fill->Rows());
-    SortSearchGridRows(*rows, col);
+    SortSearchRows(*rows, col);
     page.fill->Start(std::move(rows));
     page.grid->SetRow(std::min(current, page.grid->RowCount() - 1));
     page.grid->Invalidate();

@@ -123,6 +123,8 @@ private:
         bool tiles = true;
         TSearchRunner* runner = nullptr;
         TSearchGridFill* fill = nullptr;
+        // The grid was started with the first rows of the running search.
+        bool firstRowsShown = false;
     };
     void ConnectPage(TPage& page);
     // Stops the page's search and fill and leaves the "none found" row.
@@ -134,6 +136,9 @@ private:
                   const QRect& rect);
     // Starts the tile or NE search of the edit box's text.
     void RunSearch(TPage& page);
+    // The first rows of a long result arrived: they go into the grid ahead
+    // of the rest.
+    void SearchFirstFound(TPage& page, std::shared_ptr<const TSearchGridRows> rows, int sortColumn);
     // A search's sorted rows arrived: they go into the grid.
     void SearchFound(TPage& page, std::shared_ptr<const TSearchGridRows> rows, int sortColumn);
     // The progress bar shows while a search runs.

@@ -1,33 +1,19 @@
 #pragma once
-// The rows of the search window's grids as the grids hold them (QStrings), and
-// TSearchGridFill, which puts a long result into a grid a slice at a time so
-// that the window never waits for a hundred thousand rows at once.
+// TSearchGridFill, which puts a long search result into a grid a slice at a
+// time so that the window never waits for a hundred thousand rows at once.
 
 #include <QObject>
 #include <QString>
 #include <QTimer>
 
-#include <array>
 #include <cstdint>
 #include <memory>
-#include <stop_token>
-#include <vector>
 
-#include "desktop/store/TileGrids.h"
+#include "desktop/store/Search.h"
 
 namespace desktop::components {
 class TStringGrid;
 }
-
-using TSearchGridRow = std::array<QString, kTileGridColumns>;
-using TSearchGridRows = std::vector<TSearchGridRow>;
-
-// The store's rows as grid texts (the rows are used up on the way); stops
-// early, with what it has, when asked.
-TSearchGridRows ToSearchGridRows(std::vector<TTileGridRow> rows, std::stop_token stop = {});
-// Rows ascending by the text of a column in the order of the characters (as
-// SortSearchRows orders UTF-8); rows with equal texts keep their order.
-void SortSearchGridRows(TSearchGridRows& rows, int column);
 
 class TSearchGridFill : public QObject {
     Q_OBJECT
@@ -38,8 +24,17 @@ public:
     // first slice at once and the rest as the window's events allow. Row 1 is
     // current and shown at the top.
     void Start(std::shared_ptr<const TSearchGridRows> rows);
+    // Goes on with a longer result that begins with the rows the fill was
+    // started with (the first rows of a search shown while the rest was
+    // being sorted): the rows already in the grid stay, the others follow.
+    void Continue(std::shared_ptr<const TSearchGridRows> rows);
     // Stops putting rows in; the grid keeps those it has.
     void Stop();
+    // The result the grid's rows came from, given up by the fill: the grid
+    // shares its texts, so that when the grid is emptied next the texts
+    // live on until the holder lets the result go (a search does that on
+    // its worker, sparing the window a hundred thousand frees).
+    std::shared_ptr<const TSearchGridRows> GiveUpResult() { return std::move(result_); }
     bool Busy() const { return rows_ != nullptr; }
     // Every row of the result: those in the grid (as drops may have changed
     // them since) and those still to come. None for "none found".
@@ -57,7 +52,8 @@ private:
     void Slice();
 
     desktop::components::TStringGrid& grid_;
-    std::shared_ptr<const TSearchGridRows> rows_;
+    std::shared_ptr<const TSearchGridRows> rows_;  // rows still to put in
+    std::shared_ptr<const TSearchGridRows> result_;
     size_t next_ = 0;
     QTimer timer_;
 };

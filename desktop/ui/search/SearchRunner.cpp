@@ -21,7 +21,7 @@ TSearchRunner::~TSearchRunner()
     jobs_.clear();  // joins every worker before the runner goes
 }
 
-void TSearchRunner::Start(TSearchRequest request, int sortColumn)
+void TSearchRunner::Start(TSearchRequest request, int sortColumn, std::shared_ptr<const void> release)
 {
     Stop();
     Reap();
@@ -33,7 +33,8 @@ void TSearchRunner::Start(TSearchRequest request, int sortColumn)
     // when the runner is gone; each carries its generation, so that a stopped
     // search's calls are ignored.
     job->thread = std::jthread([this, self, generation, sortColumn, request = std::move(request),
-                                beforeScan = BeforeScan](std::stop_token stop) {
+                                beforeScan = BeforeScan, firstRows = FirstRows,
+                                release = std::move(release)](std::stop_token stop) mutable {
         try {
             if (beforeScan)
                 beforeScan(stop);
@@ -46,20 +47,34 @@ void TSearchRunner::Start(TSearchRequest request, int sortColumn)
                     },
                     Qt::QueuedConnection);
             };
-            std::vector<TTileGridRow> found = RunSearch(request, stop, progress);
+            TSearchGridRows found = RunSearch(request, stop, progress);
+            // Delivers rows to the window's thread unless this search was stopped or replaced.
+            const auto deliver = [&](std::shared_ptr<const TSearchGridRows> rows, bool whole) {
+                if (stop.stop_requested())
+                    return;
+                QMetaObject::invokeMethod(
+                    this,
+                    [this, generation, rows = std::move(rows), sortColumn, whole] {
+                        if (generation != generation_ || !running_)
+                            return;
+                        if (!whole) {
+                            emit FirstFound(rows, sortColumn);
+                            return;
+                        }
+                        running_ = false;
+                        emit Found(rows, sortColumn);
+                    },
+                    Qt::QueuedConnection);
+            };
             if (!stop.stop_requested()) {
-                SortSearchRows(found, sortColumn);
-                auto rows = std::make_shared<const TSearchGridRows>(ToSearchGridRows(std::move(found), stop));
-                if (!stop.stop_requested())
-                    QMetaObject::invokeMethod(
-                        this,
-                        [this, generation, rows, sortColumn] {
-                            if (generation != generation_ || !running_)
-                                return;
-                            running_ = false;
-                            emit Found(rows, sortColumn);
-                        },
-                        Qt::QueuedConnection);
+                TSearchRowSort sort(found, sortColumn);
+                if (found.size() > firstRows)
+                    deliver(std::make_shared<const TSearchGridRows>(sort.First(firstRows)), false);
+                // The result shown before is freed only now, so that its
+                // hundred thousand frees do not hold up the first rows.
+                release.reset();
+                sort.Sort(found);
+                deliver(std::make_shared<const TSearchGridRows>(std::move(found)), true);
             }
         } catch (const std::exception& error) {
             const QString message = QString::fromUtf8(error.what());

@@ -1,10 +1,12 @@
 #pragma once
 // TSearchRunner: runs the searches of one page of the search window on worker
 // threads. Each search reads the NE and tile tables over a read-only
-// connection of its own (RunSearch), sorts its rows by the page's sort column
-// and turns them into grid texts there, then hands them to the window's
-// thread. Starting a search, or Stop, stops the one before: its results and
-// its progress are never delivered, so no stale rows reach the grid.
+// connection of its own (RunSearch) and sorts its rows by the page's sort
+// column there, then hands them to the window's thread. A long result shows
+// its first rows before the rest is sorted: they come first (FirstFound),
+// then the whole result (Found). Starting a search, or Stop, stops the one
+// before: its results and its progress are never delivered, so no stale rows
+// reach the grid.
 //
 // A stopped worker finishes in the background; the runner waits for its
 // workers only when it is destroyed.
@@ -18,7 +20,6 @@
 #include <vector>
 
 #include "desktop/store/Search.h"
-#include "desktop/ui/search/SearchRows.h"
 
 class TSearchRunner : public QObject {
     Q_OBJECT
@@ -26,8 +27,10 @@ public:
     explicit TSearchRunner(QObject* parent = nullptr);
     ~TSearchRunner() override;
 
-    // Starts a search whose rows come sorted by `sortColumn`.
-    void Start(TSearchRequest request, int sortColumn);
+    // Starts a search whose rows come sorted by `sortColumn`. `release`, the
+    // result shown before, is let go on the worker before the search reads
+    // the store.
+    void Start(TSearchRequest request, int sortColumn, std::shared_ptr<const void> release = {});
     void Stop();
     // A search was started and has not yet delivered, failed or been stopped.
     bool Running() const { return running_; }
@@ -38,9 +41,16 @@ public:
     // search there to race it); it should return once a stop is requested.
     std::function<void(std::stop_token)> BeforeScan;
 
+    // A result longer than this sends this many of its first rows ahead
+    // (tests make it small).
+    size_t FirstRows = 500;
+
 signals:
     // Records read of the records to read.
     void Progress(int position, int maximum);
+    // The first rows of a long result, sorted by `sortColumn`; Found follows
+    // with the whole result, which begins with them.
+    void FirstFound(std::shared_ptr<const TSearchGridRows> rows, int sortColumn);
     // The rows found, sorted by `sortColumn`.
     void Found(std::shared_ptr<const TSearchGridRows> rows, int sortColumn);
     // The search could not read the store.

@@ -46,6 +46,8 @@ TEST(DateTime, DaysSince1899)
     EXPECT_EQ(p.millisecond, 999);
     EXPECT_EQ(FormatDateTime("yyyy-mm-dd hh:nn:ss", EncodeDateTime(2003, 4, 5, 6, 7, 8)), "2003-04-05 06:07:08");
     EXPECT_EQ(FormatDateTime("[hh:nn:ss] ", EncodeDateTime(2003, 4, 5, 16, 7, 8)), "[16:07:08] ");
+    EXPECT_EQ(FormatDateTime("dd.mm.yy zzz", EncodeDateTime(2003, 4, 5, 16, 7, 8, 9)), "05.04.03 009");
+    EXPECT_EQ(FormatDateTime("yyyy-mm-dd", EncodeDateTime(1, 1, 1)), "0001-01-01");
     // Local time round trip through time_t.
     const TDateTime t = EncodeDateTime(2020, 6, 15, 12, 30, 0);
     EXPECT_DOUBLE_EQ(FromTimeT(ToTimeT(t)), t);

@@ -450,4 +450,36 @@ TEST_F(SearchResultsTest, ALongResultFillsTheGridInSlicesAndAHeaderClickMeanwhil
     EXPECT_TRUE(std::is_sorted(dates.begin(), dates.end()));
 }
 
+TEST_F(SearchResultsTest, ALongResultShowsItsFirstRowsAheadAndAHeaderClickThenStillSortsEveryRow)
+{
+    // Stored with names descending and dates ascending.
+    const auto name = [](int n) { return QString("report %1.doc").arg(n, 2, 10, QChar('0')); };
+    for (int i = 0; i < 30; ++i)
+        AddTile(letters, name(29 - i).toStdString(), 45000 + i);
+    Find("SearchTiles1")->trigger();
+    Window().TilesRunner().FirstRows = 5;
+    std::vector<QString> byName;
+    for (int n = 0; n < 30; ++n)
+        byName.push_back(name(n));
+
+    for (const bool headerClickedMeanwhile : {false, true}) {
+        std::vector<QString> firstShown;
+        const auto connection = QObject::connect(&Window().TilesRunner(), &TSearchRunner::FirstFound, &Window(), [&] {
+            firstShown = Column(Tiles(), 4);
+            if (headerClickedMeanwhile)
+                Click(Tiles(), 11, 0);
+        });
+        Search(Window().EditTile, "report");
+        QObject::disconnect(connection);
+        EXPECT_EQ(firstShown, std::vector<QString>(byName.begin(), byName.begin() + 5)) << headerClickedMeanwhile;
+        if (!headerClickedMeanwhile) {
+            EXPECT_EQ(Column(Tiles(), 4), byName);
+        } else {
+            // Every row, sorted by date: the names come descending.
+            EXPECT_EQ(Window().SearchTilesSortColumn, 11);
+            EXPECT_EQ(Column(Tiles(), 4), std::vector<QString>(byName.rbegin(), byName.rend()));
+        }
+    }
+}
+
 }  // namespace

@@ -1,6 +1,6 @@
-// The search grids' rows: the window's sort agrees with the store's order of
-// characters, and a long result goes into the grid a slice at a time without
-// losing or repeating a row, whatever happens to the grid meanwhile.
+// The search grids' fill: a long result goes into the grid a slice at a time
+// without losing or repeating a row, whatever happens to the grid meanwhile,
+// and a result whose first rows came ahead goes on after them.
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "desktop/components/StringGrid.h"
-#include "desktop/store/Search.h"
 #include "desktop/ui/search/SearchRows.h"
 #include "tests/support/Wait.h"
 
@@ -17,30 +16,15 @@ using desktop::components::TStringGrid;
 
 namespace {
 
-TTileGridRow RowNamed(const std::string& name, const std::string& id)
+std::shared_ptr<TSearchGridRows> NumberedRows(int count)
 {
-    TTileGridRow row(kTileGridColumns);
-    row[0] = id;
-    row[4] = name;
-    return row;
-}
-
-TEST(SearchRows, TheGridSortOrdersCharactersAsTheStoreDoesAndKeepsEqualRowsInOrder)
-{
-    // ASCII, Latin, a letter from U+E000 up and one above U+FFFF (a surrogate pair in UTF-16).
-    const std::vector<std::string> names{"b", "\xEF\xBD\x9E" /* U+FF5E */, "a", "\xF0\x9F\x98\x80" /* U+1F600 */,
-                                         "\xC3\xA9" /* é */, "a", "", "ab", "B"};
-    std::vector<TTileGridRow> rows;
-    for (size_t i = 0; i < names.size(); ++i)
-        rows.push_back(RowNamed(names[i], std::to_string(i)));
-    TSearchGridRows grid = ToSearchGridRows(rows);
-    SortSearchRows(rows, 4);
-    SortSearchGridRows(grid, 4);
-    ASSERT_EQ(grid.size(), rows.size());
-    for (size_t i = 0; i < rows.size(); ++i) {
-        EXPECT_EQ(grid[i][4].toStdString(), rows[i][4]) << i;
-        EXPECT_EQ(grid[i][0].toStdString(), rows[i][0]) << "equal names keep their order";
+    auto rows = std::make_shared<TSearchGridRows>();
+    for (int i = 0; i < count; ++i) {
+        TSearchGridRow& row = rows->emplace_back();
+        row[0] = QString::number(i + 1);
+        row[4] = QString("row %1").arg(i + 1);
     }
+    return rows;
 }
 
 TEST(SearchRows, ALongResultGoesInSliceBySliceAndRowsChangedMeanwhileStayChanged)
@@ -48,12 +32,7 @@ TEST(SearchRows, ALongResultGoesInSliceBySliceAndRowsChangedMeanwhileStayChanged
     TStringGrid grid;
     TSearchGridFill fill(grid);
     QSignalSpy filled(&fill, &TSearchGridFill::Filled);
-    auto rows = std::make_shared<TSearchGridRows>();
-    for (int i = 0; i < 300; ++i) {
-        TSearchGridRow& row = rows->emplace_back();
-        row[0] = QString::number(i + 1);
-        row[4] = QString("row %1").arg(i + 1);
-    }
+    const auto rows = NumberedRows(300);
     fill.MaxRowsPerSlice = 100;
     fill.Start(rows);
     EXPECT_TRUE(fill.Busy());
@@ -85,6 +64,33 @@ TEST(SearchRows, ALongResultGoesInSliceBySliceAndRowsChangedMeanwhileStayChanged
     EXPECT_EQ(grid.RowCount(), 2);
     EXPECT_EQ(grid.Cells(4, 1), kNoTilesFound);
     EXPECT_TRUE(fill.Rows().empty());
+}
+
+TEST(SearchRows, TheWholeResultGoesOnAfterItsFirstRowsWithoutRepeatingThem)
+{
+    TStringGrid grid;
+    TSearchGridFill fill(grid);
+    QSignalSpy filled(&fill, &TSearchGridFill::Filled);
+    const auto all = NumberedRows(300);
+    auto first = std::make_shared<TSearchGridRows>(all->begin(), all->begin() + 120);
+    fill.MaxRowsPerSlice = 100;
+
+    // The whole result arrives while the first rows are still going in, and after they are all in.
+    for (const bool firstRowsDone : {false, true}) {
+        fill.Start(first);
+        if (firstRowsDone) {
+            ASSERT_TRUE(kelvo::test::WaitUntil([&] { return !fill.Busy(); }));
+        }
+        grid.SetCells(5, 3, "NE: Elsewhere");  // a drop meanwhile
+        fill.Continue(all);
+        ASSERT_TRUE(kelvo::test::WaitUntil([&] { return !fill.Busy(); }));
+        ASSERT_EQ(grid.RowCount(), 301) << firstRowsDone;
+        for (int row = 1; row <= 300; ++row)
+            ASSERT_EQ(grid.Cells(0, row), QString::number(row)) << firstRowsDone;
+        EXPECT_EQ(grid.Cells(5, 3), "NE: Elsewhere");
+        EXPECT_EQ(fill.Rows().size(), 300u);
+    }
+    EXPECT_EQ(filled.count(), 3);  // the first rows done once, the whole result twice
 }
 
 }  // namespace
