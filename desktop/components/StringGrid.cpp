@@ -63,7 +63,7 @@ TStringGrid::TStringGrid(QWidget* parent) : QAbstractScrollArea(parent), color_(
     setFocusPolicy(Qt::StrongFocus);
     colWidths_.assign(colCount_, defaultColWidth_);
     rowHeights_.assign(rowCount_, defaultRowHeight_);
-    cells_.assign(rowCount_, std::vector<Cell>(colCount_));
+    FitBlocks(0);
     SetColor(color_);
     UpdateScrollBars();
 }
@@ -71,10 +71,20 @@ TStringGrid::TStringGrid(QWidget* parent) : QAbstractScrollArea(parent), color_(
 void TStringGrid::SetColCount(int count)
 {
     count = std::max(count, 1);
+    if (count != colCount_) {
+        std::vector<std::unique_ptr<Cell[]>> blocks(blocks_.size());
+        const int kept = std::min(count, colCount_);
+        for (size_t b = 0; b < blocks.size(); ++b) {
+            blocks[b] = std::make_unique<Cell[]>(static_cast<size_t>(kBlockRows) * count);
+            for (int r = 0; r < kBlockRows; ++r)
+                for (int col = 0; col < kept; ++col)
+                    blocks[b][static_cast<size_t>(r) * count + col] =
+                        std::move(blocks_[b][static_cast<size_t>(r) * colCount_ + col]);
+        }
+        blocks_ = std::move(blocks);
+    }
     colCount_ = count;
     colWidths_.resize(count, defaultColWidth_);
-    for (auto& row : cells_)
-        row.resize(count);
     if (fixedCols_ >= count)
         fixedCols_ = count - 1;
     col_ = std::clamp(col_, fixedCols_, count - 1);
@@ -86,15 +96,29 @@ void TStringGrid::SetColCount(int count)
 void TStringGrid::SetRowCount(int count)
 {
     count = std::max(count, 1);
+    const int oldCount = rowCount_;
     rowCount_ = count;
     rowHeights_.resize(count, defaultRowHeight_);
-    cells_.resize(count, std::vector<Cell>(colCount_));
+    FitBlocks(oldCount);
     if (fixedRows_ >= count)
         fixedRows_ = count - 1;
     row_ = std::clamp(row_, fixedRows_, count - 1);
     topRow_ = std::clamp(topRow_, fixedRows_, count - 1);
     UpdateScrollBars();
     Invalidate();
+}
+
+void TStringGrid::FitBlocks(int oldRowCount)
+{
+    const size_t blocks = static_cast<size_t>((rowCount_ + kBlockRows - 1) / kBlockRows);
+    // The rows given up in the last block kept are emptied for later growth.
+    for (int row = rowCount_; row < std::min(oldRowCount, static_cast<int>(blocks) * kBlockRows); ++row)
+        for (int col = 0; col < colCount_; ++col)
+            At(col, row) = Cell{};
+    blocks_.resize(blocks);
+    for (auto& block : blocks_)
+        if (!block)
+            block = std::make_unique<Cell[]>(static_cast<size_t>(kBlockRows) * colCount_);
 }
 
 void TStringGrid::SetFixedCols(int count)
@@ -119,14 +143,14 @@ QString TStringGrid::Cells(int col, int row) const
 {
     if (col < 0 || col >= colCount_ || row < 0 || row >= rowCount_)
         return QString();
-    return cells_[row][col].text;
+    return At(col, row).text;
 }
 
 void TStringGrid::SetCells(int col, int row, const QString& text)
 {
     if (col < 0 || col >= colCount_ || row < 0 || row >= rowCount_)
         return;
-    cells_[row][col].text = text;
+    At(col, row).text = text;
     Invalidate();
 }
 
@@ -136,7 +160,7 @@ void TStringGrid::SetRowCells(int row, std::span<const QString> texts)
         return;
     const size_t count = std::min(texts.size(), static_cast<size_t>(colCount_));
     for (size_t col = 0; col < count; ++col)
-        cells_[row][col].text = texts[col];
+        At(col, row).text = texts[col];
     Invalidate();
 }
 
@@ -144,14 +168,14 @@ void* TStringGrid::Objects(int col, int row) const
 {
     if (col < 0 || col >= colCount_ || row < 0 || row >= rowCount_)
         return nullptr;
-    return cells_[row][col].object;
+    return At(col, row).object;
 }
 
 void TStringGrid::SetObjects(int col, int row, void* object)
 {
     if (col < 0 || col >= colCount_ || row < 0 || row >= rowCount_)
         return;
-    cells_[row][col].object = object;
+    At(col, row).object = object;
 }
 
 void TStringGrid::SetRow(int row)

@@ -14,6 +14,7 @@
 
 #include <initializer_list>
 #include <span>
+#include <memory>
 #include <vector>
 
 #include "platform/vcl/Colors.h"
@@ -180,6 +181,10 @@ private:
     void ScrollInView(int col, int row);
     void UpdateScrollBars();
     void PaintCell(TGridCanvas& canvas, int col, int row, const QRect& rect);
+    Cell& At(int col, int row) { return blocks_[row / kBlockRows][(row % kBlockRows) * colCount_ + col]; }
+    const Cell& At(int col, int row) const { return blocks_[row / kBlockRows][(row % kBlockRows) * colCount_ + col]; }
+    // Blocks for rowCount_ rows; the cells of rows past it are left empty.
+    void FitBlocks(int oldRowCount);
 
     int colCount_ = 5;
     int rowCount_ = 5;
@@ -194,7 +199,11 @@ private:
     int gridLineWidth_ = 1;
     std::vector<int> colWidths_;
     std::vector<int> rowHeights_;
-    std::vector<std::vector<Cell>> cells_;  // [row][col]
+    // The cells in blocks of kBlockRows rows, colCount_ cells a row: a long
+    // list is filled and emptied without an allocation per row, and grows
+    // without moving the rows it has.
+    static constexpr int kBlockRows = 128;
+    std::vector<std::unique_ptr<Cell[]>> blocks_;
     TGridOptions options_ = goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine | goRangeSelect;
     TColor color_;
     TColor fixedColor_;

@@ -41,7 +41,8 @@ std::string TileCaptionOf(std::string_view fileName, int code, std::string_view 
         const size_t start = dash == std::string::npos ? 0 : dash + 1;
         text += " page: " + TrimBlanks(start < place.size() ? place.substr(start, 5) : std::string_view());
     }
-    return TrimBlanks(text);
+    TrimBlanksInPlace(text);
+    return text;
 }
 
 Settings_Point ReadTileMediaSetting(TDesktop& desk, int tileId)

@@ -16,3 +16,16 @@ inline std::string TrimBlanks(std::string_view text)
         --last;
     return std::string(text.substr(first, last - first));
 }
+
+// TrimBlanks without a copy.
+inline void TrimBlanksInPlace(std::string& text)
+{
+    size_t last = text.size();
+    while (last > 0 && static_cast<unsigned char>(text[last - 1]) <= ' ')
+        --last;
+    text.erase(last);
+    size_t first = 0;
+    while (first < text.size() && static_cast<unsigned char>(text[first]) <= ' ')
+        ++first;
+    text.erase(0, first);
+}

@@ -72,6 +72,33 @@ TEST(StringGrid, CellsKeepTheirPlaceWhileTheGridChangesSize)
     EXPECT_EQ(grid.Row(), 4) << "a fixed row cannot be current";
 }
 
+TEST(StringGrid, ALongListKeepsEveryCellThroughColumnChangesAndComesBackEmptyAfterShrinking)
+{
+    TStringGrid grid;
+    grid.SetColCount(3);
+    grid.SetRowCount(1000);
+    for (int row = 0; row < 1000; ++row)
+        for (int col = 0; col < 3; ++col)
+            grid.SetCells(col, row, QString("%1/%2").arg(col).arg(row));
+    grid.SetColCount(4);
+    grid.SetColCount(2);
+    for (int row = 0; row < 1000; ++row) {
+        ASSERT_EQ(grid.Cells(0, row), QString("0/%1").arg(row));
+        ASSERT_EQ(grid.Cells(1, row), QString("1/%1").arg(row));
+    }
+    EXPECT_EQ(grid.Cells(2, 999), "");
+    grid.SetColCount(3);
+    EXPECT_EQ(grid.Cells(2, 500), "") << "a column given up comes back empty";
+
+    // Shrunk to the middle of a stretch of rows and grown again: every row past the cut is empty.
+    grid.SetRowCount(130);
+    EXPECT_EQ(grid.Cells(1, 129), "1/129");
+    grid.SetRowCount(1000);
+    for (int row = 130; row < 1000; ++row)
+        ASSERT_EQ(grid.Cells(0, row), "") << row;
+    EXPECT_EQ(grid.Cells(0, 129), "0/129");
+}
+
 TEST(StringGrid, MapsPointsToCellsAndBack)
 {
     QWidget window;

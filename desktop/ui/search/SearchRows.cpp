@@ -3,9 +3,6 @@
 #include <QElapsedTimer>
 
 #include <algorithm>
-#include <iterator>
-#include <string>
-#include <unordered_map>
 
 #include "desktop/components/StringGrid.h"
 #include "desktop/ui/trees/TileGridViews.h"

@@ -470,11 +470,13 @@ TEST_F(TileRecords, CaptionsOfPagesClipsAndAliases)
     const int timed = makeTile("Film.avi", ftClip, "", "");
     addSetting(timed, 65000, 3725500, "");
     const int bare = makeTile("Film.avi", ftMediaClip2, "", "");
+    const int padded = makeTile("  Notes.txt \t", 1, "", "   ");  // a blank alias gives way to the name
 
     const std::pair<int, std::string> cases[] = {
         {page, "Manual.pdf page: 12"}, {named, "Chapter"},
         {clip, "Third part"},          {timed, "Film.avi 1 min 5.00 sec to 1 hr 2 min 5.50 sec"},
         {bare, "Film.avi 0.00 sec to 0.00 sec"},
+        {padded, "Notes.txt"},
     };
     for (const auto& [id, caption] : cases) {
         Tile(id);
