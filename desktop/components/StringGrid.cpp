@@ -108,6 +108,22 @@ void TStringGrid::SetRowCount(int count)
     Invalidate();
 }
 
+std::shared_ptr<const void> TStringGrid::CutRows(int count)
+{
+    count = std::max(count, 1);
+    if (count >= rowCount_)
+        return nullptr;
+    // Whole blocks past the rows kept are moved out; FitBlocks empties the rest.
+    const size_t kept = static_cast<size_t>((count + kBlockRows - 1) / kBlockRows);
+    auto cut = std::make_shared<std::vector<std::unique_ptr<Cell[]>>>();
+    cut->reserve(blocks_.size() - kept);
+    for (size_t b = kept; b < blocks_.size(); ++b)
+        cut->push_back(std::move(blocks_[b]));
+    blocks_.resize(kept);
+    SetRowCount(count);
+    return cut;
+}
+
 void TStringGrid::FitBlocks(int oldRowCount)
 {
     const size_t blocks = static_cast<size_t>((rowCount_ + kBlockRows - 1) / kBlockRows);

@@ -71,6 +71,10 @@ public:
     void SetColCount(int count);
     int RowCount() const { return rowCount_; }
     void SetRowCount(int count);
+    // SetRowCount for fewer rows, handing back the cells of the rows given
+    // up instead of freeing them here: a long list can then be let go on
+    // another thread. The owner returned may be destroyed on any thread.
+    std::shared_ptr<const void> CutRows(int count);
     int FixedCols() const { return fixedCols_; }
     void SetFixedCols(int count);
     int FixedRows() const { return fixedRows_; }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include <QKeyEvent>
 #include <QMouseEvent>
 
@@ -97,6 +99,18 @@ TEST(StringGrid, ALongListKeepsEveryCellThroughColumnChangesAndComesBackEmptyAft
     for (int row = 130; row < 1000; ++row)
         ASSERT_EQ(grid.Cells(0, row), "") << row;
     EXPECT_EQ(grid.Cells(0, 129), "0/129");
+
+    // Rows cut off are handed back: their texts live on with the owner, wherever it goes.
+    grid.SetCells(0, 900, "far down");
+    EXPECT_EQ(grid.CutRows(1000), nullptr) << "nothing to cut";
+    std::shared_ptr<const void> cut = grid.CutRows(2);
+    ASSERT_NE(cut, nullptr);
+    EXPECT_EQ(grid.RowCount(), 2);
+    EXPECT_EQ(grid.Cells(0, 1), "0/1");
+    std::thread([cut = std::move(cut)]() mutable { cut.reset(); }).join();
+    grid.SetRowCount(1000);
+    EXPECT_EQ(grid.Cells(0, 2), "");
+    EXPECT_EQ(grid.Cells(0, 900), "");
 }
 
 TEST(StringGrid, MapsPointsToCellsAndBack)

@@ -303,7 +303,7 @@ void TSearchResults::RunSearch(TPage& page)
     // The result is cleared at once; the search runs on a worker and its rows
     // arrive later (SearchFound). A search of the page still running stops.
     // The worker lets go of the result shown before.
-    std::shared_ptr<const TSearchGridRows> shown = page.fill->GiveUpResult();
+    std::shared_ptr<const void> shown = page.fill->GiveUpResult();
     ClearResult(page);
     PBarTile->setValue(0);
     PBarTile->show();

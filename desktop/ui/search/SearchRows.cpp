@@ -53,6 +53,16 @@ void TSearchGridFill::Continue(std::shared_ptr<const TSearchGridRows> rows)
     Slice();
 }
 
+std::shared_ptr<const void> TSearchGridFill::GiveUpResult()
+{
+    Stop();
+    struct THeld {
+        std::shared_ptr<const TSearchGridRows> result;
+        std::shared_ptr<const void> cells;
+    };
+    return std::make_shared<THeld>(THeld{std::move(result_), grid_.CutRows(2)});
+}
+
 void TSearchGridFill::Stop()
 {
     timer_.stop();

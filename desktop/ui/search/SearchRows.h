@@ -30,11 +30,12 @@ public:
     void Continue(std::shared_ptr<const TSearchGridRows> rows);
     // Stops putting rows in; the grid keeps those it has.
     void Stop();
-    // The result the grid's rows came from, given up by the fill: the grid
-    // shares its texts, so that when the grid is emptied next the texts
-    // live on until the holder lets the result go (a search does that on
-    // its worker, sparing the window a hundred thousand frees).
-    std::shared_ptr<const TSearchGridRows> GiveUpResult() { return std::move(result_); }
+    // Stops and empties the grid down to its first row without freeing the
+    // result here: what holds its texts (the result and the grid's cells of
+    // the rows cut) is handed back, to be let go on another thread (a new
+    // search does that on its worker, sparing the window a hundred thousand
+    // frees).
+    std::shared_ptr<const void> GiveUpResult();
     bool Busy() const { return rows_ != nullptr; }
     // Every row of the result: those in the grid (as drops may have changed
     // them since) and those still to come. None for "none found".
