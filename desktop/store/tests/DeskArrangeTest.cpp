@@ -3,8 +3,6 @@
 // and what waits for the page's save, and the undo rows kept by desk id.
 #include <gtest/gtest.h>
 
-#include <QImage>
-
 #include <filesystem>
 
 #include "desktop/store/DataModule_Cabinets.h"
@@ -155,26 +153,9 @@ protected:
         ASSERT_TRUE(CreatePageFolder(Desk(), "Plan"));
         SaveDesktopPage(Desk(), page_, "Plan");
     }
-    int AddItem(QRect bounds)
-    {
-        TDeskItem item;
-        item.Kind = dkNE;
-        item.Location = "1";
-        item.Bounds = bounds;
-        QImage picture(bounds.size(), QImage::Format_RGB32);
-        picture.fill(Qt::gray);
-        const int row = page_.Append(item, picture);
-        SaveDeskItem(Desk(), page_, row, true);
-        return row;
-    }
+    int AddItem(QRect bounds) { return AddSavedDeskItem(Desk(), page_, bounds); }
     int Id(int row) { return page_.Item(row).DeskId; }
-    QRect StoredBounds(int deskId)
-    {
-        auto& table = Desk().Data().DeskItems;
-        EXPECT_TRUE(table.Locate("Id", deskId));
-        return QRect(table.FieldByName("Left").AsInteger(), table.FieldByName("Top").AsInteger(),
-                     table.FieldByName("Width").AsInteger(), table.FieldByName("Height").AsInteger());
-    }
+    QRect StoredBounds(int deskId) { return StoredDeskItemBounds(Desk(), deskId); }
 
     StoreFixture store_;
     platform::vcl::RecordingDialogs dialogs_;

@@ -96,25 +96,8 @@ protected:
         ASSERT_TRUE(CreatePageFolder(Desk(), "Plan"));
         SaveDesktopPage(Desk(), page_, "Plan");
     }
-    int AddItem(TDeskItemModel& model, QRect bounds)
-    {
-        TDeskItem item;
-        item.Kind = dkNE;
-        item.Location = "1";
-        item.Bounds = bounds;
-        QImage picture(bounds.size(), QImage::Format_RGB32);
-        picture.fill(Qt::gray);
-        const int row = model.Append(item, picture);
-        SaveDeskItem(Desk(), model, row, true);
-        return row;
-    }
-    QRect StoredBounds(int deskId)
-    {
-        auto& table = Desk().Data().DeskItems;
-        EXPECT_TRUE(table.Locate("Id", deskId));
-        return QRect(table.FieldByName("Left").AsInteger(), table.FieldByName("Top").AsInteger(),
-                     table.FieldByName("Width").AsInteger(), table.FieldByName("Height").AsInteger());
-    }
+    int AddItem(TDeskItemModel& model, QRect bounds) { return AddSavedDeskItem(Desk(), model, bounds); }
+    QRect StoredBounds(int deskId) { return StoredDeskItemBounds(Desk(), deskId); }
     bool Logged(const std::string& text)
     {
         const auto& log = Desk().ActivityLogLines;

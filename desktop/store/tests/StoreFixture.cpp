@@ -1,11 +1,17 @@
 #include "desktop/store/tests/StoreFixture.h"
 
+#include <QImage>
+#include <gtest/gtest.h>
+
 #include <sqlite3.h>
 
 #include <map>
 #include <memory>
 #include <set>
 
+#include "desktop/store/DeskItemModel.h"
+#include "desktop/store/DeskItems.h"
+#include "desktop/store/DeskPageItems.h"
 #include "platform/db/Table.h"
 
 #include "platform/paths/Paths.h"
@@ -142,4 +148,25 @@ std::vector<std::string> StoreFaults(const std::string& root)
     if (!notes->IsEmpty())
         faults.push_back("cascade notes left: " + std::to_string(notes->RecordCount()));
     return faults;
+}
+
+int AddSavedDeskItem(TDesktop& desk, TDeskItemModel& items, QRect bounds)
+{
+    TDeskItem item;
+    item.Kind = dkNE;
+    item.Location = "1";
+    item.Bounds = bounds;
+    QImage picture(bounds.size(), QImage::Format_RGB32);
+    picture.fill(Qt::gray);
+    const int row = items.Append(item, picture);
+    SaveDeskItem(desk, items, row, true);
+    return row;
+}
+
+QRect StoredDeskItemBounds(TDesktop& desk, int deskId)
+{
+    auto& table = desk.Data().DeskItems;
+    EXPECT_TRUE(table.Locate("Id", deskId));
+    return QRect(table.FieldByName("Left").AsInteger(), table.FieldByName("Top").AsInteger(),
+                 table.FieldByName("Width").AsInteger(), table.FieldByName("Height").AsInteger());
 }

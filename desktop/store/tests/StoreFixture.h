@@ -5,6 +5,8 @@
 // it announces, and helpers to add rows. Nothing is shared between two
 // fixtures, so no state leaks from one test to the next.
 
+#include <QRect>
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -32,6 +34,14 @@ public:
     int addressCacheFills = 0;
     std::function<void()> onBroadcast;
 };
+
+class TDeskItemModel;
+
+// Adds an NE desk item with a grey picture in `bounds` to a page's items and
+// saves it; returns its row.
+int AddSavedDeskItem(TDesktop& desk, TDeskItemModel& items, QRect bounds);
+// The bounds the store holds for a desk item.
+QRect StoredDeskItemBounds(TDesktop& desk, int deskId);
 
 // Adds a live NE row to the data module's NE table and returns its id.
 int AddNERow(TCab_Data& data, const std::string& name, int level, int parent, bool locked = false);
