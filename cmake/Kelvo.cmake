@@ -13,7 +13,9 @@ function(kelvo_defaults target)
   target_compile_features(${target} PUBLIC cxx_std_20)
   get_target_property(_type ${target} TYPE)
   if(NOT _type STREQUAL "INTERFACE_LIBRARY")
-    target_compile_options(${target} PRIVATE -Wall -Wextra)
+    # Designated initializers leave the fields they do not name at their
+    # defaults on purpose (request structs), which GCC 12 would warn about.
+    target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-missing-field-initializers)
   endif()
 endfunction()
 

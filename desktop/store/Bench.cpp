@@ -58,5 +58,5 @@ void LoadBench(TDesktop& desk, TDeskItemModel& bench)
         pages.FieldByName("Order").SetAsInteger(0);
         pages.Post();
     }
-    ShowDeskItems(desk, bench, ReadDeskItems(desk, BenchPageId, false), BenchImagesFile(desk));
+    ShowDeskItems(bench, ReadDeskItems(desk, BenchPageId, false), BenchImagesFile(desk));
 }

@@ -408,7 +408,7 @@ void TCab_Data::DeskItemsBeforeDelete(TTable& t)
     const std::string id = std::to_string(t.FieldByName("Id").AsInteger());
     WriteActivityLog(desk_, "Deleted Desk Id: " + id);
     WriteActivityLog(desk_, "Deleted Desk Name: " + t.FieldByName("Alias").AsString());
-    DeleteThumbnails(desk_, id, desk_.DeskThumbnailsFolder);
+    DeleteThumbnails(id, desk_.DeskThumbnailsFolder);
 }
 
 void TCab_Data::DeskLinesBeforeDelete(TTable& t)

@@ -99,7 +99,7 @@ std::vector<TDeskItem> ReadDeskItems(TDesktop& desk, int pageId, bool folderPage
     return items;
 }
 
-void ShowDeskItems(TDesktop& desk, TDeskItemModel& model, std::vector<TDeskItem> items, const std::string& picturesFile)
+void ShowDeskItems(TDeskItemModel& model, std::vector<TDeskItem> items, const std::string& picturesFile)
 {
     TBitmapList stored;
     if (paths::FileExists(picturesFile))
@@ -136,7 +136,7 @@ std::optional<TDeskPage> LoadDesktopPage(TDesktop& desk, TDeskItemModel& page, c
         return std::nullopt;
     }
     page.SetPageId(row->Id);
-    ShowDeskItems(desk, page, ReadDeskItems(desk, row->Id, row->FolderPage), PageImageListFile(desk, pageName));
+    ShowDeskItems(page, ReadDeskItems(desk, row->Id, row->FolderPage), PageImageListFile(desk, pageName));
     return row;
 }
 

@@ -51,7 +51,7 @@ std::vector<TDeskItem> ReadDeskItems(TDesktop& desk, int pageId, bool folderPage
 // Puts the items into the model with their pictures from `picturesFile`:
 // each item gets the stored picture its Image_Ref names, else its target's
 // icon (a file or folder) or a blank picture.
-void ShowDeskItems(TDesktop& desk, TDeskItemModel& model, std::vector<TDeskItem> items, const std::string& picturesFile);
+void ShowDeskItems(TDeskItemModel& model, std::vector<TDeskItem> items, const std::string& picturesFile);
 
 // The picture file of a model's page (the bench's for the page -1).
 std::string DeskItemPicturesFile(TDesktop& desk, const TDeskItemModel& items);

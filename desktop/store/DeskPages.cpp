@@ -139,7 +139,7 @@ namespace {
 
 // Renames a file or folder that exists; true when there is nothing to rename
 // or it was renamed.
-bool RenameIfPresent(TDesktop& desk, const std::string& from, const std::string& to)
+bool RenameIfPresent(const std::string& from, const std::string& to)
 {
     if (!paths::PathExists(from))
         return true;
@@ -171,14 +171,14 @@ bool RenameDeskPage(TDesktop& desk, const std::string& oldName, const std::strin
     const std::string newPictures = PageImageListFile(desk, newName);
     // The folder and the picture file first: when either cannot be renamed,
     // nothing else changes (a renamed folder is put back).
-    if (!RenameIfPresent(desk, oldFolder, newFolder))
+    if (!RenameIfPresent(oldFolder, newFolder))
         return false;
     // A picture file of the new name belongs to no page (the name is free):
     // one left by a deleted folder page must not stand in the way, nor give
     // the renamed page its pictures.
     std::error_code ec;
     std::filesystem::remove(newPictures, ec);
-    if (!RenameIfPresent(desk, oldPictures, newPictures)) {
+    if (!RenameIfPresent(oldPictures, newPictures)) {
         if (paths::PathExists(newFolder))
             platform::shell::MoveFile(newFolder, oldFolder);
         return false;

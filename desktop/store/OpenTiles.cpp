@@ -111,7 +111,7 @@ bool Start(const std::string& program, const std::string& argument)
     return static_cast<bool>(result);
 }
 
-bool OpenThroughShell(TDesktop& desk, const std::string& target) { return OpenWithUsersProgram(target, NotFoundText(target)); }
+bool OpenThroughShell(const std::string& target) { return OpenWithUsersProgram(target, NotFoundText(target)); }
 
 // What the status-bar note calls an Office application and its linked places.
 struct TOfficeNames {
@@ -153,7 +153,7 @@ bool OpenInUsersProgram(TDesktop& desk, int kind, const std::string& document, c
 bool OpenAcrobatDocument(TDesktop& desk, const std::string& document, const std::string& place)
 {
     if (place == "none")
-        return OpenThroughShell(desk, document);
+        return OpenThroughShell(document);
     const std::string pageText = AcrobatPage(place);
     int page = 0;
     if (!pageText.empty() && pageText.find_first_not_of("0123456789") == std::string::npos && pageText.size() < 6)
@@ -300,9 +300,9 @@ void OpenTile(TDesktop& desk, TOpenTilesHost& views, int tileId)
     }
 
     if (address) {
-        OpenThroughShell(desk, *address);
+        OpenThroughShell(*address);
     } else if (const auto file = ExistingFile(fullPath)) {
-        OpenThroughShell(desk, *file);
+        OpenThroughShell(*file);
     } else {
         ShowNotFound(fullPath);
     }

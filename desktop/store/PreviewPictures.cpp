@@ -140,6 +140,6 @@ std::vector<int> ClearDeskItemPicture(TDesktop& desk, int deskId, TDeskItemModel
     const int row = items.RowOfDeskId(deskId);
     if (!row || deskId <= 0)
         return {};
-    DeleteThumbnails(desk, std::to_string(deskId), desk.DeskThumbnailsFolder);
+    DeleteThumbnails(std::to_string(deskId), desk.DeskThumbnailsFolder);
     return RefreshDeskItemImages(desk, items, row, 0);
 }

@@ -372,9 +372,9 @@ void RenameTile(TDesktop& desk, int tileId, const std::string& name)
     desk.Events().TileRenamed(tileId, name);
 }
 
-void DeleteThumbnails(TDesktop& desk, const std::string& idText) { DeleteThumbnails(desk, idText, desk.ThumbnailsFolder); }
+void DeleteThumbnails(TDesktop& desk, const std::string& idText) { DeleteThumbnails(idText, desk.ThumbnailsFolder); }
 
-void DeleteThumbnails(TDesktop& desk, const std::string& idText, const std::string& folder)
+void DeleteThumbnails(const std::string& idText, const std::string& folder)
 {
     if (folder.empty() || !platform::paths::IsSafeName(idText))
         return;

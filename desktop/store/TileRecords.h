@@ -73,7 +73,7 @@ void RenameTile(TDesktop& desk, int tileId, const std::string& name);
 // and "D", the id and ".bmp", each only when it exists. The folder defaults to
 // ThumbnailsFolder (tile pictures).
 void DeleteThumbnails(TDesktop& desk, const std::string& idText);
-void DeleteThumbnails(TDesktop& desk, const std::string& idText, const std::string& folder);
+void DeleteThumbnails(const std::string& idText, const std::string& folder);
 
 // The display name of the tile on which the tile table stands.
 std::string TileCaption(TDesktop& desk);

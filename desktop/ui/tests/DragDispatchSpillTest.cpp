@@ -256,8 +256,9 @@ TEST(DragPictures, EachSourceKindPaintsItsPictureOnMagenta)
         object.ItemIndex = 0;
         const QImage picture = PaintDragImage(store.Desk(), object, &items, {"1", "1", "0", "1", "Tile"}, 60);
         EXPECT_EQ(picture.size(), c.size);
-        if (c.source == TDragSourceKind::DeskItem || c.source == TDragSourceKind::BenchItem)
+        if (c.source == TDragSourceKind::DeskItem || c.source == TDragSourceKind::BenchItem) {
             EXPECT_EQ(picture.pixelColor(c.width / 2, c.height / 2), QColor(Qt::red));
+        }
     }
     // Magenta is transparent in the picture that follows the mouse.
     QImage framed(48, 48, QImage::Format_RGB32);
