@@ -155,15 +155,6 @@ protected:
         return tiles.FieldByName("ID").AsInteger();
     }
 
-    // The captions of a menu's items from `from` on.
-    static std::vector<std::string> Captions(QMenu* menu, int from = 0)
-    {
-        std::vector<std::string> captions;
-        const QList<QAction*> items = menu->actions();
-        for (qsizetype i = from; i < items.size(); ++i)
-            captions.push_back(items[i]->text().toStdString());
-        return captions;
-    }
 
     // Creates an NE below a node of the cabinet tree through the NE menu.
     int NewNEBelow(int parentId, const std::string& name)

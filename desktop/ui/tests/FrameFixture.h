@@ -10,12 +10,15 @@
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QTimer>
 
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <vector>
+#include <string>
 
 #include "desktop/store/DataModule_Cabinets.h"
 #include "desktop/store/Desktop.h"
@@ -33,6 +36,16 @@ class FrameTest : public ::testing::Test {
 public:
 
 protected:
+    // The captions of a menu's items from `from` on.
+    static std::vector<std::string> Captions(QMenu* menu, int from = 0)
+    {
+        std::vector<std::string> captions;
+        const QList<QAction*> items = menu->actions();
+        for (qsizetype i = from; i < items.size(); ++i)
+            captions.push_back(items[i]->text().toStdString());
+        return captions;
+    }
+
     void SetUp() override
     {
         previousFolder_ = std::filesystem::current_path();

@@ -111,14 +111,6 @@ protected:
             names.push_back(Manager().ListGrid->Cells(1, row).toStdString());
         return names;
     }
-    static std::vector<std::string> Captions(QMenu* menu, int from = 0)
-    {
-        std::vector<std::string> captions;
-        const QList<QAction*> items = menu->actions();
-        for (qsizetype i = from; i < items.size(); ++i)
-            captions.push_back(items[i]->text().toStdString());
-        return captions;
-    }
     std::vector<std::pair<int, int>> SpillRows(int tileId)
     {
         std::vector<std::pair<int, int>> rows;
