@@ -150,17 +150,22 @@ std::vector<std::string> StoreFaults(const std::string& root)
     return faults;
 }
 
+int AddSavedDeskItem(TDesktop& desk, TDeskItemModel& items, const TDeskItem& item, QColor colour)
+{
+    QImage picture(item.Bounds.size(), QImage::Format_RGB32);
+    picture.fill(colour);
+    const int row = items.Append(item, picture);
+    SaveDeskItem(desk, items, row, true);
+    return row;
+}
+
 int AddSavedDeskItem(TDesktop& desk, TDeskItemModel& items, QRect bounds)
 {
     TDeskItem item;
     item.Kind = dkNE;
     item.Location = "1";
     item.Bounds = bounds;
-    QImage picture(bounds.size(), QImage::Format_RGB32);
-    picture.fill(Qt::gray);
-    const int row = items.Append(item, picture);
-    SaveDeskItem(desk, items, row, true);
-    return row;
+    return AddSavedDeskItem(desk, items, item);
 }
 
 QRect StoredDeskItemBounds(TDesktop& desk, int deskId)

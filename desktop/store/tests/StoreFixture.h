@@ -5,6 +5,7 @@
 // it announces, and helpers to add rows. Nothing is shared between two
 // fixtures, so no state leaks from one test to the next.
 
+#include <QColor>
 #include <QRect>
 
 #include <functional>
@@ -36,9 +37,12 @@ public:
 };
 
 class TDeskItemModel;
+struct TDeskItem;
 
-// Adds an NE desk item with a grey picture in `bounds` to a page's items and
-// saves it; returns its row.
+// Adds the desk item to a page's items with a picture of its size in one
+// colour and saves it; returns its row.
+int AddSavedDeskItem(TDesktop& desk, TDeskItemModel& items, const TDeskItem& item, QColor colour = Qt::gray);
+// The same for an NE item in `bounds`.
 int AddSavedDeskItem(TDesktop& desk, TDeskItemModel& items, QRect bounds);
 // The bounds the store holds for a desk item.
 QRect StoredDeskItemBounds(TDesktop& desk, int deskId);

@@ -102,11 +102,7 @@ protected:
         item.Location = location;
         item.Bounds = QRect(at, QSize(48, 48));
         item.Caption = location;
-        QImage picture(48, 48, QImage::Format_RGB32);
-        picture.fill(Qt::darkGreen);
-        const int row = Page().GridData->Append(item, picture);
-        SaveDeskItem(Desk(), *Page().GridData, row, true);
-        return row;
+        return AddSavedDeskItem(Desk(), *Page().GridData, item, Qt::darkGreen);
     }
 };
 

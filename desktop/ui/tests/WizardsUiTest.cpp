@@ -18,6 +18,7 @@
 #include "desktop/store/NERows.h"
 #include "desktop/ui/drag/DragService.h"
 #include "desktop/ui/frame/FrameControls.h"
+#include "desktop/store/tests/StoreFixture.h"
 #include "desktop/ui/tests/FrameFixture.h"
 #include "desktop/ui/trees/NETrees.h"
 #include "desktop/ui/views/DeskPageView.h"
@@ -46,11 +47,7 @@ protected:
         item.Location = location;
         item.Bounds = QRect(at, QSize(48, 48));
         item.Caption = caption;
-        QImage picture(48, 48, QImage::Format_RGB32);
-        picture.fill(Qt::gray);
-        const int row = Page().GridData->Append(item, picture);
-        SaveDeskItem(Desk(), *Page().GridData, row, true);
-        return row;
+        return AddSavedDeskItem(Desk(), *Page().GridData, item);
     }
 
     // A right-click on an item: its popup comes up; the test then hides it.
