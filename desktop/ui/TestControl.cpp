@@ -118,6 +118,13 @@ std::optional<std::string> TTestControl::Answer(const std::string& item)
         return Joined(Names(form_.CabinetsPage->CabGridTiles));
     if (item == "spill tiles" && form_.SpillPage)
         return Joined(Names(form_.SpillPage->SpillGridTiles));
+    const std::string label = "label ";
+    if (item.rfind(label, 0) == 0) {
+        const auto* shown = form_.findChild<QLabel*>(QString::fromStdString(item.substr(label.size())));
+        if (!shown)
+            return std::nullopt;
+        return shown->isVisible() ? shown->text().toStdString() : std::string();
+    }
     const std::string spillLine = "spill line ";
     if (item.rfind(spillLine, 0) == 0 && form_.SpillPage) {
         const std::optional<int> line = Number(item.substr(spillLine.size()));

@@ -15,6 +15,7 @@
 //   "spill line 1" .. "spill line 5"
 //                               the line's title, then the names of its tiles
 //   "tile list", "spill tiles"  the names in the cabinet's or the spill view's tile grid
+//   "label " + object name      the text of the window's label of that name ("" while it is hidden)
 
 #include <QObject>
 
