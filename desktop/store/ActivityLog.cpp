@@ -6,7 +6,9 @@
 #include "desktop/store/Desktop.h"
 #include "platform/vcl/DateTime.h"
 
-void WriteActivityLog(TDesktop& desk, const std::string& message, bool showInStatusBar)
+namespace {
+
+void AppendLine(TDesktop& desk, const std::string& message)
 {
     std::string line = platform::vcl::FormatDateTime("[hh:nn:ss] ", platform::vcl::Now());
     line += message;
@@ -16,8 +18,21 @@ void WriteActivityLog(TDesktop& desk, const std::string& message, bool showInSta
     if (const char* file = std::getenv("KELVO_ACTIVITY_LOG"); file && *file)
         std::ofstream(file, std::ios::app) << line << '\n';
     emit desk.Events().LogLineWritten(line);
+}
+
+}  // namespace
+
+void WriteActivityLog(TDesktop& desk, const std::string& message, bool showInStatusBar)
+{
+    AppendLine(desk, message);
     if (showInStatusBar)
         emit desk.Events().StatusMessage(message);
+}
+
+void WriteActivityNote(TDesktop& desk, const std::string& message)
+{
+    AppendLine(desk, message);
+    emit desk.Events().StatusNote(message);
 }
 
 void ClearActivityLog(TDesktop& desk) { desk.ActivityLogLines.clear(); }

@@ -122,7 +122,9 @@ void DeleteDeskItemTarget(TDesktop& desk)
 
 namespace {
 
-void OpenWithShell(const std::string& target) { OpenWithUsersProgram(target, "unable to open/find this File\r" + target); }
+std::string NotFoundText(const std::string& target) { return "unable to open/find this File\r" + target; }
+
+void OpenWithShell(const std::string& target) { OpenWithUsersProgram(target, NotFoundText(target)); }
 
 }  // namespace
 
@@ -136,10 +138,12 @@ void OpenDeskItem(TDesktop& desk, const TDeskItem& item, TOpenTilesHost& views, 
         if (showNETiles)
             showNETiles(item.LocationId());
         break;
-    case dkFile:
+    case dkFile: {
         QCoreApplication::processEvents();
-        OpenWithShell(platform::vcl::Trim(item.Location));
+        const std::string file = platform::vcl::Trim(item.Location);
+        OpenFileWithUsersProgram(file, NotFoundText(file));
         break;
+    }
     case dkFolder:
         OpenWithShell(platform::paths::WithSep(item.Location));
         break;

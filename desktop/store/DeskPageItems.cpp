@@ -15,12 +15,12 @@
 #include "desktop/store/DeskItems.h"
 #include "desktop/store/DeskLines.h"
 #include "desktop/store/Desktop.h"
+#include "desktop/store/OpenTiles.h"
 #include "desktop/store/PageImageList.h"
 #include "desktop/store/Thumbnails.h"
 #include "desktop/store/TileRecords.h"
 #include "platform/db/Session.h"
 #include "platform/paths/Paths.h"
-#include "platform/shell/Starter.h"
 #include "platform/vcl/Numbers.h"
 
 namespace paths = platform::paths;
@@ -299,5 +299,5 @@ void ShowDeskItemInExplorer(const TDeskItem& item)
         return;
     const std::string folder = paths::FolderOf(paths::WithoutSep(item.Location));
     if (!folder.empty())
-        platform::shell::OpenDocument(folder);
+        OpenFolderWithUsersProgram(folder);
 }

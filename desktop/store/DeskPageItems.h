@@ -102,5 +102,5 @@ void MoveBenchItem(TDesktop& desk, TDeskItemModel& bench, int row, QPoint drop, 
 bool RenameDeskItem(TDesktop& desk, TDeskItemModel& items, int row, const std::string& caption);
 
 // Opens the folder that holds a file or folder item's target in the user's
-// file manager.
+// file manager; when nothing opens it the user is told, with the folder named.
 void ShowDeskItemInExplorer(const TDeskItem& item);

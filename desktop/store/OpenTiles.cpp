@@ -3,6 +3,7 @@
 #include <QPointer>
 
 #include <QString>
+#include <QUrl>
 
 #include <optional>
 #include <string_view>
@@ -13,6 +14,7 @@
 #include "desktop/store/FileTypes.h"
 #include "desktop/store/Desktop.h"
 #include "desktop/store/TileRecords.h"
+#include "platform/ini/IniFile.h"
 #include "platform/paths/Paths.h"
 #include "platform/registry/Registry.h"
 #include "platform/shell/Programs.h"
@@ -113,6 +115,12 @@ bool Start(const std::string& program, const std::string& argument)
 
 bool OpenThroughShell(const std::string& target) { return OpenWithUsersProgram(target, NotFoundText(target)); }
 
+std::string NoShortcutAddressText(const std::string& file)
+{
+    return "The web shortcut\r" + file +
+           "\rholds no web address: its [InternetShortcut] section has no URL= line with an http, https or ftp address";
+}
+
 // What the status-bar note calls an Office application and its linked places.
 struct TOfficeNames {
     const char* application;
@@ -141,9 +149,8 @@ bool OpenInUsersProgram(TDesktop& desk, int kind, const std::string& document, c
     if (place != "none") {
         // A slide reference means nothing to the user; bookmarks and cells are named.
         const std::string what = kind == akPowerPoint ? names.place : std::string(names.place) + " " + place;
-        WriteActivityLog(desk, "Opened " + paths::FileName(document) + " with your own program for it: " + what +
-                             " can only be reached in " + names.application,
-                         true);
+        WriteActivityNote(desk, "Opened " + paths::FileName(document) + " with your own program for it: " + what +
+                                    " can only be reached in " + names.application);
     }
     return true;
 }
@@ -163,9 +170,8 @@ bool OpenAcrobatDocument(TDesktop& desk, const std::string& document, const std:
     reports.failed = [failure](const std::string&) { ShowMessage(failure); };
     reports.handedOver = [&desk, alive = QPointer<QObject>(&desk.Events()), document, pageText](bool atPage) {
         if (!atPage && alive)
-            WriteActivityLog(desk, "Opened " + paths::FileName(document) +
-                                 " at its start: your PDF viewer cannot be sent to page " + pageText,
-                             true);
+            WriteActivityNote(desk, "Opened " + paths::FileName(document) +
+                                        " at its start: your PDF viewer cannot be sent to page " + pageText);
     };
     const auto result = platform::shell::OpenDocumentAtPage(document, page, std::move(reports));
     if (!result)
@@ -230,6 +236,43 @@ bool OpenWithUsersProgram(const std::string& target, const std::string& failure)
     if (!result)
         ShowMessage(failure);
     return static_cast<bool>(result);
+}
+
+bool OpenFolderWithUsersProgram(const std::string& folder)
+{
+    return OpenWithUsersProgram(folder, "The folder could not be opened:\r" + folder);
+}
+
+bool OpenWebPageWithUsersProgram(const std::string& address)
+{
+    return OpenWithUsersProgram(address, "The web page could not be opened:\r" + address);
+}
+
+std::optional<std::string> InternetShortcutAddress(const std::string& file)
+{
+    if (!paths::EqualNoCase(paths::Extension(file), ".url") || !paths::FileExists(file))
+        return std::nullopt;
+    const std::string value =
+        platform::vcl::Trim(platform::ini::TIniFile(file).ReadString("InternetShortcut", "URL", ""));
+    // The file comes from outside: only a web page goes to the browser, never
+    // a local file or a program's own scheme the opener would hand elsewhere.
+    const QUrl url(QString::fromStdString(value), QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || url.host().isEmpty() || (scheme != "http" && scheme != "https" && scheme != "ftp"))
+        return std::nullopt;
+    return value;
+}
+
+bool OpenFileWithUsersProgram(const std::string& file, const std::string& failure)
+{
+    if (!paths::EqualNoCase(paths::Extension(file), ".url") || !paths::FileExists(file))
+        return OpenWithUsersProgram(file, failure);
+    const std::optional<std::string> address = InternetShortcutAddress(file);
+    if (!address) {
+        ShowMessage(NoShortcutAddressText(file));
+        return false;
+    }
+    return OpenWebPageWithUsersProgram(*address);
 }
 
 std::string OfficeProgramFolder(bool powerPointOrder)
@@ -302,7 +345,7 @@ void OpenTile(TDesktop& desk, TOpenTilesHost& views, int tileId)
     if (address) {
         OpenThroughShell(*address);
     } else if (const auto file = ExistingFile(fullPath)) {
-        OpenThroughShell(*file);
+        OpenFileWithUsersProgram(*file, NotFoundText(*file));
     } else {
         ShowNotFound(fullPath);
     }

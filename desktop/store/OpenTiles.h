@@ -13,6 +13,7 @@
 // An opening that no program can complete ends in a message, also when that
 // is only known once the desktop's opener has ended.
 
+#include <optional>
 #include <string>
 
 class TDesktop;
@@ -82,6 +83,20 @@ bool OpenInApplication(TDesktop& desk, TOpenTilesHost& views, const std::string&
 // When nothing can open it, at once or once the desktop's opener has ended
 // with an error, `failure` is shown. False when it failed at once.
 bool OpenWithUsersProgram(const std::string& target, const std::string& failure);
+// The same for a folder and for a web page: the message says that the
+// folder or page could not be opened and names it.
+bool OpenFolderWithUsersProgram(const std::string& folder);
+bool OpenWebPageWithUsersProgram(const std::string& address);
+
+// The web address an Internet shortcut (a ".url" file) holds: the URL=
+// value of its [InternetShortcut] section when that is an http, https or ftp
+// address; nothing for any other file or value.
+std::optional<std::string> InternetShortcutAddress(const std::string& file);
+// Opens a file with the user's program for it, with `failure` shown when
+// that fails; an existing Internet shortcut opens the address it holds in
+// the user's browser instead (no program opens the file itself), and one
+// without a web address says so, naming the file.
+bool OpenFileWithUsersProgram(const std::string& file, const std::string& failure);
 
 // The folder Office records for its programs: "ProgramDir" of the first Word
 // options key of versions 12.0, 11.0, 10.0, 9.0 (PowerPoint: 12.0, 11.0, 9.0,

@@ -19,6 +19,8 @@ signals:
     void LogLineWritten(const std::string& line);
     // A message to show alone in the status bar for a while.
     void StatusMessage(const std::string& message);
+    // A note to show in the status bar until the next status text replaces it.
+    void StatusNote(const std::string& message);
     // A tile took a new name (its Alias); the lists and desk items that show it follow.
     void TileRenamed(int tileId, const std::string& name);
 

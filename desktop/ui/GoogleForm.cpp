@@ -25,13 +25,6 @@
 
 using desktop::components::TStringGrid;
 
-namespace {
-
-// A result page larger than this is not read.
-constexpr qint64 kLargestPage = 16 * 1024 * 1024;
-
-}  // namespace
-
 TGoogleForm::TGoogleForm(TDesktop& desk, std::string startFolder, std::unique_ptr<TWebPageView> visiblePage,
                          QWidget* parent)
     : QWidget(parent, Qt::Window), desk_(desk), startFolder_(std::move(startFolder)), visiblePage_(std::move(visiblePage))
@@ -145,9 +138,8 @@ void TGoogleForm::searchButtonClick()
     lastSearch_ = QUrl(QString::fromStdString(address));
     gKelvobrowser_.Start(
         lastSearch_, TimeoutMs,
+        // A result page larger than TSingleGet::kLargestAnswer is not read.
         [this](qint64 received) {
-            if (received > kLargestPage)
-                return false;
             gKelvobrowserProgressChange(received);
             return true;
         },
@@ -156,8 +148,8 @@ void TGoogleForm::searchButtonClick()
 
 void TGoogleForm::SearchFinished(QNetworkReply& reply)
 {
-    if (reply.error() != QNetworkReply::NoError) {
-        emit StatusLine("The web search failed: " + reply.errorString());
+    if (const QString failure = gKelvobrowser_.Failure(reply); !failure.isEmpty()) {
+        emit StatusLine("The web search failed: " + failure);
         return;
     }
     gKelvobrowserDocumentComplete(reply.readAll());

@@ -506,6 +506,7 @@ void TMainForm::ListenToStore()
     connect(&Desk.Data(), &TCab_Data::RecordChanged, this, &TMainForm::BroadcastChange);
     connect(&Desk.Events(), &TStoreEvents::LogLineWritten, this, &TMainForm::LogLineAdded);
     connect(&Desk.Events(), &TStoreEvents::StatusMessage, this, &TMainForm::ShowStatusMessage);
+    connect(&Desk.Events(), &TStoreEvents::StatusNote, this, &TMainForm::ShowStatusNote);
 }
 
 
@@ -522,6 +523,14 @@ void TMainForm::ShowStatusMessage(const std::string& message)
     // A running timer is not restarted: the label is emptied 500 ms after the first of several messages.
     if (!StatusTimer->isActive())
         StatusTimer->start();
+}
+
+void TMainForm::ShowStatusNote(const std::string& note)
+{
+    // A note stays until the next status text: a running timer would empty it.
+    StatusTimer->stop();
+    StatusBar1Message->setText(QString::fromStdString(note));
+    StatusBar1Message->repaint();
 }
 
 void TMainForm::StatusTimerTimer()

@@ -193,6 +193,8 @@ public:
     void LogLineAdded(const std::string& line);
     // Shows the message alone in the status bar and starts the timer that clears it.
     void ShowStatusMessage(const std::string& message);
+    // Shows a note in the status bar until the next status text, stopping the timer.
+    void ShowStatusNote(const std::string& note);
 
     // The tile grids' commands, popups and drops, on the views' tile grids (MainForm_Views.cpp).
     TTileCommands* TileCommands = nullptr;  // owned by the window

@@ -10,12 +10,21 @@ TSingleGet::~TSingleGet() { Drop(); }
 void TSingleGet::Start(const QUrl& address, int timeoutMs, Progress progress, Finished finished)
 {
     Drop();
+    oversized_ = false;
     QNetworkRequest request(address);
     request.setTransferTimeout(timeoutMs);
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, redirects_);
     QNetworkReply* reply = network_.get(request);
     reply_ = reply;
-    connect(reply, &QNetworkReply::downloadProgress, this, [reply, progress](qint64 received, qint64) {
+    connect(reply, &QNetworkReply::downloadProgress, this, [this, reply, progress](qint64 received, qint64 total) {
+        // An answer that says it is too large is not read at all.
+        if (received > kLargestAnswer || total > kLargestAnswer) {
+            if (reply == reply_)
+                oversized_ = true;
+            reply->abort();
+            return;
+        }
         if (progress && !progress(received))
             reply->abort();
     });
@@ -38,4 +47,11 @@ void TSingleGet::Drop()
     reply->disconnect(this);
     reply->abort();
     reply->deleteLater();
+}
+
+QString TSingleGet::Failure(const QNetworkReply& reply) const
+{
+    if (oversized_)
+        return QString("The answer is larger than %1 MiB and was not read.").arg(kLargestAnswer / (1024 * 1024));
+    return reply.error() == QNetworkReply::NoError ? QString() : reply.errorString();
 }

@@ -3,7 +3,7 @@
 #include <QNetworkReply>
 #include <QTextBrowser>
 
-#include "platform/shell/Starter.h"
+#include "desktop/store/OpenTiles.h"
 
 namespace {
 constexpr int kPageTimeoutMs = 30000;
@@ -26,7 +26,7 @@ QWidget* TTextWebPage::Widget()
         connect(view_, &QTextBrowser::anchorClicked, this, [this](const QUrl& link) {
             const QUrl target = address_.resolved(link);
             if (target.scheme() == "http" || target.scheme() == "https")
-                platform::shell::OpenDocument(target.toString().toStdString());
+                OpenWebPageWithUsersProgram(target.toString().toStdString());
         });
     }
     return view_;
@@ -43,10 +43,11 @@ void TTextWebPage::Navigate(const QUrl& address)
         },
         [this](QNetworkReply& reply) {
             Widget();
-            if (reply.error() == QNetworkReply::NoError)
+            // The page is read under the same limit as the search's results.
+            if (const QString failure = page_.Failure(reply); failure.isEmpty())
                 view_->setHtml(QString::fromUtf8(reply.readAll()));
             else
-                view_->setPlainText(reply.errorString());
+                view_->setPlainText(failure);
             emit DocumentComplete();
         });
 }

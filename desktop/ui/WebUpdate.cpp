@@ -11,7 +11,7 @@
 #include "desktop/store/Desktop.h"
 #include "desktop/ui/Startup.h"
 #include "desktop/ui/frame/WaitingGradient.h"
-#include "platform/shell/Starter.h"
+#include "desktop/store/OpenTiles.h"
 
 namespace {
 
@@ -96,7 +96,7 @@ TWebUpdate::TWebUpdate(QWidget* mainWindow) : QDialog(mainWindow)
     offer->addWidget(ViewNewVersion);
     offer->addStretch();
     connect(ViewNewVersion, &TLinkLabel::Clicked, this,
-            [this] { platform::shell::OpenDocument(SitePage("/software/").toStdString()); });
+            [this] { OpenSitePage("/software/"); });
 
     noupdate = Page(_notebook, "noupdate");
     auto* none = new QVBoxLayout(noupdate);
@@ -105,11 +105,7 @@ TWebUpdate::TWebUpdate(QWidget* mainWindow) : QDialog(mainWindow)
     NoUpdates->setObjectName("NoUpdates");
     none->addWidget(NoUpdates, 0, Qt::AlignHCenter);
     none->addStretch();
-    connect(NoUpdates, &TLinkLabel::Clicked, this, [this] {
-        const QString home = SitePage("/");
-        if (!home.isEmpty())
-            platform::shell::OpenDocument(home.toStdString());
-    });
+    connect(NoUpdates, &TLinkLabel::Clicked, this, [this] { OpenSitePage("/"); });
 
     BitBtn1 = new QPushButton("&Close", this);
     BitBtn1->setObjectName("BitBtn1");
@@ -118,6 +114,11 @@ TWebUpdate::TWebUpdate(QWidget* mainWindow) : QDialog(mainWindow)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(_notebook, 1);
     layout->addWidget(BitBtn1, 0, Qt::AlignHCenter);
+
+    // The check is one GET to the server on record: a redirect is not
+    // followed (a server could otherwise bounce it on, to itself or to other
+    // hosts) and counts as a failed check.
+    check_.SetRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName("Timer1");
@@ -174,7 +175,7 @@ void TWebUpdate::Timer1Timer()
 
 void TWebUpdate::ReplyFinished(QNetworkReply& reply)
 {
-    if (reply.error() != QNetworkReply::NoError) {
+    if (!check_.Failure(reply).isEmpty()) {
         ShowJudgement({});
         return;
     }
@@ -197,6 +198,13 @@ void TWebUpdate::ShowJudgement(const TUpdateJudgement& judgement)
         _notebook->setCurrentWidget(noupdate);
     }
     gradient->Stop();
+}
+
+void TWebUpdate::OpenSitePage(const char* path) const
+{
+    const QString page = SitePage(path);
+    if (!page.isEmpty())
+        OpenWebPageWithUsersProgram(page.toStdString());
 }
 
 QString TWebUpdate::SitePage(const char* path) const

@@ -75,6 +75,8 @@ private:
     void ShowJudgement(const TUpdateJudgement& judgement);
     // The maker's pages, on the update server's site.
     QString SitePage(const char* path) const;
+    // Opens one of them in the user's browser, saying so when it cannot.
+    void OpenSitePage(const char* path) const;
 
     TSingleGet check_;
     std::string server_;

@@ -173,7 +173,7 @@ TEST_F(OpeningTest, WithoutOfficeTheUsersOwnProgramOpensTheDocument)
             SetOfficeFolder("11.0", emptyOffice.string());
         starter.clear();
         dialogs.clear();
-        statusBar.messages.clear();
+        statusBar.clear();
         const std::string doc = Document(c.name);
 
         OpenTile(store.Desk(), host, AddTile(c.code, c.name, DocsFolder(), c.place));
@@ -181,7 +181,8 @@ TEST_F(OpeningTest, WithoutOfficeTheUsersOwnProgramOpensTheDocument)
         EXPECT_EQ(starter.documents(), std::vector<std::string>{doc});
         EXPECT_TRUE(starter.programs().empty());
         EXPECT_TRUE(dialogs.texts().empty());
-        EXPECT_EQ(statusBar.messages, *c.note ? std::vector<std::string>{c.note} : std::vector<std::string>{});
+        EXPECT_EQ(statusBar.notes, *c.note ? std::vector<std::string>{c.note} : std::vector<std::string>{});
+        EXPECT_TRUE(statusBar.messages.empty());
         EXPECT_FALSE(host.timerOn);  // the user's program takes no DDE commands
     }
 }
@@ -204,7 +205,7 @@ TEST_F(OpeningTest, AnOfficeDocumentThatNoProgramCanOpenEndsInTheApplicationsMes
         SCOPED_TRACE(std::to_string(c.code) + (c.late ? " late" : " at once"));
         starter.clear();
         dialogs.clear();
-        statusBar.messages.clear();
+        statusBar.clear();
         if (c.late)
             starter.QueueLateFailure("no program for the type");
         else
@@ -289,7 +290,7 @@ TEST_F(OpeningTest, AcrobatDocumentsOpenInTheUsersViewerAtTheirPage)
         SCOPED_TRACE(std::string(c.name) + " " + c.place);
         starter.clear();
         dialogs.clear();
-        statusBar.messages.clear();
+        statusBar.clear();
         starter.SetViewerTakesPages(c.viewerTakesPages);
         const std::string doc = Document(c.name);
 
@@ -299,7 +300,8 @@ TEST_F(OpeningTest, AcrobatDocumentsOpenInTheUsersViewerAtTheirPage)
         EXPECT_EQ(starter.pages(), std::vector<int>{c.page});
         EXPECT_TRUE(starter.programs().empty());
         EXPECT_TRUE(dialogs.texts().empty());
-        EXPECT_EQ(statusBar.messages, *c.note ? std::vector<std::string>{c.note} : std::vector<std::string>{});
+        EXPECT_EQ(statusBar.notes, *c.note ? std::vector<std::string>{c.note} : std::vector<std::string>{});
+        EXPECT_TRUE(statusBar.messages.empty());
         // The viewer has no DDE service: no timer, no "unable to connect" nine seconds later.
         EXPECT_FALSE(host.timerOn);
         EXPECT_EQ(host.link.PendingOpen().kind, akNone);
@@ -353,11 +355,64 @@ TEST_F(OpeningTest, TheUsersOwnProgramsReceiveTheDocumentAndItsPage)
     EXPECT_EQ(programs.Arguments("okular"),
               (std::vector<std::string>{"--page", "12", (docs / "Manual (v2).pdf").string()}));
     EXPECT_EQ(programs.Arguments("writer"), std::vector<std::string>{(docs / "report.rtf").string()});
-    EXPECT_EQ(statusBar.messages,
+    EXPECT_EQ(statusBar.notes,
               std::vector<std::string>{"Opened report.rtf with your own program for it: the bookmark Budget can "
                                        "only be reached in Microsoft Word"});
     // The type nobody opens: the opener ends with an error, and the user hears of it.
     EXPECT_EQ(dialogs.texts(),
               std::vector<std::string>{"unable to open/find this File\r" + (docs / "data.kelvo-unknown").string()});
     EXPECT_FALSE(host.timerOn);
+}
+
+TEST_F(OpeningTest, AnInternetShortcutOpensItsAddressInTheUsersBrowser)
+{
+    // The real road: xdg-open finds a stand-in of the user's browser, which
+    // records the address it was given; nothing opens ".url" files themselves.
+    ::setenv("PATH", savedPath.c_str(), 1);
+    kelvo::test::UserPrograms programs;
+    programs.Register("x-scheme-handler/https", "browser", "%u");
+    platform::shell::QtStarter desktopStarter;
+    platform::shell::Starter* recording = platform::shell::SetStarter(&desktopStarter);
+
+    kelvo::test::WriteFile(docs / "Project site.url",
+                           "[DEFAULT]\r\nBASEURL=https://example.com/old\r\n[InternetShortcut]\r\n"
+                           "URL=https://example.com:8443/plans?id=7\r\nIconIndex=0\r\n");
+    OpenTile(store.Desk(), host, AddTile(ftWebPage, "Project site.url", DocsFolder()));
+    EXPECT_TRUE(kelvo::test::WaitUntil([&] { return programs.Ran("browser"); }));
+    platform::shell::SetStarter(recording);
+    EXPECT_EQ(programs.Arguments("browser"), std::vector<std::string>{"https://example.com:8443/plans?id=7"});
+    EXPECT_TRUE(dialogs.texts().empty());
+}
+
+TEST_F(OpeningTest, AnInternetShortcutWithoutAWebAddressSaysSoNamingTheFile)
+{
+    const struct {
+        const char* name;
+        const char* text;
+    } cases[] = {
+        {"empty.url", ""},
+        {"no section.url", "URL=https://example.com/\n"},
+        {"no address.url", "[InternetShortcut]\nIconIndex=0\n"},
+        {"local file.URL", "[InternetShortcut]\nURL=file:///etc/passwd\n"},
+        {"program.url", "[InternetShortcut]\nURL=javascript:alert(1)\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        starter.clear();
+        dialogs.clear();
+        kelvo::test::WriteFile(docs / c.name, c.text);
+        OpenTile(store.Desk(), host, AddTile(ftWebPage, c.name, DocsFolder()));
+        EXPECT_TRUE(starter.documents().empty());
+        EXPECT_EQ(dialogs.texts(),
+                  std::vector<std::string>{"The web shortcut\r" + (docs / c.name).string() +
+                                           "\rholds no web address: its [InternetShortcut] section has no URL= line "
+                                           "with an http, https or ftp address"});
+    }
+    // A web page file that is no shortcut still goes to the user's program as it is.
+    starter.clear();
+    dialogs.clear();
+    const std::string page = Document("page.html");
+    OpenTile(store.Desk(), host, AddTile(ftWebPage, "page.html", DocsFolder()));
+    EXPECT_EQ(starter.documents(), std::vector<std::string>{page});
+    EXPECT_TRUE(dialogs.texts().empty());
 }

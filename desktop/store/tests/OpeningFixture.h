@@ -56,15 +56,24 @@ public:
     std::vector<std::string> views;
 };
 
-// The status bar: the messages the activity log echoes there.
+// The status bar: the messages the activity log echoes there for a while,
+// and the notes that stay there until the next status text.
 class StatusBarRecorder {
 public:
     explicit StatusBarRecorder(TDesktop& desk)
     {
         QObject::connect(&desk.Events(), &TStoreEvents::StatusMessage, &desk.Events(),
                          [this](const std::string& message) { messages.push_back(message); });
+        QObject::connect(&desk.Events(), &TStoreEvents::StatusNote, &desk.Events(),
+                         [this](const std::string& note) { notes.push_back(note); });
+    }
+    void clear()
+    {
+        messages.clear();
+        notes.clear();
     }
     std::vector<std::string> messages;
+    std::vector<std::string> notes;
 };
 
 // A running Office application as far as DDE goes: its service and topic,

@@ -28,6 +28,7 @@
 #include "desktop/ui/views/DesktopPage.h"
 #include "desktop/ui/views/ShellListView.h"
 #include "desktop/ui/views/ShellPage.h"
+#include "tests/support/FailingOpener.h"
 #include "tests/support/Wait.h"
 #include "desktop/ui/views/TabStyle.h"
 #include "platform/paths/Paths.h"
@@ -485,6 +486,30 @@ TEST_F(DesktopPages, TheTabsShowTheirPicturesAndThePageFolderOpens)
     Find("OpenthisDesktopFolder")->trigger();
     ASSERT_FALSE(starter_.documents().empty());
     EXPECT_EQ(starter_.documents().back(), PageFolderOf(Desk(), "Default"));
+}
+
+TEST_F(DesktopPages, FoldersThatNothingOpensAreNamed)
+{
+    NewPageFromMenu("Items");
+    const std::string file = PageFolderOf(Desk(), "Items") + "note.txt";
+    WriteFile(file, "note");
+    PutItem(dkFile, file, QPoint(5, 5), "note", Qt::red);
+    ASSERT_NE(Control(1), nullptr);
+    kelvo::test::FailingOpener opener;
+
+    Find("OpenthisDesktopFolder")->trigger();
+    ASSERT_TRUE(kelvo::test::WaitUntil([&] { return !dialogs_.texts().empty(); }));
+    EXPECT_EQ(dialogs_.texts(),
+              std::vector<std::string>{"The folder could not be opened:\r" + PageFolderOf(Desk(), "Items")});
+
+    dialogs_.clear();
+    Press(Control(1), QPoint(20, 20), Qt::RightButton);
+    ASSERT_TRUE(Page().FindTarget1->isVisible());
+    Page().MapFilePopup->hide();
+    Page().FindTarget1->trigger();
+    ASSERT_TRUE(kelvo::test::WaitUntil([&] { return !dialogs_.texts().empty(); }));
+    EXPECT_EQ(dialogs_.texts(), std::vector<std::string>{"The folder could not be opened:\r" +
+                                                         platform::paths::WithoutSep(PageFolderOf(Desk(), "Items"))});
 }
 
 TEST_F(DesktopPages, TheDropModeListSetsTheSettingAtOnce)

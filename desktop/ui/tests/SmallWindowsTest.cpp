@@ -19,6 +19,8 @@
 #include <fstream>
 
 #include "desktop/store/ActivityLog.h"
+#include "desktop/store/FileTypes.h"
+#include "desktop/store/OpenTiles.h"
 #include "desktop/ui/ActivityLogForm.h"
 #include "desktop/ui/TestForm.h"
 #include "desktop/ui/frame/FrameControls.h"
@@ -270,6 +272,54 @@ TEST_F(FrameTest, StatusLineIsEmptiedHalfASecondAfterTheFirstMessage)
     WriteActivityLog(Desk(), "log only");
     EXPECT_EQ(line->text(), "second message");
     ASSERT_TRUE(kelvo::test::WaitUntil([&] { return line->text().isEmpty(); }));
+    EXPECT_FALSE(timer->isActive());
+}
+
+TEST_F(FrameTest, ANoteOfThisSystemStaysUntilTheNextStatusText)
+{
+    QLabel* line = Form().StatusBar1Message;
+    QTimer* timer = Form().StatusTimer;
+    // An Excel range opened with the user's own program (no Excel here) leaves a note.
+    const fs::path book = Folder() / "book.xls";
+    std::ofstream(book) << "xls";
+    auto& tiles = Desk().Data().TileSearch;
+    tiles.Append();
+    tiles.FieldByName("Parent_id").SetAsInteger(0);
+    tiles.FieldByName("Published").SetAsBoolean(true);
+    tiles.FieldByName("SharedFields").SetAsBoolean(false);
+    tiles.FieldByName("file_long_name").SetAsString("book.xls");
+    tiles.FieldByName("file_path").SetAsString(Folder().string() + "/");
+    tiles.FieldByName("file_type").SetAsInteger(ftExcelSelection);
+    tiles.FieldByName("File_Settings").SetAsString("Sheet1!R1C1:R4C2");
+    tiles.Post();
+    const int tile = tiles.FieldByName("ID").AsInteger();
+    const std::string note =
+        "Opened book.xls with your own program for it: the cell Sheet1!R1C1:R4C2 can only be reached in Microsoft Excel";
+
+    // A message of the status line's own starts its timer; the note stops it.
+    WriteActivityLog(Desk(), "Tile Created for: book.xls", true);
+    ASSERT_TRUE(timer->isActive());
+    OpenTile(Desk(), Form().OwnViews(), tile);
+    ASSERT_EQ(starter_.documents(), std::vector<std::string>{book.string()});
+    EXPECT_EQ(line->text().toStdString(), note);
+    EXPECT_FALSE(timer->isActive());
+    ASSERT_FALSE(Desk().ActivityLogLines.empty());
+    EXPECT_TRUE(QString::fromStdString(Desk().ActivityLogLines.back()).endsWith(QString::fromStdString(note)));
+
+    // Well past the timer's interval, the note is still shown.
+    QTest::qWait(2 * timer->interval());
+    EXPECT_TRUE(line->isVisible());
+    EXPECT_EQ(line->text().toStdString(), note);
+    EXPECT_FALSE(timer->isActive());
+
+    // The next message replaces it and is emptied half a second later.
+    QElapsedTimer shown;
+    shown.start();
+    WriteActivityLog(Desk(), "Building Thumbnail: book.jpg", true);
+    EXPECT_EQ(line->text(), "Building Thumbnail: book.jpg");
+    ASSERT_TRUE(timer->isActive());
+    ASSERT_TRUE(kelvo::test::WaitUntil([&] { return line->text().isEmpty(); }));
+    EXPECT_GE(shown.elapsed(), timer->interval() - 50);
     EXPECT_FALSE(timer->isActive());
 }
 

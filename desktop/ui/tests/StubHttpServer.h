@@ -92,6 +92,8 @@ public:
         status_ = status;
         body_ = std::move(body);
     }
+    // A header line sent with every answer from now on ("Location: /x").
+    void AddHeader(const std::string& line) { headers_ += QByteArray::fromStdString(line) + "\r\n"; }
     // Requests are taken and never answered.
     void BeSilent() { silent_ = true; }
     // No more connections: the port refuses them.
@@ -111,7 +113,7 @@ private:
         paths.push_back(first.size() > 1 ? first[1].toStdString() : std::string());
         if (silent_)
             return;
-        const QByteArray reply = "HTTP/1.1 " + QByteArray::number(status_) + " Stub\r\nContent-Type: text/plain\r\n" +
+        const QByteArray reply = "HTTP/1.1 " + QByteArray::number(status_) + " Stub\r\nContent-Type: text/plain\r\n" + headers_ +
                                  "Content-Length: " + QByteArray::number(body_.size()) +
                                  "\r\nConnection: close\r\n\r\n" + QByteArray::fromStdString(body_);
         socket->write(reply);
@@ -123,6 +125,7 @@ private:
     bool listening_ = false;
     int status_ = 200;
     std::string body_;
+    QByteArray headers_;
     bool silent_ = false;
     std::map<QTcpSocket*, QByteArray> pending_;
 };

@@ -10,6 +10,7 @@
 #include "desktop/ui/frame/WaitingGradient.h"
 #include "desktop/ui/tests/FrameFixture.h"
 #include "desktop/ui/tests/StubHttpServer.h"
+#include "tests/support/FailingOpener.h"
 
 namespace {
 
@@ -122,6 +123,48 @@ TEST_F(UpdateCheckTest, EachAnswerLeadsToItsPage)
         // Closing and showing again makes a new check.
         window_->close();
     }
+}
+
+TEST_F(UpdateCheckTest, ARedirectIsNotFollowedAndFailsTheCheck)
+{
+    const std::string check = "/software/check_info.asp?id=2.0.38_Desktop_debian_12";
+    StubHttpServer elsewhere;
+    elsewhere.Answer(200, "2.0.39");
+    const struct {
+        int status;
+        std::string location;
+    } cases[] = {
+        {302, server_.Address() + check},  // back to itself, as often as it is asked
+        {301, elsewhere.Address() + "/newest"},
+        {307, elsewhere.Address() + "/newest"},
+        {308, "/software/moved"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.status);
+        StubHttpServer bouncing;
+        bouncing.Answer(c.status, "moved");
+        bouncing.AddHeader("Location: " + c.location);
+        SetUpdateServer(bouncing.Address());
+        Check();
+        EXPECT_EQ(bouncing.paths, std::vector<std::string>{check});
+        EXPECT_EQ(PageName(*window_), "noupdate");
+        EXPECT_EQ(window_->NoUpdates->text(), "The check for updates failed.");
+        window_->close();
+    }
+    EXPECT_TRUE(elsewhere.paths.empty());
+    EXPECT_TRUE(dialogs_.texts().empty());
+}
+
+TEST_F(UpdateCheckTest, LinksThatNothingOpensAreSaid)
+{
+    server_.Answer(200, "2.0.39");
+    Check();
+    kelvo::test::FailingOpener opener;
+    QTest::mouseClick(window_->ViewNewVersion, Qt::LeftButton);
+    ASSERT_TRUE(kelvo::test::WaitUntil([&] { return !dialogs_.texts().empty(); }));
+    EXPECT_EQ(dialogs_.texts(),
+              std::vector<std::string>{"The web page could not be opened:\r" + server_.Address() + "/software/"});
+    window_->close();
 }
 
 TEST_F(UpdateCheckTest, LinksOpenTheMakersPages)

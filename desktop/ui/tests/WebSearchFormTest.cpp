@@ -19,6 +19,7 @@
 #include "desktop/ui/WebPageView.h"
 #include "desktop/ui/tests/FrameFixture.h"
 #include "desktop/ui/tests/StubHttpServer.h"
+#include "tests/support/FailingOpener.h"
 
 namespace fs = std::filesystem;
 using desktop::components::TStringGrid;
@@ -334,4 +335,62 @@ TEST_F(WebSearchFormTest, VisiblePageShowsThePageAndOpensItsLinksInTheUsersBrows
     ASSERT_TRUE(kelvo::test::WaitUntil([&] { return done.count() == 2; }));
     EXPECT_FALSE(view->toPlainText().contains("First result"));
     EXPECT_FALSE(view->toPlainText().isEmpty());
+}
+
+TEST_F(WebSearchFormTest, ALinkThatNothingOpensIsSaid)
+{
+    StubHttpServer server;
+    server.Answer(200, "<html><body><p><a href=\"/doc/1\">the document</a></p></body></html>");
+    TTextWebPage page;
+    auto* view = qobject_cast<QTextBrowser*>(page.Widget());
+    ASSERT_NE(view, nullptr);
+    view->resize(400, 300);
+    view->show();
+    QSignalSpy done(&page, &TWebPageView::DocumentComplete);
+    page.Navigate(QUrl(QString::fromStdString(server.Address() + "/search?q=x")));
+    ASSERT_TRUE(kelvo::test::WaitUntil([&] { return done.count() == 1; }));
+
+    kelvo::test::FailingOpener opener;
+    const QTextCursor link = view->document()->find("the document");
+    ASSERT_FALSE(link.isNull());
+    QTextCursor inside(view->document());
+    inside.setPosition(link.selectionStart() + 3);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, view->cursorRect(inside).center());
+    ASSERT_TRUE(kelvo::test::WaitUntil([&] { return !dialogs_.texts().empty(); }));
+    EXPECT_EQ(dialogs_.texts(),
+              std::vector<std::string>{"The web page could not be opened:\r" + server.Address() + "/doc/1"});
+}
+
+TEST_F(WebSearchFormTest, NeitherTheResultPageNorTheVisiblePageIsReadPastTheLimit)
+{
+    const std::string tooLarge(static_cast<size_t>(TSingleGet::kLargestAnswer) + 1024, 'x');
+    const std::string refused = "The answer is larger than 16 MiB and was not read.";
+
+    // The page the search's tab shows.
+    StubHttpServer server;
+    server.Answer(200, tooLarge);
+    TTextWebPage page;
+    auto* view = qobject_cast<QTextBrowser*>(page.Widget());
+    ASSERT_NE(view, nullptr);
+    QSignalSpy done(&page, &TWebPageView::DocumentComplete);
+    page.Navigate(QUrl(QString::fromStdString(server.Address() + "/search?q=big")));
+    ASSERT_TRUE(kelvo::test::WaitUntil([&] { return done.count() == 1; }));
+    EXPECT_EQ(view->toPlainText().toStdString(), refused);
+    EXPECT_EQ(server.paths, std::vector<std::string>{"/search?q=big"});
+
+    // The result page of a search.
+    if (!QSslSocket::supportsSsl())
+        GTEST_SKIP() << "this Qt has no TLS backend";
+    TrustStubCertificate trust;
+    StubHttpServer service(StubHttpServer::Transport::Tls);
+    ASSERT_TRUE(service.Listening());
+    service.Answer(200, tooLarge);
+    SetSearchAddress(service.Address() + "/search?q=");
+    QTest::keyClicks(form_->search_gKelvo, "big");
+    QTest::mouseClick(form_->searchButton, Qt::LeftButton);
+    ASSERT_TRUE(kelvo::test::WaitUntil(
+        [&] { return Form().StatusBar1Message->text().startsWith("The web search failed"); }));
+    EXPECT_EQ(Form().StatusBar1Message->text().toStdString(), "The web search failed: " + refused);
+    EXPECT_EQ(service.paths, std::vector<std::string>{"/search?q=big"});
+    EXPECT_FALSE(fs::exists(Folder() / "dwnld.htr"));
 }

@@ -21,13 +21,13 @@
 #include "desktop/store/DeskMenus.h"
 #include "desktop/store/DeskPages.h"
 #include "desktop/store/FolderPages.h"
+#include "desktop/store/OpenTiles.h"
 #include "desktop/ui/DeskMenus.h"
 #include "desktop/ui/trees/NECommands.h"
 #include "desktop/ui/views/DeskPageView.h"
 #include "desktop/ui/views/DesktopPage.h"
 #include "desktop/ui/views/ItemProperties.h"
 #include "platform/paths/Paths.h"
-#include "platform/shell/Starter.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/StrUtils.h"
@@ -281,7 +281,7 @@ void TDesktopPage::Desktops2Click(QAction* item)
 void TDesktopPage::OpenthisDesktopFolderClick()
 {
     if (!PageFolder.empty())
-        platform::shell::OpenDocument(PageFolder);
+        OpenFolderWithUsersProgram(PageFolder);
 }
 
 // --- The item popup -----------------------------------------------------------

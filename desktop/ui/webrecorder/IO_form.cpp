@@ -385,12 +385,12 @@ void TIO_form::RecordGridDblClick()
         return;
     const std::string address = Trim(RecordGrid->Cells(rcAddress, row).toStdString());
     if (!IsOpenableWebAddress(address)) {
-        WriteActivityLog(desk_, "Not opened (not an http or https address): " + address, true);
+        WriteActivityNote(desk_, "Not opened (not an http or https address): " + address);
         return;
     }
     const platform::shell::ShellResult opened = platform::shell::OpenDocument(address);
     if (!opened)
-        WriteActivityLog(desk_, "Could not open " + address + ": " + opened.message, true);
+        WriteActivityNote(desk_, "Could not open " + address + ": " + opened.message);
 }
 
 void TIO_form::RecordGridGetEditText(int col, int row) { titleBeforeEdit_ = RecordGrid->Cells(col, row).toStdString(); }
