@@ -94,6 +94,8 @@ public:
     }
     // A header line sent with every answer from now on ("Location: /x").
     void AddHeader(const std::string& line) { headers_ += QByteArray::fromStdString(line) + "\r\n"; }
+    // Answers say nothing of their length: the body ends where the connection does.
+    void OmitLength() { withLength_ = false; }
     // Requests are taken and never answered.
     void BeSilent() { silent_ = true; }
     // No more connections: the port refuses them.
@@ -113,9 +115,10 @@ private:
         paths.push_back(first.size() > 1 ? first[1].toStdString() : std::string());
         if (silent_)
             return;
-        const QByteArray reply = "HTTP/1.1 " + QByteArray::number(status_) + " Stub\r\nContent-Type: text/plain\r\n" + headers_ +
-                                 "Content-Length: " + QByteArray::number(body_.size()) +
-                                 "\r\nConnection: close\r\n\r\n" + QByteArray::fromStdString(body_);
+        const QByteArray length =
+            withLength_ ? "Content-Length: " + QByteArray::number(body_.size()) + "\r\n" : QByteArray();
+        const QByteArray reply = "HTTP/1.1 " + QByteArray::number(status_) + " Stub\r\nContent-Type: text/plain\r\n" +
+                                 headers_ + length + "Connection: close\r\n\r\n" + QByteArray::fromStdString(body_);
         socket->write(reply);
         socket->disconnectFromHost();
     }
@@ -126,6 +129,7 @@ private:
     int status_ = 200;
     std::string body_;
     QByteArray headers_;
+    bool withLength_ = true;
     bool silent_ = false;
     std::map<QTcpSocket*, QByteArray> pending_;
 };

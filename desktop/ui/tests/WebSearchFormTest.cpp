@@ -366,17 +366,22 @@ TEST_F(WebSearchFormTest, NeitherTheResultPageNorTheVisiblePageIsReadPastTheLimi
     const std::string tooLarge(static_cast<size_t>(TSingleGet::kLargestAnswer) + 1024, 'x');
     const std::string refused = "The answer is larger than 16 MiB and was not read.";
 
-    // The page the search's tab shows.
-    StubHttpServer server;
-    server.Answer(200, tooLarge);
-    TTextWebPage page;
-    auto* view = qobject_cast<QTextBrowser*>(page.Widget());
-    ASSERT_NE(view, nullptr);
-    QSignalSpy done(&page, &TWebPageView::DocumentComplete);
-    page.Navigate(QUrl(QString::fromStdString(server.Address() + "/search?q=big")));
-    ASSERT_TRUE(kelvo::test::WaitUntil([&] { return done.count() == 1; }));
-    EXPECT_EQ(view->toPlainText().toStdString(), refused);
-    EXPECT_EQ(server.paths, std::vector<std::string>{"/search?q=big"});
+    // The page the search's tab shows, whether or not the server says how long it is.
+    for (const bool saysItsLength : {true, false}) {
+        SCOPED_TRACE(saysItsLength ? "with its length" : "without its length");
+        StubHttpServer server;
+        server.Answer(200, tooLarge);
+        if (!saysItsLength)
+            server.OmitLength();
+        TTextWebPage page;
+        auto* view = qobject_cast<QTextBrowser*>(page.Widget());
+        ASSERT_NE(view, nullptr);
+        QSignalSpy done(&page, &TWebPageView::DocumentComplete);
+        page.Navigate(QUrl(QString::fromStdString(server.Address() + "/search?q=big")));
+        ASSERT_TRUE(kelvo::test::WaitUntil([&] { return done.count() == 1; }));
+        EXPECT_EQ(view->toPlainText().toStdString(), refused);
+        EXPECT_EQ(server.paths, std::vector<std::string>{"/search?q=big"});
+    }
 
     // The result page of a search.
     if (!QSslSocket::supportsSsl())
