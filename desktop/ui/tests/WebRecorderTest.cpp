@@ -29,7 +29,9 @@
 #include "desktop/ui/webrecorder/RecordGrid.h"
 #include "platform/shell/Starter.h"
 #include "platform/vcl/Dialogs.h"
+#include "tests/support/FailingOpener.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/Wait.h"
 
 namespace fs = std::filesystem;
 using kelvo::test::ReadFile;
@@ -504,6 +506,17 @@ TEST_F(WebRecorder, ADoubleClickOpensOnlyAWebPageAddressThroughTheShell)
     QTest::mouseDClick(Grid().viewport(), Qt::LeftButton, {}, CellCentre(rcTitle, 4));
     EXPECT_EQ(starter_.documents(),
               (std::vector<std::string>{"https://a.test/p?q=1", "http://b.test:8080/x", "https://a.test/p?q=1"}));
+}
+
+TEST_F(WebRecorder, AnAddressThatNothingOpensIsSaid)
+{
+    StartRecording();
+    Visit("A", "https://a.test/p?q=1");
+    kelvo::test::FailingOpener opener;
+    QTest::mouseMove(Grid().viewport(), CellCentre(rcAddress, 1));
+    QTest::mouseDClick(Grid().viewport(), Qt::LeftButton, {}, CellCentre(rcAddress, 1));
+    ASSERT_TRUE(kelvo::test::WaitUntil([&] { return !dialogs_.texts().empty(); }));
+    EXPECT_EQ(dialogs_.texts(), std::vector<std::string>{"The web page could not be opened:\rhttps://a.test/p?q=1"});
 }
 
 TEST_F(WebRecorder, ThePointerShowsWhatAPressOnAColumnDoes)

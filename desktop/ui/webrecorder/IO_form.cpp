@@ -14,11 +14,11 @@
 #include "desktop/components/pictures/Pictures.h"
 #include "desktop/store/ActivityLog.h"
 #include "desktop/store/FileTypes.h"
+#include "desktop/store/OpenTiles.h"
 #include "desktop/ui/drag/DragService.h"
 #include "desktop/ui/webrecorder/BrowserProbe.h"
 #include "desktop/ui/webrecorder/RecordGrid.h"
 #include "platform/paths/Paths.h"
-#include "platform/shell/Starter.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/StrUtils.h"
@@ -388,9 +388,7 @@ void TIO_form::RecordGridDblClick()
         WriteActivityNote(desk_, "Not opened (not an http or https address): " + address);
         return;
     }
-    const platform::shell::ShellResult opened = platform::shell::OpenDocument(address);
-    if (!opened)
-        WriteActivityNote(desk_, "Could not open " + address + ": " + opened.message);
+    OpenWebPageWithUsersProgram(address);
 }
 
 void TIO_form::RecordGridGetEditText(int col, int row) { titleBeforeEdit_ = RecordGrid->Cells(col, row).toStdString(); }
