@@ -444,6 +444,31 @@ TEST_F(Bench, ASecondPressWithinTheDoubleClickWindowOpensTheItem)
     EXPECT_EQ(shownNE, ne);
 }
 
+TEST_F(Bench, AnInternetShortcutItemOpensTheAddressItHolds)
+{
+    platform::shell::RecordingStarter starter;
+    platform::vcl::RecordingDialogs dialogs;
+    TempDir folder;
+    const std::string shortcut = (folder / "site.url").string();
+    kelvo::test::WriteFile(shortcut, "[InternetShortcut]\nURL=http://example.com/start\n");
+    const std::string empty = (folder / "empty.url").string();
+    kelvo::test::WriteFile(empty, "[InternetShortcut]\n");
+    auto* item = Control(AddRow(8, "site", dkFile, shortcut));
+    auto* emptyItem = Control(AddRow(80, "empty", dkFile, empty));
+
+    Press(item);
+    Press(item, QEvent::MouseButtonDblClick);
+    EXPECT_EQ(starter.documents(), std::vector<std::string>{"http://example.com/start"});
+    EXPECT_TRUE(dialogs.texts().empty());
+
+    view_.TimerDblClick->stop();
+    Press(emptyItem);
+    Press(emptyItem, QEvent::MouseButtonDblClick);
+    EXPECT_EQ(starter.documents().size(), 1u);
+    ASSERT_EQ(dialogs.texts().size(), 1u);
+    EXPECT_EQ(dialogs.texts()[0].rfind("The web shortcut\r" + empty + "\rholds no web address", 0), 0u);
+}
+
 TEST_F(Bench, AFileThatNoProgramOpensEndsInAMessage)
 {
     platform::shell::RecordingStarter starter;
