@@ -2,8 +2,9 @@
 // How libPexo.so and its helper program PexoHelper talk: the helper does
 // what needs a Qt application connected to the display (message boxes,
 // screen pictures, the clipboard, bitmap files), which a library loaded into
-// any host program cannot have itself. The library starts it by full path
-// with an argument vector, the command first; the exit code is the result.
+// any host program cannot have itself; the add-ins use it alike in hosts
+// without a Qt application (HelperClient.h). The caller starts it by full
+// path with an argument vector, the command first; the exit code is the result.
 
 namespace pexo::helper {
 
