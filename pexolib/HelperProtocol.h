@@ -2,17 +2,23 @@
 // How libPexo.so and its helper program PexoHelper talk: the helper does
 // what needs a Qt application connected to the display (message boxes,
 // screen pictures, the clipboard, bitmap files), which a library loaded into
-// any host program cannot have itself. The library starts it by full path
-// with an argument vector, the command first; the exit code is the result.
+// any host program cannot have itself; the add-ins use it alike in hosts
+// without a Qt application (HelperClient.h). The caller starts it by full
+// path with an argument vector, the command first; the exit code is the result.
 
 namespace pexo::helper {
 
 // The helper's file name, beside libPexo.so.
 inline constexpr char kProgramName[] = "PexoHelper";
 
-// message <icon number> <topmost 0|1> <caption> <text>: shows a message box
-// with an OK button; the exit code is the answer (1 for OK).
+// message <icon number> <buttons number> <topmost 0|1>: shows a message box
+// with those buttons (platform::vcl::Icon and Buttons, as numbers). Its
+// caption and text are read from the standard input, the caption first and a
+// NUL byte after it, so that a text of any length reaches the box whole (an
+// argument is limited to 128 KiB). The exit code is kAnswerBase plus the
+// answer (platform::vcl::Answer as a number).
 inline constexpr char kMessage[] = "message";
+inline constexpr int kAnswerBase = 16;
 
 // snapshot <target>: takes a picture of the whole screen, leaves it on the
 // clipboard, as the Print Screen key does, and saves it as a bitmap file.
@@ -28,7 +34,8 @@ inline constexpr char kClipboard[] = "clipboard";
 // bitmap. Refused unless the rectangle is non-empty and inside the picture.
 inline constexpr char kExtract[] = "extract";
 
-// Exit codes of the other commands.
+// Exit codes of the commands but the message (also of a message whose
+// request is not understood).
 inline constexpr int kDone = 0;
 inline constexpr int kFailed = 1;
 inline constexpr int kUsage = 2;

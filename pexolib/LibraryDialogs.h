@@ -6,7 +6,6 @@
 // where a display is, else on standard error; without the helper they go to
 // standard error.
 
-#include <optional>
 #include <string>
 
 #include "platform/vcl/Dialogs.h"
@@ -17,8 +16,5 @@ platform::vcl::Answer ShowLibraryMessage(const platform::vcl::MessageRequest& re
 
 // The library's error box: the text with caption "Error !", the error icon, topmost.
 void ShowError(const std::string& text);
-
-// The helper program beside the library's own file; nothing when it is missing.
-std::optional<std::string> HelperProgram();
 
 }  // namespace pexo

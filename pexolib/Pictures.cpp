@@ -1,27 +1,18 @@
 #include "pexolib/Pictures.h"
 
-#include <chrono>
 #include <vector>
 
+#include "pexolib/HelperClient.h"
 #include "pexolib/HelperProtocol.h"
-#include "pexolib/LibraryDialogs.h"
 #include "platform/paths/Paths.h"
-#include "platform/shell/Programs.h"
 
 namespace pexo {
 namespace {
 
-// Long enough for a busy machine to start a Qt program and grab or convert a
-// large picture; short enough that a hung display never hangs the caller.
-constexpr std::chrono::seconds kHelperLimit{20};
-
 bool RunHelper(const std::vector<std::string>& args)
 {
-    const auto program = HelperProgram();
-    if (!program)
-        return false;
-    const auto run = platform::shell::RunProgramWithin(*program, args, "", kHelperLimit);
-    return run.started && !run.timedOut && run.exitCode == helper::kDone;
+    const auto program = helper::HelperProgram();
+    return program && helper::RunThroughHelper(*program, args);
 }
 
 // Files are handed to the helper by absolute path: it may not share the

@@ -7,10 +7,10 @@
 #include <exception>
 
 #include "addins/word/AddinDialogs.h"
+#include "addins/word/AddinScreen.h"
 #include "addins/word/TileNames.h"
 #include "addins/word/WordAddin.h"
 #include "platform/clipboard/QtClipboard.h"
-#include "platform/screen/QtScreenCapture.h"
 
 #define KELVO_EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -25,7 +25,9 @@ struct Addin {
     // The host's Qt clipboard; in a host without a Qt application there is no
     // clipboard to share, and it keeps nothing.
     platform::clipboard::QtClipboard clipboard;
-    platform::screen::QtScreenCapture screen;
+    // Where the host has no Qt GUI application, the helper program takes the
+    // picture and puts it on the clipboard.
+    AddinScreen screen;
     WordConnection word;
     WordAddin addin{word, {dialogs, clipboard, screen, LocalNow, [] {
                                if (QCoreApplication::instance())

@@ -238,7 +238,9 @@ void TakeIn(TDesktop& desk, TDeskItemModel& bench, const std::string& name, cons
     CreateTileForFile(desk, name, desk.MyBenchId, 0, 0, "", tile);
     auto& tiles = desk.Data().TileSearch;
     if (!tile.Created || !tiles.Locate("ID", tile.TileId)) {
-        CouldNotPutOnBench(name);
+        // A link file that was refused has said why; one message is enough.
+        if (!tile.Reported)
+            CouldNotPutOnBench(name);
         return;
     }
     const int fileType = tiles.FieldByName("file_type").AsInteger();

@@ -76,7 +76,8 @@ TBenchPut IntakeAtRightEdge(const std::string& file, int benchWidth);
 // meanwhile. Files waited for go on their bench in the order they were named,
 // and are forgotten when their bench goes. Without a file after
 // kPutOnBenchWait, or without a tile: "File: " + name + CR + "Could not put
-// this Tile on the Bench", shown without waiting for the user.
+// this Tile on the Bench", shown without waiting for the user, unless the
+// import of a link file has already said why it made no tile.
 void PutOnBench(TDesktop& desk, TDeskItemModel& bench, const TBenchPut& put);
 
 // The named files that are waited for now, in their order.

@@ -18,6 +18,7 @@ struct NewTile {
     int TileId = 0;         // the new tile's ID, 0 when none was made
     std::string TileName;   // the name given to it
     bool Created = false;   // set only once the tile row is posted
+    bool Reported = false;  // no tile, and the user has been told why already
 };
 
 // Kinds of change sent with the change message.

@@ -101,11 +101,16 @@ void CheckImportable(const std::string& document)
 }
 
 // The tile's linked place field holds a limited number of characters; a
-// longer place is cut when the tile is stored, which the log tells.
+// longer place is cut when the tile is stored, which the log tells. The field
+// stores an empty place as no value, which is no cut: only a place that
+// comes back shorter than it went in was cut.
 void LogCutLinkedPlace(TDesktop& desk, const std::string& linkFile, const std::string& linkedPlace)
 {
+    if (linkedPlace.empty())
+        return;
     const platform::db::TField& field = desk.Data().TileSearch.FieldByName("File_Settings");
-    if (field.Convert(platform::db::TValue(linkedPlace)) == platform::db::TValue(linkedPlace))
+    const platform::db::TValue stored = field.Convert(platform::db::TValue(linkedPlace));
+    if (stored.IsText() && stored.Text().size() >= linkedPlace.size())
         return;
     WriteActivityLog(desk, "Selection cut to " + std::to_string(field.Size()) + " characters: " + linkFile);
 }
@@ -178,8 +183,10 @@ void ImportPexoFile(TDesktop& desk, const std::string& linkFile, int neId, NewTi
         if (snapshot && isImport && paths::UpperAscii(documentPath) != paths::UpperAscii(storeCopy)) {
             std::string stored;
             const CopyOutcome outcome = CopyIntoStore(documentPath, storeCopy, stored);
-            if (outcome != CopyOutcome::Copied)
+            if (outcome != CopyOutcome::Copied) {
+                result.Reported = outcome == CopyOutcome::Failed;
                 return;  // the link file stays, to be taken in again later
+            }
             // The tile is made from the copy just stored, under whichever name it took.
             source = stored;
         }
@@ -202,15 +209,17 @@ void ImportPexoFile(TDesktop& desk, const std::string& linkFile, int neId, NewTi
         // An import that made no tile, without an error, could not copy its
         // document (the copy has said so): the link file stays, to be taken
         // in again once the document can be read.
-        if (copies && !result.Created)
+        if (copies && !result.Created) {
+            result.Reported = true;
             return;
+        }
         if (result.Created)
             LogCutLinkedPlace(desk, linkFile, linkedPlace);
     } catch (const std::exception&) {
         // Shown without waiting for the user: requests behind this one go on being served.
         platform::vcl::ShowMessageWithoutWaiting("Unable to process file " + std::string("\r") + linkFile + "\r" +
                                                  " the file will be deleted. Error Code (" + desk.LastImportStep + ")");
-        result = NewTile{};
+        result = NewTile{.Reported = true};
     }
     // The link file has served; one that lies outside the drag-in folder is the caller's.
     if (IsInDragInFolder(desk, linkFile)) {

@@ -15,6 +15,7 @@ class TDesktop;
 // a file of /proc, /sys or /dev, or whose tile fails is reported ("Unable to
 // process file ...") and deleted; one whose copy the user cancels or whose
 // document cannot be copied into the store stays, for any type of import.
+// A result without a tile says whether the user has been told why (Reported).
 // Only link files of the drag-in folder are ever deleted: one given from
 // elsewhere is imported and left where it lies. A linked place longer than a
 // tile holds is cut, and the activity log says so.

@@ -27,6 +27,7 @@
 namespace pexo::helper {
 namespace {
 
+using platform::vcl::Buttons;
 using platform::vcl::Icon;
 
 bool ParseInt(const char* text, int& value)
@@ -40,25 +41,48 @@ bool ParseInt(const char* text, int& value)
     }
 }
 
-// message <icon> <topmost> <caption> <text>
+// The whole standard input.
+std::string ReadInput()
+{
+    std::string input;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        input.append(buffer, static_cast<std::size_t>(n));
+    }
+    return input;
+}
+
+// message <icon> <buttons> <topmost>, the caption, a NUL and the text on the input
 int ShowMessage(int argc, char** argv)
 {
     int icon = 0;
-    if (argc != 6 || !ParseInt(argv[2], icon) || icon < static_cast<int>(Icon::None)
-        || icon > static_cast<int>(Icon::Question))
+    int buttons = 0;
+    if (argc != 5 || !ParseInt(argv[2], icon) || icon < static_cast<int>(Icon::None)
+        || icon > static_cast<int>(Icon::Question) || !ParseInt(argv[3], buttons)
+        || buttons < static_cast<int>(Buttons::Ok) || buttons > static_cast<int>(Buttons::YesCancel))
+        return kUsage;
+    const std::string input = ReadInput();
+    const std::size_t end = input.find('\0');
+    if (end == std::string::npos)
         return kUsage;
     platform::vcl::MessageRequest request;
     request.icon = static_cast<Icon>(icon);
-    request.topmost = std::string(argv[3]) == "1";
-    request.caption = argv[4];
-    request.text = argv[5];
+    request.buttons = static_cast<Buttons>(buttons);
+    request.topmost = std::string(argv[4]) == "1";
+    request.caption = input.substr(0, end);
+    request.text = input.substr(end + 1);
     // A test that drives a program without a person gets the message in its log.
     std::unique_ptr<platform::vcl::ScriptedDialogs> scripted = platform::vcl::ScriptedDialogs::FromEnvironment();
-    // Qt sees the program name only: a text such as "-style" is no option.
+    // Qt sees the program name only.
     platform::vcl::WindowlessDialogs windowless(1, argv);
     platform::vcl::DialogService& dialogs = scripted ? static_cast<platform::vcl::DialogService&>(*scripted)
                                                      : static_cast<platform::vcl::DialogService&>(windowless);
-    return static_cast<int>(dialogs.Message(request));
+    return kAnswerBase + static_cast<int>(dialogs.Message(request));
 }
 
 // A bitmap file, and only that: other picture formats are not bitmaps.

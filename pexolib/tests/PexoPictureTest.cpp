@@ -5,8 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <xcb/xcb.h>
-
 #include <QColor>
 #include <QImage>
 #include <QImageReader>
@@ -166,36 +164,11 @@ protected:
     std::unique_ptr<ScopedDisplay> scoped_;
 };
 
-// A red window on the display, made by the test.
-class RedWindow {
-public:
-    RedWindow(const std::string& display, QRect where) : c_(xcb_connect(display.c_str(), nullptr))
-    {
-        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c_)).data;
-        // Xvfb's 24-bit screens are TrueColor with red in the top byte.
-        const std::uint32_t values[] = {0xFF0000, 1};
-        window_ = xcb_generate_id(c_);
-        xcb_create_window(c_, XCB_COPY_FROM_PARENT, window_, screen->root, static_cast<std::int16_t>(where.x()),
-                          static_cast<std::int16_t>(where.y()), static_cast<std::uint16_t>(where.width()),
-                          static_cast<std::uint16_t>(where.height()), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
-                          screen->root_visual, XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT, values);
-        xcb_map_window(c_, window_);
-        std::free(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr));
-    }
-    ~RedWindow() { xcb_disconnect(c_); }
-    RedWindow(const RedWindow&) = delete;
-    RedWindow& operator=(const RedWindow&) = delete;
-
-private:
-    xcb_connection_t* c_;
-    xcb_window_t window_ = 0;
-};
-
 }  // namespace
 
 TEST_F(PexoPicturesOnADisplay, ASnapshotIsSavedAndLeftOnTheClipboard)
 {
-    RedWindow red(display_->Name(), QRect(50, 40, 30, 20));
+    RedWindow red(display_->Name(), 50, 40, 30, 20);
     const fs::path target = dir_ / "Snap 1.bmp";
     ASSERT_EQ(pexo_.CreateASnapshot(0, 0, 0, 0, target.c_str()), 1);
     const QImage snap = LoadBitmap(target);

@@ -1,5 +1,7 @@
 #include "pexolib/tests/VirtualDisplay.h"
 
+#include <xcb/xcb.h>
+
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/prctl.h>
@@ -8,6 +10,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -133,6 +136,32 @@ ScopedDisplay::~ScopedDisplay()
         ::setenv("DISPLAY", previous_.c_str(), 1);
     else
         ::unsetenv("DISPLAY");
+}
+
+struct RedWindow::Connection {
+    xcb_connection_t* c;
+};
+
+RedWindow::RedWindow(const std::string& display, int x, int y, int width, int height)
+    : c_(new Connection{xcb_connect(display.c_str(), nullptr)})
+{
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c_->c)).data;
+    // Xvfb's 24-bit screens are TrueColor with red in the top byte.
+    const std::uint32_t values[] = {0xFF0000, 1};
+    const xcb_window_t window = xcb_generate_id(c_->c);
+    xcb_create_window(c_->c, XCB_COPY_FROM_PARENT, window, screen->root, static_cast<std::int16_t>(x),
+                      static_cast<std::int16_t>(y), static_cast<std::uint16_t>(width),
+                      static_cast<std::uint16_t>(height), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual,
+                      XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT, values);
+    xcb_map_window(c_->c, window);
+    // A round trip: the window is shown once the server has answered.
+    std::free(xcb_get_input_focus_reply(c_->c, xcb_get_input_focus(c_->c), nullptr));
+}
+
+RedWindow::~RedWindow()
+{
+    xcb_disconnect(c_->c);
+    delete c_;
 }
 
 }  // namespace kelvo::test

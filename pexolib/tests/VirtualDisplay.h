@@ -2,7 +2,8 @@
 // An X11 display of a test's own: Xvfb started on a free display number
 // (which it picks itself and reports through -displayfd), ended with the
 // object. Where Xvfb is missing or does not start, Started() is false and
-// Error() says why, so that the test can skip with that reason.
+// Error() says why, so that the test can skip with that reason. A red
+// window put on it gives a picture of the screen something to show.
 
 #include <string>
 
@@ -48,6 +49,19 @@ public:
 private:
     bool had_ = false;
     std::string previous_;
+};
+
+// A red window on a display, made by the test, there as long as the object.
+class RedWindow {
+public:
+    RedWindow(const std::string& display, int x, int y, int width, int height);
+    ~RedWindow();
+    RedWindow(const RedWindow&) = delete;
+    RedWindow& operator=(const RedWindow&) = delete;
+
+private:
+    struct Connection;
+    Connection* c_;
 };
 
 }  // namespace kelvo::test

@@ -1,17 +1,23 @@
 // The add-in with the real library Pexo: its link files in the drag-in folder
 // and its requests to the desktop program, whose DDE side runs in a second
-// process.
+// process; and the add-in in a host that is a plain C program, whose
+// questions and snapshot go through the library's helper program.
 #include <gtest/gtest.h>
 
+#include <QColor>
 #include <QElapsedTimer>
+#include <QImageReader>
 #include <QProcess>
+#include <QProcessEnvironment>
 
 #include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "addins/word/WordAddin.h"
 #include "addins/word/tests/WordAddinScene.h"
+#include "pexolib/tests/VirtualDisplay.h"
 
 namespace fs = std::filesystem;
 using namespace word_test;
@@ -119,4 +125,46 @@ TEST_F(WordAddinWithPexo, ADocumentNameWithALineBreakWritesNoLinkFileAndAsksNoth
     ASSERT_EQ(scene.LinkFiles().size(), 1u);
     const std::string name = fs::path(scene.LinkFiles()[0]).stem().string();
     EXPECT_EQ(Received(2), (Lines{"ready", "1\\r" + name}));
+}
+
+TEST_F(WordAddinWithPexo, AHostWithoutQtAsksItsQuestionAndTakesItsSnapshotThroughTheHelper)
+{
+    kelvo::test::VirtualDisplay& display = kelvo::test::SharedDisplay();
+    if (!display.Started())
+        GTEST_SKIP() << "no X11 display for this test: " << display.Error();
+    WordAddinScene scene(false, KELVO_PEXO_LIBRARY);
+    const kelvo::test::RedWindow red(display.Name(), 50, 40, 30, 20);
+
+    // The host runs on the display; its messages are answered "No" by the
+    // scripted dialogs, as a user would click it, and logged.
+    const std::string log = (scene.root / "dialogs.log").string();
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("DISPLAY", QString::fromStdString(display.Name()));
+    environment.insert("QT_QPA_PLATFORM", "xcb");
+    environment.insert("KELVO_DIALOG_LOG", QString::fromStdString(log));
+    environment.insert("KELVO_DIALOG_ANSWERS", "no");
+    QProcess host;
+    host.setProcessEnvironment(environment);
+    host.start(KELVO_WORD_TEST_PLAIN_HOST, {QString::fromStdString(AddinLibrary()),
+                                            QString::fromStdString(scene.host.document.path), "CreateKelvoTileSnapshot"});
+    ASSERT_TRUE(host.waitForFinished(120000));
+    ASSERT_EQ(host.exitCode(), 0) << host.readAllStandardError().toStdString();
+
+    // The question was asked, once, and its "No" links the document.
+    ASSERT_TRUE(fs::exists(log)) << "no message reached the helper";
+    EXPECT_EQ(kelvo::test::ReadFile(log), std::string(addins::word::kImportQuestion) + "\n");
+    ASSERT_EQ(scene.LinkFiles().size(), 1u);
+    const std::string name = fs::path(scene.LinkFiles()[0]).stem().string();
+    const Lines lines = scene.LinkFileLines(name);
+    ASSERT_GE(lines.size(), 6u);
+    EXPECT_EQ(lines[1], "Type = Word_Snapshot");
+    EXPECT_EQ(lines.back(), "IsImport = False");
+    EXPECT_EQ(Received(2), (Lines{"ready", "1\\r" + name}));
+
+    // The snapshot is a picture of the display, the test's window in it.
+    QImageReader reader(QString::fromStdString(scene.install + "/Data/Files in System/" + name + ".BMP"), "bmp");
+    const QImage snapshot = reader.read();
+    ASSERT_EQ(snapshot.size(), QSize(640, 480)) << reader.errorString().toStdString();
+    EXPECT_EQ(QColor(snapshot.pixel(60, 50)), QColor(Qt::red));
+    EXPECT_NE(QColor(snapshot.pixel(20, 20)), QColor(Qt::red));
 }

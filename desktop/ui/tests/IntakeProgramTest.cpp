@@ -384,3 +384,28 @@ TEST_F(ProgramServer, RequestsBeyondAFullQueueAreRefused)
     EXPECT_FALSE(other.ExecuteMacro("2\r17", true));  // still full
     EXPECT_TRUE(kelvo_.Running());
 }
+
+TEST_F(ProgramServer, APlainLinkLogsNoCutAndARefusedLinkFileGivesOneMessage)
+{
+    ASSERT_TRUE(pexo_.Loaded());
+    if (!Start())
+        return;
+    // A Word link of the whole document: its link file has no Selection line.
+    ASSERT_EQ(pexo_.CreateTheDotPexo((dir_ / "docs").c_str(), DragIn().c_str(), (dir_ / "docs" / "Plan.doc").c_str(),
+                                     "Pexo_plain", 0, 1, 0),
+              1);
+    ASSERT_EQ(pexo_.CallThePexo("Pexo_plain"), 1);
+    ASSERT_TRUE(kelvo::test::WaitUntil([&] { return Count(kelvo_.ActivityLog(), "Draw Desk Id: ") == 1; }))
+        << kelvo_.Output();
+
+    // A link file cut short before its first key is refused and deleted.
+    const fs::path bad = DragIn() / "Pexo_bad.PEXO";
+    WriteFile(bad, "[General]\r\nTy");
+    ASSERT_EQ(pexo_.CallThePexo("Pexo_bad"), 1);
+    ASSERT_TRUE(kelvo::test::WaitUntil([&] { return !fs::exists(bad); })) << kelvo_.Output();
+
+    EXPECT_EQ(kelvo_.Terminate(), 0) << kelvo_.Output();
+    EXPECT_EQ(Count(kelvo_.ActivityLog(), "Selection cut"), 0u);
+    EXPECT_EQ(kelvo_.Dialogs(), std::vector<std::string>{"Unable to process file \\r" + bad.string() +
+                                                         "\\r the file will be deleted. Error Code ()"});
+}

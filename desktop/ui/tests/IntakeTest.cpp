@@ -349,9 +349,8 @@ TEST_F(Intake, ASnapshotWithoutItsPictureIsRefusedBeforeAnythingIsMade)
     Execute({"1", "Pexo_8"});
     EXPECT_EQ(Rows(), 0);
     EXPECT_EQ(dialogs_.texts(),
-              (std::vector<std::string>{"Unable to process file \r" + dragIn_ + "Pexo_8.PEXO" +
-                                            "\r the file will be deleted. Error Code ()",
-                                        "File: " + dragIn_ + "Pexo_8.PEXO\rCould not put this Tile on the Bench"}));
+              std::vector<std::string>{"Unable to process file \r" + dragIn_ + "Pexo_8.PEXO" +
+                                       "\r the file will be deleted. Error Code ()"});
     EXPECT_FALSE(fs::exists(dragIn_ + "Pexo_8.PEXO"));
     EXPECT_FALSE(fs::exists(store_.Desk().FilesInSystemFolder + "Plan.doc"));
     store_.Data().TileSearch.Refresh();
@@ -417,8 +416,7 @@ TEST_F(Intake, AFailedTileIsReportedWithTheStepItReached)
     pauses_.onWait = nullptr;
     store_.Data().TileSearch.Open();
     EXPECT_EQ(dialogs_.texts(),
-              (std::vector<std::string>{"Unable to process file \r" + link + "\r the file will be deleted. Error Code (a-15)",
-                                        "File: " + link + "\rCould not put this Tile on the Bench"}));
+              std::vector<std::string>{"Unable to process file \r" + link + "\r the file will be deleted. Error Code (a-15)"});
     EXPECT_FALSE(fs::exists(link));
     EXPECT_EQ(Rows(), 0);
 }
@@ -509,8 +507,7 @@ TEST_F(Intake, AFileThatNeverComesIsReportedWithoutHoldingUpTheRequestsBehindIt)
     WriteLink("Pexo_8", L("Word_Snapshot", "Plan.doc", "Pexo_8", true));
     dialogs_.clear();
     Request("1\rPexo_8");
-    EXPECT_EQ(dialogs_.notices(), (std::vector<std::string>{UnableToProcess(dragIn_ + "Pexo_8.PEXO"),
-                                                            CouldNotPut(dragIn_ + "Pexo_8.PEXO")}));
+    EXPECT_EQ(dialogs_.notices(), std::vector<std::string>{UnableToProcess(dragIn_ + "Pexo_8.PEXO")});
 }
 
 TEST_F(Intake, FilesWaitedForAreForgottenWhenTheirBenchGoes)
@@ -575,7 +572,8 @@ TEST_F(Intake, WhatIsNoLinkFileOrNamesNoFileToImportIsReportedAndDeleted)
         dialogs_.clear();
         WriteFile(link, c.text);
         Request("1\rPexo_bad");
-        EXPECT_EQ(dialogs_.texts(), (std::vector<std::string>{UnableToProcess(link), CouldNotPut(link)}));
+        // One message says why the link file is refused and that it goes.
+        EXPECT_EQ(dialogs_.texts(), std::vector<std::string>{UnableToProcess(link)});
         EXPECT_FALSE(fs::exists(link));
         EXPECT_EQ(Rows(), 0);
         EXPECT_EQ(Entries(store_.Desk().FilesInSystemFolder), stored);  // nothing was copied into the store
@@ -605,10 +603,9 @@ TEST_F(Intake, AnImportWhoseDocumentCannotBeCopiedKeepsItsLinkFileForAnotherTry)
         fs::remove(document);
         const std::string link = WriteLink("Pexo_c", c.link);
         Request("1\rPexo_c");
-        EXPECT_EQ(dialogs_.texts(), (std::vector<std::string>{"File: " + document +
-                                                                  "\rCould not be copied\rThe Tile will not be created.\r"
-                                                                  "If the file is in use, close it and try again",
-                                                              CouldNotPut(link)}));
+        EXPECT_EQ(dialogs_.texts(), std::vector<std::string>{"File: " + document +
+                                                             "\rCould not be copied\rThe Tile will not be created.\r"
+                                                             "If the file is in use, close it and try again"});
         EXPECT_TRUE(fs::exists(link));
         EXPECT_EQ(Rows(), rows);
 
@@ -628,26 +625,30 @@ TEST_F(Intake, ALinkedPlaceLongerThanATileHoldsIsCutAndLogged)
 {
     const std::string place255 = std::string(250, 'a') + "ééééé";
     const struct {
+        const char* type;
         std::string selection;
         std::string stored;
         bool logged;
     } cases[] = {
-        {place255, place255, false},
-        {place255 + "é" + std::string(99, 'b'), place255, true},
+        // A plain link has no place at all: nothing is cut.
+        {"Word_Link", "", "", false},
+        {"Excel_Selection", place255, place255, false},
+        {"Excel_Selection", place255 + "é" + std::string(99, 'b'), place255, true},
     };
     int row = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.selection.size());
         ClearActivityLog(store_.Desk());
-        const std::string link = WriteLink("Pexo_long", L("Excel_Selection", "Book.xls", c.selection));
+        const std::string link = WriteLink("Pexo_long", L(c.type, "Book.xls", c.selection));
         Request("1\rPexo_long");
         ASSERT_EQ(Rows(), ++row);
         EXPECT_EQ(TileField(TileOfRow(row), "File_Settings"), c.stored);
-        const auto& lines = store_.Desk().ActivityLogLines;
-        const bool logged = std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
-            return line.find("Selection cut to 255 characters: " + link) != std::string::npos;
-        });
-        EXPECT_EQ(logged, c.logged);
+        std::vector<std::string> cuts;
+        for (const std::string& line : store_.Desk().ActivityLogLines)
+            if (line.find("Selection cut") != std::string::npos)
+                cuts.push_back(line.substr(line.find("Selection cut")));
+        EXPECT_EQ(cuts, c.logged ? std::vector<std::string>{"Selection cut to 255 characters: " + link}
+                                 : std::vector<std::string>{});
     }
     EXPECT_TRUE(dialogs_.texts().empty());
 }
