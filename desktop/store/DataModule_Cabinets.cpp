@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "desktop/store/StoreFiles.h"
+
 using platform::db::TTable;
 using platform::vcl::Now;
 
@@ -137,6 +139,7 @@ void TCab_Data::OpenStore(const std::function<void(int, int)>& progress)
     if (progress)
         progress(17, 0);
 
+    OpenStoreFiles(session_);
     NESearch.Open();
     NESearch1.Open();
     CascadeIntent.Open();

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <thread>
 
@@ -601,4 +602,64 @@ TEST(Program, APageWithItemsSurvivesARestart)
     EXPECT_EQ(items.FieldByName("Alias").AsString(), "an NE");
     EXPECT_EQ(items.FieldByName("Image_Ref").AsInteger(), 1);
     EXPECT_TRUE(fs::exists(file));
+}
+
+namespace {
+
+// Every file of a folder with its bytes.
+std::map<std::string, std::string> FilesOf(const fs::path& folder)
+{
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::directory_iterator(folder))
+        files[entry.path().filename().string()] = ReadFile(entry.path());
+    return files;
+}
+
+}  // namespace
+
+TEST(Program, AStoreFileEmptiedOrMissingBesideOthersIsSaidAndTheStartChangesNothing)
+{
+    TempDir dir;
+    KelvoProcess kelvo(dir.path());
+    MakeStore(kelvo);
+    const fs::path tables = TablesOf(kelvo);
+    const struct {
+        const char* file;
+        bool emptied;  // else removed
+    } cases[] = {{"KelvoCabinets.db", true}, {"KelvoFields.db", true}, {"KelvoMisc.db", true},
+                 {"KelvoDesktop.db", true},  {"KelvoMisc.db", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + (c.emptied ? " emptied" : " removed"));
+        const fs::path file = tables / c.file;
+        const std::string saved = ReadFile(file);
+        ASSERT_FALSE(saved.empty());
+        fs::remove(tables / (std::string(c.file) + "-wal"));
+        fs::remove(tables / (std::string(c.file) + "-shm"));
+        if (c.emptied)
+            fs::resize_file(file, 0);
+        else
+            fs::remove(file);
+        const auto before = FilesOf(tables);
+
+        fs::remove(kelvo.DialogLog());
+        EXPECT_FALSE(kelvo.Start());
+        EXPECT_EQ(kelvo.WaitForExit(), 1) << kelvo.Output();
+        const auto dialogs = kelvo.Dialogs();
+        ASSERT_EQ(dialogs.size(), 1u);
+        EXPECT_EQ(dialogs[0].rfind("The store file " + file.string() + (c.emptied ? " is empty" : " is missing"), 0), 0u)
+            << dialogs[0];
+        EXPECT_NE(dialogs[0].find("\\rTerminating the Kelvo Desktop"), std::string::npos) << dialogs[0];
+        // Nothing was made or written: the other files are as they were, the emptied one still empty.
+        EXPECT_EQ(FilesOf(tables), before);
+        EXPECT_EQ(fs::exists(file), c.emptied);
+        if (c.emptied)
+            EXPECT_EQ(fs::file_size(file), 0u);
+
+        WriteFile(file, saved);
+    }
+    // With every file back, the store opens as before, without a word.
+    fs::remove(kelvo.DialogLog());
+    ASSERT_TRUE(kelvo.Start()) << kelvo.Output();
+    EXPECT_EQ(kelvo.Terminate(), 0);
+    EXPECT_TRUE(kelvo.Dialogs().empty()) << kelvo.Dialogs().front();
 }
