@@ -663,3 +663,51 @@ TEST(Program, AStoreFileEmptiedOrMissingBesideOthersIsSaidAndTheStartChangesNoth
     EXPECT_EQ(kelvo.Terminate(), 0);
     EXPECT_TRUE(kelvo.Dialogs().empty()) << kelvo.Dialogs().front();
 }
+
+TEST(Program, ATerminationSignalWhileAMessageBoxIsOpenEndsTheProgramAsExitDoes)
+{
+    // The first run's message that the add-ins installer is missing is left
+    // open, as a user away from the screen leaves it.
+    TempDir dir;
+    KelvoProcess kelvo(dir.path());
+    kelvo.Environment().insert("KELVO_DIALOG_HOLD", "1");
+    kelvo.Start();
+    ASSERT_TRUE(kelvo::test::WaitUntil([&] { return !kelvo.Dialogs().empty(); }, std::chrono::seconds(60)))
+        << kelvo.Output();
+    ASSERT_EQ(kelvo.Dialogs(), std::vector<std::string>{"Could not locate Addins installation file"});
+    ASSERT_TRUE(kelvo.Running());
+
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_EQ(kelvo.Terminate(10000), 0) << kelvo.Output();
+    EXPECT_LT(timer.elapsed(), 10000);
+    // Its close saved as Exit saves.
+    EXPECT_NE(ProductValue(kelvo, "DesktopLeft"), "<missing>");
+    EXPECT_EQ(GetSettingStr(TSettingsText(SettingsTextOf(kelvo)), "First_Use", ""), "False");
+}
+
+TEST(Program, ATerminationSignalWhileTheCloseWaitsOnAMessageEndsTheProgram)
+{
+    TempDir dir;
+    KelvoProcess kelvo(dir.path());
+    MakeStore(kelvo);
+    fs::remove(kelvo.DialogLog());
+    // The close's message that the settings could not be saved is left open.
+    kelvo.Environment().insert("KELVO_DIALOG_HOLD", "1");
+    ASSERT_TRUE(kelvo.Start()) << kelvo.Output();
+    RunSql(TablesOf(kelvo) / "KelvoDesktop.db",
+           "CREATE TRIGGER refuse BEFORE UPDATE ON DeskMisc BEGIN "
+           "SELECT RAISE(ABORT, 'attempt to write a readonly database'); END");
+    ::kill(static_cast<pid_t>(kelvo.Pid()), SIGTERM);
+    ASSERT_TRUE(kelvo::test::WaitUntil([&] { return !kelvo.Dialogs().empty(); })) << kelvo.Output();
+    EXPECT_EQ(kelvo.Dialogs().front().rfind("The settings could not be saved", 0), 0u) << kelvo.Dialogs().front();
+    ASSERT_TRUE(kelvo.Running());
+
+    // A second signal, while the close is under way, ends it: the message goes
+    // and the close goes on to its end.
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_EQ(kelvo.Terminate(10000), 1) << kelvo.Output();
+    EXPECT_LT(timer.elapsed(), 10000);
+    EXPECT_EQ(kelvo.Dialogs().size(), 1u);
+}
