@@ -686,6 +686,31 @@ TEST(Program, ATerminationSignalWhileAMessageBoxIsOpenEndsTheProgramAsExitDoes)
     EXPECT_EQ(GetSettingStr(TSettingsText(SettingsTextOf(kelvo)), "First_Use", ""), "False");
 }
 
+TEST(Program, ATerminationSignalWhileTheStartUpAsksAQuestionEndsTheProgram)
+{
+    // The recorded install root is gone: the start-up asks whether to start
+    // on a new store, and nobody answers. The close waits for the start-up,
+    // which waits for the answer.
+    TempDir dir;
+    KelvoProcess kelvo(dir.path());
+    const fs::path gone = dir.path() / "gone";
+    WriteUserRegistryString(kelvo.ConfigHome(), startup::kProductKey, "FirstRun", "false");
+    WriteUserRegistryString(kelvo.ConfigHome(), startup::kProductKey, "InstallRoot", gone.string());
+    kelvo.Environment().insert("KELVO_DIALOG_HOLD", "1");
+    EXPECT_FALSE(kelvo.Start(5000));
+    ASSERT_TRUE(kelvo::test::WaitUntil([&] { return !kelvo.Dialogs().empty(); })) << kelvo.Output();
+    EXPECT_NE(kelvo.Dialogs().front().find(gone.string() + ", whose store"), std::string::npos);
+    ASSERT_TRUE(kelvo.Running());
+
+    // The question goes as its Escape would take it: no new store is made and nothing is recorded.
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_EQ(kelvo.Terminate(10000), 1) << kelvo.Output();
+    EXPECT_LT(timer.elapsed(), 10000);
+    EXPECT_FALSE(fs::exists(kelvo.StartFolder() / "Data" / "Tables"));
+    EXPECT_EQ(ProductValue(kelvo, "InstallRoot"), gone.string());
+}
+
 TEST(Program, ATerminationSignalWhileTheCloseWaitsOnAMessageEndsTheProgram)
 {
     TempDir dir;
