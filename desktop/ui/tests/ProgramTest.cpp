@@ -652,8 +652,9 @@ TEST(Program, AStoreFileEmptiedOrMissingBesideOthersIsSaidAndTheStartChangesNoth
         // Nothing was made or written: the other files are as they were, the emptied one still empty.
         EXPECT_EQ(FilesOf(tables), before);
         EXPECT_EQ(fs::exists(file), c.emptied);
-        if (c.emptied)
+        if (c.emptied) {
             EXPECT_EQ(fs::file_size(file), 0u);
+        }
 
         WriteFile(file, saved);
     }
