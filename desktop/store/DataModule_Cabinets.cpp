@@ -10,6 +10,9 @@
 #include <utility>
 #include <vector>
 
+#include "desktop/store/StoreFiles.h"
+#include "platform/db/RowDelete.h"
+
 using platform::db::TTable;
 using platform::vcl::Now;
 
@@ -137,6 +140,7 @@ void TCab_Data::OpenStore(const std::function<void(int, int)>& progress)
     if (progress)
         progress(17, 0);
 
+    OpenStoreFiles(session_);
     NESearch.Open();
     NESearch1.Open();
     CascadeIntent.Open();
@@ -272,24 +276,36 @@ void TCab_Data::CompleteCascades()
         return;
     completing_ = true;
     try {
+        // The noted tiles, all at once: a large cascade notes thousands.
         CascadeIntent.Refresh();
-        for (CascadeIntent.First(); !CascadeIntent.Eof(); CascadeIntent.First()) {
-            const int tileId = CascadeIntent.FieldByName("TileId").AsInteger();
+        std::vector<int> noted;
+        for (CascadeIntent.First(); !CascadeIntent.Eof(); CascadeIntent.Next())
+            noted.push_back(CascadeIntent.FieldByName("TileId").AsInteger());
+        std::sort(noted.begin(), noted.end());
+        noted.erase(std::unique(noted.begin(), noted.end()), noted.end());
+        if (!noted.empty()) {
             {
-                // Only the form's file is written here: its commit is atomic.
+                // Only the forms' file is written here: its commit is atomic.
                 platform::db::TTransaction transaction(session_);
                 if (!cascadeTiles_.Active())
                     cascadeTiles_.Open();
                 cascadeTiles_.Refresh();
-                // A tile row of that id still there was not deleted after all.
-                if (!cascadeTiles_.Locate("ID", tileId))
-                    DeleteFormOfTile(tileId);
+                for (const int tileId : noted) {
+                    // A tile row of that id still there was not deleted after all.
+                    if (!cascadeTiles_.Locate("ID", tileId))
+                        DeleteFormOfTile(tileId);
+                }
                 transaction.Commit();
             }
+            // Then the notes, once the forms are gone for good.
             platform::db::TTransaction transaction(session_);
-            while (CascadeIntent.Locate("TileId", tileId))
-                CascadeIntent.Delete();
+            platform::db::TRowDelete note(session_, "KelvoCabinets", "CascadeIntent", {"TileId"});
+            for (const int tileId : noted)
+                note.Run({tileId});
             transaction.Commit();
+            // The program's cursors move off the rows that went.
+            CascadeIntent.Refresh();
+            Fields.Refresh();
         }
     } catch (const std::exception& e) {
         WriteActivityLog(desk_, std::string("The form records of deleted tiles are removed at the next start: ") + e.what());
@@ -368,15 +384,17 @@ void TCab_Data::DeleteFormOfTile(int id)
 {
     if (!Fields.Locate("Parent_Id;ModelAlias", {id, 0}))
         return;
-    // Only the live fields of the form go; past versions stay.
-    SelectLiveFormFields(*this);
+    const int formId = Fields.FieldByName("ID").AsInteger();
+    // Only the live fields of the form go; past versions stay. Each table
+    // in one statement, announced as its delete handler announces it.
     for (TTable* fields : {&F_Book, &F_CheckBox, &F_Rank, &F_Date, &F_List, &F_Text}) {
-        fields->First();
-        while (!fields->IsEmpty())
-            fields->Delete();
-        fields->CancelRange();
+        platform::db::TRowDelete live(session_, "KelvoFields", fields->TableName(), {"Parent_Id", "stop_time"});
+        if (live.Run({formId, 0.0}) > 0)
+            After_Code(*fields);
     }
-    Fields.Delete();
+    platform::db::TRowDelete form(session_, "KelvoFields", "Fields", {"ID"});
+    if (form.Run({formId}) > 0)
+        After_Code(Fields);
 }
 
 void TCab_Data::FieldsNewRecord(TTable& t)

@@ -226,6 +226,8 @@ int CopyBenchItemToDesktop(TDesktop& desk, const TDeskItemModel& bench, TDeskPag
     TDeskItem item = bench.Item(row);
     const int fromDeskId = item.DeskId;
     if (item.Kind == dkFile || item.Kind == dkFolder) {
+        if (!StoredPageNameUsable(desk, page.Name))
+            return 0;  // the page has no folder to copy into
         const std::string copy = CopyEntryInto(desk, item, PageFolderOf(desk, page.Name),
                                                "This file/folder already exists on this desktop\rand cannot be moved");
         if (copy.empty())

@@ -45,31 +45,6 @@ bool RecycleFile(TDesktop& desk, const std::string& file)
     return true;
 }
 
-void DeleteFolderTree(TDesktop& desk, const std::string& folder)
-{
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    const std::string last = platform::paths::FileName(platform::paths::WithoutSep(folder));
-    // A link to a folder is never walked: the files behind it are not the program's.
-    if (fs::is_symlink(platform::paths::WithoutSep(folder), ec)) {
-        WriteActivityLog(desk, "Unable to delete Directory: " + last, true);
-        return;
-    }
-    std::vector<std::string> files;
-    for (const auto& entry : fs::directory_iterator(folder, ec)) {
-        const std::string name = entry.path().filename().string();
-        // Hidden entries and sub-folders are left, as the original's listing left them.
-        if (!name.empty() && name[0] != '.' && entry.is_regular_file(ec) && !entry.is_symlink(ec))
-            files.push_back(entry.path().string());
-    }
-    for (const std::string& file : files)
-        RecycleFile(desk, file);
-    if (fs::remove(platform::paths::WithoutSep(folder), ec) && !ec)
-        WriteActivityLog(desk, "Directory Deleted: " + last, true);
-    else
-        WriteActivityLog(desk, "Unable to delete Directory: " + last, true);
-}
-
 namespace {
 
 // Where a path really lies: the links among its folders resolved, its last
@@ -100,6 +75,38 @@ bool InProgramsFolders(TDesktop& desk, const std::string& path)
 }
 
 }  // namespace
+
+void DeleteFolderTree(TDesktop& desk, const std::string& folder)
+{
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const std::string last = platform::paths::FileName(platform::paths::WithoutSep(folder));
+    // Only a folder inside the program's own folders is ever emptied, whatever
+    // a damaged store names; and a link to a folder is never walked: the files
+    // behind it are not the program's.
+    if (!InProgramsFolders(desk, folder)) {
+        WriteActivityLog(desk, "Unable to delete Directory: " + folder + " (it lies outside the program's folders)", true);
+        return;
+    }
+    if (fs::is_symlink(platform::paths::WithoutSep(folder), ec)) {
+        WriteActivityLog(desk, "Unable to delete Directory: " + last, true);
+        return;
+    }
+    std::vector<std::string> files;
+    for (const auto& entry : fs::directory_iterator(folder, ec)) {
+        const std::string name = entry.path().filename().string();
+        // Hidden entries and sub-folders are left, as the original's listing left them.
+        if (!name.empty() && name[0] != '.' && entry.is_regular_file(ec) && !entry.is_symlink(ec))
+            files.push_back(entry.path().string());
+    }
+    for (const std::string& file : files)
+        RecycleFile(desk, file);
+    if (fs::remove(platform::paths::WithoutSep(folder), ec) && !ec)
+        WriteActivityLog(desk, "Directory Deleted: " + last, true);
+    else
+        WriteActivityLog(desk, "Unable to delete Directory: " + last, true);
+}
+
 
 void DeleteDeskItemTarget(TDesktop& desk)
 {

@@ -136,7 +136,9 @@ std::optional<TDeskPage> LoadDesktopPage(TDesktop& desk, TDeskItemModel& page, c
         return std::nullopt;
     }
     page.SetPageId(row->Id);
-    ShowDeskItems(page, ReadDeskItems(desk, row->Id, row->FolderPage), PageImageListFile(desk, pageName));
+    // A stored name that cannot name a file has no picture file.
+    ShowDeskItems(page, ReadDeskItems(desk, row->Id, row->FolderPage),
+                  StoredPageNameUsable(desk, pageName) ? PageImageListFile(desk, pageName) : std::string());
     return row;
 }
 
@@ -145,7 +147,7 @@ std::string DeskItemPicturesFile(TDesktop& desk, const TDeskItemModel& items)
     if (items.IsBench())
         return BenchImagesFile(desk);
     const std::optional<TDeskPage> page = FindDeskPageById(desk, items.PageId());
-    return page ? PageImageListFile(desk, page->Name) : std::string();
+    return page && StoredPageNameUsable(desk, page->Name) ? PageImageListFile(desk, page->Name) : std::string();
 }
 
 bool SaveDeskItemPictures(TDesktop& desk, const TDeskItemModel& items)

@@ -70,6 +70,23 @@ bool DesktopNameAllowed(TDesktop& desk, const std::string& name)
     return paths::IsInside(MyPagesFolder(desk), paths::Join(MyPagesFolder(desk), name));
 }
 
+bool StoredPageNameUsable(TDesktop& desk, const std::string& name)
+{
+    if (DesktopNameAllowed(desk, name))
+        return true;
+    WriteActivityLog(desk, UnusablePageNameText(name));
+    return false;
+}
+
+std::string UnusablePageNameText(const std::string& name)
+{
+    std::string shown;
+    for (const char c : name)
+        shown += static_cast<unsigned char>(c) < 0x20 || c == 0x7f ? '?' : c;
+    return "The desktop page \"" + shown + "\" has a stored name that cannot name a folder: its folder and "
+           "pictures are left untouched";
+}
+
 bool IsValidDesktopName(TDesktop& desk, const std::string& name)
 {
     if (DesktopNameAllowed(desk, name))
@@ -165,6 +182,10 @@ bool RenameDeskPage(TDesktop& desk, const std::string& oldName, const std::strin
     const std::optional<TDeskPage> page = FindDeskPage(desk, oldName);
     if (!page || newName == oldName || PageNameTaken(desk, newName) || !DesktopNameAllowed(desk, newName))
         return false;
+    if (!StoredPageNameUsable(desk, oldName)) {
+        platform::vcl::ShowMessage(UnusablePageNameText(oldName));
+        return false;
+    }
     const std::string oldFolder = paths::Join(MyPagesFolder(desk), oldName);
     const std::string newFolder = paths::Join(MyPagesFolder(desk), newName);
     const std::string oldPictures = PageImageListFile(desk, oldName);
@@ -237,6 +258,10 @@ void DeleteDeskPage(TDesktop& desk, const std::string& name)
         desk.Data().DeskPages.Delete();
     if (page->FolderPage)
         return;
+    if (!StoredPageNameUsable(desk, name)) {
+        platform::vcl::ShowMessage(UnusablePageNameText(name));
+        return;
+    }
     std::error_code ec;
     std::filesystem::remove(PageImageListFile(desk, name), ec);
     const std::string folder = paths::Join(MyPagesFolder(desk), name);

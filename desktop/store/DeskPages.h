@@ -37,6 +37,13 @@ std::string InvalidDesktopNameText();
 // Whether a name may name a page: none of the nine characters \ / : * ? " < > |,
 // not "." or "..", no control character, and its folder lies inside "My Pages".
 bool DesktopNameAllowed(TDesktop& desk, const std::string& name);
+// Whether a page name read from the store may become a path, as a typed name
+// must (DesktopNameAllowed). A damaged desk table may hold any text: a name
+// that may not is written to the activity log, and its page's folder and
+// picture file are left alone.
+bool StoredPageNameUsable(TDesktop& desk, const std::string& name);
+// The message that a stored page name cannot name a folder.
+std::string UnusablePageNameText(const std::string& name);
 // DesktopNameAllowed; a name that is not shows InvalidDesktopNameText() first.
 bool IsValidDesktopName(TDesktop& desk, const std::string& name);
 // "Bench" in any letter case: the bench's own row.
@@ -66,7 +73,8 @@ bool CreatePageFolder(TDesktop& desk, const std::string& name);
 
 // Renames a page: its folder, its picture file, its row, and the locations of
 // its file and folder items that lie inside its old folder. A folder or file
-// that cannot be renamed is said in a message and nothing is changed.
+// that cannot be renamed is said in a message and nothing is changed; so is
+// a stored old name that cannot name a folder (StoredPageNameUsable).
 bool RenameDeskPage(TDesktop& desk, const std::string& oldName, const std::string& newName);
 
 // Deletes the DeskItems rows of a page, with deleteTargets also what they
@@ -75,5 +83,6 @@ void DeletePageRecords(TDesktop& desk, int pageId, bool deleteTargets);
 
 // Deletes a page: its items (with their files and folders, unless it is a
 // folder page), its lines and its row; unless it is a folder page also its
-// picture file and its folder.
+// picture file and its folder. A stored name that cannot name a folder
+// (StoredPageNameUsable) is said in a message, and only the records go.
 void DeleteDeskPage(TDesktop& desk, const std::string& name);

@@ -1,7 +1,14 @@
 #include "desktop/store/NERecords.h"
 
+#include <QCoreApplication>
+#include <QEventLoop>
+
 #include <algorithm>
+#include <chrono>
+#include <cstddef>
 #include <exception>
+#include <memory>
+#include <string>
 
 #include "desktop/store/ActivityLog.h"
 #include "desktop/store/DataModule_Cabinets.h"
@@ -10,8 +17,11 @@
 #include "desktop/store/GridFunctions.h"
 #include "desktop/store/Desktop.h"
 #include "desktop/store/NERows.h"
+#include "desktop/store/TilePauses.h"
 #include "desktop/store/TileRecords.h"
+#include "platform/db/RowDelete.h"
 #include "platform/db/Session.h"
+#include "platform/db/Table.h"
 #include "platform/vcl/Dialogs.h"
 
 using platform::vcl::ShowMessage;
@@ -34,15 +44,107 @@ void ReportFailedDeletion(const std::string& what, const std::string& name, cons
     ShowMessage("The " + what + " " + name + " could not be deleted; nothing was changed.\r" + e.what());
 }
 
-// Deletes the listed NEs that are still there, in one transaction.
+// A deletion that takes long keeps the window painting and says in the
+// status bar how far it is: now and then it lets events run, all but the
+// user's input, which waits until it ends; requests from outside are held
+// meanwhile. So no store command runs inside its transaction.
+class LongDeletion {
+public:
+    LongDeletion(TDesktop& desk, std::size_t total)
+        : desk_(desk), total_(total), hold_(desk.Pauses), last_(std::chrono::steady_clock::now())
+    {
+    }
+    LongDeletion(const LongDeletion&) = delete;
+    LongDeletion& operator=(const LongDeletion&) = delete;
+
+    void Step(std::size_t done)
+    {
+        if (done % 256 != 0)
+            return;
+        const auto now = std::chrono::steady_clock::now();
+        if (now - last_ < std::chrono::milliseconds(100))
+            return;
+        last_ = now;
+        emit desk_.Events().StatusMessage("Deleting Knowledge Elements: " + std::to_string(done) + " of "
+                                          + std::to_string(total_));
+        if (QCoreApplication::instance())
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+
+private:
+    TDesktop& desk_;
+    std::size_t total_;
+    TTileRequestHold hold_;
+    std::chrono::steady_clock::time_point last_;
+};
+
+// Deletes the live rows of the listed NEs that are still there, each with
+// every tile of it (live and past), in one transaction: all or nothing. The
+// log lines, the notes of the tiles' forms (CascadeIntent) and the change
+// announcements are those of the tables' delete handlers; but the rows go
+// through prepared statements, and cursors of their own read them, so that
+// the program's cursors do not read their neighbours again after each row,
+// and a cascade of hundreds of thousands of NEs takes seconds, not minutes.
 void DeleteListed(TDesktop& desk, const std::vector<int>& list)
 {
-    auto& ne = desk.Data().NESearch;
-    platform::db::TTransaction transaction(desk.Data().Session());
-    for (int listed : list)
-        if (LocateCurrentNE(desk, listed))
-            ne.Delete();
+    using platform::db::TTable;
+    TCab_Data& data = desk.Data();
+    platform::db::TSession& session = data.Session();
+    data.NESearch.Cancel();
+    data.TileSearch.Cancel();
+    const auto readOnly = [&session](const char* database, const char* table, const char* index) {
+        auto t = std::make_unique<TTable>(session);
+        t->SetDatabaseName(database);
+        t->SetTableName(table);
+        t->SetIndexName(index);
+        t->SetReadOnly(true);
+        t->Open();
+        return t;
+    };
+    const auto nes = readOnly("KelvoCabinets", "Address", "PrimaryKey");
+    const auto tiles = readOnly("KelvoCabinets", "Address_File_Association", "ne_id");
+    const auto forms = readOnly("KelvoFields", "Fields", "ObjModel");
+    platform::db::TField& neName = nes->FieldByName("ne_long_name");
+    platform::db::TField& tileId = tiles->FieldByName("ID");
+    platform::db::TField& tileName = tiles->FieldByName("file_long_name");
+    if (!data.CascadeIntent.Active())
+        data.CascadeIntent.Open();
+
+    LongDeletion progress(desk, list.size());
+    platform::db::TTransaction transaction(session);
+    platform::db::TRowDelete deleteNE(session, "KelvoCabinets", "Address", {"ID", "stop_time"});
+    platform::db::TRowDelete deleteTiles(session, "KelvoCabinets", "Address_File_Association", {"Parent_id"});
+    bool nesDeleted = false;
+    bool tilesDeleted = false;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        progress.Step(i);
+        const int id = list[i];
+        if (!nes->Locate("ID;stop_time", {id, 0.0}))
+            continue;
+        WriteActivityLog(desk, "Deleting NE: " + neName.AsString());
+        // Each tile's form goes once this has committed: the note says so until then.
+        tiles->SetRange({id}, {id});
+        for (; !tiles->Eof(); tiles->Next()) {
+            WriteActivityLog(desk, "Deleting Tile: " + tileName.AsString());
+            const int tile = tileId.AsInteger();
+            if (!forms->Locate("Parent_Id;ModelAlias", {tile, 0}))
+                continue;
+            data.CascadeIntent.Append();
+            data.CascadeIntent.FieldByName("TileId").SetAsInteger(tile);
+            data.CascadeIntent.Post();
+        }
+        tilesDeleted = deleteTiles.Run({id}) > 0 || tilesDeleted;
+        nesDeleted = deleteNE.Run({id, 0.0}) > 0 || nesDeleted;
+    }
+    // The changes are announced once committed, as the delete handlers' are.
+    if (tilesDeleted && data.TileSearch.AfterDelete)
+        data.TileSearch.AfterDelete(data.TileSearch);
+    if (nesDeleted && data.NESearch.AfterDelete)
+        data.NESearch.AfterDelete(data.NESearch);
     transaction.Commit();
+    // The program's cursors move off the rows that went.
+    data.NESearch.Refresh();
+    data.TileSearch.Refresh();
 }
 
 }  // namespace

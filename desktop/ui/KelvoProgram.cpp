@@ -1,8 +1,12 @@
 #include "desktop/ui/KelvoProgram.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QPointer>
 #include <QSocketNotifier>
+#include <QTimer>
 
+#include <cerrno>
 #include <csignal>
 #include <memory>
 
@@ -36,40 +40,132 @@ int signalPipe[2] = {-1, -1};
 
 void OnTerminationSignal(int)
 {
+    const int saved = errno;
     const char byte = 1;
     [[maybe_unused]] const auto written = ::write(signalPipe[1], &byte, 1);
+    errno = saved;
 }
 
 // SIGTERM and SIGINT close the main window as Exit does, so that its close
-// handler saves; the signal only wakes the event loop, which does the rest.
-void CloseMainWindowOnSignals(QObject* owner, TMainForm* mainForm)
-{
-    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signalPipe) != 0)
-        return;
-    auto* notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, owner);
-    QObject::connect(notifier, &QSocketNotifier::activated, mainForm, [mainForm] {
-        char byte;
-        [[maybe_unused]] const auto got = ::read(signalPipe[0], &byte, 1);
-        mainForm->close();
-    });
-    struct sigaction action {};
-    action.sa_handler = OnTerminationSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    sigaction(SIGTERM, &action, nullptr);
-    sigaction(SIGINT, &action, nullptr);
-}
+// handler saves, and then end the program, whatever runs when the signal
+// comes. The signal handler only writes to a pipe that wakes the event loop
+// (any loop, a nested one too); the rest runs on the main thread:
+// - a message box or dialog that is open is dismissed, as its Escape would,
+//   so that the code waiting on it goes on;
+// - the main window is closed; while the start-up runs or a close is already
+//   under way it refuses, and the close is tried again until it is done;
+// - once closed, the program ends even when other windows (a notice left
+//   open) would have kept it running.
+// Signals that come before the main window exists are kept until it does.
+class TerminationOnSignals : public QObject {
+public:
+    TerminationOnSignals()
+    {
+        if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, signalPipe) != 0)
+            return;
+        struct sigaction action {};
+        action.sa_handler = OnTerminationSignal;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESTART;
+        sigaction(SIGTERM, &action, nullptr);
+        sigaction(SIGINT, &action, nullptr);
+    }
+    ~TerminationOnSignals() override { Stop(); }
+    TerminationOnSignals(const TerminationOnSignals&) = delete;
+    TerminationOnSignals& operator=(const TerminationOnSignals&) = delete;
+
+    // Once the application exists: the pipe's reader on its event loop.
+    void Listen()
+    {
+        retry_ = std::make_unique<QTimer>();
+        retry_->setSingleShot(true);
+        retry_->setInterval(100);
+        connect(retry_.get(), &QTimer::timeout, this, [this] { Close(); });
+        if (signalPipe[0] < 0)
+            return;
+        notifier_ = std::make_unique<QSocketNotifier>(signalPipe[0], QSocketNotifier::Read);
+        connect(notifier_.get(), &QSocketNotifier::activated, this, [this] {
+            char bytes[64];
+            while (::read(signalPipe[0], bytes, sizeof bytes) > 0) {
+            }
+            requested_ = true;
+            Close();
+        });
+    }
+
+    // The main window, shown; a signal that came before it is acted on now.
+    void SetMainForm(TMainForm* mainForm)
+    {
+        mainForm_ = mainForm;
+        if (requested_ && retry_)
+            retry_->start(0);
+    }
+    // Once the message loop has ended: a signal from now on ends the process
+    // at once, as nothing is left to save.
+    void Stop()
+    {
+        signal(SIGTERM, SIG_DFL);
+        signal(SIGINT, SIG_DFL);
+        mainForm_ = nullptr;
+        notifier_.reset();
+        retry_.reset();
+    }
+
+private:
+    void Close()
+    {
+        if (!requested_ || !mainForm_)
+            return;
+        // Menus and boxes first: each goes as its Escape key would take it
+        // away, and the close comes on the next turn, once the code that
+        // waited on them has gone on.
+        bool dismissed = false;
+        while (QWidget* popup = QApplication::activePopupWidget()) {
+            popup->close();
+            dismissed = true;
+            if (QApplication::activePopupWidget() == popup)
+                break;
+        }
+        while (QWidget* modal = QApplication::activeModalWidget()) {
+            if (auto* dialog = qobject_cast<QDialog*>(modal))
+                dialog->reject();
+            else
+                modal->close();
+            dismissed = true;
+            if (QApplication::activeModalWidget() == modal)
+                break;
+        }
+        if (!dismissed && mainForm_->close()) {
+            QCoreApplication::quit();
+            return;
+        }
+        // A box was dismissed, the start-up is still running, or a close
+        // already under way has not ended: tried again shortly.
+        if (retry_)
+            retry_->start();
+    }
+
+    std::unique_ptr<QSocketNotifier> notifier_;
+    QPointer<TMainForm> mainForm_;
+    std::unique_ptr<QTimer> retry_;
+    bool requested_ = false;
+};
 
 }  // namespace
 
 int RunKelvo(int argc, char** argv, TBrowserMaker browser)
 {
+    // A termination signal from the first moment on is kept to close the program as Exit does.
+    TerminationOnSignals termination;
     // The application, with the dialog service and the program starter.
     platform::vcl::Application app(argc, argv);
+    termination.Listen();
     app.setQuitOnLastWindowClosed(false);
     ApplyProgramLook(app);
     platform::vcl::QtDialogs qtDialogs;
     auto scripted = platform::vcl::ScriptedDialogs::FromEnvironment();
+    if (scripted)
+        scripted->SetShownBy(&qtDialogs);
     platform::vcl::SetDialogs(scripted ? static_cast<platform::vcl::DialogService*>(scripted.get()) : &qtDialogs);
     platform::shell::QtStarter starter;
     platform::shell::SetStarter(&starter);
@@ -101,7 +197,6 @@ int RunKelvo(int argc, char** argv, TBrowserMaker browser)
     // Made with the other forms and never shown.
     auto testForm = std::make_unique<TTestForm>();
 
-    CloseMainWindowOnSignals(&app, mainForm.get());
     // A test that started the program may drive it (only when the environment asks).
     auto testControl = TTestControl::FromEnvironment(*mainForm);
 
@@ -109,7 +204,9 @@ int RunKelvo(int argc, char** argv, TBrowserMaker browser)
     // start-up that failed ends the loop without saving over good settings.
     QObject::connect(&app, &QGuiApplication::lastWindowClosed, &app, &QCoreApplication::quit);
     mainForm->show();
+    termination.SetMainForm(mainForm.get());
     int result = app.exec();
+    termination.Stop();
     if ((mainForm->StartupFailed() || mainForm->SaveFailed()) && result == 0)
         result = 1;
     testControl.reset();

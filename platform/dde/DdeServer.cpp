@@ -57,8 +57,10 @@ struct DdeServer::Connection {
     std::string out;
     DdeServerConv* conv = nullptr;  // the topic the connection came to
     bool open = false;              // Hello accepted
-    TimerPtr idle;                  // closes the connection when it stays silent
+    TimerPtr idle;                  // closes the connection when it completes no frame in time
     int owed = 0;                   // requests and pokes not answered yet
+    // When the connection last came in, completed a frame or was answered.
+    std::chrono::steady_clock::time_point active;
 };
 
 DdeServer::DdeServer(std::string service, QObject* parent) : DdeServer(std::move(service), ::geteuid(), parent) {}
@@ -137,7 +139,37 @@ void DdeServer::DropConnectionsOf(const DdeServerConv* conv)
 
 bool DdeServer::Accepting() const
 {
-    return connections_.size() < limits_.maxConnections && !acceptPauseTimer_.isActive();
+    if (acceptPauseTimer_.isActive())
+        return false;
+    return connections_.size() < limits_.maxConnections || IdleLongest().has_value();
+}
+
+std::optional<std::uint64_t> DdeServer::IdleLongest() const
+{
+    std::optional<std::uint64_t> chosen;
+    const Connection* best = nullptr;
+    for (const auto& [id, connection] : connections_) {
+        if (connection->owed > 0)
+            continue;
+        const bool before = !best || (!connection->open && best->open)
+                            || (connection->open == best->open && connection->active < best->active);
+        if (before) {
+            best = connection.get();
+            chosen = id;
+        }
+    }
+    return chosen;
+}
+
+bool DdeServer::MakeRoom()
+{
+    while (connections_.size() >= limits_.maxConnections) {
+        const auto idle = IdleLongest();
+        if (!idle)
+            return false;
+        connections_.erase(*idle);
+    }
+    return true;
 }
 
 void DdeServer::UpdateAccepting()
@@ -157,7 +189,10 @@ void DdeServer::PauseAccepting()
 
 void DdeServer::AcceptPending(Registration* registration)
 {
-    while (Accepting()) {
+    // A burst of clients is taken in turns of half the connection limit, so
+    // that those accepted are read from before later ones may push them out.
+    std::size_t turn = std::max<std::size_t>(1, limits_.maxConnections / 2);
+    while (turn-- > 0 && Accepting()) {
         int error = 0;
         Fd fd = AcceptOne(registration->listener.fd.Get(), &error);
         if (!fd) {
@@ -174,6 +209,8 @@ void DdeServer::AcceptPending(Registration* registration)
         const auto uid = PeerUid(fd.Get());
         if (!uid || *uid != trustedUid_)
             continue;  // another user's client: closed unanswered
+        if (!MakeRoom())
+            break;  // every connection is owed an answer: this client is closed
         const std::uint64_t id = nextConnection_++;
         auto connection = std::make_unique<Connection>();
         connection->conv = registration->conv;
@@ -185,7 +222,8 @@ void DdeServer::AcceptPending(Registration* registration)
         // Data may have arrived before the notifier existed.
         ReadFrom(id);
     }
-    // At the connection limit: the listeners rest until a connection closes.
+    // When every connection is owed an answer, the listeners rest until one
+    // closes or is answered.
     UpdateAccepting();
 }
 
@@ -195,6 +233,7 @@ void DdeServer::RestartIdleTimer(std::uint64_t id)
     if (it == connections_.end())
         return;
     Connection& connection = *it->second;
+    connection.active = std::chrono::steady_clock::now();
     if (!connection.idle) {
         connection.idle.reset(new QTimer);
         connection.idle->setSingleShot(true);
@@ -230,7 +269,8 @@ void DdeServer::ReadFrom(std::uint64_t id)
             Drop(id);
             return;
         }
-        RestartIdleTimer(id);
+        // Only whole frames count as activity: a client that trickles bytes
+        // without completing a frame is closed when its time is up.
         connection.frames.Feed(chunk);
         Frame frame;
         for (;;) {
@@ -241,6 +281,7 @@ void DdeServer::ReadFrom(std::uint64_t id)
                 Drop(id);
                 return;
             }
+            RestartIdleTimer(id);
             HandleFrame(id, connection, frame);
             if (!connections_.contains(id))
                 return;
@@ -282,6 +323,8 @@ void DdeServer::HandleFrame(std::uint64_t id, Connection& connection, Frame& fra
         if (auto it = connections_.find(id); it != connections_.end()) {
             --it->second->owed;
             RestartIdleTimer(id);
+            if (it->second->owed == 0)
+                UpdateAccepting();  // it may make room for a new client again
         }
         Send(id, reply);
     };

@@ -10,8 +10,11 @@
 // execute is acknowledged as soon as it is queued and is handled even when its
 // client has already closed the conversation. Misbehaving clients cannot use
 // the server up (DdeServerLimits): the waiting transactions are bounded, the
-// connections open at once are bounded, an idle connection is closed, and
-// accepting pauses when it fails (no file handle left) instead of spinning. A client on the server's own
+// connections open at once are bounded, a connection that completes no frame
+// within the time limit is closed (bytes that make no whole frame do not
+// count), a new client still comes in at the connection limit (the
+// connection idle longest makes room), and accepting pauses when it fails (no
+// file handle left) instead of spinning. A client on the server's own
 // thread is served while it waits (InProcessServers.h), so a program can talk
 // to a service it offers itself, such as a test's fake of an outside program.
 
@@ -22,6 +25,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,11 +42,13 @@ namespace platform::dde {
 struct DdeServerLimits {
     // Transactions waiting for their turn; one more is refused (Nack).
     std::size_t maxPending = 256;
-    // Connections open at once; further clients wait unaccepted (in the
-    // socket's backlog) until one closes.
+    // Connections open at once. A client that comes when all are taken is
+    // still accepted: the connection idle longest is closed for it (one that
+    // never said hello before one that did; never one owed an answer).
     std::size_t maxConnections = 64;
-    // A connection that sends nothing for this long, with no answer owed to
-    // it, is closed.
+    // A connection that completes no frame for this long, with no answer owed
+    // to it, is closed: a trickle of bytes that makes no whole frame is not
+    // activity.
     std::chrono::milliseconds idleTimeout{10000};
     // When accepting fails (as when the process has no file handle left),
     // accepting pauses this long, twice as long after each failure in a row
@@ -101,9 +107,17 @@ private:
     struct Connection;
 
     void AcceptPending(Registration* registration);
-    // Whether new connections are accepted now: below the connection limit
-    // and not pausing after a failed accept.
+    // Whether new connections are accepted now: not pausing after a failed
+    // accept, and below the connection limit or with a connection that may
+    // make room.
     bool Accepting() const;
+    // The connection to close for a new client at the connection limit: of
+    // those owed no answer, one that never said hello before one that did,
+    // each the one idle longest. None when every connection is owed an answer.
+    std::optional<std::uint64_t> IdleLongest() const;
+    // Whether a new client may come in, closing the connection idle longest
+    // when the limit is reached.
+    bool MakeRoom();
     void UpdateAccepting();
     void PauseAccepting();
     void RestartIdleTimer(std::uint64_t id);

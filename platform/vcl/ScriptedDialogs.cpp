@@ -44,6 +44,8 @@ void ScriptedDialogs::Log(const std::string& line)
 Answer ScriptedDialogs::Message(const MessageRequest& request)
 {
     Log(OneLine(request.text));
+    if (++messages_ == hold_ && shownBy_)
+        return shownBy_->Message(request);
     return next_ < answers_.size() ? answers_[next_++] : FirstButton(request.buttons);
 }
 
@@ -98,7 +100,10 @@ std::unique_ptr<ScriptedDialogs> ScriptedDialogs::FromEnvironment()
     if (!log || !*log)
         return nullptr;
     const char* answers = std::getenv("KELVO_DIALOG_ANSWERS");
-    return std::make_unique<ScriptedDialogs>(log, ParseAnswers(answers ? answers : ""));
+    auto dialogs = std::make_unique<ScriptedDialogs>(log, ParseAnswers(answers ? answers : ""));
+    if (const char* hold = std::getenv("KELVO_DIALOG_HOLD"); hold && *hold)
+        dialogs->HoldMessage(std::atoi(hold));
+    return dialogs;
 }
 
 }  // namespace platform::vcl

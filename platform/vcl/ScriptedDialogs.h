@@ -5,7 +5,10 @@
 // input boxes and file dialogs are cancelled. A program installs it only when
 // the environment asks for it (KELVO_DIALOG_LOG names the log file,
 // KELVO_DIALOG_ANSWERS the answers: "yes,no,ok,cancel,..."), so a test can
-// start the real program without a person at its message boxes.
+// start the real program without a person at its message boxes. A test that
+// needs a box left open sets KELVO_DIALOG_HOLD to its number (the first
+// message is 1): that message is logged, then shown as the program shows it
+// (SetShownBy) and waits there for an answer.
 
 #include <memory>
 #include <string>
@@ -25,6 +28,11 @@ public:
     // Logged as a message; it takes no answer from the list.
     void Notify(const MessageRequest& request) override;
 
+    // The service that shows the held message; none: it is answered as the others.
+    void SetShownBy(DialogService* service) { shownBy_ = service; }
+    // The number of the message to hold open (0: none).
+    void HoldMessage(int number) { hold_ = number; }
+
     // The service the environment asks for, or nothing.
     static std::unique_ptr<ScriptedDialogs> FromEnvironment();
     // "yes,No,OK" -> the answers; unknown words are skipped.
@@ -36,6 +44,9 @@ private:
     std::string logFile_;
     std::vector<Answer> answers_;
     size_t next_ = 0;
+    DialogService* shownBy_ = nullptr;
+    int hold_ = 0;
+    int messages_ = 0;
 };
 
 }  // namespace platform::vcl

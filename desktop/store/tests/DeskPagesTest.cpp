@@ -435,6 +435,49 @@ TEST_F(DeskPages, DeletingAPageRecyclesOnlyWhatLiesInItsOwnFolders)
     EXPECT_TRUE(Logged("Directory Deleted: Gone"));
 }
 
+TEST_F(DeskPages, StoredPageNamesThatCannotNameAFolderAreNeverUsedAsPaths)
+{
+    // A damaged desk table: pages named ".." (the start folder seen from the
+    // pages folder) and "a/b" (a folder inside another page's folder).
+    const std::string start = Desk().StartFolder;
+    WriteFile(platform::paths::Join(start, "keep.txt"), "the start folder's");
+    WriteFile(platform::paths::Join(start, "...deskimages1028"), "not a page's");
+    WriteFile(PageFolderOf(Desk(), "a") + "keep.txt", "page a's");
+    WriteFile(PageFolderOf(Desk(), "a") + "b/inner.txt", "page a's too");
+    WriteFile(platform::paths::Join(start, "a/b.deskimages1028"), "not a page's");
+    const auto before = [&] {
+        std::vector<std::string> files;
+        for (const auto& entry : fs::recursive_directory_iterator(start))
+            files.push_back(entry.path().string());
+        std::sort(files.begin(), files.end());
+        return files;
+    };
+    const std::vector<std::string> files = before();
+
+    for (const std::string name : {"..", "a/b"}) {
+        SCOPED_TRACE(name);
+        const TDeskPage row = CreateDeskPageRow(Desk(), name);
+        dialogs_.clear();
+        // Shown and saved, it has no picture file; renamed, it stays as it is.
+        ASSERT_TRUE(LoadDesktopPage(Desk(), page_, name));
+        AddItem(dkNE, "12", QRect(0, 0, 48, 48), "an NE", Qt::red);
+        EXPECT_FALSE(SaveDeskItemPictures(Desk(), page_));
+        EXPECT_FALSE(RenameDeskPage(Desk(), name, "Renamed"));
+        EXPECT_TRUE(FindDeskPage(Desk(), name));
+        // Deleted, its records go and no file is touched.
+        DeleteDeskPage(Desk(), name);
+        EXPECT_FALSE(FindDeskPageById(Desk(), row.Id));
+        EXPECT_FALSE(Desk().Data().DeskItems.Locate("Parent_Page", row.Id));
+        EXPECT_EQ(dialogs_.texts(), std::vector<std::string>(2, UnusablePageNameText(name)));
+        EXPECT_TRUE(Logged(UnusablePageNameText(name)));
+        EXPECT_EQ(before(), files);
+    }
+    EXPECT_EQ(kelvo::test::ReadFile(platform::paths::Join(start, "keep.txt")), "the start folder's");
+    EXPECT_EQ(kelvo::test::ReadFile(platform::paths::Join(start, "a/b.deskimages1028")), "not a page's");
+    EXPECT_FALSE(Logged("Directory Deleted"));
+    EXPECT_FALSE(Logged("File Deleted and Recycled"));
+}
+
 class FolderPages : public DeskPages {
 protected:
     void SetUp() override

@@ -3,6 +3,10 @@
 // announces nothing.
 #include <gtest/gtest.h>
 
+#include <QTimer>
+
+#include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,6 +20,8 @@
 #include "desktop/store/tests/StoreFixture.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/vcl/Dialogs.h"
+
+#include <sqlite3.h>
 
 namespace {
 
@@ -51,21 +57,6 @@ struct EventLog {
 };
 
 std::string S(int id) { return std::to_string(id); }
-
-// Refuses to delete the NE of that id while it lives.
-struct RefuseDeletion {
-    RefuseDeletion(TCab_Data& data, int id) : ne(data.NESearch), cascade(ne.BeforeDelete)
-    {
-        ne.BeforeDelete = [id, cascade = cascade](platform::db::TTable& t) {
-            if (t.FieldByName("ID").AsInteger() == id)
-                throw platform::db::EDatabaseError("database is locked");
-            cascade(t);
-        };
-    }
-    ~RefuseDeletion() { ne.BeforeDelete = cascade; }
-    platform::db::TTable& ne;
-    std::function<void(platform::db::TTable&)> cascade;
-};
 
 }  // namespace
 
@@ -116,7 +107,7 @@ TEST(NERecords, DeletionsAnnounceWhatWentAndARefusalNothing)
     EventLog log(store.Desk().Events());
 
     {
-        const RefuseDeletion refuse(store.Data(), x);
+        const RefuseNEDeletion refuse(store.Data(), x, "database is locked");
         EXPECT_FALSE(DeleteNEAlone(store.Desk(), x, cabinet, "X", {c1, g1}));
         EXPECT_FALSE(DeleteNEs(store.Desk(), {y, x}, "Y"));
     }
@@ -224,4 +215,74 @@ TEST(NERecords, ItemCaptionsFollowRenamedTilesAndNEs)
     EXPECT_EQ(page.Item(2).Caption, "Plan");
     EXPECT_EQ(page.Item(3).Caption, "old");  // a tile item whose id is the NE's
     EXPECT_EQ(page.Item(4).Caption, "old");
+}
+
+TEST(NERecords, ALongDeletionLetsEventsRunSaysHowFarItIsAndHoldsRequests)
+{
+    StoreFixture store;
+    // A chain of 30,000 NEs below a cabinet, each the child of the one
+    // before, written straight into the store's file.
+    constexpr int kChain = 30000;
+    const int cabinet = store.AddNE("Chain", 0, 0);
+    sqlite3* db = store.Data().Session().Handle();
+    ASSERT_EQ(sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_stmt* insert = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db,
+                                 "INSERT INTO \"KelvoCabinets\".\"Address\" (\"ID\",\"start_time\",\"stop_time\","
+                                 "\"ne_long_name\",\"Published\",\"level\",\"Locked\",\"Parent_Id\",\"CabPosition\") "
+                                 "VALUES (?1,45000,0,'link',1,?2,0,?3,0)",
+                                 -1, &insert, nullptr),
+              SQLITE_OK);
+    for (int i = 1; i <= kChain; ++i) {
+        sqlite3_bind_int(insert, 1, 1000000 + i);
+        sqlite3_bind_int(insert, 2, std::min(i, 30000));
+        sqlite3_bind_int(insert, 3, i == 1 ? cabinet : 1000000 + i - 1);
+        ASSERT_EQ(sqlite3_step(insert), SQLITE_DONE);
+        sqlite3_reset(insert);
+    }
+    sqlite3_finalize(insert);
+    ASSERT_EQ(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    std::vector<int> list{cabinet};
+    CollectSubtreeIds(store.Desk(), cabinet, list);
+    ASSERT_EQ(list.size(), static_cast<std::size_t>(kChain + 1));
+
+    // What runs while it deletes: a timer (as the window's painting would),
+    // the status bar's messages and the hold on requests from outside.
+    int holds = 0;
+    store.Desk().Pauses.holdRequests = [&holds] {
+        ++holds;
+        return std::shared_ptr<void>(new int(0), [&holds](void* p) {
+            --holds;
+            delete static_cast<int*>(p);
+        });
+    };
+    bool deleting = false;
+    int ticks = 0;
+    bool alwaysHeld = true;
+    std::vector<std::string> messages;
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        if (!deleting)
+            return;
+        ++ticks;
+        alwaysHeld = alwaysHeld && holds > 0;
+    });
+    QObject::connect(&store.Desk().Events(), &TStoreEvents::StatusMessage, [&](const std::string& message) {
+        if (deleting)
+            messages.push_back(message);
+    });
+    tick.start(5);
+    deleting = true;
+    EXPECT_TRUE(DeleteNEs(store.Desk(), list, "Chain"));
+    deleting = false;
+
+    EXPECT_GT(ticks, 0);
+    EXPECT_TRUE(alwaysHeld);
+    EXPECT_EQ(holds, 0);
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(messages.front().rfind("Deleting Knowledge Elements: ", 0), 0u) << messages.front();
+    EXPECT_EQ(messages.back().substr(messages.back().rfind(' ')), " " + std::to_string(kChain + 1));
+    // Every NE of the chain went, and the cabinet with them.
+    for (const int id : {cabinet, 1000001, 1000000 + kChain / 2, 1000000 + kChain})
+        EXPECT_FALSE(LocateNERow(store.Desk(), id)) << id;
 }

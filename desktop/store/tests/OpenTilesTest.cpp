@@ -344,7 +344,9 @@ TEST_F(OpeningTest, TheUsersOwnProgramsReceiveTheDocumentAndItsPage)
 
     kelvo::test::WriteFile(docs / "Manual (v2).pdf", "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n1 0 obj\n<<>>\nendobj\n%%EOF\n");
     kelvo::test::WriteFile(docs / "report.rtf", "{\\rtf1\\ansi Budget}\n");
-    kelvo::test::WriteFile(docs / "data.kelvo-unknown", std::string("\x00\x01\x02\xFF\xFE binary", 14));
+    // Binary content that starts with a NUL: its length comes from the literal itself.
+    constexpr char binary[] = "\x00\x01\x02\xFF\xFE binary";
+    kelvo::test::WriteFile(docs / "data.kelvo-unknown", std::string(binary, sizeof binary - 1));
     OpenTile(store.Desk(), host, AddTile(ftAcrobatSelection, "Manual (v2).pdf", DocsFolder(), "Manual-12"));
     OpenTile(store.Desk(), host, AddTile(ftWordSelection, "report.rtf", DocsFolder(), "Budget"));
     OpenTile(store.Desk(), host, AddTile(ftOther, "data.kelvo-unknown", DocsFolder()));

@@ -39,6 +39,29 @@ int StoreFixture::AddNE(const std::string& name, int level, int parent, bool loc
     return AddNERow(Data(), name, level, parent, locked);
 }
 
+namespace {
+
+void RunOn(TCab_Data& data, const std::string& sql)
+{
+    char* error = nullptr;
+    EXPECT_EQ(sqlite3_exec(data.Session().Handle(), sql.c_str(), nullptr, nullptr, &error), SQLITE_OK)
+        << sql << ": " << (error ? error : "");
+    sqlite3_free(error);
+}
+
+}  // namespace
+
+RefuseNEDeletion::RefuseNEDeletion(TCab_Data& data, int id, const std::string& message) : data_(data)
+{
+    std::string quoted;
+    for (const char c : message)
+        quoted += c == '\'' ? std::string("''") : std::string(1, c);
+    RunOn(data_, "CREATE TEMP TRIGGER refuse_ne_deletion BEFORE DELETE ON \"KelvoCabinets\".\"Address\" WHEN old.\"ID\" = "
+                     + std::to_string(id) + " BEGIN SELECT RAISE(ABORT, '" + quoted + "'); END");
+}
+
+RefuseNEDeletion::~RefuseNEDeletion() { RunOn(data_, "DROP TRIGGER temp.refuse_ne_deletion"); }
+
 int AddNERow(TCab_Data& data, const std::string& name, int level, int parent, bool locked)
 {
     auto& t = data.NESearch;

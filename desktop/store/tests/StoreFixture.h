@@ -50,6 +50,20 @@ QRect StoredDeskItemBounds(TDesktop& desk, int deskId);
 // Adds a live NE row to the data module's NE table and returns its id.
 int AddNERow(TCab_Data& data, const std::string& name, int level, int parent, bool locked = false);
 
+// For its lifetime the store refuses to delete the NE of that id, failing
+// the deletion with SQLite's error `message` (a trigger of the data module's
+// own connection raises it), whichever way the NE is deleted.
+class RefuseNEDeletion {
+public:
+    RefuseNEDeletion(TCab_Data& data, int id, const std::string& message);
+    ~RefuseNEDeletion();
+    RefuseNEDeletion(const RefuseNEDeletion&) = delete;
+    RefuseNEDeletion& operator=(const RefuseNEDeletion&) = delete;
+
+private:
+    TCab_Data& data_;
+};
+
 class StoreFixture {
 public:
     // Opens the whole store in `root` (a fresh temp folder when empty).

@@ -62,6 +62,9 @@ void AddNEs(const KelvoProcess& kelvo, const std::vector<std::tuple<int, std::st
     platform::db::TSession session;
     session.SetInstallRoot(kelvo.StartFolder().string());
     session.SetPrivateDir((kelvo.StartFolder().parent_path() / "writer-private").string());
+    // The whole store, as the program makes it: a file missing beside the others is damage.
+    for (const char* alias : {"KelvoCabinets", "KelvoFields", "KelvoMisc", "KelvoDesktop"})
+        session.OpenDatabase(alias);
     platform::db::TTable nes(session);
     nes.SetDatabaseName("KelvoCabinets");
     nes.SetTableName("Address");

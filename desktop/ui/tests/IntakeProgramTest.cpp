@@ -18,6 +18,7 @@
 #include <set>
 #include <sstream>
 
+#include <signal.h>
 #include <sys/resource.h>
 
 #include "desktop/components/BitmapList.h"
@@ -291,6 +292,28 @@ TEST_F(ProgramServer, RequestsForLinkFilesNotThereYetHoldUpNoOther)
     }
     std::sort(places.begin(), places.end());
     EXPECT_EQ(places, (std::vector<std::string>{"Pexo_ok", "Pexo_w1"}));
+}
+
+TEST_F(ProgramServer, ATerminationSignalDuringATilesCreationEndsTheProgramAsExitDoes)
+{
+    ASSERT_TRUE(pexo_.Loaded());
+    if (!Start())
+        return;
+    // Acknowledged, the request is handled at once: its tile's creation,
+    // with its pauses of a second each that let events run, is under way
+    // when the signal comes.
+    HandOver("Pexo_term");
+    ::kill(static_cast<pid_t>(kelvo_.Pid()), SIGTERM);
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_EQ(kelvo_.WaitForExit(10000), 0) << kelvo_.Output();
+    EXPECT_LT(timer.elapsed(), 10000);
+    EXPECT_TRUE(kelvo_.Dialogs().empty()) << kelvo_.Dialogs().front();
+    // The store is whole: a tile made has its form record.
+    StoreTable tiles(kelvo_.StartFolder(), "KelvoCabinets", "Address_File_Association");
+    StoreTable forms(kelvo_.StartFolder(), "KelvoFields", "Fields");
+    for (tiles->First(); !tiles->Eof(); tiles->Next())
+        EXPECT_TRUE(forms->Locate("Parent_Id", tiles->FieldByName("ID").AsInteger()));
 }
 
 TEST_F(ProgramServer, ManyConnectionsAtOnceTakeOnlySoManyFileHandles)

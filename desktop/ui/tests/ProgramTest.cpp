@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <thread>
 
@@ -601,4 +602,138 @@ TEST(Program, APageWithItemsSurvivesARestart)
     EXPECT_EQ(items.FieldByName("Alias").AsString(), "an NE");
     EXPECT_EQ(items.FieldByName("Image_Ref").AsInteger(), 1);
     EXPECT_TRUE(fs::exists(file));
+}
+
+namespace {
+
+// Every file of a folder with its bytes.
+std::map<std::string, std::string> FilesOf(const fs::path& folder)
+{
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::directory_iterator(folder))
+        files[entry.path().filename().string()] = ReadFile(entry.path());
+    return files;
+}
+
+}  // namespace
+
+TEST(Program, AStoreFileEmptiedOrMissingBesideOthersIsSaidAndTheStartChangesNothing)
+{
+    TempDir dir;
+    KelvoProcess kelvo(dir.path());
+    MakeStore(kelvo);
+    const fs::path tables = TablesOf(kelvo);
+    const struct {
+        const char* file;
+        bool emptied;  // else removed
+    } cases[] = {{"KelvoCabinets.db", true}, {"KelvoFields.db", true}, {"KelvoMisc.db", true},
+                 {"KelvoDesktop.db", true},  {"KelvoMisc.db", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + (c.emptied ? " emptied" : " removed"));
+        const fs::path file = tables / c.file;
+        const std::string saved = ReadFile(file);
+        ASSERT_FALSE(saved.empty());
+        fs::remove(tables / (std::string(c.file) + "-wal"));
+        fs::remove(tables / (std::string(c.file) + "-shm"));
+        if (c.emptied)
+            fs::resize_file(file, 0);
+        else
+            fs::remove(file);
+        const auto before = FilesOf(tables);
+
+        fs::remove(kelvo.DialogLog());
+        EXPECT_FALSE(kelvo.Start());
+        EXPECT_EQ(kelvo.WaitForExit(), 1) << kelvo.Output();
+        const auto dialogs = kelvo.Dialogs();
+        ASSERT_EQ(dialogs.size(), 1u);
+        EXPECT_EQ(dialogs[0].rfind("The store file " + file.string() + (c.emptied ? " is empty" : " is missing"), 0), 0u)
+            << dialogs[0];
+        EXPECT_NE(dialogs[0].find("\\rTerminating the Kelvo Desktop"), std::string::npos) << dialogs[0];
+        // Nothing was made or written: the other files are as they were, the emptied one still empty.
+        EXPECT_EQ(FilesOf(tables), before);
+        EXPECT_EQ(fs::exists(file), c.emptied);
+        if (c.emptied) {
+            EXPECT_EQ(fs::file_size(file), 0u);
+        }
+
+        WriteFile(file, saved);
+    }
+    // With every file back, the store opens as before, without a word.
+    fs::remove(kelvo.DialogLog());
+    ASSERT_TRUE(kelvo.Start()) << kelvo.Output();
+    EXPECT_EQ(kelvo.Terminate(), 0);
+    EXPECT_TRUE(kelvo.Dialogs().empty()) << kelvo.Dialogs().front();
+}
+
+TEST(Program, ATerminationSignalWhileAMessageBoxIsOpenEndsTheProgramAsExitDoes)
+{
+    // The first run's message that the add-ins installer is missing is left
+    // open, as a user away from the screen leaves it.
+    TempDir dir;
+    KelvoProcess kelvo(dir.path());
+    kelvo.Environment().insert("KELVO_DIALOG_HOLD", "1");
+    kelvo.Start();
+    ASSERT_TRUE(kelvo::test::WaitUntil([&] { return !kelvo.Dialogs().empty(); }, std::chrono::seconds(60)))
+        << kelvo.Output();
+    ASSERT_EQ(kelvo.Dialogs(), std::vector<std::string>{"Could not locate Addins installation file"});
+    ASSERT_TRUE(kelvo.Running());
+
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_EQ(kelvo.Terminate(10000), 0) << kelvo.Output();
+    EXPECT_LT(timer.elapsed(), 10000);
+    // Its close saved as Exit saves.
+    EXPECT_NE(ProductValue(kelvo, "DesktopLeft"), "<missing>");
+    EXPECT_EQ(GetSettingStr(TSettingsText(SettingsTextOf(kelvo)), "First_Use", ""), "False");
+}
+
+TEST(Program, ATerminationSignalWhileTheStartUpAsksAQuestionEndsTheProgram)
+{
+    // The recorded install root is gone: the start-up asks whether to start
+    // on a new store, and nobody answers. The close waits for the start-up,
+    // which waits for the answer.
+    TempDir dir;
+    KelvoProcess kelvo(dir.path());
+    const fs::path gone = dir.path() / "gone";
+    WriteUserRegistryString(kelvo.ConfigHome(), startup::kProductKey, "FirstRun", "false");
+    WriteUserRegistryString(kelvo.ConfigHome(), startup::kProductKey, "InstallRoot", gone.string());
+    kelvo.Environment().insert("KELVO_DIALOG_HOLD", "1");
+    EXPECT_FALSE(kelvo.Start(5000));
+    ASSERT_TRUE(kelvo::test::WaitUntil([&] { return !kelvo.Dialogs().empty(); })) << kelvo.Output();
+    EXPECT_NE(kelvo.Dialogs().front().find(gone.string() + ", whose store"), std::string::npos);
+    ASSERT_TRUE(kelvo.Running());
+
+    // The question goes as its Escape would take it: no new store is made and nothing is recorded.
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_EQ(kelvo.Terminate(10000), 1) << kelvo.Output();
+    EXPECT_LT(timer.elapsed(), 10000);
+    EXPECT_FALSE(fs::exists(kelvo.StartFolder() / "Data" / "Tables"));
+    EXPECT_EQ(ProductValue(kelvo, "InstallRoot"), gone.string());
+}
+
+TEST(Program, ATerminationSignalWhileTheCloseWaitsOnAMessageEndsTheProgram)
+{
+    TempDir dir;
+    KelvoProcess kelvo(dir.path());
+    MakeStore(kelvo);
+    fs::remove(kelvo.DialogLog());
+    // The close's message that the settings could not be saved is left open.
+    kelvo.Environment().insert("KELVO_DIALOG_HOLD", "1");
+    ASSERT_TRUE(kelvo.Start()) << kelvo.Output();
+    RunSql(TablesOf(kelvo) / "KelvoDesktop.db",
+           "CREATE TRIGGER refuse BEFORE UPDATE ON DeskMisc BEGIN "
+           "SELECT RAISE(ABORT, 'attempt to write a readonly database'); END");
+    ::kill(static_cast<pid_t>(kelvo.Pid()), SIGTERM);
+    ASSERT_TRUE(kelvo::test::WaitUntil([&] { return !kelvo.Dialogs().empty(); })) << kelvo.Output();
+    EXPECT_EQ(kelvo.Dialogs().front().rfind("The settings could not be saved", 0), 0u) << kelvo.Dialogs().front();
+    ASSERT_TRUE(kelvo.Running());
+
+    // A second signal, while the close is under way, ends it: the message goes
+    // and the close goes on to its end.
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_EQ(kelvo.Terminate(10000), 1) << kelvo.Output();
+    EXPECT_LT(timer.elapsed(), 10000);
+    EXPECT_EQ(kelvo.Dialogs().size(), 1u);
 }

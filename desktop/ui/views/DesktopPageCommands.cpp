@@ -84,7 +84,8 @@ void TDesktopPage::LoadDesktopPage()
     ::LoadDesktopPage(desk_, *GridData, name);
     LoadDeskLines(desk_, *GridData, *GridConnLines);
     shownPage_ = name;
-    PageFolder = name.empty() ? std::string() : PageFolderOf(desk_, name);
+    // A stored name that cannot name a folder gives the page none: nothing is dropped into it.
+    PageFolder = name.empty() || !StoredPageNameUsable(desk_, name) ? std::string() : PageFolderOf(desk_, name);
     ItemsView->SelectedDeskRow = -1;
     ItemsView->UpdateDesktopScrollHints();
     EnableArrangeButtons(false, false);

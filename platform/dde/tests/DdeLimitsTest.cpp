@@ -1,7 +1,7 @@
 // What a server takes from misbehaving clients at most, over real sockets:
-// silent connections are closed, a full queue refuses more, connections
-// beyond the limit wait unaccepted, and a failing accept pauses instead of
-// spinning. The test process is the server; its event loop runs while it waits.
+// silent or trickling connections are closed, a full queue refuses more, a
+// new client is served at the connection limit, and a failing accept pauses
+// instead of spinning. The test process is the server; its event loop runs while it waits.
 
 #include <gtest/gtest.h>
 
@@ -189,48 +189,125 @@ TEST(DdeLimits, AFullQueueRefusesWhatComesOnTopAndServesTheRest)
     EXPECT_EQ(client.Request("item"), std::optional<std::string>("item!"));
 }
 
-TEST(DdeLimits, ConnectionsBeyondTheLimitWaitUntilOneCloses)
+TEST(DdeLimits, OnlyWholeFramesKeepAConnectionOpen)
+{
+    LimitedServer local(WithIdleTimeout(300ms));
+    // A client that trickles the bytes of a hello far too long to ever end,
+    // a byte every 20 ms, and a client that sends a whole frame every 100 ms.
+    Fd trickler = SilentConnection();
+    ASSERT_TRUE(trickler);
+    const std::string endless = EncodeFrame({kHello, 1, {std::string(kProtocolName), std::string(60000, 'x'), "KelvoServer"}});
+    DdeClientConv busy;
+    ASSERT_TRUE(busy.Connect("Kelvo", "KelvoServer")) << busy.LastError();
+
+    const auto start = std::chrono::steady_clock::now();
+    auto lastByte = start - 1s;
+    auto lastFrame = start;
+    std::size_t sent = 0;
+    int executes = 0;
+    bool busyServed = true;
+    const bool closed = WaitUntil(
+        [&] {
+            const auto now = std::chrono::steady_clock::now();
+            if (now - lastByte >= 20ms && sent < endless.size()) {
+                if (WriteAll(trickler.Get(), endless.substr(sent, 1), Clock::now() + 1s))
+                    ++sent;
+                lastByte = now;
+            }
+            if (now - lastFrame >= 100ms) {
+                busyServed = busyServed && busy.ExecuteMacro("1\rPexo_" + std::to_string(executes++), true);
+                lastFrame = now;
+            }
+            return ClosedByTheServer(trickler);
+        },
+        10s);
+    ASSERT_TRUE(closed);
+    // Closed about when its time was up, though its bytes kept coming.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 3s);
+    EXPECT_GT(sent, 3u);
+    // The client with whole frames outlives it by far, served throughout.
+    const auto until = std::chrono::steady_clock::now() + 1s;
+    while (std::chrono::steady_clock::now() < until) {
+        RunFor(100ms);
+        busyServed = busyServed && busy.ExecuteMacro("1\rPexo_" + std::to_string(executes++), true);
+    }
+    EXPECT_TRUE(busyServed);
+    EXPECT_EQ(local.server.OpenConnections(), 1u);
+    ASSERT_TRUE(WaitUntil([&] { return local.macros.size() == static_cast<std::size_t>(executes); }));
+}
+
+TEST(DdeLimits, AtTheConnectionLimitANewClientIsStillServed)
+{
+    const Frame hello{kHello, 1, {std::string(kProtocolName), "Kelvo", "KelvoServer"}};
+    const std::string partialHello = EncodeFrame(hello).substr(0, 6);
+    const struct {
+        const char* name;
+        std::size_t clients;
+        std::string says;  // what each sends once connected
+    } cases[] = {
+        {"silent", 200, ""},
+        {"trickling", 70, partialHello},
+        {"idle after hello", 70, EncodeFrame(hello)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LimitedServer local(DdeServerLimits{});  // the program's own limits
+        std::vector<Fd> holders;
+        for (std::size_t i = 0; i < c.clients; ++i) {
+            holders.push_back(SilentConnection());
+            ASSERT_TRUE(holders.back());
+            if (!c.says.empty()) {
+                ASSERT_TRUE(WriteAll(holders.back().Get(), c.says, Clock::now() + 10s));
+            }
+        }
+        QCoreApplication::processEvents();
+
+        const auto start = std::chrono::steady_clock::now();
+        DdeClientConv client;
+        client.SetTimeout(5s);
+        ASSERT_TRUE(client.Connect("Kelvo", "KelvoServer")) << client.LastError();
+        EXPECT_TRUE(client.ExecuteMacro("1\rserved", true));
+        EXPECT_EQ(client.Request("item"), std::optional<std::string>("item!"));
+        ASSERT_TRUE(WaitUntil([&] { return local.macros.size() == 1; }, 5s));
+        EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
+        EXPECT_LE(local.server.OpenConnections(), DdeServerLimits{}.maxConnections);
+    }
+}
+
+TEST(DdeLimits, AConnectionOwedAnAnswerIsNotClosedToMakeRoom)
 {
     DdeServerLimits limits;
-    limits.maxConnections = 3;
+    limits.maxConnections = 2;
     LimitedServer local(limits);
-    std::vector<Fd> clients;
-    for (int i = 0; i < 5; ++i) {
-        clients.push_back(SilentConnection());
-        ASSERT_TRUE(clients.back());
-    }
-    ASSERT_TRUE(WaitUntil([&] { return local.server.OpenConnections() >= 3; }));
-    QCoreApplication::processEvents();
-    EXPECT_EQ(local.server.OpenConnections(), 3u);
+    // Two clients wait for the answers to their requests while the server holds them back.
+    auto hold = std::make_unique<DdeServer::Hold>(local.server);
+    PeerProcess first(DDE_TEST_PEER);
+    PeerProcess second(DDE_TEST_PEER);
+    ASSERT_TRUE(first.Start({"client", "Kelvo", "KelvoServer", "r:one"}));
+    ASSERT_TRUE(second.Start({"client", "Kelvo", "KelvoServer", "r:two"}));
+    ASSERT_TRUE(WaitUntil([&] { return local.server.PendingTransactions() == 2; }));
+    // A third client waits unaccepted: no connection may make room for it.
+    Fd waiting = SilentConnection();
+    ASSERT_TRUE(waiting);
+    RunFor(200ms);
+    EXPECT_EQ(local.server.OpenConnections(), 2u);
 
-    // The two waiting say hello: no answer while the limit holds. When two of
-    // the accepted ones go, the waiting ones are accepted in their place.
+    hold.reset();
+    ASSERT_TRUE(first.WaitForExit());
+    ASSERT_TRUE(second.WaitForExit());
+    EXPECT_EQ(first.Lines(), (Lines{"connect ok", "r " + Hex("one!")}));
+    EXPECT_EQ(second.Lines(), (Lines{"connect ok", "r " + Hex("two!")}));
+    // Answered, they may go: the waiting client comes in.
     const Frame hello{kHello, 1, {std::string(kProtocolName), "Kelvo", "KelvoServer"}};
-    FrameReader readers[5];
-    const auto answered = [&](int i) {
+    ASSERT_TRUE(WriteAll(waiting.Get(), EncodeFrame(hello), Clock::now() + 10s));
+    FrameReader reader;
+    ASSERT_TRUE(WaitUntil([&] {
         std::string chunk;
-        if (ReadSome(clients[i].Get(), chunk) == ReadStatus::Data)
-            readers[i].Feed(chunk);
+        if (ReadSome(waiting.Get(), chunk) == ReadStatus::Data)
+            reader.Feed(chunk);
         Frame reply;
-        return readers[i].Next(reply) == FrameReader::Status::Frame && reply.kind == kAccept;
-    };
-    for (int i : {3, 4})
-        ASSERT_TRUE(WriteAll(clients[i].Get(), EncodeFrame(hello), Clock::now() + 10s));
-    QCoreApplication::processEvents();
-    EXPECT_FALSE(answered(3));
-    EXPECT_FALSE(answered(4));
-    clients[0].Reset();
-    clients[1].Reset();
-    ASSERT_TRUE(WaitUntil([&] { return answered(3); }));
-    ASSERT_TRUE(WaitUntil([&] { return answered(4); }));
-    EXPECT_EQ(local.server.OpenConnections(), 3u);
-
-    clients.clear();
-    ASSERT_TRUE(WaitUntil([&] { return local.server.OpenConnections() == 0; }));
-    DdeClientConv client;
-    ASSERT_TRUE(client.Connect("Kelvo", "KelvoServer")) << client.LastError();
-    EXPECT_TRUE(client.ExecuteMacro("1\rafter", true));
-    ASSERT_TRUE(WaitUntil([&] { return local.macros.size() == 1; }));
+        return reader.Next(reply) == FrameReader::Status::Frame && reply.kind == kAccept;
+    }));
 }
 
 TEST(DdeLimits, AcceptingPausesWhenItFailsInsteadOfSpinning)

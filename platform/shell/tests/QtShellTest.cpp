@@ -81,7 +81,9 @@ TEST(QtStarter, AnOpenerThatEndsWithAnErrorIsReported)
     kelvo::test::UserPrograms programs;
     programs.Register("text/plain", "grumpy", "%f", 2);
     TempDir dir;
-    WriteFile(dir / "data.kelvo-unknown", std::string("\x00\x01\x02\xFF\xFE binary", 14));
+    // Binary content that starts with a NUL: its length comes from the literal itself.
+    constexpr char binary[] = "\x00\x01\x02\xFF\xFE binary";
+    WriteFile(dir / "data.kelvo-unknown", std::string(binary, sizeof binary - 1));
     WriteFile(dir / "notes.txt", "words\n");
     QtStarter starter;
     const struct {

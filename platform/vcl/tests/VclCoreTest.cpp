@@ -138,6 +138,25 @@ TEST(ScriptedDialogs, LogsEachMessageOnOneLineAndAnswersInTurn)
               "Copy?\\rReally\nAgain?\nThird\ninput: Rename Tile: Tile name\nCould not\\rput\nCopy?\n");
 }
 
+TEST(ScriptedDialogs, TheHeldMessageIsLoggedThenShownWhereTheProgramShowsIt)
+{
+    kelvo::test::TempDir dir;
+    const auto log = dir / "dialogs.log";
+    RecordingDialogs shown;  // where the program shows its messages
+    shown.QueueAnswer(Answer::Cancel);
+    ScriptedDialogs dialogs(log.string(), ScriptedDialogs::ParseAnswers("yes,yes"));
+    dialogs.SetShownBy(&shown);
+    dialogs.HoldMessage(2);
+    DialogService* previous = SetDialogs(&dialogs);
+    EXPECT_EQ(MessageDlg("First", Icon::Question, Buttons::YesNoCancel), Answer::Yes);
+    // Held: answered where it is shown, taking no answer from the list.
+    EXPECT_EQ(MessageDlg("Second", Icon::Question, Buttons::YesNoCancel), Answer::Cancel);
+    EXPECT_EQ(MessageDlg("Third", Icon::Question, Buttons::YesNoCancel), Answer::Yes);
+    SetDialogs(previous);
+    EXPECT_EQ(kelvo::test::ReadFile(log), "First\nSecond\nThird\n");
+    EXPECT_EQ(shown.texts(), std::vector<std::string>{"Second"});
+}
+
 #include "platform/vcl/StrUtils.h"
 
 TEST(StrUtils, TrimAndJoin)

@@ -193,18 +193,14 @@ TEST(Cabinets, ACabinetDeletionThatFailsChangesNothing)
     const int tile = f.store.AddTile(first, "a.doc");
     LoadCabinetList(f.Desk(), true);
     // The store refuses the second NE, after the cabinet and the first are gone.
-    auto& ne = f.Data().NESearch;
-    auto cascade = ne.BeforeDelete;
-    ne.BeforeDelete = [&, cascade](platform::db::TTable& t) {
-        if (t.FieldByName("ID").AsInteger() == second)
-            throw platform::db::EDatabaseError("disk I/O error");
-        cascade(t);
-    };
-    f.dialogs.QueueAnswer(Answer::Ok);
-    DeleteCabinet(f.Desk(), cabinet);
-    ne.BeforeDelete = cascade;
+    {
+        const RefuseNEDeletion refuse(f.Data(), second, "disk I/O error");
+        f.dialogs.QueueAnswer(Answer::Ok);
+        DeleteCabinet(f.Desk(), cabinet);
+    }
 
-    EXPECT_EQ(f.dialogs.last(), "The cabinet Old could not be deleted; nothing was changed.\rdisk I/O error");
+    EXPECT_EQ(f.dialogs.last(), "The cabinet Old could not be deleted; nothing was changed.\r"
+                                "Cannot delete from table Address: disk I/O error");
     EXPECT_EQ(f.NERow(cabinet), "Old|0|0|open");
     EXPECT_EQ(f.NERow(first), "First|1|" + std::to_string(cabinet) + "|open");
     EXPECT_EQ(f.CountRows(f.Data().TileSearch, "ID", tile), 1);

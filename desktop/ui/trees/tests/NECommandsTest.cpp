@@ -255,20 +255,15 @@ TEST(NECommands, ADeletionTheStoreRefusesChangesNothing)
         const Cabinet c(f);
         // The last row each choice deletes is refused.
         const int refused = choice == 1 ? c.x : c.c2;
-        auto& ne = f.Data().NESearch;
-        auto cascade = ne.BeforeDelete;
-        ne.BeforeDelete = [&, cascade](platform::db::TTable& t) {
-            if (t.FieldByName("ID").AsInteger() == refused)
-                throw platform::db::EDatabaseError("database is locked");
-            cascade(t);
-        };
-        f.host.dependantsAnswers.push_back(choice);
-        DeleteTreeNE(f.Desk(), &f.Tree(6));
-        ne.BeforeDelete = cascade;
+        {
+            const RefuseNEDeletion refuse(f.Data(), refused, "database is locked");
+            f.host.dependantsAnswers.push_back(choice);
+            DeleteTreeNE(f.Desk(), &f.Tree(6));
+        }
 
         EXPECT_EQ(f.dialogs.texts(), std::vector<std::string>{
                                          "The Knowledge Element X could not be deleted; nothing was changed.\r"
-                                         "database is locked"});
+                                         "Cannot delete from table Address: database is locked"});
         EXPECT_EQ(f.NERow(c.x), Row("X", 2, c.alpha));
         EXPECT_EQ(f.NERow(c.c1), Row("C1", 3, c.x));
         EXPECT_EQ(f.NERow(c.g1), Row("G1", 4, c.c1));
