@@ -2,11 +2,9 @@
 
 #include <cmath>
 
-#include "platform/vcl/Numbers.h"
+#include "desktop/components/cad/Geometry.h"
 
 namespace desktop::components::cad {
-
-using platform::vcl::Round;
 
 TGradientPalette GradientPalette(TColor begin, TColor end)
 {

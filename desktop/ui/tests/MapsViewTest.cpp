@@ -155,7 +155,7 @@ TEST_F(MapsView, AClickedMapOpensLockedWithItsPicturesTransparentAndTheWebRowOpe
     EXPECT_TRUE(picture->Bitmap().Transparent);
     EXPECT_FALSE(picture->Bitmap().TransparentAuto);
     EXPECT_EQ(picture->Bitmap().TransparentColor, ShapeTransparentColor);
-    const QImage drawn = picture->RenderedPicture();
+    const QImage drawn = picture->RenderedPicture(QRect(0, 0, 32, 32));
     ASSERT_FALSE(drawn.isNull());
     EXPECT_EQ(qAlpha(drawn.pixel(1, 1)), 0);
     EXPECT_EQ(QColor(drawn.pixel(drawn.width() / 2, drawn.height() / 2)), QColor(Qt::red));
