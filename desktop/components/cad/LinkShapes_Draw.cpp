@@ -89,9 +89,10 @@ bool TMyLinkLine::FindCrossings(TMyPoint a, TMyPoint b, TArrMyPoint& crossings) 
 
 void TMyLinkLine::DrawHop(TCanvas& canvas, TMyPoint x) const
 {
-    const int h = Round(Zoom() * hopSize_);
-    const int cx = Round(x.X);
-    const int cy = Round(x.Y);
+    // Whole pixels, in doubles: a hop far out or very large cannot overflow.
+    const double h = Round(Zoom() * hopSize_);
+    const double cx = Round(x.X);
+    const double cy = Round(x.Y);
     canvas.Arc(QRectF(QPointF(cx - h, cy - h), QPointF(cx + h, cy + h)), QPointF(cx + h, cy),
                QPointF(cx - h - 1, cy + 1));
 }
