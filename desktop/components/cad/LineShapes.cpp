@@ -236,7 +236,7 @@ QRectF TMyLine::ScreenExtent() const
         return extent;
     // A wing reaches ArrowLength from the tip, which lies at the end node or
     // nearer the line's middle.
-    const double reach = Round(arrowLength_ * Zoom()) + 2;
+    const double reach = Round(arrowLength_ * Zoom()) + 2.0;
     return extent.adjusted(-reach, -reach, reach, reach);
 }
 
@@ -491,7 +491,8 @@ QRectF TMyRuleLine::ScreenExtent() const
     const TextPlacement text = PlaceText([&](const QString& t) {
         // Generous: the letters are drawn heavier than they are measured.
         const QSize size = TextExtent(t, Font(), z, cad.PixelsPerInch());
-        return QSize(Round(size.width() * 1.5) + 4, size.height() + 4);
+        // Rounded after the margin is added, so a width near the largest int cannot overflow.
+        return QSize(Round(size.width() * 1.5 + 4), Round(size.height() + 4.0));
     });
     return extent.united(TurnedTextRect(text.Origin, text.Extent, text.Angle));
 }
