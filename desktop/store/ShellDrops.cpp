@@ -145,11 +145,10 @@ TShellDropResult StoreDroppedItems(TDesktop& desk, TDeskItemModel& items, const 
         item.Location = path.Location;
         item.Bounds = QRect(places[i], QSize(kItemSide, kItemSide));
         item.Caption = paths::FileName(path.Source);
+        // Stored first, as the row it will be (row r owns picture r - 1), so
+        // that the item is drawn with its desk id.
+        item.DeskId = StoreDeskItem(desk, items.PageId(), item, items.Count() + 1, true);
         const int row = items.Append(item, DeskItemPicture(desk, item));
-        if (items.IsBench())
-            SaveBenchItem(desk, items, row, true);
-        else
-            SaveDeskItem(desk, items, row, true);
         if (request.ImagePreviews && IsItemPictureFile(path.Source))
             SetDeskItemImageFromTarget(desk, items.Item(row).DeskId, items);
         result.Rows.push_back(row);

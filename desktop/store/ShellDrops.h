@@ -67,8 +67,9 @@ std::vector<TDroppedPath> PlaceDroppedPaths(const TShellDropRequest& request, TS
 
 // The items of the placed paths in `items` (the desktop page's model or the
 // bench's): each failure's message shown and every log line written, each
-// item stored (SaveDeskItem or SaveBenchItem) at the place of its path's
-// number, and the model's pictures saved.
+// item stored in the desk table before it is added to the model (so that it
+// is drawn with its desk id) at the place of its path's number, and the
+// model's pictures saved.
 TShellDropResult StoreDroppedItems(TDesktop& desk, TDeskItemModel& items, const TShellDropRequest& request,
                                    const std::vector<TDroppedPath>& placed, TShellDropMode mode);
 

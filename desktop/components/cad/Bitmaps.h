@@ -42,7 +42,33 @@ void ContrastBitmap(TBitmap& bitmap, int n);
 // centre (a positive angle turns it counter-clockwise on the screen, so a
 // shape turned clockwise by its Angle draws its picture with -Angle). The
 // result is just large enough for the turned picture; pixels that fall
-// outside the source are white. Transparency settings are copied.
+// outside the source are white. Transparency settings are copied. The whole
+// result is built: an empty result when it cannot be held in memory.
 TBitmap StretchRotateBitmap(const TBitmap& source, int w, int h, double a);
+
+// The size of StretchRotateBitmap's result, in 64 bits: a shape at a large
+// zoom may be far larger than any picture that could be held. Nothing (0 x 0)
+// for sides beyond 2^60.
+struct TTurnedSize {
+    int64_t Width = 0;
+    int64_t Height = 0;
+};
+TTurnedSize StretchRotateSize(int64_t w, int64_t h, double a);
+
+// A rectangle of pixels in such a result, in 64 bits like its size.
+struct TPixelPart {
+    int64_t Left = 0;
+    int64_t Top = 0;
+    int64_t Width = 0;
+    int64_t Height = 0;
+};
+
+// Only the pixels of StretchRotateBitmap(source, w, h, a) inside Part (cut to
+// the result), each the pixel the whole result would hold there, at a cost
+// that follows the part's area and not the size of the whole: what a shape
+// needs for the area it paints. The picture's top-left pixel is the part's
+// (cut) top-left corner. Empty when nothing of the part lies in the result or
+// memory is short.
+TBitmap StretchRotateBitmapPart(const TBitmap& source, int64_t w, int64_t h, double a, const TPixelPart& part);
 
 }  // namespace desktop::components::cad

@@ -183,33 +183,38 @@ public:
     // colour in place of its bottom-left pixel's.
     void SetTransparentColor(platform::vcl::TColor color);
 
-    // The picture as drawn: filtered, stretched to the box at the zoom and
-    // turned, with its transparent pixels cleared; null for an empty picture.
-    QImage RenderedPicture() const;
+    // The part of the picture as drawn (in the drawn picture's pixels): filtered,
+    // stretched to the box at the zoom and turned, with its transparent pixels
+    // cleared; built for that part only. Null for an empty picture or a part
+    // outside the drawn picture.
+    QImage RenderedPicture(const QRect& part) const;
 
 private:
+    // The picture through its filters (grey, contrast, brightness, mirror).
+    const TBitmap& FilteredPicture() const;
+    // The pixels of the transparent colour of a drawn part become clear.
+    void ClearTransparentPixels(QImage& part) const;
+
     TBitmap bitmap_;
     bool border_ = false;
     int brightness_ = 0;
     int contrast_ = 0;
     bool grayScale_ = false;
-    // What a rendered picture depends on.
-    struct RenderKey {
+    // What the filtered picture depends on.
+    struct FilterKey {
         qint64 Picture = 0;
-        int Width = 0;
-        int Height = 0;
-        float Angle = 0;
         bool GrayScale = false;
         int Contrast = 0;
         int Brightness = 0;
         bool FlipHorz = false;
         bool FlipVert = false;
-        bool Transparent = false;
-        bool operator==(const RenderKey&) const = default;
+        bool operator==(const FilterKey&) const = default;
     };
-    // The last rendered picture, kept until what it depends on changes.
-    mutable std::optional<RenderKey> renderedKey_;
-    mutable QImage rendered_;
+    // The last filtered picture, kept until what it depends on changes, and
+    // its bottom-left pixel (the automatic transparent colour).
+    mutable std::optional<FilterKey> filteredKey_;
+    mutable TBitmap filtered_;
+    mutable QRgb filteredCorner_ = 0;
 };
 
 // A group: its Members are shapes of the same surface that move, turn, flip,

@@ -11,8 +11,6 @@
 
 namespace desktop::components::cad {
 
-using platform::vcl::Round;
-
 void TMyImage::SetBitmap(const QImage& picture)
 {
     if (picture.isNull()) {
@@ -53,8 +51,6 @@ void TMyImage::SetTransparentColor(platform::vcl::TColor color)
     bitmap_.Transparent = true;
     bitmap_.TransparentAuto = false;
     bitmap_.TransparentColor = color;
-    // The key of the rendered picture does not hold the colour.
-    renderedKey_.reset();
 }
 
 void TMyImage::Assign(const TMyShape& source)
@@ -70,38 +66,55 @@ void TMyImage::Assign(const TMyShape& source)
     grayScale_ = image.grayScale_;
 }
 
-QImage TMyImage::RenderedPicture() const
+const TBitmap& TMyImage::FilteredPicture() const
 {
-    if (bitmap_.Empty())
-        return {};
-    const double z = Zoom();
-    const RenderKey key{bitmap_.Image.cacheKey(), Round(z * UnrotatedWidth()), Round(z * UnrotatedHeight()), Angle(),
-                        grayScale_, contrast_, brightness_, IsFlipHorz(), IsFlipVert(), bitmap_.Transparent};
-    if (renderedKey_ == key)
-        return rendered_;
-
+    const FilterKey key{bitmap_.Image.cacheKey(), grayScale_, contrast_, brightness_, IsFlipHorz(), IsFlipVert()};
+    if (filteredKey_ == key)
+        return filtered_;
     TBitmap work = bitmap_;
     GrayBitmap(work, grayScale_);
     ContrastBitmap(work, contrast_);
     BrightenBitmap(work, brightness_);
     MirrorBitmap(work, IsFlipHorz(), IsFlipVert());
-    // The transparent colour is that of the picture's bottom-left pixel, read
-    // before the turn fills the corners around the picture with white.
-    const QRgb clear =
-        bitmap_.TransparentAuto ? work.Image.pixel(0, work.Image.height() - 1) : ToColor(bitmap_.TransparentColor).rgb();
-    QImage out = StretchRotateBitmap(work, key.Width, key.Height, -Angle()).Image;
-    if (bitmap_.Transparent && !out.isNull()) {
-        out = out.convertToFormat(QImage::Format_ARGB32);
-        for (int y = 0; y < out.height(); ++y) {
-            auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
-            for (int x = 0; x < out.width(); ++x) {
-                if ((line[x] & 0x00FFFFFFu) == (clear & 0x00FFFFFFu))
-                    line[x] = 0;
-            }
+    filtered_ = work;
+    // The automatic transparent colour is that of the picture's bottom-left
+    // pixel, read before the turn fills the corners around the picture with white.
+    filteredCorner_ = work.Empty() ? 0 : work.Image.pixel(0, work.Image.height() - 1);
+    filteredKey_ = key;
+    return filtered_;
+}
+
+void TMyImage::ClearTransparentPixels(QImage& part) const
+{
+    if (!bitmap_.Transparent || part.isNull())
+        return;
+    const QRgb clear = bitmap_.TransparentAuto ? filteredCorner_ : ToColor(bitmap_.TransparentColor).rgb();
+    QImage out = part.convertToFormat(QImage::Format_ARGB32);
+    // Without memory for the copy the part is not drawn rather than drawn opaque.
+    if (out.isNull()) {
+        part = QImage();
+        return;
+    }
+    for (int y = 0; y < out.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int x = 0; x < out.width(); ++x) {
+            if ((line[x] & 0x00FFFFFFu) == (clear & 0x00FFFFFFu))
+                line[x] = 0;
         }
     }
-    renderedKey_ = key;
-    rendered_ = out;
+    part = out;
+}
+
+QImage TMyImage::RenderedPicture(const QRect& part) const
+{
+    if (bitmap_.Empty())
+        return {};
+    const double z = Zoom();
+    QImage out = StretchRotateBitmapPart(FilteredPicture(), RoundSaturated(z * static_cast<double>(UnrotatedWidth())),
+                                         RoundSaturated(z * static_cast<double>(UnrotatedHeight())), -Angle(),
+                                         {part.left(), part.top(), part.width(), part.height()})
+                     .Image;
+    ClearTransparentPixels(out);
     return out;
 }
 
@@ -124,7 +137,7 @@ void TMyImage::Draw(TCanvas& canvas)
         region.setFillRule(Qt::WindingFill);
         region.addPolygon(outline);
         canvas.SetClipPath(region);
-        canvas.DrawImage(QPointF(PointOf(ToScreen(TopLeft()))), RenderedPicture());
+        DrawTurnedPicture(canvas, region, FilteredPicture(), [this](QImage& part) { ClearTransparentPixels(part); });
         canvas.ClearClip();
     }
     if (border_)

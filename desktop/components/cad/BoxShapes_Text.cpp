@@ -1,16 +1,14 @@
 // The text box: wrapping, placing and drawing its lines.
 #include <algorithm>
+#include <limits>
 
 #include "desktop/components/cad/BoxShapes.h"
 #include "desktop/components/cad/CanvasStyles.h"
 #include "desktop/components/cad/Geometry.h"
 #include "desktop/components/cad/MyCAD.h"
 #include "desktop/components/cad/ShapeStream.h"
-#include "platform/vcl/Numbers.h"
 
 namespace desktop::components::cad {
-
-using platform::vcl::Round;
 
 QStringList& TMyText::Lines()
 {
@@ -101,12 +99,15 @@ std::vector<TMyText::PlacedLine> TMyText::Layout(const std::function<QSize(const
     const double ox = bounds.Left;
     const double oy = bounds.Top;
     const double z = Zoom();
-    const int bw = Round(z * UnrotatedWidth());
-    const int bh = Round(z * UnrotatedHeight());
+    // The box's zoomed size in 64 bits and the places in doubles: a damaged
+    // file may give the box any size, which must not overflow here.
+    const auto bw = static_cast<double>(RoundSaturated(z * UnrotatedWidth()));
+    const auto bh = static_cast<double>(RoundSaturated(z * UnrotatedHeight()));
 
     std::vector<PlacedLine> placed;
+    const int wrapWidth = static_cast<int>(std::clamp(bw, 0.0, static_cast<double>(std::numeric_limits<int>::max())));
     const QStringList shown =
-        wordWrap_ ? WrapLines(lines_, bw, [&](const QString& t) { return measure(t).width(); }) : lines_;
+        wordWrap_ ? WrapLines(lines_, wrapWidth, [&](const QString& t) { return measure(t).width(); }) : lines_;
     if (shown.isEmpty()) {
         if (Info().isEmpty())
             return placed;
@@ -114,8 +115,8 @@ std::vector<TMyText::PlacedLine> TMyText::Layout(const std::function<QSize(const
         placed.push_back({Info(), QPointF(ox + (bw - e.width()) / 2.0, oy + (bh - e.height()) / 2.0), e});
         return placed;
     }
-    const auto n = static_cast<int>(shown.size());
-    for (int i = 0; i < n; ++i) {
+    const auto n = static_cast<double>(shown.size());
+    for (qsizetype i = 0; i < shown.size(); ++i) {
         const QSize e = measure(shown[i]);
         const double w = e.width();
         const double h = e.height();
@@ -124,11 +125,12 @@ std::vector<TMyText::PlacedLine> TMyText::Layout(const std::function<QSize(const
             x = ox;
         else if (hAlignment_ == TAlignment::taRightJustify)
             x = ox + bw - w;
-        double y = oy + (bh - n * h) / 2 + i * h;
+        const auto row = static_cast<double>(i);
+        double y = oy + (bh - n * h) / 2 + row * h;
         if (vAlignment_ == TVAlignment::vaTop)
-            y = oy + i * h;
+            y = oy + row * h;
         else if (vAlignment_ == TVAlignment::vaBottom)
-            y = oy + bh - (n - i) * h;
+            y = oy + bh - (n - row) * h;
         placed.push_back({shown[i], QPointF(x, y), e});
     }
     return placed;

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "platform/vcl/Numbers.h"
+#include "desktop/components/cad/Geometry.h"
 
 namespace desktop::components::cad {
 
@@ -119,7 +119,7 @@ void TCanvas::Arc(const QRectF& r, QPointF start, QPointF end)
         path_.arcMoveTo(inner, from);
         path_.arcTo(inner, from, span);
     } else if (Prepare(true, false)) {
-        painter_->drawArc(inner, platform::vcl::Round(from * 16), platform::vcl::Round(span * 16));
+        painter_->drawArc(inner, Round(from * 16), Round(span * 16));
     }
 }
 
@@ -165,7 +165,7 @@ void TCanvas::FillAndStroke(const QPolygonF& points, const QBrush& brush, Qt::Fi
 
 int FontPixelSize(const TFont& font, double zoom, int pixelsPerInch, bool printer)
 {
-    const int points = printer ? font.Size() : platform::vcl::Round(font.Size() * zoom);
+    const int points = printer ? font.Size() : Round(font.Size() * zoom);
     return std::max(1, MulDiv(points, pixelsPerInch, 72));
 }
 
@@ -211,6 +211,18 @@ void TCanvas::StretchDraw(const QRectF& r, const QImage& image)
 void TCanvas::SetClipPath(const QPainterPath& path) { painter_->setClipPath(path); }
 
 void TCanvas::ClearClip() { painter_->setClipping(false); }
+
+QRectF TCanvas::PaintableArea() const
+{
+    bool invertible = false;
+    const QTransform toPainter = painter_->combinedTransform().inverted(&invertible);
+    if (!invertible)
+        return {};
+    QRectF area = toPainter.mapRect(QRectF(target_.rect()));
+    if (painter_->hasClipping())
+        area = area.intersected(painter_->clipBoundingRect());
+    return area;
+}
 
 void TCanvas::BeginPath()
 {

@@ -79,6 +79,10 @@ public:
 
     void SetClipPath(const QPainterPath& path);
     void ClearClip();
+    // The part of the target that drawing can still reach, in the painter's
+    // coordinates: the target cut to the clip when there is one. A figure
+    // drawn from a picture needs no pixel outside it.
+    QRectF PaintableArea() const;
 
     // Path recording.
     void BeginPath();

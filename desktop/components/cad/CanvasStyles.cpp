@@ -12,8 +12,6 @@
 
 namespace desktop::components::cad {
 
-using platform::vcl::Round;
-
 namespace {
 TColor hotColor = clLime;
 }

@@ -7,8 +7,6 @@
 
 namespace desktop::components::cad {
 
-using platform::vcl::Round;
-
 QPoint PointOf(TMyPoint p) { return {Round(p.X), Round(p.Y)}; }
 
 QPoint PointOf(QPointF p) { return {Round(p.x()), Round(p.y())}; }
@@ -16,6 +14,14 @@ QPoint PointOf(QPointF p) { return {Round(p.x()), Round(p.y())}; }
 TMyPoint MyPointOf(QPoint p) { return {static_cast<float>(p.x()), static_cast<float>(p.y())}; }
 
 TMyPoint MyPoint(double x, double y) { return {static_cast<float>(x), static_cast<float>(y)}; }
+
+int64_t RoundSaturated(double v)
+{
+    constexpr double kLimit = 4.0e18;
+    if (std::isnan(v))
+        return 0;
+    return platform::vcl::Round64(std::clamp(v, -kLimit, kLimit));
+}
 
 int MyDistance(TMyPoint a, TMyPoint b)
 {

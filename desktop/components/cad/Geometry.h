@@ -8,6 +8,9 @@
 #include <QPointF>
 #include <QRect>
 
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <optional>
 #include <utility>
 
@@ -17,11 +20,28 @@ namespace desktop::components::cad {
 
 inline constexpr double kPi = 3.14159265358979323846;
 
+// The nearest integer, halves to even, held to the range of int (0 for no
+// number): a drawing file may hold any coordinate, size or angle, and no value
+// read from one may overflow where the shapes compute with it.
+inline int Round(double value)
+{
+    if (std::isnan(value))
+        return 0;
+    if (value >= static_cast<double>(std::numeric_limits<int>::max()))
+        return std::numeric_limits<int>::max();
+    if (value <= static_cast<double>(std::numeric_limits<int>::min()))
+        return std::numeric_limits<int>::min();
+    return static_cast<int>(std::nearbyint(value));
+}
+
 // X and Y rounded to the nearest integer, halves to even.
 QPoint PointOf(TMyPoint p);
 QPoint PointOf(QPointF p);
 TMyPoint MyPointOf(QPoint p);
 TMyPoint MyPoint(double x, double y);
+// V rounded (halves to even) into 64 bits for sizes and positions that may
+// lie beyond int: taken into +-4e18 (room left to double it), 0 for no number.
+int64_t RoundSaturated(double v);
 // The distance between two points rounded to an integer.
 int MyDistance(TMyPoint a, TMyPoint b);
 

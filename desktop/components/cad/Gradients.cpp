@@ -2,11 +2,9 @@
 
 #include <cmath>
 
-#include "platform/vcl/Numbers.h"
+#include "desktop/components/cad/Geometry.h"
 
 namespace desktop::components::cad {
-
-using platform::vcl::Round;
 
 TGradientPalette GradientPalette(TColor begin, TColor end)
 {
@@ -83,6 +81,9 @@ void BuildGradientPattern(TBitmap& pattern, TGradientStyle style, const TGradien
         return;
     const Builder& builder = kBuilders[s];
     QImage image(builder.width, builder.height, QImage::Format_RGB888);
+    // Without memory for it the pattern stays as it was.
+    if (image.isNull())
+        return;
     for (int y = 0; y < builder.height; ++y) {
         uint8_t* line = image.scanLine(y);
         for (int x = 0; x < builder.width; ++x) {

@@ -10,11 +10,8 @@
 #include "desktop/components/cad/MyCAD.h"
 #include "desktop/components/cad/ShapeStream.h"
 #include "desktop/components/cad/Units.h"
-#include "platform/vcl/Numbers.h"
 
 namespace desktop::components::cad {
-
-using platform::vcl::Round;
 
 namespace {
 
@@ -239,7 +236,7 @@ QRectF TMyLine::ScreenExtent() const
         return extent;
     // A wing reaches ArrowLength from the tip, which lies at the end node or
     // nearer the line's middle.
-    const double reach = Round(arrowLength_ * Zoom()) + 2;
+    const double reach = Round(arrowLength_ * Zoom()) + 2.0;
     return extent.adjusted(-reach, -reach, reach, reach);
 }
 
@@ -494,7 +491,8 @@ QRectF TMyRuleLine::ScreenExtent() const
     const TextPlacement text = PlaceText([&](const QString& t) {
         // Generous: the letters are drawn heavier than they are measured.
         const QSize size = TextExtent(t, Font(), z, cad.PixelsPerInch());
-        return QSize(Round(size.width() * 1.5) + 4, size.height() + 4);
+        // Rounded after the margin is added, so a width near the largest int cannot overflow.
+        return QSize(Round(size.width() * 1.5 + 4), Round(size.height() + 4.0));
     });
     return extent.united(TurnedTextRect(text.Origin, text.Extent, text.Angle));
 }

@@ -10,11 +10,8 @@
 #include "desktop/components/cad/LineShapes.h"
 #include "desktop/components/cad/MyCAD.h"
 #include "desktop/components/cad/ShapeStream.h"
-#include "platform/vcl/Numbers.h"
 
 namespace desktop::components::cad {
-
-using platform::vcl::Round;
 
 namespace {
 

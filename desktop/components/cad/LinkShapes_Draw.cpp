@@ -7,11 +7,8 @@
 #include "desktop/components/cad/Geometry.h"
 #include "desktop/components/cad/LinkShapes.h"
 #include "desktop/components/cad/MyCAD.h"
-#include "platform/vcl/Numbers.h"
 
 namespace desktop::components::cad {
-
-using platform::vcl::Round;
 
 namespace {
 
@@ -92,9 +89,10 @@ bool TMyLinkLine::FindCrossings(TMyPoint a, TMyPoint b, TArrMyPoint& crossings) 
 
 void TMyLinkLine::DrawHop(TCanvas& canvas, TMyPoint x) const
 {
-    const int h = Round(Zoom() * hopSize_);
-    const int cx = Round(x.X);
-    const int cy = Round(x.Y);
+    // Whole pixels, in doubles: a hop far out or very large cannot overflow.
+    const double h = Round(Zoom() * hopSize_);
+    const double cx = Round(x.X);
+    const double cy = Round(x.Y);
     canvas.Arc(QRectF(QPointF(cx - h, cy - h), QPointF(cx + h, cy + h)), QPointF(cx + h, cy),
                QPointF(cx - h - 1, cy + 1));
 }

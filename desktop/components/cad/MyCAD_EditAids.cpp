@@ -13,11 +13,8 @@
 #include "desktop/components/cad/Geometry.h"
 #include "desktop/components/cad/LineShapes.h"
 #include "desktop/components/cad/MyCAD.h"
-#include "platform/vcl/Numbers.h"
 
 namespace desktop::components::cad {
-
-using platform::vcl::Round;
 
 namespace {
 

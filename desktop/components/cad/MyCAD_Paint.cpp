@@ -13,13 +13,11 @@
 #include <functional>
 #include <utility>
 
+#include "desktop/components/cad/Geometry.h"
 #include "desktop/components/cad/LinkShapes.h"
 #include "desktop/components/cad/MyCAD.h"
-#include "platform/vcl/Numbers.h"
 
 namespace desktop::components::cad {
-
-using platform::vcl::Round;
 
 void TMyCAD::Repaint()
 {

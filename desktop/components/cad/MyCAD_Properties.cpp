@@ -4,11 +4,9 @@
 
 #include "desktop/components/cad/CanvasStyles.h"
 #include "desktop/components/cad/MyCAD.h"
-#include "platform/vcl/Numbers.h"
+#include "desktop/components/cad/Geometry.h"
 
 namespace desktop::components::cad {
-
-using platform::vcl::Round;
 
 TMyCAD::TMyCAD(QWidget* parent, int pixelsPerInch)
     : TGraphicControl(parent), pixelsPerInch_(pixelsPerInch > 0 ? pixelsPerInch : ScreenPixelsPerInch())

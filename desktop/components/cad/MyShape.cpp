@@ -6,11 +6,8 @@
 #include "desktop/components/cad/CanvasStyles.h"
 #include "desktop/components/cad/Geometry.h"
 #include "desktop/components/cad/MyCAD.h"
-#include "platform/vcl/Numbers.h"
 
 namespace desktop::components::cad {
-
-using platform::vcl::Round;
 
 TMyShape::TMyShape(TMyCAD& cad) : cad_(cad)
 {
@@ -577,13 +574,13 @@ TMyRect UnrotatedBounds(const TArrMyPoint& nodes, TMyPoint centre, double angle)
 int TMyShape::UnrotatedWidth() const
 {
     const TMyRect b = UnrotatedBounds(nodes_, center_, angle_);
-    return Round(b.Right - b.Left);
+    return Round(static_cast<double>(b.Right) - b.Left);
 }
 
 int TMyShape::UnrotatedHeight() const
 {
     const TMyRect b = UnrotatedBounds(nodes_, center_, angle_);
-    return Round(b.Bottom - b.Top);
+    return Round(static_cast<double>(b.Bottom) - b.Top);
 }
 
 bool TMyShape::CaptionHandleAt(QPoint p) const

@@ -266,6 +266,13 @@ public:
     void SelectGeometricPen(TCanvas& canvas, TPenStyle style, int width, TColor color) const;
     // Fills the outline with the gradient and the brush, then strokes it.
     void FillAndStrokePolygon(TCanvas& canvas, const QPolygonF& points, bool fill);
+    // Draws Picture stretched to the zoomed unrotated size of the figure and
+    // turned with it (StretchRotateBitmap), its top-left corner at TopLeft x
+    // Zoom, inside Region. Only the part the canvas can show inside the
+    // region is built, so the cost follows the painted area at any zoom.
+    // Finish, when given, works on that part before it is drawn.
+    void DrawTurnedPicture(TCanvas& canvas, const QPainterPath& region, const TBitmap& picture,
+                           const std::function<void(QImage&)>& finish = {}) const;
     void DrawNodeHandle(TCanvas& canvas, TMyPoint p) const;
     void DrawCaptionHandle(TCanvas& canvas, TMyPoint p) const;
     void DrawRefPoints(TCanvas& canvas) const;

@@ -4,6 +4,7 @@
 #include <QPainterPath>
 
 #include <algorithm>
+#include <cmath>
 
 #include "desktop/components/cad/CanvasStyles.h"
 #include "desktop/components/cad/Geometry.h"
@@ -11,11 +12,8 @@
 #include "desktop/components/cad/MyCAD.h"
 #include "desktop/components/cad/MyShape.h"
 #include "desktop/components/cad/Units.h"
-#include "platform/vcl/Numbers.h"
 
 namespace desktop::components::cad {
-
-using platform::vcl::Round;
 
 void TMyShape::StyleChanged()
 {
@@ -117,11 +115,8 @@ void TMyShape::FillAndStrokePolygon(TCanvas& canvas, const QPolygonF& points, bo
         region.setFillRule(Qt::WindingFill);
         region.addPolygon(points);
         region.closeSubpath();
-        const double z = Zoom();
-        const TBitmap turned =
-            StretchRotateBitmap(patternBitmap_, Round(z * UnrotatedWidth()), Round(z * UnrotatedHeight()), -angle_);
         canvas.SetClipPath(region);
-        canvas.DrawImage(PointOf(ToScreen(TopLeft())), turned.Image);
+        DrawTurnedPicture(canvas, region, patternBitmap_);
         // A solid brush covers the gradient, a clear one leaves it visible.
         canvas.FillPath(region, brush_.ToQBrush());
         canvas.ClearClip();
@@ -131,6 +126,36 @@ void TMyShape::FillAndStrokePolygon(TCanvas& canvas, const QPolygonF& points, bo
     canvas.EndPath();
     canvas.StrokePath();
     canvas.RestorePen();
+}
+
+void TMyShape::DrawTurnedPicture(TCanvas& canvas, const QPainterPath& region, const TBitmap& picture,
+                                 const std::function<void(QImage&)>& finish) const
+{
+    const double z = Zoom();
+    const int64_t w = RoundSaturated(z * static_cast<double>(UnrotatedWidth()));
+    const int64_t h = RoundSaturated(z * static_cast<double>(UnrotatedHeight()));
+    const double a = -static_cast<double>(angle_);
+    const TTurnedSize size = StretchRotateSize(w, h, a);
+    const TMyPoint corner = ToScreen(TopLeft());
+    const QPointF origin(std::nearbyint(corner.X), std::nearbyint(corner.Y));
+    // The shown area in the turned picture's pixels, whole pixels, cut to the picture.
+    const QRectF shown = canvas.PaintableArea().intersected(region.boundingRect()).translated(-origin);
+    if (shown.isEmpty())
+        return;
+    const double left = std::max(std::floor(shown.left()), 0.0);
+    const double top = std::max(std::floor(shown.top()), 0.0);
+    const double right = std::min(std::ceil(shown.right()), static_cast<double>(size.Width));
+    const double bottom = std::min(std::ceil(shown.bottom()), static_cast<double>(size.Height));
+    if (!(left < right && top < bottom))
+        return;
+    const TPixelPart part{RoundSaturated(left), RoundSaturated(top), RoundSaturated(right - left),
+                          RoundSaturated(bottom - top)};
+    TBitmap turned = StretchRotateBitmapPart(picture, w, h, a, part);
+    if (turned.Empty())
+        return;
+    if (finish)
+        finish(turned.Image);
+    canvas.DrawImage(origin + QPointF(static_cast<double>(part.Left), static_cast<double>(part.Top)), turned.Image);
 }
 
 namespace {

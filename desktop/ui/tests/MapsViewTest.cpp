@@ -10,12 +10,16 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <sys/resource.h>
+
 #include <filesystem>
 
 #include "desktop/components/StringGrid.h"
 #include "desktop/components/cad/BoxShapes.h"
+#include "desktop/components/cad/Geometry.h"
 #include "desktop/components/cad/MyCAD.h"
 #include "desktop/components/cad/tests/DrawingFileWriter.h"
+#include "desktop/components/cad/tests/ProbeShapes.h"
 #include "desktop/store/DeskShapes.h"
 #include "desktop/store/OpenTiles.h"
 #include "desktop/ui/tests/FrameFixture.h"
@@ -59,6 +63,32 @@ QByteArray MapBytes(int boxes, bool picture)
     return cad::test::DrawingBytes(d);
 }
 
+// A map of one box filled with a left-to-right gradient from white to blue
+// under a clear brush, its corners as stored and its stored angle.
+QByteArray GradientMapBytes(const cad::TArrMyPoint& corners, float angle, uint8_t gradientStyle)
+{
+    cad::test::DrawingFixture d;
+    cad::test::ShapeFixture box;
+    box.Common.Name = "Gradient";
+    box.Common.Nodes = corners;
+    box.Common.RefPoints = {corners[0]};
+    box.Common.Angle = angle;
+    box.Common.GradientStyle = gradientStyle;
+    box.Common.BrushStyle = static_cast<uint8_t>(cad::TBrushStyle::bsClear);
+    box.Common.ColorBegin = platform::vcl::clWhite;
+    box.Common.ColorEnd = cad::clBlue;
+    d.Shapes.push_back(box);
+    return cad::test::DrawingBytes(d);
+}
+
+// The peak memory of the test process so far, in MiB.
+long PeakMemoryMiB()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024;
+}
+
 class MapsView : public FrameTest {
 protected:
     views::TMapsPage& Page() { return *Form().MapsPage; }
@@ -76,6 +106,29 @@ protected:
         }
         return path;
     }
+    std::string WriteMapBytes(const std::string& name, const QByteArray& bytes)
+    {
+        fs::create_directories(Backups());
+        const std::string path = Backups() + "/" + name;
+        EXPECT_TRUE(cad::test::WriteFile(QString::fromStdString(path), bytes));
+        return path;
+    }
+    int RowOf(const QString& name)
+    {
+        for (int r = 2; r < Grid()->RowCount(); ++r)
+            if (Grid()->Cells(0, r) == name)
+                return r;
+        return 0;
+    }
+    // What the user sees of the map: the scroll box's viewport painted now.
+    QImage ShownMap() { return Page().MapScrollBox->viewport()->grab().toImage(); }
+    // The user scrolls the map until its point (surface pixels) is in the middle of the view.
+    void ScrollTo(QPoint p)
+    {
+        QWidget* view = Page().MapScrollBox->viewport();
+        Page().MapScrollBox->ensureVisible(p.x(), p.y(), view->width() / 2, view->height() / 2);
+    }
+    QPoint OnView(QPoint surfacePoint) { return Page().MapCad->mapTo(Page().MapScrollBox->viewport(), surfacePoint); }
     // The user shows the maps view from the Favorites menu.
     void ShowMaps() { Find("LocalMaps1")->trigger(); }
     void ClickRow(int row)
@@ -155,7 +208,7 @@ TEST_F(MapsView, AClickedMapOpensLockedWithItsPicturesTransparentAndTheWebRowOpe
     EXPECT_TRUE(picture->Bitmap().Transparent);
     EXPECT_FALSE(picture->Bitmap().TransparentAuto);
     EXPECT_EQ(picture->Bitmap().TransparentColor, ShapeTransparentColor);
-    const QImage drawn = picture->RenderedPicture();
+    const QImage drawn = picture->RenderedPicture(QRect(0, 0, 32, 32));
     ASSERT_FALSE(drawn.isNull());
     EXPECT_EQ(qAlpha(drawn.pixel(1, 1)), 0);
     EXPECT_EQ(QColor(drawn.pixel(drawn.width() / 2, drawn.height() / 2)), QColor(Qt::red));
@@ -264,6 +317,95 @@ TEST_F(MapsView, ZoomButtonsHalveAndDoubleWithinTheSurfacesBounds)
     ClickRow(1);
     ClickRow(2);
     EXPECT_DOUBLE_EQ(cad->Zoom(), 1.0);
+}
+
+TEST_F(MapsView, AMapOfAGradientBandTenMillionUnitsLongIsShownAtEveryZoom)
+{
+    // One box 10,000,000 units long and 2 high, stored turned by 0.3: its
+    // turned picture at the zoom would need terabytes, the part on screen
+    // a few kilobytes.
+    WriteMapBytes("Band.kelvopmap", GradientMapBytes({{0, 20}, {1e7f, 20}, {1e7f, 22}, {0, 22}}, 0.3f, 9));
+    ShowMaps();
+    const long before = PeakMemoryMiB();
+    ClickRow(RowOf("Band"));
+    EXPECT_TRUE(dialogs_.texts().empty()) << dialogs_.last();
+    cad::TMyCAD* cad = Page().MapCad;
+    ASSERT_EQ(cad->ShapeCount(), 1);
+    ASSERT_TRUE(cad->isVisible());
+    QImage shown = ShownMap();
+    ASSERT_FALSE(shown.isNull());
+    for (int i = 0; i < 6; ++i) {
+        QTest::mouseClick(Page().ButtonZoomout, Qt::LeftButton);
+        shown = ShownMap();
+    }
+    EXPECT_DOUBLE_EQ(cad->Zoom(), 64.0);
+    // Scrolled along the band and painted again, as the user sees it.
+    ScrollTo(QPoint(cad->width() - 10, 21 * 64));
+    shown = ShownMap();
+    ASSERT_FALSE(shown.isNull());
+    EXPECT_LT(PeakMemoryMiB() - before, 200);
+}
+
+TEST_F(MapsView, AZoomedTurnedGradientBoxShowsItsGradientWhereTheUserLooks)
+{
+    // 400 x 300 units turned by 0.3 about its centre, as a turned box is stored.
+    const cad::TMyPoint centre{210, 160};
+    cad::TArrMyPoint corners;
+    for (const cad::TMyPoint p : cad::test::BoxNodes(10, 10, 400, 300))
+        corners.push_back(cad::RotatePoint(p, centre, 0.3));
+    WriteMapBytes("Turned.kelvopmap", GradientMapBytes(corners, 0.3f, 10));
+    ShowMaps();
+    const long before = PeakMemoryMiB();
+    ClickRow(RowOf("Turned"));
+    cad::TMyCAD* cad = Page().MapCad;
+    ASSERT_EQ(cad->ShapeCount(), 1);
+
+    // A white-to-blue run across the box: along a row through the box, the
+    // pixels inside it are never white and grow bluer to the right.
+    auto checkRun = [&](int y, int fromX, int toX) {
+        const QImage shown = ShownMap();
+        const QColor left = shown.pixelColor(OnView({fromX, y}));
+        const QColor right = shown.pixelColor(OnView({toX, y}));
+        EXPECT_NE(left, QColor(Qt::white));
+        EXPECT_NE(right, QColor(Qt::white));
+        EXPECT_LT(right.red(), left.red()) << left.name().toStdString() << " " << right.name().toStdString();
+        EXPECT_EQ(right.blue(), 255);
+    };
+    checkRun(150, 60, 240);
+
+    for (int i = 0; i < 6; ++i)
+        QTest::mouseClick(Page().ButtonZoomout, Qt::LeftButton);
+    ASSERT_DOUBLE_EQ(cad->Zoom(), 64.0);
+    const QPoint middle(210 * 64, 160 * 64);
+    ScrollTo(middle);
+    const int reach = Page().MapScrollBox->viewport()->width() / 3;
+    ASSERT_GT(reach, 100);
+    checkRun(middle.y(), middle.x() - reach, middle.x() + reach);
+    EXPECT_LT(PeakMemoryMiB() - before, 200);
+}
+
+TEST_F(MapsView, AMapPictureAtTheLargestZoomIsShownFromThePartOnScreen)
+{
+    WriteMap("Alps.kelvopmap", 0, true);
+    ShowMaps();
+    ClickRow(2);
+    cad::TMyCAD* cad = Page().MapCad;
+    for (int i = 0; i < 6; ++i)
+        QTest::mouseClick(Page().ButtonZoomout, Qt::LeftButton);
+    ASSERT_DOUBLE_EQ(cad->Zoom(), 64.0);
+    // The right edge of the picture's red middle (its pixels 8 to 23 of 32)
+    // in the middle of the view: red to its left, and to its right the
+    // picture's dark border, its transparent colour, left unpainted on the
+    // map's ground.
+    const QPoint edge((10 + 24) * 64, (50 + 16) * 64);
+    ScrollTo(edge);
+    const QImage shown = ShownMap();
+    EXPECT_EQ(shown.pixelColor(OnView(edge - QPoint(100, 0))), QColor(Qt::red));
+    EXPECT_EQ(shown.pixelColor(OnView(edge + QPoint(100, 0))), cad::ToColor(cad->ColorOfBackGround()));
+    const auto* picture = dynamic_cast<cad::TMyImage*>(cad->GetShape(0));
+    ASSERT_NE(picture, nullptr);
+    // Only a part is ever built: the whole picture at this zoom is 2048 x 2048.
+    EXPECT_EQ(picture->RenderedPicture(QRect(1000, 1000, 50, 40)).size(), QSize(50, 40));
 }
 
 TEST_F(MapsView, TheListDrawsHeaderCurrentRowAndOtherRowsInTheirColours)

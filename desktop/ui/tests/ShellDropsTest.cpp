@@ -120,6 +120,16 @@ protected:
         return drop.isAccepted();
     }
 
+    // An item drawn before it was stored logs "Draw Desk Id: " with no id.
+    bool LoggedDrawWithoutId()
+    {
+        const std::string bare = "Draw Desk Id: ";
+        const auto& log = Desk().ActivityLogLines;
+        return std::any_of(log.begin(), log.end(), [&](const std::string& l) {
+            return l.size() >= bare.size() && l.compare(l.size() - bare.size(), bare.size(), bare) == 0;
+        });
+    }
+
     std::vector<std::string> Locations(const TDeskItemModel& items)
     {
         std::vector<std::string> found;
@@ -227,7 +237,11 @@ TEST_F(ShellDropsTest, ThreeFilesDroppedOnThePageInEachMode)
             EXPECT_EQ(platform::shell::IsShortcut(item.Location), c.links);
             EXPECT_EQ(fs::exists(files[row - 1].toStdString()), c.sourcesStay);
             EXPECT_NE(Page().ItemsView->Control(row), nullptr);
+            // Stored before it was drawn: the drawing logs its desk id.
+            EXPECT_NE(item.DeskId, 0);
+            EXPECT_TRUE(Logged("Draw Desk Id: " + std::to_string(item.DeskId))) << item.DeskId;
         }
+        EXPECT_FALSE(LoggedDrawWithoutId());
         EXPECT_EQ(PageItems().Item(1).Caption, "one.txt");
         EXPECT_EQ(ReadFile(PageItems().Item(2).Location), "two.txt");
         EXPECT_EQ(StoredItemsOf(PageItems().PageId()), storedBefore + 3);
@@ -271,6 +285,11 @@ TEST_F(ShellDropsTest, FilesDroppedOnTheBenchBecomeBenchItemsWhereTheyWereDroppe
     EXPECT_TRUE(platform::paths::IsInside(Desk().BenchFolder, Bench().Item(1).Location));
     EXPECT_EQ(StoredItemsOf(BenchPageId), 2);
     EXPECT_NE(Form().BenchView->Control(2), nullptr);
+    for (int row = 1; row <= 2; ++row) {
+        EXPECT_NE(Bench().Item(row).DeskId, 0);
+        EXPECT_TRUE(Logged("Draw Desk Id: " + std::to_string(Bench().Item(row).DeskId)));
+    }
+    EXPECT_FALSE(LoggedDrawWithoutId());
 }
 
 TEST_F(ShellDropsTest, TheCopyMoveHintAsksUntilItIsTurnedOff)

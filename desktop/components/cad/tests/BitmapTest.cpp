@@ -1,6 +1,8 @@
 // 24-bit filters, the stretched and turned picture, and the gradient patterns.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "desktop/components/cad/Bitmaps.h"
 #include "desktop/components/cad/Geometry.h"
 #include "desktop/components/cad/Gradients.h"
@@ -108,6 +110,77 @@ TEST(Bitmaps, StretchRotateKeepsOrTurnsThePicture)
     EXPECT_EQ(diagonal.Image.format(), QImage::Format_RGB888);
 
     EXPECT_TRUE(StretchRotateBitmap(source, 0, 5, 0).Empty());
+}
+
+TEST(Bitmaps, APartOfTheTurnedPictureIsThatCutOfTheWholeOne)
+{
+    TBitmap pattern;
+    BuildGradientPattern(pattern, TGradientStyle::gsDiamond, GradientPalette(0x0000FF, 0xFF0000));
+    const struct {
+        int w, h;
+        double a;
+    } pictures[] = {{37, 23, 0}, {37, 23, 0.3}, {37, 23, -0.3}, {100, 60, kPi / 2}, {100, 60, 2.5}, {5, 300, -1.2}};
+    const TPixelPart parts[] = {{0, 0, 1000, 1000}, {5, 7, 10, 9}, {-3, -4, 8, 8}, {30, 2, 500, 3}};
+    for (const auto& p : pictures) {
+        const TBitmap whole = StretchRotateBitmap(pattern, p.w, p.h, p.a);
+        ASSERT_FALSE(whole.Empty());
+        const TTurnedSize size = StretchRotateSize(p.w, p.h, p.a);
+        EXPECT_EQ(QSize(static_cast<int>(size.Width), static_cast<int>(size.Height)), whole.Image.size());
+        for (const TPixelPart& part : parts) {
+            SCOPED_TRACE(testing::Message() << p.w << "x" << p.h << " at " << p.a << ", part at " << part.Left << ","
+                                            << part.Top);
+            const QRect cut = QRect(static_cast<int>(part.Left), static_cast<int>(part.Top),
+                                    static_cast<int>(part.Width), static_cast<int>(part.Height))
+                                  .intersected(whole.Image.rect());
+            const TBitmap piece = StretchRotateBitmapPart(pattern, p.w, p.h, p.a, part);
+            EXPECT_EQ(piece.Image, whole.Image.copy(cut));
+        }
+    }
+    // A part wholly outside the picture is nothing.
+    EXPECT_TRUE(StretchRotateBitmapPart(pattern, 37, 23, 0.3, {200, 0, 10, 10}).Empty());
+    EXPECT_TRUE(StretchRotateBitmapPart(pattern, 37, 23, 0.3, {-20, 0, 10, 10}).Empty());
+}
+
+TEST(Bitmaps, APartOfAHugeTurnedPictureCostsOnlyItsArea)
+{
+    TBitmap pattern;
+    BuildGradientPattern(pattern, TGradientStyle::gsLinearV, GradientPalette(0xFFFFFF, 0));
+    // Ten million by two units at zoom 64, turned: far beyond any picture in memory.
+    const int64_t w = 640'000'000;
+    const int64_t h = 128;
+    const TTurnedSize size = StretchRotateSize(w, h, -0.3);
+    EXPECT_GT(size.Width, 600'000'000);
+    EXPECT_GT(size.Height, 180'000'000);
+    // The part about the centre holds the band of the picture across it.
+    const TBitmap piece =
+        StretchRotateBitmapPart(pattern, w, h, -0.3, {size.Width / 2 - 100, size.Height / 2 - 100, 200, 200});
+    ASSERT_EQ(piece.Image.size(), QSize(200, 200));
+    const QColor middle = At(piece, 100, 100);
+    EXPECT_NE(middle, QColor(Qt::white));
+    EXPECT_EQ(At(piece, 0, 199), QColor(Qt::white));  // beside the band
+    // Further along the band (down to the right, as the shape turns
+    // clockwise) the gradient is darker.
+    const double d = 2e8;
+    const TBitmap later = StretchRotateBitmapPart(pattern, w, h, -0.3,
+                                                  {size.Width / 2 + static_cast<int64_t>(d * std::cos(0.3)) - 100,
+                                                   size.Height / 2 + static_cast<int64_t>(d * std::sin(0.3)) - 100,
+                                                   200, 200});
+    ASSERT_EQ(later.Image.size(), QSize(200, 200));
+    EXPECT_LT(At(later, 100, 100).red(), middle.red() - 40);
+
+    // The whole picture is only built when it can be held; otherwise it is empty.
+    EXPECT_TRUE(StretchRotateBitmap(pattern, 2'000'000'000, 2'000'000'000, 0.3).Empty());
+    EXPECT_TRUE(StretchRotateBitmap(pattern, 1'000'000'000, 1'000'000'000, 0).Empty());
+    EXPECT_TRUE(StretchRotateSize(int64_t{1} << 61, 5, 0.3).Width == 0);
+}
+
+TEST(Bitmaps, AFilterOnAnEmptyOrUnconvertiblePictureLeavesIt)
+{
+    TBitmap empty;
+    MirrorBitmap(empty, true, true);
+    ContrastBitmap(empty, 40);
+    EXPECT_TRUE(empty.Empty());
+    EXPECT_TRUE(StretchRotateBitmapPart(empty, 10, 10, 0.5, {0, 0, 20, 20}).Image.pixelColor(5, 5) == Qt::white);
 }
 
 TEST(Gradients, PaletteRunsFromBeginToEnd)

@@ -401,15 +401,15 @@ TEST_F(BoxShapeTest, FiltersRunGreyContrastBrightnessThenMirror)
     image->SetGrayScale(true);
     image->SetContrast(100);
     // Grey 96 first, then the contrast takes it to 84 (the other order gives 85).
-    EXPECT_EQ(image->RenderedPicture().pixel(0, 0), qRgb(84, 84, 84));
+    EXPECT_EQ(image->RenderedPicture(QRect(0, 0, 2, 1)).pixel(0, 0), qRgb(84, 84, 84));
     image->SetBrightness(10);
-    EXPECT_EQ(image->RenderedPicture().pixel(0, 0), qRgb(94, 94, 94));
+    EXPECT_EQ(image->RenderedPicture(QRect(0, 0, 2, 1)).pixel(0, 0), qRgb(94, 94, 94));
     image->SetGrayScale(false);
     image->SetContrast(0);
     image->SetBrightness(0);
     image->SetIsFlipHorz(true);
-    EXPECT_EQ(image->RenderedPicture().pixel(0, 0), qRgb(0, 0, 255));
-    EXPECT_EQ(image->RenderedPicture().pixel(1, 0), qRgb(250, 20, 20));
+    EXPECT_EQ(image->RenderedPicture(QRect(0, 0, 2, 1)).pixel(0, 0), qRgb(0, 0, 255));
+    EXPECT_EQ(image->RenderedPicture(QRect(0, 0, 2, 1)).pixel(1, 0), qRgb(250, 20, 20));
 }
 
 TEST_F(BoxShapeTest, PictureSettingsAreCopiedFromPicturesOnly)

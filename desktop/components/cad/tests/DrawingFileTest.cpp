@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -699,6 +700,47 @@ TEST_F(DrawingFileTest, OutlandishValuesStillLoadAndPaint)
     EXPECT_EQ(cad.GetShape(0)->Font().Height(), -std::numeric_limits<int>::max());
     EXPECT_EQ(cad.GetShape(0)->Font().Size(), -MulDiv(-std::numeric_limits<int>::max(), 72, 96));
     EXPECT_FALSE(cad.RenderRect(QRect(0, 0, 300, 200)).isNull());
+}
+
+TEST_F(DrawingFileTest, TextBoxesOfAnySizeAreLaidOutWithoutOverflow)
+{
+    // Corners a damaged file may hold: a box wider than an int can count at
+    // any zoom, one with no number for a corner, one far out on both sides.
+    constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+    const TArrMyPoint boxes[] = {
+        {{0, 0}, {3e38f, 0}, {3e38f, 20}, {0, 20}},
+        {{0, 0}, {kNaN, 0}, {40, 20}, {0, 20}},
+        {{-1e30f, -1e30f}, {1e30f, -1e30f}, {1e30f, 1e30f}, {-1e30f, 1e30f}},
+    };
+    for (const TArrMyPoint& corners : boxes) {
+        for (const bool withLines : {false, true}) {
+            SCOPED_TRACE(testing::Message() << corners[1].X << (withLines ? " with lines" : " with its Info only"));
+            DrawingFixture d;
+            test::ShapeFixture text;
+            text.ClassName = QStringLiteral("TMyText");
+            text.Common.Nodes = corners;
+            text.Common.Info = QStringLiteral("info");
+            text.OwnFields = test::TextFields(d.Version, true, true,
+                                              withLines ? std::vector<QString>{QStringLiteral("one two")}
+                                                        : std::vector<QString>{});
+            d.Shapes.push_back(text);
+            ASSERT_TRUE(Load(d));
+            auto* box = dynamic_cast<TMyText*>(cad.GetShape(0));
+            ASSERT_NE(box, nullptr);
+            for (const double zoom : {1.0, 64.0}) {
+                cad.SetZoom(zoom);
+                const auto placed = box->Layout([](const QString& t) { return QSize(8 * static_cast<int>(t.size()), 14); });
+                // A box of no width wraps its line after every letter.
+                ASSERT_FALSE(placed.empty());
+                // Centred in the widest box, which starts at 0, the text starts right of 0
+                // (at zoom 64 its corners lie beyond what a float holds).
+                if (corners[1].X > 1e37f && zoom == 1.0)
+                    EXPECT_GE(placed[0].Origin.x(), 0.0);
+                // Painting lays the box out again with the font's own measures.
+                EXPECT_FALSE(cad.RenderRect(QRect(0, 0, 300, 200)).isNull());
+            }
+        }
+    }
 }
 
 // A device that hands out its bytes in small pieces and cannot seek.

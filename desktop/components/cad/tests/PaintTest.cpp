@@ -9,6 +9,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <set>
+
 #include "desktop/components/cad/CanvasStyles.h"
 #include "desktop/components/cad/Geometry.h"
 #include "desktop/components/cad/MyCAD.h"
@@ -273,6 +275,71 @@ TEST_F(PaintTest, GradientShowsThroughAClearBrush)
     cad.RenderRect(QRect(0, 0, 300, 300));
     EXPECT_GT(Pixel(128, 4).red(), 240);
     EXPECT_LT(Pixel(128, 250).red(), 15);
+}
+
+// A box with a diamond gradient under a clear brush, turned by 0.4 about its centre.
+TProbeBox* TurnedGradientBox(TMyCAD& cad, float x, float y, float w, float h, TGradientStyle style)
+{
+    TProbeBox* box = AddBox(cad, x, y, w, h);
+    box->SetColorBegin(platform::vcl::clWhite);
+    box->SetColorEnd(clBlue);
+    box->SetGradientStyle(style);
+    box->Brush().SetStyle(TBrushStyle::bsClear);
+    box->Pen().SetStyle(TPenStyle::psClear);
+    box->Rotate(box->GetCenter(), 0.4);
+    return box;
+}
+
+TEST_F(PaintTest, ATurnedGradientIsTheTurnedPatternInWholeAndInPartialPaints)
+{
+    TProbeBox* box = TurnedGradientBox(cad, 40, 30, 120, 80, TGradientStyle::gsDiamond);
+    cad.SetZoom(2);
+    const QImage whole = cad.RenderRect(QRect(0, 0, 400, 320)).copy();
+    // The picture the box stands for: its pattern stretched to the zoomed box
+    // and turned, with its top-left corner at the box's zoomed top-left.
+    const TBitmap turned = StretchRotateBitmap(box->PatternBitmap(), qRound(2.0 * box->UnrotatedWidth()),
+                                               qRound(2.0 * box->UnrotatedHeight()), -box->Angle());
+    const QPoint origin = PointOf(box->ToScreen(box->TopLeft()));
+    const QPolygonF outline = box->ScreenOutline();
+    int compared = 0;
+    std::set<QRgb> colours;
+    for (int y = 0; y < whole.height(); y += 3) {
+        for (int x = 0; x < whole.width(); x += 3) {
+            // Pixels a little inside the outline: the edge belongs to the clip.
+            bool inside = true;
+            for (const QPoint d : {QPoint(-2, -2), QPoint(2, -2), QPoint(-2, 2), QPoint(2, 2)})
+                inside = inside && outline.containsPoint(QPointF(x, y) + d, Qt::OddEvenFill);
+            if (!inside)
+                continue;
+            ASSERT_EQ(whole.pixel(x, y), turned.Image.pixel(QPoint(x, y) - origin)) << x << "," << y;
+            colours.insert(whole.pixel(x, y));
+            ++compared;
+        }
+    }
+    EXPECT_GT(compared, 1000);
+    EXPECT_GT(colours.size(), 20u);  // the gradient, not one colour
+    // A partial repaint (as scrolling asks for) draws the same pixels.
+    for (const QRect part : {QRect(37, 51, 50, 40), QRect(150, 140, 90, 33), QRect(0, 0, 400, 320)}) {
+        const QImage piece = cad.RenderRect(part);
+        EXPECT_EQ(piece, whole.copy(part)) << part.x() << "," << part.y();
+    }
+}
+
+TEST_F(PaintTest, ATurnedGradientAtTheLargestZoomPaintsOnlyTheViewedPart)
+{
+    // 400 x 300 units at zoom 64: the picture of the whole box would take
+    // gigabytes; the paint of a view of it builds only what it shows.
+    TurnedGradientBox(cad, 10, 10, 400, 300, TGradientStyle::gsLinearV);
+    cad.SetZoom(64);
+    const QPoint middle(210 * 64, 160 * 64);
+    const QImage& shown = cad.RenderRect(QRect(middle - QPoint(800, 450), QSize(1600, 900)));
+    ASSERT_EQ(shown.size(), QSize(1600, 900));
+    // The gradient runs across the view: its ends differ, and nothing is left white.
+    EXPECT_NE(shown.pixel(100, 450), shown.pixel(1500, 450));
+    int white = 0;
+    for (int x = 0; x < 1600; x += 50)
+        white += QColor(shown.pixel(x, 450)) == kWhite;
+    EXPECT_EQ(white, 0);
 }
 
 TEST_F(PaintTest, PaintingTheWidgetFiresOnPaint)
