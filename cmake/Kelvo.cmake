@@ -8,6 +8,16 @@ function(kelvo_optional_subdirectory dir)
   endif()
 endfunction()
 
+# The sanitizer build: every C and C++ object and every link of the project
+# (programs, libraries, helpers and tests alike) carries AddressSanitizer and
+# UndefinedBehaviorSanitizer, so a report from any process fails its test.
+# Undefined behaviour stops the process instead of printing and going on.
+macro(kelvo_enable_sanitizers)
+  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined
+                      -fno-omit-frame-pointer -g)
+  add_link_options(-fsanitize=address,undefined)
+endmacro()
+
 # C++20 and the warning set every target of the project builds with.
 function(kelvo_defaults target)
   target_compile_features(${target} PUBLIC cxx_std_20)
