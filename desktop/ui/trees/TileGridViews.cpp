@@ -4,6 +4,9 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <array>
+#include <utility>
+#include <vector>
 
 #include "desktop/components/KelvoTreeView.h"
 #include "desktop/components/StringGrid.h"
@@ -51,6 +54,16 @@ void ColourTrees(TDesktop& desk, int treeIndex)
     }
 }
 
+// The rows of a fill under way while it tells the tile list window: the
+// window shows the same NE's rows, read a moment ago, and takes them from
+// here instead of reading them again.
+struct TFillUnderWay {
+    const TDesktop* desk = nullptr;
+    int neId = 0;
+    const std::vector<TTileGridRow>* rows = nullptr;
+};
+const TFillUnderWay* fillUnderWay = nullptr;
+
 }  // namespace
 
 void PutTileRows(TStringGrid& grid, const std::vector<TTileGridRow>& rows)
@@ -65,15 +78,22 @@ void PutTileRows(TStringGrid& grid, const std::vector<TTileGridRow>& rows)
     grid.SetCells(4, 1, kNoTilesFound);
     if (!rows.empty())
         grid.SetRowCount(static_cast<int>(rows.size()) + 1);
-    for (size_t i = 0; i < rows.size(); ++i)
-        for (int col = 0; col < kTileGridColumns; ++col)
-            grid.SetCells(col, static_cast<int>(i) + 1, QString::fromStdString(rows[i][col]));
+    // A row at a time: the grid repaints once a row, not once a cell.
+    std::array<QString, kTileGridColumns> texts;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        for (size_t col = 0; col < texts.size(); ++col)
+            texts[col] = col < rows[i].size() ? QString::fromStdString(rows[i][col]) : QString();
+        grid.SetRowCells(static_cast<int>(i) + 1, texts);
+    }
     grid.SetRow(1);
 }
 
 void FillTileRows(TDesktop& desk, TStringGrid& grid, int neId)
 {
-    PutTileRows(grid, ReadTileGridRows(desk, neId, CurrentNEName(desk, neId)));
+    if (fillUnderWay && fillUnderWay->desk == &desk && fillUnderWay->neId == neId)
+        PutTileRows(grid, *fillUnderWay->rows);
+    else
+        PutTileRows(grid, ReadTileGridRows(desk, neId, CurrentNEName(desk, neId)));
     grid.SetCells(0, 0, QString::number(neId));
 }
 
@@ -135,9 +155,17 @@ void FillTileGrid(TDesktop& desk, int neId, int treeIndex)
     }
     if (list)
         list->ShowTileListNE(treeIndex, LeftChars(name, 20), name, neId);
-    if (TStringGrid* grid = TileListGrid(desk, spill ? 1 : 0))
-        FillTileRows(desk, *grid, neId);
+    const std::vector<TTileGridRow> rows = ReadTileGridRows(desk, neId, name);
+    if (TStringGrid* grid = TileListGrid(desk, spill ? 1 : 0)) {
+        PutTileRows(*grid, rows);
+        grid->SetCells(0, 0, QString::number(neId));
+    }
     // The opening of a desk or bench NE item shows the tile list window itself; every fill hands it the NE.
+    const TFillUnderWay underWay{&desk, neId, &rows};
+    struct TRestore {
+        const TFillUnderWay* outer;
+        ~TRestore() { fillUnderWay = outer; }
+    } restore{std::exchange(fillUnderWay, &underWay)};
     emit views.TileListFilled(neId);
 }
 
