@@ -57,20 +57,24 @@ void ColourTrees(TDesktop& desk, int treeIndex)
 // The rows of a fill under way while it tells the tile list window: the
 // window shows the same NE's rows, read a moment ago, and takes them from
 // here instead of reading them again.
-struct TFillUnderWay {
-    const TDesktop* desk = nullptr;
-    int neId = 0;
-    const std::vector<TTileGridRow>* rows = nullptr;
-};
-const TFillUnderWay* fillUnderWay = nullptr;
+// The texts of tile rows as the grids hold them.
+using TTileTexts = std::vector<std::array<QString, kTileGridColumns>>;
 
-}  // namespace
+TTileTexts TileTexts(const std::vector<TTileGridRow>& rows)
+{
+    TTileTexts texts(rows.size());
+    for (size_t i = 0; i < rows.size(); ++i)
+        for (size_t col = 0; col < texts[i].size() && col < rows[i].size(); ++col)
+            texts[i][col] = QString::fromStdString(rows[i][col]);
+    return texts;
+}
 
-void PutTileRows(TStringGrid& grid, const std::vector<TTileGridRow>& rows)
+// Two rows, the header and "none found" in row 1, then the rows' texts from
+// row 1 on. Grids filled from the same texts share them.
+void PutTileTexts(TStringGrid& grid, const TTileTexts& rows)
 {
     if (grid.ColCount() < kTileGridColumns)
         grid.SetColCount(kTileGridColumns);
-    // Two rows: the header and row 1 with "none found" until a tile fills it.
     grid.SetRowCount(2);
     grid.SetFixedRows(1);
     for (int col = 0; col < grid.ColCount(); ++col)
@@ -79,19 +83,26 @@ void PutTileRows(TStringGrid& grid, const std::vector<TTileGridRow>& rows)
     if (!rows.empty())
         grid.SetRowCount(static_cast<int>(rows.size()) + 1);
     // A row at a time: the grid repaints once a row, not once a cell.
-    std::array<QString, kTileGridColumns> texts;
-    for (size_t i = 0; i < rows.size(); ++i) {
-        for (size_t col = 0; col < texts.size(); ++col)
-            texts[col] = col < rows[i].size() ? QString::fromStdString(rows[i][col]) : QString();
-        grid.SetRowCells(static_cast<int>(i) + 1, texts);
-    }
+    for (size_t i = 0; i < rows.size(); ++i)
+        grid.SetRowCells(static_cast<int>(i) + 1, rows[i]);
     grid.SetRow(1);
 }
+
+struct TFillUnderWay {
+    const TDesktop* desk = nullptr;
+    int neId = 0;
+    const TTileTexts* rows = nullptr;
+};
+const TFillUnderWay* fillUnderWay = nullptr;
+
+}  // namespace
+
+void PutTileRows(TStringGrid& grid, const std::vector<TTileGridRow>& rows) { PutTileTexts(grid, TileTexts(rows)); }
 
 void FillTileRows(TDesktop& desk, TStringGrid& grid, int neId)
 {
     if (fillUnderWay && fillUnderWay->desk == &desk && fillUnderWay->neId == neId)
-        PutTileRows(grid, *fillUnderWay->rows);
+        PutTileTexts(grid, *fillUnderWay->rows);
     else
         PutTileRows(grid, ReadTileGridRows(desk, neId, CurrentNEName(desk, neId)));
     grid.SetCells(0, 0, QString::number(neId));
@@ -155,9 +166,9 @@ void FillTileGrid(TDesktop& desk, int neId, int treeIndex)
     }
     if (list)
         list->ShowTileListNE(treeIndex, LeftChars(name, 20), name, neId);
-    const std::vector<TTileGridRow> rows = ReadTileGridRows(desk, neId, name);
+    const TTileTexts rows = TileTexts(ReadTileGridRows(desk, neId, name));
     if (TStringGrid* grid = TileListGrid(desk, spill ? 1 : 0)) {
-        PutTileRows(*grid, rows);
+        PutTileTexts(*grid, rows);
         grid->SetCells(0, 0, QString::number(neId));
     }
     // The opening of a desk or bench NE item shows the tile list window itself; every fill hands it the NE.
