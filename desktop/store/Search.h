@@ -6,8 +6,9 @@
 // top-level cabinet, "Bench" or the name of a desktop page for desk items,
 // or "**not associated**".
 //
-// The rows are made as the grids hold them, QStrings, on the thread that
-// scans, so that the window's thread only puts them in.
+// A search's rows keep the values their texts are made of (TSearchResult),
+// made and sorted on the thread that scans; the window's grids make the
+// texts of the rows they paint.
 //
 // A search is made in two steps so that its scan can run on a worker thread:
 // SearchRequest takes what only the window's thread may read (the desk items,
