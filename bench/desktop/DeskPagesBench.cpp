@@ -1,7 +1,11 @@
 // A desktop page of 500 items of every kind (files and folders of the page's
-// folder, tiles, NEs) with its picture file, in a store whose other pages
-// hold 2,000 more items: loaded and drawn as a change of tab shows it, and
-// saved as a change of tab stores it. Goals: load under 300 ms, save under 100 ms.
+// folder, tiles, NEs) and 200 lines between them, with its picture file, in a
+// store whose other pages hold 2,000 more items: loaded and drawn (items and
+// lines) as a change of tab shows it, and saved as a change of tab stores it.
+// Goals: load under 300 ms, save under 30 ms.
+//
+// The floor of the save, BM_Floor_Update500RowsInOneTransaction: 500 UPDATEs
+// of the items' rows with one prepared statement in one transaction.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -21,9 +25,11 @@
 #include "desktop/store/DataModule_Cabinets.h"
 #include "desktop/store/DeskItemModel.h"
 #include "desktop/store/DeskItems.h"
+#include "desktop/store/DeskLines.h"
 #include "desktop/store/DeskPageItems.h"
 #include "desktop/store/Desktop.h"
 #include "desktop/store/PageImageList.h"
+#include "desktop/ui/views/DeskLinesView.h"
 #include "desktop/ui/views/DeskPageView.h"
 #include "platform/db/Session.h"
 
@@ -33,6 +39,7 @@ namespace {
 
 constexpr int kItems = 500;
 constexpr int kOtherItems = 2000;
+constexpr int kLines = 200;
 constexpr int kPageId = 100;
 
 void Exec(sqlite3* db, const std::string& sql)
@@ -91,6 +98,22 @@ void FillStore(platform::db::TSession& session, const fs::path& start)
         }
     }
     sqlite3_finalize(item);
+    // 200 lines, each from an item to the next but one, anchored right to left.
+    sqlite3_stmt* line = nullptr;
+    sqlite3_prepare_v2(db,
+                       "INSERT INTO \"KelvoDesktop\".\"DeskLines\" (\"Id\",\"Parent_Page\",\"Obj_Type\",\"Alias\","
+                       "\"FromId\",\"ToId\",\"FromAnchor\",\"ToAnchor\",\"LineColor\") VALUES (?,?,?,'',?,?,4,5,0)",
+                       -1, &line, nullptr);
+    for (int i = 0; i < kLines; ++i) {
+        sqlite3_bind_int(line, 1, 4000 + i);
+        sqlite3_bind_int(line, 2, kPageId);
+        sqlite3_bind_int(line, 3, i % 3);
+        sqlite3_bind_int(line, 4, 1000 + 2 * i);
+        sqlite3_bind_int(line, 5, 1000 + 2 * i + 2);
+        sqlite3_step(line);
+        sqlite3_reset(line);
+    }
+    sqlite3_finalize(line);
     Exec(db, "UPDATE \"KelvoDesktop\".\"DeskMisc\" SET \"NextId\" = 5000");
     Exec(db, "COMMIT");
     SavePageImageList(pictures, (start / "Big.deskimages1028").string());
@@ -132,13 +155,19 @@ void BM_LoadAndDrawPage500(benchmark::State& state)
     panel.resize(1400, 900);
     QWidget background(&panel);
     TDeskItemModel page(0);
+    TDeskLineModel lines;
     TDeskPageView view(*store.desk, page, &panel, &background, nullptr);
+    TDeskLinesView linesView(*store.desk, page, lines, &panel, &background);
     panel.show();
     for (auto _ : state) {
         LoadDesktopPage(*store.desk, page, "Big");
+        LoadDeskLines(*store.desk, page, lines);
         if (page.Count() != kItems || page.Pictures().Count() != kItems || !view.Control(kItems))
             state.SkipWithError("the page's items are not all drawn");
+        if (lines.Count() != kLines || !linesView.Picture(kLines))
+            state.SkipWithError("the page's lines are not all drawn");
         state.PauseTiming();
+        lines.Clear();
         page.Clear();  // the controls go with the next turn of the event loop
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         state.ResumeTiming();
@@ -162,5 +191,41 @@ void BM_SavePage500(benchmark::State& state)
         state.SkipWithError("the page lost items");
 }
 BENCHMARK(BM_SavePage500)->Unit(benchmark::kMillisecond);
+
+void BM_Floor_Update500RowsInOneTransaction(benchmark::State& state)
+{
+    PageStore store;
+    // The program's own connection, which holds the desktop tables.
+    sqlite3* db = store.session.Handle();
+    int step = 0;
+    for (auto _ : state) {
+        Exec(db, "BEGIN");
+        sqlite3_stmt* update = nullptr;
+        sqlite3_prepare_v2(db,
+                           "UPDATE \"KelvoDesktop\".\"DeskItems\" SET \"Obj_Type\"=?,\"Location\"=?,\"Left\"=?,\"Top\"=?,"
+                           "\"Width\"=?,\"Height\"=?,\"Alias\"=?,\"Image_Ref\"=? WHERE \"Id\"=?",
+                           -1, &update, nullptr);
+        const int shift = ++step % 2 ? 12 : -12;
+        for (int i = 0; i < kItems; ++i) {
+            const std::string location = std::to_string(1000 + i);
+            const std::string caption = "Item " + std::to_string(i);
+            sqlite3_bind_int(update, 1, 1 + i % 4);
+            sqlite3_bind_text(update, 2, location.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_int(update, 3, 10 + (i % 25) * 60 + shift);
+            sqlite3_bind_int(update, 4, 10 + (i / 25) * 70);
+            sqlite3_bind_int(update, 5, 48);
+            sqlite3_bind_int(update, 6, 48);
+            sqlite3_bind_text(update, 7, caption.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_int(update, 8, i);
+            sqlite3_bind_int(update, 9, 1000 + i);
+            if (sqlite3_step(update) != SQLITE_DONE)
+                state.SkipWithError("an update failed");
+            sqlite3_reset(update);
+        }
+        sqlite3_finalize(update);
+        Exec(db, "COMMIT");
+    }
+}
+BENCHMARK(BM_Floor_Update500RowsInOneTransaction)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -8,7 +8,11 @@
 // besides the time until the last row is in, each search reports when the
 // first rows showed (first_rows_ms) and the longest the window's thread went
 // without serving its events (longest_hold_ms, measured by a 5 ms heartbeat
-// timer; the goal is under about 200 ms).
+// timer; the goal is under about 200 ms). Goals for the blank tile search:
+// first rows within 200 ms and within 2.5 times those of the search by text.
+//
+// The floor beside them, BM_Floor_ScanTileTable: the SQL scan of the tile
+// table that every tile search makes, reading the columns a row shows.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -188,9 +192,45 @@ void BM_SearchTilesBlank(benchmark::State& state) { RunSearch(state, true, "", k
 void BM_SearchNEsByText(benchmark::State& state) { RunSearch(state, false, "element 99", 111); }
 void BM_SearchNEsBlank(benchmark::State& state) { RunSearch(state, false, "", kNEs); }
 
-BENCHMARK(BM_SearchTilesByText)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
-BENCHMARK(BM_SearchTilesBlank)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
-BENCHMARK(BM_SearchNEsByText)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
-BENCHMARK(BM_SearchNEsBlank)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
+// The scan of the tile table, each listed column read, as the search reads it.
+void BM_Floor_ScanTileTable(benchmark::State& state)
+{
+    platform::db::TSession session;
+    session.SetInstallRoot(TheStore().root.string());
+    session.SetPrivateDir((TheStore().root / "private").string());
+    const std::string file = session.DatabaseFileName("KelvoCabinets");
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        state.SkipWithError("the store cannot be read");
+        sqlite3_close(db);
+        return;
+    }
+    int64_t rows = 0;
+    size_t bytes = 0;
+    for (auto _ : state) {
+        sqlite3_stmt* q = Prepare(db, "SELECT rowid, \"ID\", \"Parent_id\", \"stop_time\", \"Alias\", "
+                                      "\"file_long_name\", \"file_type\", \"file_path\", \"File_Settings\", "
+                                      "\"start_time\", \"Order\", \"StackPosition\" FROM \"Address_File_Association\"");
+        rows = 0;
+        while (sqlite3_step(q) == SQLITE_ROW) {
+            ++rows;
+            for (int col : {4, 5, 7, 8})
+                bytes += static_cast<size_t>(sqlite3_column_bytes(q, col)) + (sqlite3_column_text(q, col) ? 1 : 0);
+            bytes += static_cast<size_t>(sqlite3_column_int64(q, 1) + sqlite3_column_int64(q, 2) +
+                                         sqlite3_column_int64(q, 10) + sqlite3_column_int64(q, 11)) & 1;
+            bytes += sqlite3_column_double(q, 3) + sqlite3_column_double(q, 9) > 0 ? 1 : 0;
+        }
+        sqlite3_finalize(q);
+    }
+    benchmark::DoNotOptimize(bytes);
+    sqlite3_close(db);
+    state.counters["rows"] = static_cast<double>(rows);
+}
+
+BENCHMARK(BM_Floor_ScanTileTable)->Unit(benchmark::kMillisecond)->ReportAggregatesOnly(true);
+BENCHMARK(BM_SearchTilesByText)->Unit(benchmark::kMillisecond)->ReportAggregatesOnly(true);
+BENCHMARK(BM_SearchTilesBlank)->Unit(benchmark::kMillisecond)->ReportAggregatesOnly(true);
+BENCHMARK(BM_SearchNEsByText)->Unit(benchmark::kMillisecond)->ReportAggregatesOnly(true);
+BENCHMARK(BM_SearchNEsBlank)->Unit(benchmark::kMillisecond)->ReportAggregatesOnly(true);
 
 }  // namespace

@@ -1,10 +1,15 @@
 // Filling the five spill lines of the spill view (offscreen), each with an NE
 // of 1,000 tiles whose thumbnails are already made: reading the tiles, the
 // thumbnails' sizes, sorting, stacking and laying the grids out. Goal: under
-// 200 ms for the five lines.
+// 120 ms for the five lines on an idle machine.
+//
+// The floor beside it, BM_Floor_ItemModelFillOfTheSameRows: the same tiles
+// read by SQL, their thumbnails' sizes read, and a plain item model per line
+// filled with the rows' 16 texts.
 #include <benchmark/benchmark.h>
 
 #include <QImage>
+#include <QStandardItemModel>
 
 #include <cstdio>
 #include <cstdlib>
@@ -104,6 +109,69 @@ void BM_FillFiveSpillLines(benchmark::State& state)
     }
     fs::remove_all(root);
 }
-BENCHMARK(BM_FillFiveSpillLines)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_FillFiveSpillLines)->Unit(benchmark::kMillisecond)->ReportAggregatesOnly(true);
+
+void BM_Floor_ItemModelFillOfTheSameRows(benchmark::State& state)
+{
+    const fs::path root = kelvo::bench::FreshBenchFolder("spill-floor");
+    fs::create_directories(root / "Thumbnails");
+    const std::string thumbnails = (root / "Thumbnails").string() + "/";
+    std::string file;
+    {
+        FillStore(root.string(), thumbnails);
+        platform::db::TSession session;
+        session.SetInstallRoot(root.string());
+        session.SetPrivateDir((root / "private").string());
+        file = session.DatabaseFileName("KelvoCabinets");
+    }
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        state.SkipWithError("the store cannot be read");
+        sqlite3_close(db);
+        return;
+    }
+    int shown = 0;
+    for (auto _ : state) {
+        shown = 0;
+        for (int ne = 2; ne < 2 + kLines; ++ne) {
+            sqlite3_stmt* q = kelvo::bench::Prepare(
+                db, "SELECT \"ID\", \"Parent_id\", \"file_type\", \"file_long_name\", \"file_path\", "
+                    "\"File_Settings\", \"start_time\", \"Order\", \"StackPosition\" "
+                    "FROM \"Address_File_Association\" WHERE \"Parent_id\" = ? AND \"stop_time\" = 0 "
+                    "ORDER BY \"Order\", \"StackPosition\"");
+            sqlite3_bind_int(q, 1, ne);
+            QStandardItemModel model(0, 16);
+            const auto text = [q](int col) {
+                return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(q, col)),
+                                         sqlite3_column_bytes(q, col));
+            };
+            while (sqlite3_step(q) == SQLITE_ROW) {
+                const QString id = QString::number(sqlite3_column_int(q, 0));
+                const QSize size = JpegFileSize(thumbnails + id.toStdString() + ".jpg");
+                QList<QStandardItem*> row;
+                row.reserve(16);
+                row << new QStandardItem(id) << new QStandardItem(QString::number(sqlite3_column_int(q, 1)))
+                    << new QStandardItem(QStringLiteral("0"))
+                    << new QStandardItem(QString::number(sqlite3_column_int(q, 2))) << new QStandardItem(text(3))
+                    << new QStandardItem(QStringLiteral("Line NE")) << new QStandardItem(text(4) + text(3))
+                    << new QStandardItem(text(5)) << new QStandardItem << new QStandardItem << new QStandardItem
+                    << new QStandardItem(QString::number(sqlite3_column_double(q, 6)))
+                    << new QStandardItem(QString("%1-%2").arg(sqlite3_column_int(q, 7), 10, 10, QChar('0'))
+                                             .arg(sqlite3_column_int(q, 8), 4, 10, QChar('0')))
+                    << new QStandardItem(QStringLiteral("doc")) << new QStandardItem(QString::number(size.width()))
+                    << new QStandardItem(QString::number(size.height()));
+                model.appendRow(row);
+            }
+            sqlite3_finalize(q);
+            shown += model.rowCount();
+        }
+    }
+    sqlite3_close(db);
+    fs::remove_all(root);
+    state.counters["tiles"] = shown;
+    if (shown != kLines * kTilesPerLine)
+        state.SkipWithError("the floor did not read every tile");
+}
+BENCHMARK(BM_Floor_ItemModelFillOfTheSameRows)->Unit(benchmark::kMillisecond)->ReportAggregatesOnly(true);
 
 }  // namespace

@@ -1,15 +1,21 @@
 // FillTileGrid for an NE with 5,000 tiles in a store of 100,000 tiles:
 // the cabinet view's grid and the tile list window, which follows every fill.
-// Goal: under 100 ms.
+// Goal: at most 1.5 times its floor.
+//
+// The floor, BM_Floor_TileRowsAndTwoStringTables: the NE's tiles read by SQL
+// with the columns a row shows, and two 5,000 x 13 tables of the rows'
+// texts (one for each grid) made from them.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QWidget>
 
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <sqlite3.h>
 #include <unistd.h>
@@ -24,6 +30,7 @@
 #include "desktop/ui/drag/DragService.h"
 #include "bench/support/BenchStore.h"
 #include "platform/db/Session.h"
+#include "platform/vcl/DateTime.h"
 
 namespace fs = std::filesystem;
 using desktop::components::TStringGrid;
@@ -116,5 +123,64 @@ void BM_FillTileGrid5000(benchmark::State& state)
     fs::remove_all(root);
 }
 BENCHMARK(BM_FillTileGrid5000)->Unit(benchmark::kMillisecond);
+
+void BM_Floor_TileRowsAndTwoStringTables(benchmark::State& state)
+{
+    const fs::path root = kelvo::bench::FreshBenchFolder("tiles-floor");
+    std::string file;
+    {
+        platform::db::TSession session;
+        session.SetInstallRoot(root.string());
+        session.SetPrivateDir((root / "private-fill").string());
+        FillStore(session);
+        file = session.DatabaseFileName("KelvoCabinets");
+    }
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        state.SkipWithError("the store cannot be read");
+        sqlite3_close(db);
+        return;
+    }
+    size_t rows = 0;
+    for (auto _ : state) {
+        sqlite3_stmt* q = kelvo::bench::Prepare(
+            db, "SELECT \"ID\", \"Parent_id\", \"file_type\", \"Alias\", \"file_long_name\", \"file_path\", "
+                "\"File_Settings\", \"start_time\", \"Order\", \"StackPosition\", \"stop_time\" "
+                "FROM \"Address_File_Association\" WHERE \"Parent_id\" = 1 ORDER BY \"Parent_id\", \"ID\"");
+        std::vector<std::array<QString, 13>> first;
+        std::vector<std::array<QString, 13>> second;
+        while (sqlite3_step(q) == SQLITE_ROW) {
+            std::array<QString, 13> row;
+            const auto text = [q](int col) {
+                return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(q, col)),
+                                         sqlite3_column_bytes(q, col));
+            };
+            row[0] = QString::number(sqlite3_column_int(q, 0));
+            row[1] = QString::number(sqlite3_column_int(q, 1));
+            row[2] = QStringLiteral("0");
+            row[3] = QString::number(sqlite3_column_int(q, 2));
+            row[4] = text(4);
+            row[5] = QStringLiteral("NE 1");
+            row[6] = text(5) + text(4);
+            row[7] = text(6);
+            row[11] = QString::fromStdString(platform::vcl::FormatDateTime("yyyy-mm-dd hh:nn:ss", sqlite3_column_double(q, 7)));
+            row[12] = QString("%1-%2").arg(sqlite3_column_int(q, 8), 10, 10, QChar('0')).arg(sqlite3_column_int(q, 9), 4, 10, QChar('0'));
+            std::array<QString, 13> copy;
+            for (size_t col = 0; col < row.size(); ++col)
+                copy[col] = QString(row[col].constData(), row[col].size());  // a table of its own
+            first.push_back(std::move(row));
+            second.push_back(std::move(copy));
+        }
+        sqlite3_finalize(q);
+        rows = first.size();
+        benchmark::DoNotOptimize(second.data());
+    }
+    sqlite3_close(db);
+    fs::remove_all(root);
+    state.counters["rows"] = static_cast<double>(rows);
+    if (rows != kTilesOfNE)
+        state.SkipWithError("the floor did not read the NE's tiles");
+}
+BENCHMARK(BM_Floor_TileRowsAndTwoStringTables)->Unit(benchmark::kMillisecond);
 
 }  // namespace

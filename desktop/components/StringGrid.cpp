@@ -72,16 +72,16 @@ void TStringGrid::SetColCount(int count)
 {
     count = std::max(count, 1);
     if (count != colCount_) {
-        std::vector<std::unique_ptr<Cell[]>> blocks(blocks_.size());
         const int kept = std::min(count, colCount_);
-        for (size_t b = 0; b < blocks.size(); ++b) {
-            blocks[b] = std::make_unique<Cell[]>(static_cast<size_t>(kBlockRows) * count);
+        for (auto& old : blocks_) {
+            if (!old)
+                continue;
+            auto block = std::make_unique<Cell[]>(static_cast<size_t>(kBlockRows) * count);
             for (int r = 0; r < kBlockRows; ++r)
                 for (int col = 0; col < kept; ++col)
-                    blocks[b][static_cast<size_t>(r) * count + col] =
-                        std::move(blocks_[b][static_cast<size_t>(r) * colCount_ + col]);
+                    block[static_cast<size_t>(r) * count + col] = std::move(old[static_cast<size_t>(r) * colCount_ + col]);
+            old = std::move(block);
         }
-        blocks_ = std::move(blocks);
     }
     colCount_ = count;
     colWidths_.resize(count, defaultColWidth_);
@@ -128,13 +128,61 @@ void TStringGrid::FitBlocks(int oldRowCount)
 {
     const size_t blocks = static_cast<size_t>((rowCount_ + kBlockRows - 1) / kBlockRows);
     // The rows given up in the last block kept are emptied for later growth.
-    for (int row = rowCount_; row < std::min(oldRowCount, static_cast<int>(blocks) * kBlockRows); ++row)
-        for (int col = 0; col < colCount_; ++col)
-            At(col, row) = Cell{};
+    const int keptRows = std::min(oldRowCount, static_cast<int>(std::min(blocks, blocks_.size())) * kBlockRows);
+    for (int row = rowCount_; row < keptRows; ++row)
+        if (blocks_[static_cast<size_t>(row / kBlockRows)])
+            for (int col = 0; col < colCount_; ++col)
+                At(col, row) = Cell{};
     blocks_.resize(blocks);
-    for (auto& block : blocks_)
-        if (!block)
-            block = std::make_unique<Cell[]>(static_cast<size_t>(kBlockRows) * colCount_);
+    textsCount_ = std::clamp(rowCount_ - textsFirst_, 0, textsCount_);
+}
+
+TStringGrid::Cell* TStringGrid::Block(int block)
+{
+    auto& cells = blocks_[static_cast<size_t>(block)];
+    if (!cells) {
+        cells = std::make_unique<Cell[]>(static_cast<size_t>(kBlockRows) * colCount_);
+        SeedBlock(block);
+    }
+    return cells.get();
+}
+
+void TStringGrid::SeedBlock(int block)
+{
+    Cell* cells = blocks_[static_cast<size_t>(block)].get();
+    const int first = std::max(block * kBlockRows, textsFirst_);
+    const int end = std::min((block + 1) * kBlockRows, textsFirst_ + textsCount_);
+    if (!rowTexts_ || !cells)
+        return;
+    for (int row = first; row < end; ++row)
+        for (int col = 0; col < colCount_; ++col)
+            cells[(row % kBlockRows) * colCount_ + col].text =
+                rowTexts_->Text(static_cast<size_t>(row - textsFirst_), col);
+}
+
+void TStringGrid::SetRowTexts(std::shared_ptr<const TGridRowTexts> texts, int count)
+{
+    // Every row below the fixed ones goes first.
+    rowTexts_.reset();
+    textsCount_ = 0;
+    SetRowCount(fixedRows_ + 1);
+    const int first = fixedRows_;
+    if (Held(0, first))
+        for (int col = 0; col < colCount_; ++col)
+            At(col, first) = Cell{};
+    if (!texts || count <= 0)
+        return;
+    rowTexts_ = std::move(texts);
+    textsFirst_ = first;
+    textsCount_ = count;
+    SetRowCount(first + count);
+    // The block that holds the fixed rows holds the first rows given too.
+    SeedBlock(first / kBlockRows);
+}
+
+bool TStringGrid::RowHeld(int row) const
+{
+    return row >= 0 && row < rowCount_ && blocks_[static_cast<size_t>(row / kBlockRows)] != nullptr;
 }
 
 void TStringGrid::SetFixedCols(int count)
@@ -159,7 +207,11 @@ QString TStringGrid::Cells(int col, int row) const
 {
     if (col < 0 || col >= colCount_ || row < 0 || row >= rowCount_)
         return QString();
-    return At(col, row).text;
+    if (const Cell* cell = Held(col, row))
+        return cell->text;
+    if (FromTexts(row))
+        return rowTexts_->Text(static_cast<size_t>(row - textsFirst_), col);
+    return QString();
 }
 
 void TStringGrid::SetCells(int col, int row, const QString& text)
@@ -184,7 +236,8 @@ void* TStringGrid::Objects(int col, int row) const
 {
     if (col < 0 || col >= colCount_ || row < 0 || row >= rowCount_)
         return nullptr;
-    return At(col, row).object;
+    const Cell* cell = Held(col, row);
+    return cell ? cell->object : nullptr;
 }
 
 void TStringGrid::SetObjects(int col, int row, void* object)

@@ -62,6 +62,15 @@ private:
     QPainter& painter_;
 };
 
+// The texts of rows that a grid shows without holding them, asked for as
+// the rows are painted or read: a long list costs the grid no cell per text.
+class TGridRowTexts {
+public:
+    virtual ~TGridRowTexts() = default;
+    // The text of column `col` of the `index`th row given.
+    virtual QString Text(size_t index, int col) const = 0;
+};
+
 class TStringGrid : public QAbstractScrollArea {
     Q_OBJECT
 public:
@@ -79,6 +88,15 @@ public:
     void SetFixedCols(int count);
     int FixedRows() const { return fixedRows_; }
     void SetFixedRows(int count);
+
+    // Shows `count` rows below the fixed ones, their texts read from `texts`
+    // (index 0 the first row below the fixed ones), in place of the rows
+    // there. A cell set later holds its own text; the grid then holds the
+    // cells of the rows near it too (RowHeld), their texts read once.
+    void SetRowTexts(std::shared_ptr<const TGridRowTexts> texts, int count);
+    // The grid holds the row's cells itself rather than reading them from
+    // its row texts.
+    bool RowHeld(int row) const;
 
     QString Cells(int col, int row) const;
     void SetCells(int col, int row, const QString& text);
@@ -185,10 +203,20 @@ private:
     void ScrollInView(int col, int row);
     void UpdateScrollBars();
     void PaintCell(TGridCanvas& canvas, int col, int row, const QRect& rect);
-    Cell& At(int col, int row) { return blocks_[row / kBlockRows][(row % kBlockRows) * colCount_ + col]; }
-    const Cell& At(int col, int row) const { return blocks_[row / kBlockRows][(row % kBlockRows) * colCount_ + col]; }
-    // Blocks for rowCount_ rows; the cells of rows past it are left empty.
+    // The cell, its block made when it has none yet.
+    Cell& At(int col, int row) { return Block(row / kBlockRows)[(row % kBlockRows) * colCount_ + col]; }
+    // The cell when its block is made, else none.
+    const Cell* Held(int col, int row) const
+    {
+        const auto& block = blocks_[static_cast<size_t>(row / kBlockRows)];
+        return block ? &block[(row % kBlockRows) * colCount_ + col] : nullptr;
+    }
+    // A block of cells, made on first use with the texts of its rows that row texts give.
+    Cell* Block(int block);
+    void SeedBlock(int block);
+    // Block slots for rowCount_ rows; the cells of rows past it are left empty.
     void FitBlocks(int oldRowCount);
+    bool FromTexts(int row) const { return rowTexts_ && row >= textsFirst_ && row < textsFirst_ + textsCount_; }
 
     int colCount_ = 5;
     int rowCount_ = 5;
@@ -205,9 +233,14 @@ private:
     std::vector<int> rowHeights_;
     // The cells in blocks of kBlockRows rows, colCount_ cells a row: a long
     // list is filled and emptied without an allocation per row, and grows
-    // without moving the rows it has.
+    // without moving the rows it has. A block is made when a cell of it is
+    // first set; the cells of a block not made are empty or read from the
+    // row texts.
     static constexpr int kBlockRows = 128;
     std::vector<std::unique_ptr<Cell[]>> blocks_;
+    std::shared_ptr<const TGridRowTexts> rowTexts_;
+    int textsFirst_ = 0;
+    int textsCount_ = 0;
     TGridOptions options_ = goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine | goRangeSelect;
     TColor color_;
     TColor fixedColor_;

@@ -26,6 +26,17 @@ int StoreDeskItem(TDesktop& desk, int pageId, const TDeskItem& item, int row, bo
             WriteActivityLog(desk, "Desk Id " + std::to_string(item.DeskId) + " is not stored: the item was not saved");
             return 0;
         }
+        // A row that already holds what the item shows is not written again
+        // (a page saved at a change of tab mostly holds rows nobody moved).
+        const auto holds = [&items](const char* field, const std::string& text) {
+            return items.FieldByName(field).AsString() == text;
+        };
+        const auto holdsNumber = [&](const char* field, int value) { return holds(field, std::to_string(value)); };
+        if (holdsNumber("Obj_Type", item.Kind) && holds("Location", item.Location) &&
+            holdsNumber("Left", item.Bounds.left()) && holdsNumber("Top", item.Bounds.top()) &&
+            holdsNumber("Width", item.Bounds.width()) && holdsNumber("Height", item.Bounds.height()) &&
+            holds("Alias", item.Caption) && holdsNumber("Image_Ref", row - 1))
+            return item.DeskId;
         items.Edit();
     }
     items.FieldByName("Obj_Type").SetAsInteger(item.Kind);

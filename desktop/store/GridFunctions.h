@@ -17,6 +17,7 @@
 #include <type_traits>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/vcl/RowGrid.h"
 
@@ -47,9 +48,85 @@ namespace gridsort {
 // later rows whose key is the smallest and strictly smaller than row i's
 // changes places with row i. Keys are read as the rows are compared, so a
 // key that cannot be read raises in the middle of the sort, as it did.
+// The same exchanges for keys held in the grid, found in n log n: a tree over
+// the rows' places keeps the smallest key below each node (the first place
+// of it on a tie), so each step finds its row without reading every later
+// key. The texts are exchanged at the end, in the order the sort makes them.
+template <class Grid, class KeyOf>
+void SelectionSortHeldKeys(Grid& grid, int first, int last, KeyOf keyOf)
+{
+    using Key = std::remove_cv_t<std::remove_reference_t<decltype(keyOf(first))>>;
+    const int n = last - first + 1;
+    std::vector<const Key*> keys(static_cast<size_t>(n));
+    for (int p = 0; p < n; ++p)
+        keys[static_cast<size_t>(p)] = &keyOf(first + p);
+    // at[p]: the row whose key lies at place p as the rows are exchanged.
+    std::vector<int> at(static_cast<size_t>(n));
+    for (int p = 0; p < n; ++p)
+        at[static_cast<size_t>(p)] = p;
+    int leaves = 1;
+    while (leaves < n)
+        leaves *= 2;
+    // tree[node]: the place of the smallest key below the node, -1 for none.
+    std::vector<int> tree(static_cast<size_t>(2 * leaves), -1);
+    const auto better = [&](int a, int b) {
+        if (a < 0 || b < 0)
+            return a >= 0;
+        const Key& ka = *keys[static_cast<size_t>(at[static_cast<size_t>(a)])];
+        const Key& kb = *keys[static_cast<size_t>(at[static_cast<size_t>(b)])];
+        return ka < kb || (!(kb < ka) && a < b);
+    };
+    const auto pull = [&](int node) {
+        const int l = tree[static_cast<size_t>(2 * node)];
+        const int r = tree[static_cast<size_t>(2 * node + 1)];
+        tree[static_cast<size_t>(node)] = better(r, l) ? r : l;
+    };
+    for (int p = 0; p < n; ++p)
+        tree[static_cast<size_t>(leaves + p)] = p;
+    for (int node = leaves - 1; node >= 1; --node)
+        pull(node);
+    const auto update = [&](int p) {
+        for (int node = (leaves + p) / 2; node >= 1; node /= 2)
+            pull(node);
+    };
+    std::vector<std::pair<int, int>> exchanges;
+    for (int i = 0; i < n; ++i) {
+        // The smallest key from place i on, at its first place.
+        int best = -1;
+        for (int lo = leaves + i, hi = leaves + n; lo < hi; lo /= 2, hi /= 2) {
+            if (lo & 1) {
+                const int c = tree[static_cast<size_t>(lo++)];
+                if (better(c, best))
+                    best = c;
+            }
+            if (hi & 1) {
+                const int c = tree[static_cast<size_t>(--hi)];
+                if (better(c, best))
+                    best = c;
+            }
+        }
+        if (best > i) {
+            exchanges.emplace_back(first + i, first + best);
+            std::swap(at[static_cast<size_t>(i)], at[static_cast<size_t>(best)]);
+            update(best);
+        }
+        // Place i is settled: it leaves the tree.
+        tree[static_cast<size_t>(leaves + i)] = -1;
+        update(i);
+    }
+    for (const auto& [a, b] : exchanges)
+        SwapRowTexts(grid, a, b);
+}
+
 template <class Grid, class KeyOf>
 void SelectionSort(Grid& grid, int first, int last, KeyOf keyOf)
 {
+    if constexpr (std::is_lvalue_reference_v<decltype(keyOf(first))>) {
+        if (last - first >= 64) {
+            SelectionSortHeldKeys(grid, first, last, keyOf);
+            return;
+        }
+    }
     for (int i = first; i <= last; ++i) {
         int bestRow = -1;
         if constexpr (std::is_lvalue_reference_v<decltype(keyOf(i))>) {

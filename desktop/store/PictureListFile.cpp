@@ -6,7 +6,10 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <mutex>
+#include <optional>
 #include <system_error>
+#include <unordered_map>
 
 #include <unistd.h>
 
@@ -18,13 +21,61 @@ void Put32(std::string& out, std::uint32_t value)
         out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
 }
 
+namespace {
+
+// The PNG bytes of pictures written lately, by the pictures' cache keys: a
+// page saved again writes its unchanged pictures without encoding them again
+// (a QImage's cache key changes whenever its pixels do). Bounded, and shared
+// by every thread that writes picture lists.
+class TPngCache {
+public:
+    std::optional<QByteArray> Find(qint64 key)
+    {
+        const std::lock_guard lock(mutex_);
+        const auto it = bytes_.find(key);
+        return it == bytes_.end() ? std::nullopt : std::optional<QByteArray>(it->second);
+    }
+    void Keep(qint64 key, const QByteArray& png)
+    {
+        const std::lock_guard lock(mutex_);
+        if (size_ + static_cast<size_t>(png.size()) > kMaxBytes) {
+            bytes_.clear();
+            size_ = 0;
+        }
+        if (bytes_.emplace(key, png).second)
+            size_ += static_cast<size_t>(png.size());
+    }
+
+private:
+    static constexpr size_t kMaxBytes = 16u << 20;
+    std::mutex mutex_;
+    std::unordered_map<qint64, QByteArray> bytes_;
+    size_t size_ = 0;
+};
+
+TPngCache& PngCache()
+{
+    static TPngCache cache;
+    return cache;
+}
+
+}  // namespace
+
 bool PutPicture(std::string& out, const QImage& picture, std::uint32_t transparent)
 {
     QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    if (!picture.isNull() && !picture.save(&buffer, "PNG"))
-        return false;
+    if (!picture.isNull()) {
+        if (std::optional<QByteArray> kept = PngCache().Find(picture.cacheKey())) {
+            png = std::move(*kept);
+        } else {
+            QBuffer buffer(&png);
+            buffer.open(QIODevice::WriteOnly);
+            if (!picture.save(&buffer, "PNG"))
+                return false;
+            buffer.close();
+            PngCache().Keep(picture.cacheKey(), png);
+        }
+    }
     Put32(out, static_cast<std::uint32_t>(picture.width()));
     Put32(out, static_cast<std::uint32_t>(picture.height()));
     Put32(out, transparent);

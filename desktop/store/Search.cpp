@@ -1,6 +1,7 @@
 #include "desktop/store/Search.h"
 
 #include <algorithm>
+#include <deque>
 #include <numeric>
 #include <unordered_set>
 
@@ -9,6 +10,7 @@
 #include "desktop/store/Desktop.h"
 #include "platform/db/Session.h"
 #include "platform/db/Table.h"
+#include "platform/vcl/DateTime.h"
 
 namespace {
 
@@ -219,3 +221,152 @@ void TSearchRowSort::Sort(TSearchGridRows& rows)
 }
 
 void SortSearchRows(TSearchGridRows& rows, int column) { TSearchRowSort(rows, column).Sort(rows); }
+
+// ---- TSearchResult
+
+TSearchResult::TSpan TSearchResult::AddText(std::string_view text)
+{
+    const TSpan span{static_cast<uint32_t>(texts_->size()), static_cast<uint32_t>(text.size())};
+    texts_->append(text);
+    return span;
+}
+
+TSearchResult::TSpan TSearchResult::AddText(std::string_view first, std::string_view second)
+{
+    const TSpan span{static_cast<uint32_t>(texts_->size()), static_cast<uint32_t>(first.size() + second.size())};
+    texts_->append(first);
+    texts_->append(second);
+    return span;
+}
+
+QString TSearchResult::Utf8(TSpan span) const
+{
+    return QString::fromUtf8(texts_->data() + span.at, static_cast<qsizetype>(span.size));
+}
+
+QString TSearchResult::Text(size_t row, int col) const
+{
+    const TRecord& r = rows_[row];
+    if (r.held >= 0)
+        return held_[static_cast<size_t>(r.held)][static_cast<size_t>(col)];
+    switch (col) {
+    case 0:
+        return r.hasIdText ? Utf8(r.idText) : QString::number(r.id);
+    case 1:
+        return QString::number(r.parent);
+    case 2:
+        return QStringLiteral("0");
+    case 3:
+        return QString::number(r.kind);
+    case 4:
+        return Utf8(r.caption);
+    case 5:
+        return Utf8(r.where);
+    case 6:
+        return r.tile ? Utf8(r.file) : QString();
+    case 7:
+        return r.tile ? Utf8(r.settings) : QString();
+    case 11: {
+        std::string date;
+        platform::vcl::AppendDateTime(date, "yyyy-mm-dd hh:nn:ss", r.start);
+        return QString::fromLatin1(date.data(), static_cast<qsizetype>(date.size()));
+    }
+    case 12:
+        return r.tile ? QString::fromStdString(TileSortKey(r.order, r.stack)) : QString();
+    default:
+        return QString();
+    }
+}
+
+TSearchGridRow TSearchResult::Row(size_t row) const
+{
+    TSearchGridRow texts;
+    for (int col = 0; col < kTileGridColumns; ++col)
+        texts[static_cast<size_t>(col)] = Text(row, col);
+    return texts;
+}
+
+TSearchGridRows TSearchResult::Rows() const
+{
+    TSearchGridRows rows;
+    rows.reserve(rows_.size());
+    for (size_t row = 0; row < rows_.size(); ++row)
+        rows.push_back(Row(row));
+    return rows;
+}
+
+void TSearchResult::SetRow(size_t row, const TSearchGridRow& texts)
+{
+    TRecord& r = rows_[row];
+    if (r.held < 0) {
+        r.held = static_cast<int>(held_.size());
+        held_.push_back(texts);
+    } else {
+        held_[static_cast<size_t>(r.held)] = texts;
+    }
+}
+
+std::vector<size_t> TSearchResult::Order(int column, size_t count) const
+{
+    // The captions and locations are compared where the buffer holds them:
+    // UTF-8 bytes compare in the order of the characters. Other columns, and
+    // rows whose texts were set, are turned into UTF-8 keys once.
+    const size_t n = rows_.size();
+    std::vector<std::string_view> keys(n);
+    std::deque<std::string> made;
+    for (size_t i = 0; i < n; ++i) {
+        const TRecord& r = rows_[i];
+        if (r.held < 0 && column == 4)
+            keys[i] = View(r.caption);
+        else if (r.held < 0 && column == 5)
+            keys[i] = View(r.where);
+        else
+            keys[i] = made.emplace_back(Text(i, column).toStdString());
+    }
+    std::vector<size_t> order(n);
+    std::iota(order.begin(), order.end(), size_t{0});
+    // The rows' positions break ties, which makes it a stable sort's order.
+    const auto before = [&keys](size_t a, size_t b) {
+        const int c = keys[a].compare(keys[b]);
+        return c != 0 ? c < 0 : a < b;
+    };
+    count = std::min(count, n);
+    if (count < n)
+        std::partial_sort(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(count), order.end(), before);
+    else
+        std::sort(order.begin(), order.end(), before);
+    return order;
+}
+
+void TSearchResult::Reorder(const std::vector<size_t>& order)
+{
+    std::vector<TRecord> rows;
+    rows.reserve(order.size());
+    for (const size_t i : order)
+        rows.push_back(rows_[i]);
+    rows_ = std::move(rows);
+}
+
+void TSearchResult::Sort(int column)
+{
+    if (column < 0 || column >= kTileGridColumns || rows_.size() < 2)
+        return;
+    Reorder(Order(column, rows_.size()));
+}
+
+TSearchResult TSearchResult::First(size_t count, int column) const
+{
+    TSearchResult first;
+    first.texts_ = texts_;
+    first.held_ = held_;
+    count = std::min(count, rows_.size());
+    if (column < 0 || column >= kTileGridColumns) {
+        first.rows_.assign(rows_.begin(), rows_.begin() + static_cast<std::ptrdiff_t>(count));
+        return first;
+    }
+    const std::vector<size_t> order = Order(column, count);
+    first.rows_.reserve(count);
+    for (size_t i = 0; i < count; ++i)
+        first.rows_.push_back(rows_[order[i]]);
+    return first;
+}

@@ -6,8 +6,9 @@
 // top-level cabinet, "Bench" or the name of a desktop page for desk items,
 // or "**not associated**".
 //
-// The rows are made as the grids hold them, QStrings, on the thread that
-// scans, so that the window's thread only puts them in.
+// A search's rows keep the values their texts are made of (TSearchResult),
+// made and sorted on the thread that scans; the window's grids make the
+// texts of the rows they paint.
 //
 // A search is made in two steps so that its scan can run on a worker thread:
 // SearchRequest takes what only the window's thread may read (the desk items,
@@ -22,7 +23,9 @@
 #include <QString>
 
 #include <array>
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <stop_token>
 #include <string>
 #include <string_view>
@@ -56,6 +59,74 @@ private:
     std::string upperUtf8_;
     bool asciiText_ = true;
     bool blank_ = true;
+};
+
+// A search's result as the grids show it. Each row keeps the values its
+// texts are made of, and a row's texts are made when they are asked for
+// (Text), so that a result of a hundred thousand rows costs no string per
+// cell: a grid asks for the rows it paints. Captions, locations, file names
+// and settings are kept as UTF-8 in one buffer that the rows, and the results
+// made from them (First), share. A row's texts can also be set whole
+// (SetRow), as a drop changes where a listed tile lies; they then travel
+// with the row when it is sorted.
+class TSearchResult {
+public:
+    size_t Size() const { return rows_.size(); }
+    bool Empty() const { return rows_.empty(); }
+    // The text of column `col` of row `row` in the tile-grid layout.
+    QString Text(size_t row, int col) const;
+    TSearchGridRow Row(size_t row) const;
+    TSearchGridRows Rows() const;
+    void SetRow(size_t row, const TSearchGridRow& texts);
+    // Sorts the rows as SortSearchRows does: ascending by the text of the
+    // column in the order of the characters, rows with equal texts keeping
+    // their order.
+    void Sort(int column);
+    // The rows that Sort(column) would put first, `count` of them.
+    TSearchResult First(size_t count, int column) const;
+
+    // --- Making a result (the scans) ---
+    // A piece of the shared buffer.
+    struct TSpan {
+        uint32_t at = 0;
+        uint32_t size = 0;
+    };
+    // What a row's texts are made of: a tile's (tile) or an NE's.
+    struct TRecord {
+        double start = 0;         // column 11
+        int64_t parent = 0;       // column 1
+        int id = 0;               // column 0 unless idText is set
+        int kind = 0;             // column 3: the file type or the NE's level
+        int order = 0;            // column 12 with stack (tiles)
+        int stack = 0;
+        int held = -1;            // the row's texts set whole, else -1
+        bool tile = false;
+        bool hasIdText = false;
+        TSpan idText;             // column 0 as a desk item stores it
+        TSpan caption;            // column 4
+        TSpan where;              // column 5
+        TSpan file;               // column 6 (tiles)
+        TSpan settings;           // column 7 (tiles)
+    };
+    // Copies the texts into the shared buffer.
+    TSpan AddText(std::string_view text);
+    TSpan AddText(std::string_view first, std::string_view second);
+    void Add(const TRecord& record) { rows_.push_back(record); }
+    TRecord& Record(size_t row) { return rows_[row]; }
+    const TRecord& Record(size_t row) const { return rows_[row]; }
+    void Reserve(size_t rows) { rows_.reserve(rows); }
+    // Puts the rows in the order given: row i becomes the row that was at order[i].
+    void Reorder(const std::vector<size_t>& order);
+
+private:
+    std::string_view View(TSpan span) const { return {texts_->data() + span.at, span.size}; }
+    QString Utf8(TSpan span) const;
+    // The positions of the rows in the order of `column`, the first `count` of them final.
+    std::vector<size_t> Order(int column, size_t count) const;
+
+    std::shared_ptr<std::string> texts_ = std::make_shared<std::string>();
+    std::vector<TRecord> rows_;
+    std::vector<TSearchGridRow> held_;
 };
 
 // How far a search has come: records read and records to read.
@@ -98,6 +169,9 @@ TSearchRequest SearchRequest(TDesktop& desk, TSearchKind kind, const std::string
 // When `stop` is requested the search ends early with what it has; the
 // caller throws that away. Throws platform::db::EDatabaseError when the file
 // cannot be read.
+TSearchResult FindRows(const TSearchRequest& request, std::stop_token stop = {},
+                       const TSearchProgress& progress = {});
+// FindRows with every row's texts made.
 TSearchGridRows RunSearch(const TSearchRequest& request, std::stop_token stop = {},
                           const TSearchProgress& progress = {});
 

@@ -1,8 +1,9 @@
 // The scans of the tile and NE searches over a read-only connection of their
 // own, so that they can run on a worker thread. Only the columns a row needs
 // are read, and a record's names are matched where SQLite holds them: no
-// string is made for a record that is not listed. The texts of a listed
-// record go straight into the QStrings of its grid row.
+// string is made for a record that is not listed. A listed record keeps the
+// values of its row and its texts in the result's shared buffer; the grid
+// makes the QStrings of the rows it shows.
 #include <algorithm>
 #include <numeric>
 #include <optional>
@@ -19,7 +20,6 @@ using platform::db::TReadQuery;
 
 namespace {
 
-constexpr const char* kDateFormat = "yyyy-mm-dd hh:nn:ss";
 // The progress is told once per this many records, and at the end.
 constexpr int kProgressStep = 1024;
 
@@ -27,49 +27,6 @@ bool IsBlank(std::string_view text)
 {
     return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) <= ' '; });
 }
-
-QString Utf8(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
-
-// Makes the texts of the rows. Those that repeat from row to row (the ids of
-// NEs, the kinds, "0", the tiles' sort keys) are made once and shared:
-// QStrings share their data. Others are put together in one buffer.
-class TRowTexts {
-public:
-    QString Date(double value)
-    {
-        buffer_.clear();
-        platform::vcl::AppendDateTime(buffer_, kDateFormat, value);
-        return QString::fromLatin1(buffer_.data(), static_cast<qsizetype>(buffer_.size()));
-    }
-    QString Joined(std::string_view first, std::string_view second)
-    {
-        buffer_.assign(first);
-        buffer_ += second;
-        return Utf8(buffer_);
-    }
-
-    const QString& Number(int64_t value)
-    {
-        auto [it, added] = numbers_.try_emplace(value);
-        if (added)
-            it->second = QString::number(value);
-        return it->second;
-    }
-
-    const QString& SortKey(int order, int stackPosition)
-    {
-        const int64_t key = static_cast<int64_t>(order) << 32 | static_cast<uint32_t>(stackPosition);
-        auto [it, added] = sortKeys_.try_emplace(key);
-        if (added)
-            it->second = QString::fromStdString(TileSortKey(order, stackPosition));
-        return it->second;
-    }
-
-private:
-    std::unordered_map<int64_t, QString> numbers_;
-    std::unordered_map<int64_t, QString> sortKeys_;
-    std::string buffer_;
-};
 
 // Reports the progress now and then; false once the search is to stop.
 class TScanSteps {
@@ -174,51 +131,53 @@ enum TileColumn {
     tcRowId, tcID, tcParent, tcStop, tcAlias, tcName, tcType, tcPath, tcSettings, tcStart, tcOrder, tcStack
 };
 
-// The grid row of the tile on which the query stands (TileGridRowOf).
-TSearchGridRow TileRow(const TReadQuery& q, TMediaSettings& media, TRowTexts& texts, const QString& where)
+// The row of the tile on which the query stands (TileGridRowOf).
+TSearchResult::TRecord TileRow(const TReadQuery& q, TMediaSettings& media, TSearchResult& result,
+                               TSearchResult::TSpan where)
 {
-    TSearchGridRow row;
+    TSearchResult::TRecord row;
     const int id = static_cast<int>(q.Int(tcID));
     const int code = static_cast<int>(q.Int(tcType));
     const std::string_view name = q.Text(tcName);
     const std::string_view place = q.Text(tcSettings);
-    row[0] = QString::number(id);
-    row[1] = texts.Number(q.Int(tcParent));
-    row[2] = texts.Number(0);
-    row[3] = texts.Number(code);
-    row[4] = QString::fromStdString(
-        TileCaptionOf(name, code, place, q.Text(tcAlias), IsClipTileType(code) ? media.Of(id) : Settings_Point{}));
-    row[5] = where;
-    row[6] = texts.Joined(q.Text(tcPath), name);
-    row[7] = Utf8(place);
-    row[11] = texts.Date(q.Float(tcStart));
-    row[12] = texts.SortKey(static_cast<int>(q.Int(tcOrder)), static_cast<int>(q.Int(tcStack)));
+    row.tile = true;
+    row.id = id;
+    row.parent = q.Int(tcParent);
+    row.kind = code;
+    row.caption =
+        result.AddText(TileCaptionOf(name, code, place, q.Text(tcAlias), IsClipTileType(code) ? media.Of(id) : Settings_Point{}));
+    row.where = where;
+    row.file = result.AddText(q.Text(tcPath), name);
+    row.settings = result.AddText(place);
+    row.start = q.Float(tcStart);
+    row.order = static_cast<int>(q.Int(tcOrder));
+    row.stack = static_cast<int>(q.Int(tcStack));
     return row;
 }
 
-TSearchGridRows ScanTiles(TReadOnlyDatabase& db, const TSearchRequest& request, std::stop_token stop,
-                          const TSearchProgress& progress)
+TSearchResult ScanTiles(TReadOnlyDatabase& db, const TSearchRequest& request, std::stop_token stop,
+                        const TSearchProgress& progress)
 {
     const TSearchText search(request.text);
     const std::vector<TNERow> neRows = ReadNEs(db, nullptr);
     const TNEIndex nes(neRows);
     TMediaSettings media(db);
-    TRowTexts texts;
     TScanSteps steps(stop, progress, CountRows(db, "Address_File_Association"));
+    TSearchResult result;
 
     // The tiles that desk items show, each found at its first row in the cursor's order.
     const bool blank = search.Blank();
-    std::unordered_map<int, std::optional<TSearchGridRow>> itemTiles;
+    std::unordered_map<int, std::optional<TSearchResult::TRecord>> itemTiles;
     for (const TSearchDeskItem& item : request.items)
         if (blank || search.FoundIn(item.alias))
             itemTiles.emplace(item.location, std::nullopt);
 
-    // Column 5 of the tiles of each NE, made once per NE.
-    std::unordered_map<int, QString> neLocations;
-    const auto locationOf = [&](const TNERow& ne) -> const QString& {
+    // Column 5 of the tiles of each NE, put in the buffer once per NE.
+    std::unordered_map<int, TSearchResult::TSpan> neLocations;
+    const auto locationOf = [&](const TNERow& ne) {
         auto [it, added] = neLocations.try_emplace(ne.ID);
         if (added)
-            it->second = ne.Parent_Id == -1 ? QString(kNotAssociated) : "NE: " + QString::fromStdString(ne.name);
+            it->second = ne.Parent_Id == -1 ? result.AddText(kNotAssociated) : result.AddText("NE: ", ne.name);
         return it->second;
     };
 
@@ -230,9 +189,8 @@ TSearchGridRows ScanTiles(TReadOnlyDatabase& db, const TSearchRequest& request, 
         bool operator<(const Place& other) const { return id != other.id ? id < other.id : rowid < other.rowid; }
     };
     std::vector<Place> places;
-    TSearchGridRows rows;
     if (blank) {
-        rows.reserve(static_cast<size_t>(steps.Maximum()) + request.items.size());
+        result.Reserve(static_cast<size_t>(steps.Maximum()) + request.items.size());
         places.reserve(static_cast<size_t>(steps.Maximum()));
     }
     TReadQuery q(db, "SELECT rowid, \"ID\", \"Parent_id\", \"stop_time\", \"Alias\", \"file_long_name\", "
@@ -244,7 +202,7 @@ TSearchGridRows ScanTiles(TReadOnlyDatabase& db, const TSearchRequest& request, 
         if (!itemTiles.empty()) {
             const auto item = itemTiles.find(static_cast<int>(q.Int(tcID)));
             if (item != itemTiles.end() && !item->second)
-                item->second = TileRow(q, media, texts, QString());
+                item->second = TileRow(q, media, result, {});
         }
         if (!blank) {
             if (q.Float(tcStop) != 0)
@@ -258,14 +216,14 @@ TSearchGridRows ScanTiles(TReadOnlyDatabase& db, const TSearchRequest& request, 
         if (!ne || ne->Parent_Id == 0)
             continue;
         places.push_back({q.Int(tcID), q.Int(tcRowId)});
-        rows.push_back(TileRow(q, media, texts, locationOf(*ne)));
+        result.Add(TileRow(q, media, result, locationOf(*ne)));
     }
     steps.Done();
     if (!std::is_sorted(places.begin(), places.end())) {
         std::vector<size_t> order(places.size());
         std::iota(order.begin(), order.end(), size_t{0});
         std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return places[a] < places[b]; });
-        PutSearchRowsInOrder(rows, std::move(order));
+        result.Reorder(order);
     }
 
     for (const TSearchDeskItem& item : request.items) {
@@ -275,30 +233,30 @@ TSearchGridRows ScanTiles(TReadOnlyDatabase& db, const TSearchRequest& request, 
         const auto tile = itemTiles.find(item.location);
         if (tile == itemTiles.end() || !tile->second)
             continue;
-        TSearchGridRow row = *tile->second;
-        row[0] = QString::fromStdString(item.locationText);
-        row[4] = QString::fromStdString(item.alias);
-        row[5] = QString::fromStdString(item.where);
-        rows.push_back(std::move(row));
+        TSearchResult::TRecord row = *tile->second;
+        row.hasIdText = true;
+        row.idText = result.AddText(item.locationText);
+        row.caption = result.AddText(item.alias);
+        row.where = result.AddText(item.where);
+        result.Add(row);
     }
-    return rows;
+    return result;
 }
 
-TSearchGridRow NERow(const TNERow& ne, TRowTexts& texts, QString caption, QString where)
+TSearchResult::TRecord NERow(const TNERow& ne, TSearchResult::TSpan caption, TSearchResult::TSpan where)
 {
-    TSearchGridRow row;
-    row[0] = QString::number(ne.ID);
-    row[1] = texts.Number(ne.Parent_Id);
-    row[2] = texts.Number(0);
-    row[3] = texts.Number(ne.level);
-    row[4] = std::move(caption);
-    row[5] = std::move(where);
-    row[11] = texts.Date(ne.start_time);
+    TSearchResult::TRecord row;
+    row.id = ne.ID;
+    row.parent = ne.Parent_Id;
+    row.kind = ne.level;
+    row.caption = caption;
+    row.where = where;
+    row.start = ne.start_time;
     return row;
 }
 
-TSearchGridRows ScanNEs(TReadOnlyDatabase& db, const TSearchRequest& request, std::stop_token stop,
-                        const TSearchProgress& progress)
+TSearchResult ScanNEs(TReadOnlyDatabase& db, const TSearchRequest& request, std::stop_token stop,
+                      const TSearchProgress& progress)
 {
     const TSearchText search(request.text);
     TScanSteps steps(stop, progress, CountRows(db, "Address"));
@@ -307,14 +265,12 @@ TSearchGridRows ScanNEs(TReadOnlyDatabase& db, const TSearchRequest& request, st
         return {};
     steps.Done();
     const TNEIndex nes(neRows);
-    TRowTexts texts;
 
-    TSearchGridRows rows;
+    TSearchResult result;
     for (const TNERow& ne : neRows) {
         if (!search.Blank() && (ne.stop_time != 0 || !search.FoundIn(ne.name)))
             continue;
-        rows.push_back(NERow(ne, texts, QString::fromStdString(ne.name),
-                             QString::fromStdString(NELocation(nes, ne.level, ne.name, ne.Parent_Id))));
+        result.Add(NERow(ne, result.AddText(ne.name), result.AddText(NELocation(nes, ne.level, ne.name, ne.Parent_Id))));
     }
     for (const TSearchDeskItem& item : request.items) {
         if (!search.Blank() && !search.FoundIn(item.alias))
@@ -322,21 +278,27 @@ TSearchGridRows ScanNEs(TReadOnlyDatabase& db, const TSearchRequest& request, st
         const TNERow* ne = nes.Find(item.location);
         if (!ne)
             continue;
-        TSearchGridRow row = NERow(*ne, texts, QString::fromStdString(item.alias), QString::fromStdString(item.where));
-        row[0] = QString::fromStdString(item.locationText);
-        rows.push_back(std::move(row));
+        TSearchResult::TRecord row = NERow(*ne, result.AddText(item.alias), result.AddText(item.where));
+        row.hasIdText = true;
+        row.idText = result.AddText(item.locationText);
+        result.Add(row);
     }
-    return rows;
+    return result;
 }
 
 }  // namespace
 
-TSearchGridRows RunSearch(const TSearchRequest& request, std::stop_token stop, const TSearchProgress& progress)
+TSearchResult FindRows(const TSearchRequest& request, std::stop_token stop, const TSearchProgress& progress)
 {
     TReadOnlyDatabase db(request.cabinetsFile);
-    TSearchGridRows rows = request.kind == TSearchKind::Tiles ? ScanTiles(db, request, stop, progress)
-                                                                        : ScanNEs(db, request, stop, progress);
+    TSearchResult rows = request.kind == TSearchKind::Tiles ? ScanTiles(db, request, stop, progress)
+                                                             : ScanNEs(db, request, stop, progress);
     if (stop.stop_requested())
         return {};
     return rows;
+}
+
+TSearchGridRows RunSearch(const TSearchRequest& request, std::stop_token stop, const TSearchProgress& progress)
+{
+    return FindRows(request, stop, progress).Rows();
 }

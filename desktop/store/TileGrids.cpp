@@ -19,6 +19,50 @@ std::string ZeroPadded(int number, size_t width)
     return text;
 }
 
+// The fields of a tile row, looked up once for a walk over many rows.
+struct TTileFields {
+    explicit TTileFields(platform::db::TTable& t)
+        : id(t.FieldByName("ID")), parent(t.FieldByName("Parent_id")), type(t.FieldByName("file_type")),
+          name(t.FieldByName("file_long_name")), path(t.FieldByName("file_path")),
+          settings(t.FieldByName("File_Settings")), alias(t.FieldByName("Alias")), start(t.FieldByName("start_time")),
+          stop(t.FieldByName("stop_time")), order(t.FieldByName("Order")), stack(t.FieldByName("StackPosition"))
+    {
+    }
+    platform::db::TField& id;
+    platform::db::TField& parent;
+    platform::db::TField& type;
+    platform::db::TField& name;
+    platform::db::TField& path;
+    platform::db::TField& settings;
+    platform::db::TField& alias;
+    platform::db::TField& start;
+    platform::db::TField& stop;
+    platform::db::TField& order;
+    platform::db::TField& stack;
+};
+
+// The row of the tile on which the fields' table stands.
+TTileGridRow RowOf(TDesktop& desk, const TTileFields& f, const std::string& neName)
+{
+    TTileGridRow row(kTileGridColumns);
+    const int id = f.id.AsInteger();
+    const int code = f.type.AsInteger();
+    const std::string name = f.name.AsString();
+    const std::string settings = f.settings.AsString();
+    row[0] = std::to_string(id);
+    row[1] = std::to_string(f.parent.AsInteger());
+    row[2] = std::string("0");
+    row[3] = std::to_string(code);
+    row[4] = TileCaptionOf(name, code, settings, f.alias.AsString(),
+                           IsClipTileType(code) ? ReadTileMediaSetting(desk, id) : Settings_Point{});
+    row[5] = neName;
+    row[6] = f.path.AsString() + name;
+    row[7] = settings;
+    row[11] = platform::vcl::FormatDateTime("yyyy-mm-dd hh:nn:ss", f.start.AsFloat());
+    row[12] = TileSortKey(f.order.AsInteger(), f.stack.AsInteger());
+    return row;
+}
+
 }  // namespace
 
 std::string TileSortKey(int order, int stackPosition)
@@ -40,29 +84,19 @@ TTileGridRow TileGridRowOf(TDesktop& desk, const std::string& neName)
 
 TTileGridRow TileGridRowOf(TDesktop& desk, platform::db::TTable& t, const std::string& neName)
 {
-    TTileGridRow row(kTileGridColumns);
-    row[0] = std::to_string(t.FieldByName("ID").AsInteger());
-    row[1] = std::to_string(t.FieldByName("Parent_id").AsInteger());
-    row[2] = std::string("0");
-    row[3] = std::to_string(t.FieldByName("file_type").AsInteger());
-    row[4] = TileCaption(desk, t);
-    row[5] = neName;
-    row[6] = t.FieldByName("file_path").AsString() + t.FieldByName("file_long_name").AsString();
-    row[7] = t.FieldByName("File_Settings").AsString();
-    row[11] = platform::vcl::FormatDateTime("yyyy-mm-dd hh:nn:ss", t.FieldByName("start_time").AsFloat());
-    row[12] = TileSortKey(t.FieldByName("Order").AsInteger(), t.FieldByName("StackPosition").AsInteger());
-    return row;
+    return RowOf(desk, TTileFields(t), neName);
 }
 
 std::vector<TTileGridRow> ReadTileGridRows(TDesktop& desk, int neId, const std::string& neName)
 {
     std::vector<TTileGridRow> rows;
     auto& t = desk.Data().TileSearch;
+    const TTileFields fields(t);
     LocateFirst(t, "Parent_id", neId);
-    while (!t.Eof() && t.FieldByName("Parent_id").AsInteger() == neId) {
-        const int code = t.FieldByName("file_type").AsInteger();
-        if (t.FieldByName("stop_time").AsFloat() == 0 && code != ftHidden && code != ftHidden2)
-            rows.push_back(TileGridRowOf(desk, neName));
+    while (!t.Eof() && fields.parent.AsInteger() == neId) {
+        const int code = fields.type.AsInteger();
+        if (fields.stop.AsFloat() == 0 && code != ftHidden && code != ftHidden2)
+            rows.push_back(RowOf(desk, fields, neName));
         t.Next();
     }
     // Text order of the sort keys (byte order, as an ordinal comparison); equal

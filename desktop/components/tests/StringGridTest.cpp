@@ -203,3 +203,64 @@ TEST(StringGrid, OnDrawCellPaintsOverTheDefaultDrawing)
     EXPECT_EQ(shown.pixelColor(grid->CellRect(3, 2).center()), grid->ToQColor(clWindow));
     EXPECT_EQ(shown.pixelColor(grid->CellRect(0, 2).center()), grid->ToQColor(clBtnFace));
 }
+
+namespace {
+
+// Row texts that say which row and column they are, counting how often they are asked.
+class NumberedTexts : public TGridRowTexts {
+public:
+    QString Text(size_t index, int col) const override
+    {
+        ++asked;
+        return QString("%1:%2").arg(index).arg(col);
+    }
+    mutable int asked = 0;
+};
+
+}  // namespace
+
+TEST(StringGrid, RowsGivenByTextsReadThemUntilACellIsSetAndPaintAsHeldCellsDo)
+{
+    TStringGrid grid;
+    grid.SetColCount(3);
+    grid.resize(300, 200);
+    grid.SetCells(1, 0, "header");
+    auto texts = std::make_shared<NumberedTexts>();
+    grid.SetRowTexts(texts, 100000);
+    ASSERT_EQ(grid.RowCount(), 100001);
+    EXPECT_EQ(grid.Cells(1, 0), "header");
+    EXPECT_EQ(grid.Cells(2, 1), "0:2");
+    EXPECT_EQ(grid.Cells(0, 100000), "99999:0");
+    EXPECT_FALSE(grid.RowHeld(50000));
+
+    // A cell set holds its text; the rest of its row still reads the texts.
+    grid.SetCells(1, 50000, "changed");
+    EXPECT_TRUE(grid.RowHeld(50000));
+    EXPECT_EQ(grid.Cells(1, 50000), "changed");
+    EXPECT_EQ(grid.Cells(2, 50000), "49999:2");
+    EXPECT_EQ(grid.Cells(0, 50001), "50000:0");
+
+    // Painted as the same cells held by the grid are; only the rows in view are asked for.
+    texts->asked = 0;
+    const QImage painted = Render(grid);
+    EXPECT_LT(texts->asked, 200);
+    TStringGrid held;
+    held.SetColCount(3);
+    held.resize(300, 200);
+    held.SetRowCount(100001);
+    held.SetCells(1, 0, "header");
+    for (int row = 1; row <= 20; ++row)
+        for (int col = 0; col < 3; ++col)
+            held.SetCells(col, row, QString("%1:%2").arg(row - 1).arg(col));
+    EXPECT_EQ(painted, Render(held));
+
+    // Rows cut off and grown again are empty; no texts at all leaves one empty row.
+    grid.SetRowCount(10);
+    grid.SetRowCount(20);
+    EXPECT_EQ(grid.Cells(0, 9), "8:0");
+    EXPECT_EQ(grid.Cells(0, 15), "");
+    grid.SetRowTexts(nullptr, 0);
+    EXPECT_EQ(grid.RowCount(), 2);
+    EXPECT_EQ(grid.Cells(0, 1), "");
+    EXPECT_EQ(grid.Cells(1, 0), "header");
+}

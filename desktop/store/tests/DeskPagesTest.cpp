@@ -3,6 +3,8 @@
 // page names, renaming and deleting pages, and folder pages.
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
 #include <QImage>
 
 #include <algorithm>
@@ -124,6 +126,23 @@ TEST_F(DeskPages, APageWithEveryKindOfItemComesBackAsSaved)
         EXPECT_EQ(loaded.Pictures().Bitmap(r - 1).pixelColor(24, 24), colors[r - 1]);
     }
     EXPECT_EQ(loaded.Item(2).Bounds, QRect(110, 30, 64, 64));
+}
+
+TEST_F(DeskPages, ASaveWritesOnlyTheRowsOfItemsThatChanged)
+{
+    NewPage("Work");
+    for (int i = 0; i < 5; ++i)
+        AddItem(dkNE, std::to_string(i + 1), QRect(60 * i, 0, 48, 48), "item " + std::to_string(i), Qt::red);
+    SaveDesktopPage(Desk(), page_, "Work");
+    sqlite3* db = Desk().Data().Session().Handle();
+    const int before = sqlite3_total_changes(db);
+    page_.SetBounds(2, QRect(70, 12, 48, 48));
+    page_.SetCaption(4, "renamed");
+    SaveDesktopPage(Desk(), page_, "Work");
+    EXPECT_EQ(sqlite3_total_changes(db) - before, 2);
+    EXPECT_EQ(StoredInt(page_.Item(2).DeskId, "Top"), 12);
+    EXPECT_EQ(StoredText(page_.Item(4).DeskId, "Alias"), "renamed");
+    EXPECT_EQ(StoredText(page_.Item(3).DeskId, "Alias"), "item 2");
 }
 
 TEST_F(DeskPages, ANewPageRowComesAfterTheLastAndAnEmptyPageHasNoPictureFile)

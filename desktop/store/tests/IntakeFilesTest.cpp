@@ -15,6 +15,7 @@
 #include "desktop/store/JpegFile.h"
 #include "desktop/store/PageImageList.h"
 #include "desktop/store/PexoLink.h"
+#include "desktop/store/PictureListFile.h"
 #include "desktop/store/Thumbnails.h"
 #include "pexolib/PexoFile.h"
 #include "tests/support/TestSupport.h"
@@ -235,6 +236,26 @@ TEST(PageImageListFile, KeepsThePicturesInOrderAndReadsThemTransparent)
     ASSERT_TRUE(SavePageImageList(TBitmapList(), file));
     ASSERT_TRUE(LoadPageImageList(loaded, file));
     EXPECT_EQ(loaded.Count(), 0);
+}
+
+TEST(PageImageListFile, APictureIsWrittenAsItIsNowAfterAChangeInPlaceAndTheSameWhenUnchanged)
+{
+    QImage picture = Picture(4, 4, Qt::red);
+    std::string first;
+    ASSERT_TRUE(picturelist::PutPicture(first, picture, 0));
+    std::string again;
+    ASSERT_TRUE(picturelist::PutPicture(again, picture, 0));
+    EXPECT_EQ(again, first);
+
+    picture.setPixelColor(1, 1, Qt::blue);  // the same picture, changed in place
+    std::string changed;
+    ASSERT_TRUE(picturelist::PutPicture(changed, picture, 0));
+    picturelist::TReader reader(changed);
+    QImage read;
+    std::uint32_t transparent = 0;
+    ASSERT_TRUE(reader.GetPicture(read, transparent));
+    EXPECT_EQ(read.pixelColor(1, 1), QColor(Qt::blue));
+    EXPECT_EQ(read.pixelColor(2, 2), QColor(Qt::red));
 }
 
 TEST(PageImageListFile, ADamagedFileGivesThePicturesBeforeTheDamage)

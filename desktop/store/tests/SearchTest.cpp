@@ -413,4 +413,49 @@ TEST(SearchRowsOrder, RowsSortByCharacterAndTheFirstRowsAreTheSortsFirst)
     EXPECT_EQ(ids(rows), expected);
 }
 
+TEST(SearchRowsOrder, AResultSortsLikeItsRowsAndARowSetWholeTravelsWithIt)
+{
+    // The names of the test above as captions (column 4) and as locations (column 5).
+    const std::vector<std::string> names{"b", "\xEF\xBD\x9E", "a", "\xF0\x9F\x98\x80", "\xC3\xA9", "a", "", "ab", "B"};
+    const std::vector<std::string> expected{"6", "8", "2", "5", "7", "0", "4", "1", "3"};
+    TSearchResult result;
+    for (size_t i = 0; i < names.size(); ++i) {
+        TSearchResult::TRecord row;
+        row.id = static_cast<int>(i);
+        row.caption = result.AddText(names[i]);
+        row.where = result.AddText(names[i]);
+        row.start = 45000.0 + static_cast<double>(names.size() - i);  // later rows are earlier
+        result.Add(row);
+    }
+    const auto ids = [](const TSearchResult& sorted) {
+        std::vector<std::string> listed;
+        for (size_t row = 0; row < sorted.Size(); ++row)
+            listed.push_back(sorted.Text(row, 0).toStdString());
+        return listed;
+    };
+    for (const int column : {4, 5}) {
+        TSearchResult sorted = result;
+        EXPECT_EQ(ids(sorted.First(3, column)), std::vector<std::string>(expected.begin(), expected.begin() + 3));
+        sorted.Sort(column);
+        EXPECT_EQ(ids(sorted), expected) << column;
+        // The same order as the rows' texts sort in.
+        TSearchGridRows rows = result.Rows();
+        SortSearchRows(rows, column);
+        EXPECT_EQ(sorted.Rows(), rows) << column;
+    }
+    TSearchResult byDate = result;
+    byDate.Sort(11);
+    EXPECT_EQ(ids(byDate), (std::vector<std::string>{"8", "7", "6", "5", "4", "3", "2", "1", "0"}));
+
+    // Row 4 ("\xC3\xA9") gets a new location that sorts first; the rest of its row stays.
+    TSearchGridRow moved = result.Row(4);
+    moved[5] = "";
+    result.SetRow(4, moved);
+    result.Sort(5);
+    EXPECT_EQ(result.Text(0, 0), "4");
+    EXPECT_EQ(result.Text(0, 5), "");
+    EXPECT_EQ(result.Text(0, 4), QString::fromUtf8("\xC3\xA9"));
+    EXPECT_EQ(result.Text(1, 0), "6");
+}
+
 }  // namespace

@@ -144,11 +144,11 @@ void TSearchResults::ConnectPage(TPage& page)
     page.fill = new TSearchGridFill(*page.grid);
     connect(page.runner, &TSearchRunner::Progress, this, &TSearchResults::ShowProgress);
     connect(page.runner, &TSearchRunner::FirstFound, this,
-            [this, &page](std::shared_ptr<const TSearchGridRows> rows, int sortColumn) {
+            [this, &page](std::shared_ptr<const TSearchResult> rows, int sortColumn) {
                 SearchFirstFound(page, std::move(rows), sortColumn);
             });
     connect(page.runner, &TSearchRunner::Found, this,
-            [this, &page](std::shared_ptr<const TSearchGridRows> rows, int sortColumn) {
+            [this, &page](std::shared_ptr<const TSearchResult> rows, int sortColumn) {
                 SearchFound(page, std::move(rows), sortColumn);
             });
     connect(page.runner, &TSearchRunner::Failed, this, [this](const QString& message) {
@@ -281,7 +281,7 @@ void TSearchResults::HideProgressWhenIdle()
 bool TSearchResults::Searching() const
 {
     for (const TPage* page : {&tilesPage_, &nesPage_})
-        if (page->runner->Running() || page->fill->Busy())
+        if (page->runner->Running())
             return true;
     return false;
 }
@@ -312,7 +312,7 @@ void TSearchResults::RunSearch(TPage& page)
                        *page.sortColumn, std::move(shown));
 }
 
-void TSearchResults::SearchFirstFound(TPage& page, std::shared_ptr<const TSearchGridRows> rows, int sortColumn)
+void TSearchResults::SearchFirstFound(TPage& page, std::shared_ptr<const TSearchResult> rows, int sortColumn)
 {
     // Rows sorted by a column no longer chosen wait for the whole result.
     if (sortColumn != *page.sortColumn)
@@ -321,14 +321,14 @@ void TSearchResults::SearchFirstFound(TPage& page, std::shared_ptr<const TSearch
     page.firstRowsShown = true;
 }
 
-void TSearchResults::SearchFound(TPage& page, std::shared_ptr<const TSearchGridRows> rows, int sortColumn)
+void TSearchResults::SearchFound(TPage& page, std::shared_ptr<const TSearchResult> rows, int sortColumn)
 {
     HideProgressWhenIdle();
     const bool continues = std::exchange(page.firstRowsShown, false);
     // The sort column was changed while the search ran.
     if (sortColumn != *page.sortColumn) {
-        auto sorted = std::make_shared<TSearchGridRows>(*rows);
-        SortSearchRows(*sorted, *page.sortColumn);
+        auto sorted = std::make_shared<TSearchResult>(*rows);
+        sorted->Sort(*page.sortColumn);
         page.fill->Start(std::move(sorted));
         return;
     }
@@ -349,8 +349,8 @@ bool TSearchResults::HeaderPress(TPage& page, int x, int y)
     // The grid no longer holds the search's first rows as they came.
     page.firstRowsShown = false;
     const int current = page.grid->Row();
-    auto rows = std::make_shared<TSearchGridRows>(page.fill->Rows());
-    SortSearchRows(*rows, col);
+    auto rows = std::make_shared<TSearchResult>(page.fill->Rows());
+    rows->Sort(col);
     page.fill->Start(std::move(rows));
     page.grid->SetRow(std::min(current, page.grid->RowCount() - 1));
     page.grid->Invalidate();

@@ -9,9 +9,9 @@
 // row of the NE grid (TDeskViews::SearchNEId). The results stay between
 // showings: "Open Last Search" shows them again.
 //
-// A search runs on a worker thread (TSearchRunner) and its rows go into the
-// grid a slice at a time (TSearchGridFill), so the window stays live however
-// long the result. A new search of a page stops the one it still runs;
+// A search runs on a worker thread (TSearchRunner) and the grid reads the
+// texts of the rows it paints from the result (TSearchGridFill), so the
+// window stays live however long the result. A new search of a page stops the one it still runs;
 // closing the window stops both, and the rows of a stopped search never
 // reach a grid.
 
@@ -73,7 +73,7 @@ public:
     void SearchNEsGridEndDrag();
     void CloseButtonClick();
 
-    // A search runs or its rows are still going into a grid.
+    // A search runs.
     bool Searching() const;
     // The searches and fills of the two pages.
     TSearchRunner& TilesRunner() const { return *tilesPage_.runner; }
@@ -138,9 +138,9 @@ private:
     void RunSearch(TPage& page);
     // The first rows of a long result arrived: they go into the grid ahead
     // of the rest.
-    void SearchFirstFound(TPage& page, std::shared_ptr<const TSearchGridRows> rows, int sortColumn);
+    void SearchFirstFound(TPage& page, std::shared_ptr<const TSearchResult> rows, int sortColumn);
     // A search's sorted rows arrived: they go into the grid.
-    void SearchFound(TPage& page, std::shared_ptr<const TSearchGridRows> rows, int sortColumn);
+    void SearchFound(TPage& page, std::shared_ptr<const TSearchResult> rows, int sortColumn);
     // The progress bar shows while a search runs.
     void ShowProgress(int position, int maximum);
     void HideProgressWhenIdle();

@@ -1,8 +1,8 @@
 #include "desktop/ui/search/SearchRows.h"
 
-#include <QElapsedTimer>
-
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "desktop/components/StringGrid.h"
 #include "desktop/ui/trees/TileGridViews.h"
@@ -11,100 +11,85 @@ using desktop::components::TStringGrid;
 
 namespace {
 
-// A slice of the fill ends after this long, in ms, so that the window's
-// events run between slices.
-constexpr qint64 kSliceMs = 15;
-// Rows put in between two looks at the clock.
-constexpr size_t kRowsPerLook = 128;
+// The grid's texts of a result's rows.
+class TResultTexts final : public desktop::components::TGridRowTexts {
+public:
+    explicit TResultTexts(std::shared_ptr<const TSearchResult> result) : result_(std::move(result)) {}
+    QString Text(size_t index, int col) const override { return result_->Text(index, col); }
+
+private:
+    std::shared_ptr<const TSearchResult> result_;
+};
+
+TSearchGridRow GridRow(const TStringGrid& grid, int row)
+{
+    TSearchGridRow cells;
+    for (int col = 0; col < kTileGridColumns; ++col)
+        cells[static_cast<size_t>(col)] = grid.Cells(col, row);
+    return cells;
+}
 
 }  // namespace
 
-TSearchGridFill::TSearchGridFill(TStringGrid& grid) : QObject(&grid), grid_(grid)
-{
-    timer_.setSingleShot(true);
-    timer_.setInterval(0);
-    connect(&timer_, &QTimer::timeout, this, &TSearchGridFill::Slice);
-}
+TSearchGridFill::TSearchGridFill(TStringGrid& grid) : QObject(&grid), grid_(grid) {}
 
-void TSearchGridFill::Start(std::shared_ptr<const TSearchGridRows> rows)
+void TSearchGridFill::Start(std::shared_ptr<const TSearchResult> rows)
 {
-    Stop();
-    result_ = std::move(rows);
+    result_ = rows && !rows->Empty() ? std::move(rows) : nullptr;
+    grid_.SetRowTexts(nullptr, 0);
     PutTileRows(grid_, {});
+    if (result_)
+        grid_.SetRowTexts(std::make_shared<TResultTexts>(result_), static_cast<int>(result_->Size()));
+    grid_.SetRow(1);
     grid_.SetTopRow(1);
     grid_.Invalidate();
-    next_ = 0;
-    if (!result_ || result_->empty()) {
-        emit Filled();
-        return;
-    }
-    rows_ = result_;
-    Slice();
+    emit Filled();
 }
 
-void TSearchGridFill::Continue(std::shared_ptr<const TSearchGridRows> rows)
+void TSearchGridFill::Continue(std::shared_ptr<const TSearchResult> rows)
 {
-    timer_.stop();
-    rows_ = std::move(rows);
-    result_ = rows_;
-    if (!rows_)
+    if (!rows || rows->Empty() || !result_) {
+        Start(std::move(rows));
         return;
-    next_ = std::min(next_, rows_->size());
-    Slice();
+    }
+    // The rows the grid holds may have been changed by a drop: they are put back.
+    std::vector<std::pair<int, TSearchGridRow>> held;
+    const int shown = std::min(grid_.RowCount() - 1, static_cast<int>(rows->Size()));
+    for (int row = 1; row <= shown; ++row)
+        if (grid_.RowHeld(row))
+            held.emplace_back(row, GridRow(grid_, row));
+    const int current = grid_.Row();
+    const int top = grid_.TopRow();
+    result_ = std::move(rows);
+    grid_.SetRowTexts(std::make_shared<TResultTexts>(result_), static_cast<int>(result_->Size()));
+    for (const auto& [row, cells] : held)
+        grid_.SetRowCells(row, cells);
+    grid_.SetRow(current);
+    grid_.SetTopRow(top);
+    grid_.Invalidate();
+    emit Filled();
 }
 
 std::shared_ptr<const void> TSearchGridFill::GiveUpResult()
 {
-    Stop();
     struct THeld {
-        std::shared_ptr<const TSearchGridRows> result;
+        std::shared_ptr<const TSearchResult> result;
         std::shared_ptr<const void> cells;
     };
-    return std::make_shared<THeld>(THeld{std::move(result_), grid_.CutRows(2)});
+    auto held = std::make_shared<THeld>(THeld{std::move(result_), grid_.CutRows(2)});
+    grid_.SetRowTexts(nullptr, 0);
+    PutTileRows(grid_, {});
+    return held;
 }
 
-void TSearchGridFill::Stop()
+TSearchResult TSearchGridFill::Rows() const
 {
-    timer_.stop();
-    rows_.reset();
-}
-
-void TSearchGridFill::Slice()
-{
-    if (!rows_)
-        return;
-    QElapsedTimer clock;
-    clock.start();
-    const TSearchGridRows& rows = *rows_;
-    const size_t last = next_ + std::min(MaxRowsPerSlice, rows.size() - next_);
-    // The first row replaces "none found"; later ones are added below.
-    while (next_ < last && clock.elapsed() < kSliceMs) {
-        const size_t end = std::min(last, next_ + kRowsPerLook);
-        grid_.SetRowCount(static_cast<int>(end) + 1);
-        for (; next_ < end; ++next_)
-            grid_.SetRowCells(static_cast<int>(next_) + 1, rows[next_]);
-    }
-    if (next_ < rows.size()) {
-        timer_.start();
-        return;
-    }
-    rows_.reset();
-    emit Filled();
-}
-
-TSearchGridRows TSearchGridFill::Rows() const
-{
-    TSearchGridRows rows;
-    const int filled = grid_.RowCount();
-    rows.reserve(static_cast<size_t>(filled) + (rows_ ? rows_->size() - next_ : 0));
-    for (int row = 1; row < filled; ++row) {
-        if (grid_.Cells(0, row).isEmpty())
-            continue;  // "none found"
-        TSearchGridRow& cells = rows.emplace_back();
-        for (int col = 0; col < kTileGridColumns; ++col)
-            cells[static_cast<size_t>(col)] = grid_.Cells(col, row);
-    }
-    if (rows_)
-        rows.insert(rows.end(), rows_->begin() + static_cast<std::ptrdiff_t>(next_), rows_->end());
+    if (!result_)
+        return {};
+    TSearchResult rows = *result_;
+    const int shown = std::min(grid_.RowCount() - 1, static_cast<int>(rows.Size()));
+    for (int row = 1; row <= shown; ++row)
+        if (grid_.RowHeld(row))
+            rows.SetRow(static_cast<size_t>(row - 1), GridRow(grid_, row));
     return rows;
 }

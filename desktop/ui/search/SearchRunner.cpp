@@ -47,9 +47,9 @@ void TSearchRunner::Start(TSearchRequest request, int sortColumn, std::shared_pt
                     },
                     Qt::QueuedConnection);
             };
-            TSearchGridRows found = RunSearch(request, stop, progress);
+            TSearchResult found = FindRows(request, stop, progress);
             // Delivers rows to the window's thread unless this search was stopped or replaced.
-            const auto deliver = [&](std::shared_ptr<const TSearchGridRows> rows, bool whole) {
+            const auto deliver = [&](std::shared_ptr<const TSearchResult> rows, bool whole) {
                 if (stop.stop_requested())
                     return;
                 QMetaObject::invokeMethod(
@@ -67,14 +67,13 @@ void TSearchRunner::Start(TSearchRequest request, int sortColumn, std::shared_pt
                     Qt::QueuedConnection);
             };
             if (!stop.stop_requested()) {
-                TSearchRowSort sort(found, sortColumn);
-                if (found.size() > firstRows)
-                    deliver(std::make_shared<const TSearchGridRows>(sort.First(firstRows)), false);
-                // The result shown before is freed only now, so that its
-                // hundred thousand frees do not hold up the first rows.
+                if (found.Size() > firstRows)
+                    deliver(std::make_shared<const TSearchResult>(found.First(firstRows, sortColumn)), false);
+                // The result shown before is freed only now, so that freeing
+                // it does not hold up the first rows.
                 release.reset();
-                sort.Sort(found);
-                deliver(std::make_shared<const TSearchGridRows>(std::move(found)), true);
+                found.Sort(sortColumn);
+                deliver(std::make_shared<const TSearchResult>(std::move(found)), true);
             }
         } catch (const std::exception& error) {
             const QString message = QString::fromUtf8(error.what());

@@ -50,9 +50,9 @@ signals:
     void Progress(int position, int maximum);
     // The first rows of a long result, sorted by `sortColumn`; Found follows
     // with the whole result, which begins with them.
-    void FirstFound(std::shared_ptr<const TSearchGridRows> rows, int sortColumn);
+    void FirstFound(std::shared_ptr<const TSearchResult> rows, int sortColumn);
     // The rows found, sorted by `sortColumn`.
-    void Found(std::shared_ptr<const TSearchGridRows> rows, int sortColumn);
+    void Found(std::shared_ptr<const TSearchResult> rows, int sortColumn);
     // The search could not read the store.
     void Failed(const QString& message);
 

@@ -4,6 +4,9 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <array>
+#include <utility>
+#include <vector>
 
 #include "desktop/components/KelvoTreeView.h"
 #include "desktop/components/StringGrid.h"
@@ -51,13 +54,27 @@ void ColourTrees(TDesktop& desk, int treeIndex)
     }
 }
 
-}  // namespace
+// The rows of a fill under way while it tells the tile list window: the
+// window shows the same NE's rows, read a moment ago, and takes them from
+// here instead of reading them again.
+// The texts of tile rows as the grids hold them.
+using TTileTexts = std::vector<std::array<QString, kTileGridColumns>>;
 
-void PutTileRows(TStringGrid& grid, const std::vector<TTileGridRow>& rows)
+TTileTexts TileTexts(const std::vector<TTileGridRow>& rows)
+{
+    TTileTexts texts(rows.size());
+    for (size_t i = 0; i < rows.size(); ++i)
+        for (size_t col = 0; col < texts[i].size() && col < rows[i].size(); ++col)
+            texts[i][col] = QString::fromStdString(rows[i][col]);
+    return texts;
+}
+
+// Two rows, the header and "none found" in row 1, then the rows' texts from
+// row 1 on. Grids filled from the same texts share them.
+void PutTileTexts(TStringGrid& grid, const TTileTexts& rows)
 {
     if (grid.ColCount() < kTileGridColumns)
         grid.SetColCount(kTileGridColumns);
-    // Two rows: the header and row 1 with "none found" until a tile fills it.
     grid.SetRowCount(2);
     grid.SetFixedRows(1);
     for (int col = 0; col < grid.ColCount(); ++col)
@@ -65,15 +82,29 @@ void PutTileRows(TStringGrid& grid, const std::vector<TTileGridRow>& rows)
     grid.SetCells(4, 1, kNoTilesFound);
     if (!rows.empty())
         grid.SetRowCount(static_cast<int>(rows.size()) + 1);
+    // A row at a time: the grid repaints once a row, not once a cell.
     for (size_t i = 0; i < rows.size(); ++i)
-        for (int col = 0; col < kTileGridColumns; ++col)
-            grid.SetCells(col, static_cast<int>(i) + 1, QString::fromStdString(rows[i][col]));
+        grid.SetRowCells(static_cast<int>(i) + 1, rows[i]);
     grid.SetRow(1);
 }
 
+struct TFillUnderWay {
+    const TDesktop* desk = nullptr;
+    int neId = 0;
+    const TTileTexts* rows = nullptr;
+};
+const TFillUnderWay* fillUnderWay = nullptr;
+
+}  // namespace
+
+void PutTileRows(TStringGrid& grid, const std::vector<TTileGridRow>& rows) { PutTileTexts(grid, TileTexts(rows)); }
+
 void FillTileRows(TDesktop& desk, TStringGrid& grid, int neId)
 {
-    PutTileRows(grid, ReadTileGridRows(desk, neId, CurrentNEName(desk, neId)));
+    if (fillUnderWay && fillUnderWay->desk == &desk && fillUnderWay->neId == neId)
+        PutTileTexts(grid, *fillUnderWay->rows);
+    else
+        PutTileRows(grid, ReadTileGridRows(desk, neId, CurrentNEName(desk, neId)));
     grid.SetCells(0, 0, QString::number(neId));
 }
 
@@ -135,9 +166,17 @@ void FillTileGrid(TDesktop& desk, int neId, int treeIndex)
     }
     if (list)
         list->ShowTileListNE(treeIndex, LeftChars(name, 20), name, neId);
-    if (TStringGrid* grid = TileListGrid(desk, spill ? 1 : 0))
-        FillTileRows(desk, *grid, neId);
+    const TTileTexts rows = TileTexts(ReadTileGridRows(desk, neId, name));
+    if (TStringGrid* grid = TileListGrid(desk, spill ? 1 : 0)) {
+        PutTileTexts(*grid, rows);
+        grid->SetCells(0, 0, QString::number(neId));
+    }
     // The opening of a desk or bench NE item shows the tile list window itself; every fill hands it the NE.
+    const TFillUnderWay underWay{&desk, neId, &rows};
+    struct TRestore {
+        const TFillUnderWay* outer;
+        ~TRestore() { fillUnderWay = outer; }
+    } restore{std::exchange(fillUnderWay, &underWay)};
     emit views.TileListFilled(neId);
 }
 

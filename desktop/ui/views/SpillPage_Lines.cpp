@@ -6,6 +6,7 @@
 #include <QStackedWidget>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 
 #include "desktop/components/KelvoTreeView.h"
@@ -70,9 +71,13 @@ RowGrid TSpillPage::RowsOf(const TStringGrid& list)
 void TSpillPage::ShowRows(TStringGrid& list, const RowGrid& rows)
 {
     list.SetRowCount(rows.RowCount());
-    for (int row = 1; row < rows.RowCount(); ++row)
+    // A row at a time: the grid repaints once a row, not once a cell.
+    std::array<QString, kSpillListColumns> texts;
+    for (int row = 1; row < rows.RowCount(); ++row) {
         for (int col = 0; col < kSpillListColumns; ++col)
-            list.SetCells(col, row, QString::fromStdString(rows.Cells(col, row)));
+            texts[static_cast<size_t>(col)] = QString::fromStdString(rows.Cells(col, row));
+        list.SetRowCells(row, texts);
+    }
 }
 
 int TSpillPage::SpillLineNE(int line) const { return ValidLine(line) ? Lines[line - 1].NE : 0; }

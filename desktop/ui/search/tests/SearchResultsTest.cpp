@@ -417,29 +417,26 @@ TEST_F(SearchResultsTest, AFailedSearchSaysWhyAndListsNothing)
     EXPECT_TRUE(Window().PBarTile->isHidden());
 }
 
-TEST_F(SearchResultsTest, ALongResultFillsTheGridInSlicesAndAHeaderClickMeanwhileSortsEveryRow)
+TEST_F(SearchResultsTest, AResultShowsEveryRowWhenItArrivesAndAHeaderClickThenSortsEveryRow)
 {
     // Names ascending, dates descending.
     for (int i = 0; i < 30; ++i)
         AddTile(letters, "report " + std::string(i < 10 ? "0" : "") + std::to_string(i) + ".doc", 45000 + 29 - i);
     Find("SearchTiles1")->trigger();
-    Window().TilesFill().MaxRowsPerSlice = 7;
-    // Right after the rows arrive only the first slice is in; the header is clicked then.
-    int firstSlice = -1;
-    bool busy = false;
+    // Right after the rows arrive the header is clicked.
+    int shown = -1;
     QObject::connect(&Window().TilesRunner(), &TSearchRunner::Found, &Window(), [&] {
-        if (firstSlice >= 0)
+        if (shown >= 0)
             return;
-        firstSlice = Tiles().RowCount() - 1;
-        busy = Window().Searching();
+        shown = Tiles().RowCount() - 1;
         EXPECT_EQ(Tiles().Cells(4, 1), "report 00.doc");
+        EXPECT_EQ(Tiles().Cells(4, 30), "report 29.doc");
         EXPECT_EQ(Tiles().Row(), 1);
         Click(Tiles(), 11, 0);
     });
     StartSearch(Window().EditTile, "report");
-    ASSERT_TRUE(kelvo::test::WaitUntil([&] { return firstSlice >= 0 && !Window().Searching(); }));
-    EXPECT_EQ(firstSlice, 7);
-    EXPECT_TRUE(busy);
+    ASSERT_TRUE(kelvo::test::WaitUntil([&] { return shown >= 0 && !Window().Searching(); }));
+    EXPECT_EQ(shown, 30);
     EXPECT_EQ(Window().SearchTilesSortColumn, 11);
     const auto names = Column(Tiles(), 4);
     ASSERT_EQ(names.size(), 30u);

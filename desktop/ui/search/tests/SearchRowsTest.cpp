@@ -1,96 +1,103 @@
-// The search grids' fill: a long result goes into the grid a slice at a time
-// without losing or repeating a row, whatever happens to the grid meanwhile,
-// and a result whose first rows came ahead goes on after them.
+// The search grids' fill: the grid shows every row of a result at once and
+// reads the texts of the rows it shows from the result, without a cell made
+// for the rows it only lists; rows a drop changed keep their change, also
+// when a longer result follows the first rows or the rows are sorted again.
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
 
+#include <memory>
 #include <string>
-#include <vector>
 
 #include "desktop/components/StringGrid.h"
 #include "desktop/ui/search/SearchRows.h"
-#include "tests/support/Wait.h"
+#include "desktop/ui/trees/TileGridViews.h"
 
 using desktop::components::TStringGrid;
 
 namespace {
 
-std::shared_ptr<TSearchGridRows> NumberedRows(int count)
+// Rows 1 to count: tile id 1000 + n, caption "row n" (zero-padded to sort as numbers).
+std::shared_ptr<TSearchResult> NumberedRows(int count)
 {
-    auto rows = std::make_shared<TSearchGridRows>();
-    for (int i = 0; i < count; ++i) {
-        TSearchGridRow& row = rows->emplace_back();
-        row[0] = QString::number(i + 1);
-        row[4] = QString("row %1").arg(i + 1);
+    auto rows = std::make_shared<TSearchResult>();
+    for (int i = 1; i <= count; ++i) {
+        TSearchResult::TRecord row;
+        row.tile = true;
+        row.id = 1000 + i;
+        row.caption = rows->AddText(QString("row %1").arg(i, 6, 10, QChar('0')).toStdString());
+        row.where = rows->AddText("NE: Letters");
+        rows->Add(row);
     }
     return rows;
 }
 
-TEST(SearchRows, ALongResultGoesInSliceBySliceAndRowsChangedMeanwhileStayChanged)
-{
+class SearchRows : public ::testing::Test {
+protected:
+    SearchRows()
+    {
+        SetupTileGridColumns(grid);
+        grid.resize(400, 300);
+    }
     TStringGrid grid;
-    TSearchGridFill fill(grid);
+    TSearchGridFill fill{grid};
+};
+
+TEST_F(SearchRows, AResultShowsAtOnceWithoutACellPerRowAndRowsChangedStayChangedThroughASort)
+{
     QSignalSpy filled(&fill, &TSearchGridFill::Filled);
-    const auto rows = NumberedRows(300);
-    fill.MaxRowsPerSlice = 100;
-    fill.Start(rows);
-    EXPECT_TRUE(fill.Busy());
-    EXPECT_EQ(grid.RowCount(), 101);
-    EXPECT_EQ(grid.Row(), 1);
-    // A drop rewrote a row already in the grid: the result as a whole keeps the change.
-    grid.SetCells(5, 2, "NE: Elsewhere");
-    TSearchGridRows all = fill.Rows();
-    ASSERT_EQ(all.size(), 300u);
-    EXPECT_EQ(all[1][5], "NE: Elsewhere");
-    EXPECT_EQ(all[299][4], "row 300");
-
-    ASSERT_TRUE(kelvo::test::WaitUntil([&] { return !fill.Busy(); }));
+    fill.Start(NumberedRows(100000));
     EXPECT_EQ(filled.count(), 1);
-    ASSERT_EQ(grid.RowCount(), 301);
-    for (int row = 1; row <= 300; ++row)
-        ASSERT_EQ(grid.Cells(0, row), QString::number(row));
-    EXPECT_EQ(grid.Cells(5, 2), "NE: Elsewhere");
+    ASSERT_EQ(grid.RowCount(), 100001);
+    EXPECT_EQ(grid.Row(), 1);
+    EXPECT_EQ(grid.Cells(0, 1), "1001");
+    EXPECT_EQ(grid.Cells(4, 100000), "row 100000");
+    EXPECT_EQ(grid.Cells(5, 54321), "NE: Letters");
+    EXPECT_FALSE(grid.RowHeld(54321)) << "a row only listed has no cells of its own";
 
-    // Stopped halfway, the grid keeps what it has and nothing more comes.
-    fill.Start(rows);
-    fill.Stop();
-    EXPECT_FALSE(fill.Busy());
-    QCoreApplication::processEvents();
-    EXPECT_EQ(grid.RowCount(), 101);
+    // A drop rewrote a row: the result as a whole keeps the change, which travels with its row when sorted.
+    grid.SetCells(5, 54321, "NE: Zurich");
+    EXPECT_EQ(grid.Cells(5, 54321), "NE: Zurich");
+    EXPECT_EQ(grid.Cells(4, 54321), "row 054321");
+    TSearchResult all = fill.Rows();
+    ASSERT_EQ(all.Size(), 100000u);
+    EXPECT_EQ(all.Text(54320, 5), "NE: Zurich");
+    all.Sort(5);
+    EXPECT_EQ(all.Text(99999, 5), "NE: Zurich");
+    EXPECT_EQ(all.Text(99999, 0), "55321");
+    fill.Start(std::make_shared<TSearchResult>(std::move(all)));
+    EXPECT_EQ(grid.Cells(5, 100000), "NE: Zurich");
+    EXPECT_EQ(grid.Cells(0, 1), "1001");
 
     // An empty result is the "none found" row.
-    fill.Start(std::make_shared<TSearchGridRows>());
+    fill.Start(std::make_shared<TSearchResult>());
     EXPECT_EQ(grid.RowCount(), 2);
     EXPECT_EQ(grid.Cells(4, 1), kNoTilesFound);
-    EXPECT_TRUE(fill.Rows().empty());
+    EXPECT_EQ(grid.Cells(0, 1), "");
+    EXPECT_TRUE(fill.Rows().Empty());
 }
 
-TEST(SearchRows, TheWholeResultGoesOnAfterItsFirstRowsWithoutRepeatingThem)
+TEST_F(SearchRows, TheWholeResultGoesOnAfterItsFirstRowsKeepingTheirChangesAndTheCurrentRow)
 {
-    TStringGrid grid;
-    TSearchGridFill fill(grid);
-    QSignalSpy filled(&fill, &TSearchGridFill::Filled);
     const auto all = NumberedRows(300);
-    auto first = std::make_shared<TSearchGridRows>(all->begin(), all->begin() + 120);
-    fill.MaxRowsPerSlice = 100;
+    fill.Start(std::make_shared<TSearchResult>(all->First(120, 4)));
+    EXPECT_EQ(grid.RowCount(), 121);
+    grid.SetCells(5, 3, "NE: Zurich");  // a drop meanwhile
+    grid.SetRow(7);
+    fill.Continue(all);
+    ASSERT_EQ(grid.RowCount(), 301);
+    for (int row = 1; row <= 300; ++row)
+        ASSERT_EQ(grid.Cells(0, row), QString::number(1000 + row));
+    EXPECT_EQ(grid.Cells(5, 3), "NE: Zurich");
+    EXPECT_EQ(grid.Cells(5, 4), "NE: Letters");
+    EXPECT_EQ(grid.Row(), 7);
+    EXPECT_EQ(fill.Rows().Size(), 300u);
 
-    // The whole result arrives while the first rows are still going in, and after they are all in.
-    for (const bool firstRowsDone : {false, true}) {
-        fill.Start(first);
-        if (firstRowsDone) {
-            ASSERT_TRUE(kelvo::test::WaitUntil([&] { return !fill.Busy(); }));
-        }
-        grid.SetCells(5, 3, "NE: Elsewhere");  // a drop meanwhile
-        fill.Continue(all);
-        ASSERT_TRUE(kelvo::test::WaitUntil([&] { return !fill.Busy(); }));
-        ASSERT_EQ(grid.RowCount(), 301) << firstRowsDone;
-        for (int row = 1; row <= 300; ++row)
-            ASSERT_EQ(grid.Cells(0, row), QString::number(row)) << firstRowsDone;
-        EXPECT_EQ(grid.Cells(5, 3), "NE: Elsewhere");
-        EXPECT_EQ(fill.Rows().size(), 300u);
-    }
-    EXPECT_EQ(filled.count(), 3);  // the first rows done once, the whole result twice
+    // What a new search lets go of holds the rows; the grid is back to "none found".
+    std::shared_ptr<const void> held = fill.GiveUpResult();
+    EXPECT_NE(held, nullptr);
+    EXPECT_EQ(grid.RowCount(), 2);
+    EXPECT_EQ(grid.Cells(4, 1), kNoTilesFound);
 }
 
 }  // namespace

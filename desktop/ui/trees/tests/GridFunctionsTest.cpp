@@ -136,6 +136,34 @@ TEST(GridFunctions, SortsOnHiddenRowGrids) { RunSortCases<RowGrid>(); }
 
 TEST(GridFunctions, SortsOnVisibleStringGrids) { RunSortCases<TStringGrid>(); }
 
+TEST(GridFunctions, ALongTextSortMakesTheSameExchangesAsTheRowByRowSort)
+{
+    // Keys from a small alphabet, so that most have equals; the labels show where each row went.
+    for (const int count : {65, 300, 1000}) {
+        RowGrid grid(2, count + 1);
+        std::vector<std::pair<std::string, std::string>> expected;
+        for (int row = 1; row <= count; ++row) {
+            const std::string key(1, static_cast<char>('a' + (row * 7919) % 5));
+            grid.SetCells(0, row, std::to_string(row));
+            grid.SetCells(1, row, key);
+            expected.emplace_back(std::to_string(row), key);
+        }
+        // The row-by-row selection sort: the first smallest later row changes places with each row.
+        for (size_t i = 0; i < expected.size(); ++i) {
+            size_t best = i;
+            for (size_t j = i + 1; j < expected.size(); ++j)
+                if (expected[j].second < expected[best].second)
+                    best = j;
+            std::swap(expected[i], expected[best]);
+        }
+        SortGridByText(grid, 1);
+        for (int row = 1; row <= count; ++row) {
+            ASSERT_EQ(grid.Cells(0, row), expected[static_cast<size_t>(row - 1)].first) << count << " row " << row;
+            ASSERT_EQ(grid.Cells(1, row), expected[static_cast<size_t>(row - 1)].second) << count << " row " << row;
+        }
+    }
+}
+
 TEST(GridFunctions, ACellThatIsNotANumberRaises)
 {
     RunNotANumber<RowGrid>();

@@ -1,0 +1,128 @@
+// Start-up of the real program, as a user starts it again after the first
+// time: from the launch of `Kelvo` with an empty store (made by a first start
+// that is not timed) until it writes its ready file, offscreen. Beside it, its
+// floor: a plain Qt Widgets window with a tree view started and timed the
+// same way (BM_Floor_PlainTreeWindowStartup). Goal: the program at most twice
+// its floor.
+#include <benchmark/benchmark.h>
+
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QProcessEnvironment>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include <signal.h>
+#include <unistd.h>
+
+#include "platform/registry/Registry.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The product's key in the user's registry hive.
+constexpr const char* kProductKey = "\\Software\\QUILLMAR Inc\\Kelvo Desktop";
+
+// A program's own start folder, config and data folders under a fresh temp folder.
+struct TProgramFolder {
+    explicit TProgramFolder(const std::string& name)
+    {
+        root = fs::temp_directory_path() / ("kelvo-" + name + "-bench-" + std::to_string(getpid()));
+        fs::remove_all(root);
+        fs::create_directories(root / "start");
+        fs::create_directories(root / "config");
+        fs::create_directories(root / "data");
+        env = QProcessEnvironment::systemEnvironment();
+        env.insert("XDG_CONFIG_HOME", QString::fromStdString((root / "config").string()));
+        env.insert("XDG_DATA_HOME", QString::fromStdString((root / "data").string()));
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("KELVO_READY_FILE", QString::fromStdString(Ready().string()));
+        // Message boxes are logged and answered rather than waited on.
+        env.insert("KELVO_DIALOG_LOG", QString::fromStdString((root / "dialogs.log").string()));
+        env.insert("KELVO_ACTIVITY_LOG", QString::fromStdString((root / "activity.log").string()));
+    }
+    ~TProgramFolder() { fs::remove_all(root); }
+    fs::path Ready() const { return root / "ready"; }
+
+    fs::path root;
+    QProcessEnvironment env;
+};
+
+// Starts the program, waits for its ready file and terminates it; the time
+// to the ready file in ms, or -1 when it did not come.
+double TimeStart(const char* program, const TProgramFolder& folder)
+{
+    fs::remove(folder.Ready());
+    QProcess process;
+    process.setProcessEnvironment(folder.env);
+    process.setWorkingDirectory(QString::fromStdString((folder.root / "start").string()));
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    QElapsedTimer clock;
+    clock.start();
+    process.start(QString::fromUtf8(program), {});
+    double elapsed = -1;
+    if (process.waitForStarted(60000)) {
+        while (clock.elapsed() < 60000 && process.state() != QProcess::NotRunning) {
+            if (fs::exists(folder.Ready())) {
+                elapsed = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+                break;
+            }
+            usleep(500);
+        }
+    }
+    if (process.state() != QProcess::NotRunning) {
+        ::kill(static_cast<pid_t>(process.processId()), SIGTERM);
+        if (!process.waitForFinished(30000)) {
+            process.kill();
+            process.waitForFinished(5000);
+        }
+    }
+    return elapsed;
+}
+
+void TimeStarts(benchmark::State& state, const char* program, const TProgramFolder& folder)
+{
+    for (auto _ : state) {
+        const double ms = TimeStart(program, folder);
+        if (ms < 0) {
+            state.SkipWithError("the program did not get ready");
+            break;
+        }
+        state.SetIterationTime(ms / 1000.0);
+    }
+}
+
+void BM_KelvoStartupEmptyStore(benchmark::State& state)
+{
+    TProgramFolder folder("program-startup");
+    {
+        // Not the first run: no set-up and no installer.
+        const std::string saved = std::getenv("XDG_CONFIG_HOME") ? std::getenv("XDG_CONFIG_HOME") : "";
+        setenv("XDG_CONFIG_HOME", (folder.root / "config").c_str(), 1);
+        platform::registry::TRegistry reg;
+        reg.OpenKey(kProductKey, true);
+        reg.WriteString("FirstRun", "false");
+        setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
+    }
+    // The first start makes the empty store.
+    if (TimeStart(KELVO_PROGRAM, folder) < 0) {
+        state.SkipWithError("the program did not start");
+        return;
+    }
+    TimeStarts(state, KELVO_PROGRAM, folder);
+}
+
+void BM_Floor_PlainTreeWindowStartup(benchmark::State& state)
+{
+    TProgramFolder folder("floor-startup");
+    TimeStart(FLOOR_PROGRAM, folder);  // the same warm-up as the program's
+    TimeStarts(state, FLOOR_PROGRAM, folder);
+}
+
+BENCHMARK(BM_KelvoStartupEmptyStore)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_Floor_PlainTreeWindowStartup)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+}  // namespace
