@@ -359,7 +359,7 @@ void TDeskShapes::PlaceShapeProperties()
                      outer.bottom() - inner.bottom());
     if (outer == inner)
         margins.setTop(ShapeProperties->style()->pixelMetric(QStyle::PM_TitleBarHeight));
-    const QSize wanted = ShapeProperties->size().expandedTo(ShapeProperties->minimumSizeHint()).grownBy(margins);
+    const QSize wanted = ShapeProperties->FullSize().grownBy(margins);
     const QRect placed = frame::PlaceBeside(page, wanted, frame::AvailableScreenArea(page.center()));
     ShapeProperties->resize(placed.size().shrunkBy(margins));
     // A window's position is that of its frame.

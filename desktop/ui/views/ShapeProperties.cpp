@@ -125,6 +125,7 @@ TShapeProperties::TShapeProperties(QWidget* parent)
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* groups = new QWidget(scroll);
+    groups_ = groups;
     auto* column = new QVBoxLayout(groups);
     column->setContentsMargins(4, 4, 4, 4);
     column->setSpacing(4);
@@ -256,6 +257,13 @@ void TShapeProperties::ResetButtonClick()
 }
 
 void TShapeProperties::okbuttonClick() { hide(); }
+
+QSize TShapeProperties::FullSize() const
+{
+    // The groups, then the spacing, the OK row and the bottom margin below them.
+    const int height = groups_->sizeHint().height() + 4 + okbutton->sizeHint().height() + 4;
+    return size().expandedTo(QSize(minimumSizeHint().width(), height));
+}
 
 void TShapeProperties::hideEvent(QHideEvent* event)
 {
