@@ -38,15 +38,18 @@ QColor Ground() { return ItemGroundColor(); }
 
 QImage GroundPicture(QSize size) { return ItemGroundPicture(size); }
 
-// Stretches a picture over a rectangle; nearest pixel, so that the magenta
-// ground of the kind pictures keeps hard edges.
+// Stretches a picture over a rectangle: by nearest pixel, or smoothly
+// without letting the key colour of the ground bleed into the edges.
 void StretchInto(QImage& target, const QRect& rect, const QImage& picture, bool smooth = false)
 {
     if (picture.isNull() || rect.isEmpty())
         return;
     QPainter painter(&target);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
-    painter.drawImage(rect, picture);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    if (smooth)
+        painter.drawImage(rect.topLeft(), ScaleKeyedPicture(picture, rect.size(), Ground()));
+    else
+        painter.drawImage(rect, picture);
 }
 
 // The rectangle from (left, top) to (right, bottom), as the original gave them.
@@ -192,14 +195,23 @@ bool IconToBitmap(const QIcon& icon, QImage* bitmap, QColor colour)
     *bitmap = QImage();
     if (icon.isNull())
         return false;
-    const QPixmap pixmap = icon.pixmap(kIconSize, kIconSize);
+    // At one device pixel per pixel, also on a scaled screen: the picture is 32 x 32 pixels.
+    const QPixmap pixmap = icon.pixmap(QSize(kIconSize, kIconSize), 1.0);
     if (pixmap.isNull() || pixmap.width() <= 0 || pixmap.height() <= 0)
         return false;
     // The icon's own mask lets the colour show where the icon does not reach.
+    // The mask is cut hard: a soft edge blended with the colour would no
+    // longer be the colour that counts as transparent, and show as a fringe.
+    QImage icon32 = pixmap.toImage().convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < icon32.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(icon32.scanLine(y));
+        for (int x = 0; x < icon32.width(); ++x)
+            line[x] = qAlpha(line[x]) < 128 ? 0 : (line[x] | ~RGB_MASK);
+    }
     QImage out(pixmap.size(), QImage::Format_RGB32);
     out.fill(colour);
     QPainter painter(&out);
-    painter.drawPixmap(0, 0, pixmap);
+    painter.drawImage(0, 0, icon32);
     painter.end();
     *bitmap = out;
     return true;
@@ -218,6 +230,42 @@ QImage FileIconPicture(const std::string& path)
     if (IconToBitmap(ShellLargeIcon(path), &icon, Ground()))
         return icon;
     return FileKindPicture(path);
+}
+
+QImage ScaleKeyedPicture(const QImage& picture, QSize size, QColor key)
+{
+    if (picture.isNull() || size.isEmpty())
+        return {};
+    QImage keyed = picture.convertToFormat(QImage::Format_ARGB32);
+    const QRgb keyRgb = key.rgb() & RGB_MASK;
+    bool hasKey = false;
+    for (int y = 0; y < keyed.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(keyed.scanLine(y));
+        for (int x = 0; x < keyed.width(); ++x)
+            if ((line[x] & RGB_MASK) == keyRgb) {
+                line[x] = 0;
+                hasKey = true;
+            }
+    }
+    if (!hasKey && !picture.hasAlphaChannel())
+        return picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    // Transparent pixels weigh nothing in the smooth scaling, so the colours
+    // at the edge are the picture's own; the edge is then cut hard again.
+    QImage scaled = keyed.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                        .convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < scaled.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(scaled.scanLine(y));
+        for (int x = 0; x < scaled.width(); ++x) {
+            if (qAlpha(line[x]) < 128) {
+                line[x] = 0;
+                continue;
+            }
+            // A drawn pixel never takes the key colour itself.
+            const QRgb opaque = line[x] | ~RGB_MASK;
+            line[x] = (opaque & RGB_MASK) == keyRgb ? (opaque ^ 0x00010001u) : opaque;
+        }
+    }
+    return scaled;
 }
 
 QRect FitIntoItem(QSize picture, QSize itemSize)

@@ -42,6 +42,14 @@ QIcon ShellLargeIcon(const std::string& path);
 // platform has no icon for it (as on a screen without an icon theme).
 QImage FileIconPicture(const std::string& path);
 
+// The picture scaled smoothly to `size` without blending the key colour (the
+// transparent ground) into its neighbours: the key colour is made
+// transparent before scaling, and each scaled pixel is either fully the
+// picture's (alpha 255) or fully transparent (alpha 0), so that drawn over
+// the key colour no pixel is a mix of it. A picture without the key colour
+// (a photo) is scaled smoothly as it is.
+QImage ScaleKeyedPicture(const QImage& picture, QSize size, QColor key);
+
 // The rectangle a picture is fitted into inside an item of `itemSize`,
 // keeping its proportions and centred in the area 8 pixels in from every
 // side. Empty for a picture of no width or height.

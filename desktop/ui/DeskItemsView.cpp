@@ -1,7 +1,9 @@
 #include "desktop/ui/DeskItemsView.h"
 
-#include <QFontMetrics>
 #include <QLabel>
+#include <QPainter>
+#include <QTextLayout>
+#include <QTextOption>
 #include <QWidget>
 
 #include <algorithm>
@@ -17,6 +19,65 @@
 
 using desktop::components::TKelvoDeskImage;
 
+namespace {
+
+// The height of one caption line, as the label's height counts it.
+constexpr int kCaptionLineHeight = 16;
+
+}  // namespace
+
+QStringList DeskItemCaptionLines(const QFont& font, int width, const QString& caption)
+{
+    if (caption.isEmpty() || width <= 0)
+        return {caption};
+    // Line breaks of the text stay line breaks in the memo.
+    QString text = caption;
+    text.replace(QLatin1String("\r\n"), QString(QChar::LineSeparator));
+    text.replace(QLatin1Char('\r'), QChar::LineSeparator);
+    text.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    QTextLayout layout(text, font);
+    QTextOption option(Qt::AlignHCenter);
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    QStringList lines;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        QString part = text.mid(line.textStart(), line.textLength());
+        part.remove(QChar::LineSeparator);
+        lines << part;
+    }
+    layout.endLayout();
+    if (lines.isEmpty())
+        lines << QString();
+    return lines;
+}
+
+TDeskItemCaption::TDeskItemCaption(QWidget* parent) : QLabel(parent)
+{
+    setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    setWordWrap(true);
+    setTextFormat(Qt::PlainText);
+}
+
+QStringList TDeskItemCaption::Lines() const { return DeskItemCaptionLines(font(), width() - 2, text()); }
+
+void TDeskItemCaption::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setFont(font());
+    painter.setPen(palette().color(QPalette::WindowText));
+    const QStringList lines = Lines();
+    for (int i = 0; i < lines.size(); ++i) {
+        // Spaces where a line was broken take no room: the words are centred.
+        QString line = lines[i];
+        while (!line.isEmpty() && line.back().isSpace())
+            line.chop(1);
+        const QRect band(1, i * kCaptionLineHeight, width() - 2, kCaptionLineHeight);
+        painter.drawText(band, Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextSingleLine, line);
+    }
+}
+
 void LayoutDeskItemCaption(TKelvoDeskImage* control)
 {
     if (!control || !control->KelvoLabel())
@@ -24,15 +85,9 @@ void LayoutDeskItemCaption(TKelvoDeskImage* control)
     QLabel* label = control->KelvoLabel();
     // The original measured the caption in a hidden word-wrapping memo of the control's width less 2.
     const int memoWidth = control->width() - 2;
-    const QFontMetrics metrics(label->font());
-    int lines = 1;
-    if (memoWidth > 0 && !label->text().isEmpty()) {
-        const QRect bounds =
-            metrics.boundingRect(QRect(0, 0, memoWidth, 1 << 20), Qt::TextWordWrap | Qt::AlignHCenter, label->text());
-        lines = std::max(1, bounds.height() / std::max(1, metrics.lineSpacing()));
-    }
+    const int lines = std::max<int>(1, static_cast<int>(DeskItemCaptionLines(label->font(), memoWidth, label->text()).size()));
     const int left = control->x() - platform::vcl::Round((memoWidth - control->width()) / 2.0);
-    label->setGeometry(left, control->y() + control->height(), control->width(), 16 * lines);
+    label->setGeometry(left, control->y() + control->height(), control->width(), kCaptionLineHeight * lines);
 }
 
 TDeskItemsView::TDeskItemsView(TDesktop& desk, TDeskItemModel& model, QWidget* panel, QObject* parent)
@@ -193,13 +248,10 @@ void TDeskItemsView::DrawDeskItems(int firstRow, int lastRow, bool select)
         if (select)
             control->SetSelectedStyle(row == firstRow ? 1 : 2);
 
-        auto* label = new QLabel(panel_);
+        auto* label = new TDeskItemCaption(panel_);
         QPalette palette = label->palette();
         palette.setColor(QPalette::WindowText, Qt::black);
         label->setPalette(palette);
-        label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-        label->setWordWrap(true);
-        label->setTextFormat(Qt::PlainText);
         label->setProperty("Tag", row);
         label->setText(QString::fromStdString(item.Caption));
         control->SetKelvoLabel(label);

@@ -6,8 +6,10 @@
 // model's picture list) and its label has Tag r. The bench view is one; the
 // desktop page's view is another.
 
+#include <QLabel>
 #include <QObject>
 #include <QPointer>
+#include <QStringList>
 
 #include <optional>
 #include <vector>
@@ -17,12 +19,30 @@
 
 class TDesktop;
 
-class QLabel;
+class QFont;
 class QWidget;
 
 namespace desktop::components {
 class TKelvoDeskImage;
 }
+
+// The lines of a caption wrapped as a word-wrapping memo `width` pixels wide
+// wraps it: at spaces where it can, and a word wider than a line is broken at
+// the line's edge and goes on in the next line. Never fewer than one line.
+QStringList DeskItemCaptionLines(const QFont& font, int width, const QString& caption);
+
+// The caption label of a desk or bench item: draws its text in the lines
+// DeskItemCaptionLines gives for the label's width less 2, each centred in a
+// band 16 pixels high, so that a long word is broken instead of clipped.
+class TDeskItemCaption : public QLabel {
+public:
+    explicit TDeskItemCaption(QWidget* parent);
+    // The lines the label draws, top to bottom.
+    QStringList Lines() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
 
 // Places an item control's caption label: the caption is wrapped at the
 // control's width less 2; the label gets the control's width, 16 pixels per

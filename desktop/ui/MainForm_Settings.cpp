@@ -11,6 +11,7 @@
 #include "desktop/store/SettingsFile.h"
 #include "desktop/store/SettingsStore.h"
 #include "desktop/ui/MainForm.h"
+#include "desktop/ui/frame/WindowPlacement.h"
 #include "desktop/ui/trees/DeskViews.h"
 
 int TMainForm::LoadSettings()
@@ -20,7 +21,9 @@ int TMainForm::LoadSettings()
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         desktop = screen->virtualSize();
     const TSettingValues& v = LoadSettingValues(Desk, desktop.width(), desktop.height());
-    setGeometry(v.Left, v.Top, v.Width, v.Height);
+    // A size larger than the screen takes the screen's available area, and the window lies on it.
+    const QRect saved(v.Left, v.Top, v.Width, v.Height);
+    setGeometry(frame::FitWindowToScreen(saved, frame::AvailableScreenArea(saved.topLeft())));
     CreateShortcuts->setCurrentIndex(v.CreateShortcuts);
     ButtonLineSelector->setCurrentIndex(v.Desktop_LineChoice);
     SetMainHeight(v.Main_Height);

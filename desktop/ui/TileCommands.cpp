@@ -3,6 +3,8 @@
 #include <QDropEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QDir>
+#include <QStandardPaths>
 #include <QPainter>
 #include <QUrl>
 #include <QWidget>
@@ -185,9 +187,12 @@ void TTileCommands::CreatenewTileClick()
     vcl::FileRequest request;
     request.kind = vcl::FileDialogKind::Open;
     request.caption = "Create new Tile(s)";
+    request.folder = NewTilesFolder();
     const auto names = vcl::Dialogs().ChooseFiles(request);
     if (!names)
         return;
+    if (!names->empty())
+        newTilesFolder_ = platform::paths::FolderOf(names->front());
     const int neId = grid->Cells(0, 0).toInt();
     bool folder = false;
     for (const std::string& name : *names) {
@@ -201,6 +206,16 @@ void TTileCommands::CreatenewTileClick()
     if (folder)
         vcl::ShowMessage("Folders cannot be imported as Tiles");
     RefreshGridsShowingNE(desk_, neId);
+}
+
+std::string TTileCommands::NewTilesFolder() const
+{
+    if (!newTilesFolder_.empty() && platform::paths::DirectoryExists(newTilesFolder_))
+        return newTilesFolder_;
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!documents.isEmpty() && QDir(documents).exists())
+        return documents.toStdString();
+    return QDir::homePath().toStdString();
 }
 
 void TTileCommands::RenamethisTileClick()

@@ -88,6 +88,13 @@ protected:
 private:
     void BuildMenu(QMenu* menu, const char* create, const char* rename, const char* remove);
 
+    // The folder "Create new Tile(s)" starts in: the one last chosen in it
+    // during this run while it is there, else the user's documents folder,
+    // else the home folder.
+    std::string NewTilesFolder() const;
+
     TDesktop& desk_;
     TDragService& drags_;
+    // The folder of the files last chosen for new tiles (kept for the run only).
+    std::string newTilesFolder_;
 };

@@ -9,6 +9,7 @@
 #include <QPixmap>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 
 #include "desktop/components/pictures/Pictures.h"
@@ -440,6 +441,87 @@ TEST_F(ItemPictures, DroppedTilePicturesFitTheCentreSquare)
     }
     // A picture without width or height leaves the ground alone.
     EXPECT_EQ(DroppedTilePicture(QImage()).pixelColor(24, 24), kMagenta);
+}
+
+// How many pixels of a picture are neither exactly the magenta ground nor far
+// from it (a mix of the ground with what is drawn on it shows as a pink
+// fringe once the ground is transparent); the ground and drawn pixels are
+// counted too, so that a test sees the picture is not all one or the other.
+namespace {
+
+struct TGroundMix {
+    int ground = 0;
+    int drawn = 0;
+    int mixed = 0;
+};
+
+TGroundMix GroundMix(const QImage& picture)
+{
+    TGroundMix mix;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            const QColor c = picture.pixelColor(x, y);
+            const int distance = std::abs(c.red() - 255) + c.green() + std::abs(c.blue() - 255);
+            if (distance == 0)
+                ++mix.ground;
+            else if (distance >= 96)
+                ++mix.drawn;
+            else
+                ++mix.mixed;
+        }
+    return mix;
+}
+
+}  // namespace
+
+TEST_F(ItemPictures, ScaledKindPicturesHaveNoPinkFringe)
+{
+    const QImage kind = desktop::pictures::LargeTiles_Border().DrawImage(2);
+    // The own picture of an item that is a kind picture on its magenta ground.
+    const int row = AddItem(page_, dkTile, "77", 70);
+    fs::create_directories(Desk().DeskThumbnailsFolder);
+    ASSERT_TRUE(kind.save(QString::fromStdString(OwnBitmap(page_.Item(row).DeskId)), "BMP"));
+    ASSERT_TRUE(SetDeskItemImage(Desk(), page_, row));
+    QPixmap soft(32, 32);
+    soft.fill(Qt::transparent);
+    {
+        QPainter painter(&soft);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setBrush(QColor(30, 90, 160));
+        painter.setPen(Qt::NoPen);
+        painter.drawEllipse(QRectF(3.5, 3.5, 25, 25));
+    }
+    QImage icon;
+    ASSERT_TRUE(IconToBitmap(QIcon(soft), &icon, kMagenta));
+    const struct {
+        const char* name;
+        QImage picture;
+    } cases[] = {
+        {"a kind picture scaled to an odd size", ScaleKeyedPicture(kind, QSize(37, 29), kMagenta)},
+        {"a tile dropped on the bench without a thumbnail", DroppedTilePicture(kind)},
+        {"a page item whose own picture is a kind picture", PictureOf(page_, row)},
+        {"a soft-edged icon on the ground", icon},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QImage onGround = c.picture;
+        if (onGround.hasAlphaChannel()) {
+            // What is transparent shows the ground it is drawn on.
+            onGround = Solid(c.picture.width(), c.picture.height(), kMagenta);
+            QPainter(&onGround).drawImage(0, 0, c.picture);
+        }
+        const TGroundMix mix = GroundMix(onGround);
+        EXPECT_EQ(mix.mixed, 0);
+        EXPECT_GT(mix.ground, 0);
+        EXPECT_GT(mix.drawn, onGround.width() * onGround.height() / 10);
+    }
+    // A photo without the ground colour is scaled smoothly as it is.
+    QImage photo = Solid(40, 40, Qt::white);
+    QPainter(&photo).fillRect(0, 0, 20, 40, Qt::black);
+    const QImage half = ScaleKeyedPicture(photo, QSize(10, 10), kMagenta);
+    EXPECT_FALSE(half.hasAlphaChannel());
+    EXPECT_EQ(half.pixelColor(2, 5), QColor(Qt::black));
+    EXPECT_EQ(half.pixelColor(8, 5), QColor(Qt::white));
 }
 
 TEST_F(ItemPictures, ClearingTheBenchTakesItsItemsAndTheirFilesButKeepsTheTiles)

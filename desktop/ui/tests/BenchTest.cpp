@@ -21,6 +21,7 @@
 #include "desktop/ui/trees/RefreshAfterChanges.h"
 #include "desktop/store/tests/StoreFixture.h"
 #include "desktop/ui/BenchView.h"
+#include "desktop/ui/tests/CaptionCheck.h"
 #include "platform/paths/Paths.h"
 
 using desktop::components::TBitmapList;
@@ -195,6 +196,25 @@ TEST_F(Bench, LoadShowsTheStoredItemsWithTheirPicturesInTheSavedOrder)
     for (pages.First(); !pages.Eof(); pages.Next())
         benchRows += pages.FieldByName("Page_Name").AsString() == "Bench";
     EXPECT_EQ(benchRows, 1);
+}
+
+TEST_F(Bench, CaptionsWiderThanTheirItemsAreBrokenIntoLinesAndDrawnWhole)
+{
+    // Names with one word wider than the item, side by side as the bench puts them.
+    const char* names[] = {"Report.pdf", "Letter.docx", "Quarterly_report_2024", "Plan"};
+    for (int i = 0; i < 4; ++i)
+        AddRow(70 * i, names[i]);
+    for (int row = 1; row <= 4; ++row) {
+        SCOPED_TRACE(row);
+        ASSERT_NE(Control(row), nullptr);
+        kelvo::test::ExpectCaptionDrawnWhole(*Control(row));
+    }
+    EXPECT_GT(Control(3)->KelvoLabel()->height(), 16);  // the long word takes more than one line
+    EXPECT_EQ(Control(4)->KelvoLabel()->height(), 16);
+    // Neighbouring captions never run into each other.
+    for (int row = 1; row < 4; ++row)
+        EXPECT_FALSE(Control(row)->KelvoLabel()->geometry().intersects(Control(row + 1)->KelvoLabel()->geometry()))
+            << row;
 }
 
 TEST_F(Bench, AFileItemWithoutAPictureGetsItsIcon)

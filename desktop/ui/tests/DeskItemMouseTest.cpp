@@ -7,6 +7,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
@@ -33,6 +34,7 @@
 #include "desktop/ui/drag/DragService.h"
 #include "desktop/ui/tests/FrameFixture.h"
 #include "desktop/ui/views/DeskLinesView.h"
+#include "desktop/ui/tests/CaptionCheck.h"
 #include "desktop/ui/views/DeskPageView.h"
 #include "desktop/ui/views/DesktopPage.h"
 #include "desktop/ui/views/ItemProperties.h"
@@ -458,6 +460,69 @@ TEST_F(DeskItemMouse, DeletingAnItemTakesAllItsLinesAndRemoveAllLinesEmptiesTheP
     EXPECT_EQ(Lines().Count(), 0);
     EXPECT_EQ(StoredLines(), 0);
     EXPECT_TRUE(LinePictures().isEmpty());
+}
+
+TEST_F(DeskItemMouse, CaptionsWiderThanTheirItemsAreBrokenIntoLinesAndDrawnWhole)
+{
+    const struct {
+        const char* name;
+        QSize size;
+    } items[] = {{"Report.pdf", {48, 48}}, {"Letter.docx", {48, 48}}, {"Quarterly_report_2024", {48, 48}},
+                 {"Quarterly_report_2024 of the Northern region", {96, 64}}, {"Plan", {48, 48}}};
+    for (const auto& item : items) {
+        const int row = PutItem(QPoint(20 + 110 * (Items().Count() % 5), 40), item.name, dkNE, "1", item.size);
+        SCOPED_TRACE(item.name);
+        ASSERT_NE(Control(row), nullptr);
+        kelvo::test::ExpectCaptionDrawnWhole(*Control(row));
+        // On the page: the whole label is on the page's surface, below its item.
+        QLabel* label = Control(row)->KelvoLabel();
+        EXPECT_TRUE(label->isVisible());
+        EXPECT_TRUE(label->parentWidget()->rect().contains(label->geometry()));
+        EXPECT_EQ(label->y(), Control(row)->geometry().bottom() + 1);
+    }
+    // Renamed to a long word: laid out again in the lines it now needs.
+    const int row = 5;
+    ASSERT_EQ(Control(row)->KelvoLabel()->height(), 16);
+    Items().SetCaption(row, "Extraordinarily_long_name");
+    kelvo::test::ExpectCaptionDrawnWhole(*Control(row));
+    EXPECT_GT(Control(row)->KelvoLabel()->height(), 16);
+}
+
+TEST_F(DeskItemMouse, DeletingAConnectedItemLeavesNoFrameOnTheItemsItWasJoinedTo)
+{
+    // The aqua corners and dashes of an item shown as connected, as drawn on screen.
+    const auto aquaPixels = [](QWidget* control) {
+        const QImage shown = control->grab().toImage();
+        int count = 0;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x)
+                count += shown.pixelColor(x, y) == QColor(0, 255, 255);
+        return count;
+    };
+    const struct {
+        const char* way;
+        bool popup;
+    } ways[] = {{"the Delete key", false}, {"the popup's Delete", true}};
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.way);
+        const int hub = PutItem(QPoint(100, 100), "hub");
+        const int spoke = PutItem(QPoint(300, 100), "spoke", dkNE, "2");
+        const int spokeId = IdOf(spoke);
+        ConnectDeskItems(Desk(), Items(), Lines(), IdOf(hub), spokeId, dlStraight);
+        Press(hub, QPoint(20, 20), way.popup ? Qt::RightButton : Qt::LeftButton);
+        ASSERT_EQ(Control(spoke)->SelectedStyle(), 2);
+        ASSERT_GT(aquaPixels(Control(spoke)), 0);
+        if (way.popup) {
+            Page().MapFilePopup->hide();
+            Page().Delete1->trigger();
+        } else {
+            Key(Qt::Key_Delete);
+        }
+        // The hub's row went: the spoke has its row now.
+        ASSERT_EQ(Items().Item(hub).DeskId, spokeId);
+        EXPECT_FALSE(Control(hub)->Selected());
+        EXPECT_EQ(aquaPixels(Control(hub)), 0);
+    }
 }
 
 TEST_F(DeskItemMouse, ShiftAddsAnItemToTheSelectionAndEndsLineDrawing)

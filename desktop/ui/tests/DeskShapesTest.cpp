@@ -10,6 +10,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QStackedWidget>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -123,7 +124,20 @@ TEST_F(DeskShapesTest, ABandUnder48MakesNoShapeAndASquareOneShowsInTheToolWindow
     EXPECT_EQ(shape->KelvoCrossSectionY(), 180);
     EXPECT_TRUE(Tool().isVisible());
     EXPECT_EQ(Tool().windowTitle(), "Shape Properties");
-    EXPECT_EQ(Tool().pos(), Form().geometry().topLeft());
+    // Beside the desktop page, never over the view bar left of it, on the screen, titled without border icons.
+    const QRect page(Page().mapToGlobal(QPoint(0, 0)), Page().size());
+    const QRect available = Tool().screen()->availableGeometry();
+    EXPECT_GE(Tool().frameGeometry().left(), page.left());
+    const auto text = [](const QRect& r) {
+        return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) + "x"
+               + std::to_string(r.height());
+    };
+    EXPECT_TRUE(available.contains(Tool().frameGeometry()))
+        << text(Tool().frameGeometry()) << " on " << text(available) << " beside " << text(page);
+    EXPECT_TRUE(Tool().windowFlags().testFlag(Qt::WindowTitleHint));
+    for (const Qt::WindowType icon : {Qt::WindowCloseButtonHint, Qt::WindowMinimizeButtonHint, Qt::WindowMaximizeButtonHint,
+                                      Qt::WindowSystemMenuHint})
+        EXPECT_FALSE(Tool().windowFlags().testFlag(icon)) << icon;
     EXPECT_EQ(Shapes().SelectedShape, shape);
     EXPECT_EQ(Tool().ShapeShapeIndex(), 0);
     EXPECT_EQ(Tool().ShapeLeft->value(), 50);

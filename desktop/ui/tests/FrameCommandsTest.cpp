@@ -1,6 +1,7 @@
 // The frame's commands: window placement with the move and resize windows,
 // the help page, the about box, the settings dialog, the add-ins installer,
 // the shell view's places and the file drop targets.
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QAbstractItemModel>
@@ -29,7 +30,9 @@
 #include "desktop/ui/frame/MoveForm.h"
 #include "desktop/ui/frame/ResizeForm.h"
 #include "desktop/ui/frame/ShellDropTarget.h"
+#include "desktop/ui/frame/WindowPlacement.h"
 #include "desktop/ui/tests/FrameFixture.h"
+#include "desktop/store/SettingsText.h"
 #include "desktop/ui/views/CabinetPage.h"
 #include "desktop/store/DeskItemModel.h"
 #include "desktop/ui/views/DeskPageView.h"
@@ -85,6 +88,107 @@ TEST_F(FrameTest, CenterAndMoveToTopLeftPlaceTheWindow)
     EXPECT_EQ(Form().pos(), QPoint(0, 0));
     EXPECT_FALSE(Form().isMinimized());
     EXPECT_TRUE(Form().isVisible());
+}
+
+TEST(WindowPlacement, ASizeLargerThanTheScreenIsReducedAndTheWindowLiesOnIt)
+{
+    const QRect screen(0, 0, 1600, 1000);
+    const QRect second(1600, 0, 800, 600);
+    const struct {
+        const char* name;
+        QRect wanted, available, placed;
+    } cases[] = {
+        {"fits: left alone", {100, 50, 1024, 768}, screen, {100, 50, 1024, 768}},
+        {"too high: reduced, top kept", {0, 0, 1600, 1200}, screen, {0, 0, 1600, 1000}},
+        {"too wide and high", {300, 200, 3000, 2000}, screen, {0, 0, 1600, 1000}},
+        {"past the bottom right: moved up and left", {1000, 700, 800, 600}, screen, {800, 400, 800, 600}},
+        {"above and left of the screen", {-50, -40, 400, 300}, screen, {0, 0, 400, 300}},
+        {"on a second screen", {1700, 100, 1024, 768}, second, {1600, 0, 800, 600}},
+        {"no screen: as asked", {10, 10, 5000, 5000}, QRect(), {10, 10, 5000, 5000}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(frame::FitWindowToScreen(c.wanted, c.available), c.placed);
+    }
+}
+
+TEST_F(FrameTest, AWindowLargerThanTheScreenOpensOnItAndSavesTheBoundsItHas)
+{
+    const QRect available = Form().screen()->availableGeometry();
+    ASSERT_LT(available.width(), 1024);  // the offscreen screen is smaller than the default window
+    // The default size, and a saved size and place larger than the screen.
+    const struct {
+        const char* name;
+        QRect saved;
+    } cases[] = {{"the default", QRect(0, 0, 1024, 768)}, {"a saved one", QRect(200, 300, 1600, 1200)}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PutSettingInt(Desk().DesktopSettings, "Left", c.saved.left());
+        PutSettingInt(Desk().DesktopSettings, "Top", c.saved.top());
+        PutSettingInt(Desk().DesktopSettings, "Width", c.saved.width());
+        PutSettingInt(Desk().DesktopSettings, "Height", c.saved.height());
+        Form().LoadSettings();
+        QApplication::processEvents();
+        EXPECT_TRUE(available.contains(Form().geometry())) << Form().geometry().x() << "," << Form().geometry().y()
+                                                           << " " << Form().width() << "x" << Form().height();
+        EXPECT_EQ(Form().width(), std::min(c.saved.width(), available.width()));
+        EXPECT_EQ(Form().height(), std::min(c.saved.height(), available.height()));
+        // The status line at the bottom of the window is on the screen.
+        const QWidget* status = Form().findChild<QWidget*>("StatusBar1");
+        ASSERT_NE(status, nullptr);
+        EXPECT_TRUE(available.contains(QRect(status->mapToGlobal(QPoint(0, 0)), status->size())));
+        Form().SaveSettings();
+        const QRect bounds = Form().geometry();
+        EXPECT_EQ(GetSettingInt(Desk().DesktopSettings, "Left", -1), bounds.left());
+        EXPECT_EQ(GetSettingInt(Desk().DesktopSettings, "Top", -1), bounds.top());
+        EXPECT_EQ(GetSettingInt(Desk().DesktopSettings, "Width", -1), bounds.width());
+        EXPECT_EQ(GetSettingInt(Desk().DesktopSettings, "Height", -1), bounds.height());
+    }
+}
+
+TEST_F(FrameTest, NoControlOfTheMenuStripOrCommandBarIsCoveredAt800x600)
+{
+    // The controls a user reads or clicks on a bar, in window coordinates.
+    const auto controls = [this](const char* barName) {
+        std::vector<std::pair<QWidget*, QRect>> shown;
+        auto* bar = Form().findChild<QWidget*>(barName);
+        EXPECT_NE(bar, nullptr) << barName;
+        if (!bar)
+            return shown;
+        for (QWidget* w : bar->findChildren<QWidget*>()) {
+            const auto* label = qobject_cast<QLabel*>(w);
+            const bool control = qobject_cast<QAbstractButton*>(w) || qobject_cast<QComboBox*>(w)
+                                 || (label && !label->text().isEmpty()) || w->inherits("frame::TMenuStripButton");
+            if (control && w->isVisible() && !qobject_cast<QComboBox*>(w->parentWidget()))
+                shown.emplace_back(w, QRect(w->mapTo(&Form(), QPoint(0, 0)), w->size()));
+        }
+        return shown;
+    };
+    const QSize sizes[] = {QSize(800, 600), QSize(1024, 768)};
+    const ViewId views[] = {ViewId::Desktop, ViewId::Cabinets, ViewId::ShellFirst, ViewId::Spill,
+                            ViewId::InternetManager, ViewId::Maps};
+    for (const QSize size : sizes) {
+        Form().resize(size);
+        ASSERT_EQ(Form().size(), size);
+        for (const ViewId view : views) {
+            SCOPED_TRACE(std::to_string(size.width()) + "x" + std::to_string(size.height()) + " view "
+                         + std::to_string(static_cast<int>(view)));
+            Form().SwitchView(view);
+            QApplication::processEvents();
+            for (const char* bar : {"MenuPanel", "CommandBar"}) {
+                const QWidget* panel = Form().findChild<QWidget*>(bar);
+                const QRect barRect(panel->mapTo(&Form(), QPoint(0, 0)), panel->size());
+                const auto shown = controls(bar);
+                for (size_t i = 0; i < shown.size(); ++i) {
+                    const std::string name = shown[i].first->objectName().toStdString();
+                    EXPECT_TRUE(barRect.contains(shown[i].second)) << bar << ": " << name << " is cut off";
+                    for (size_t j = i + 1; j < shown.size(); ++j)
+                        EXPECT_FALSE(shown[i].second.intersects(shown[j].second))
+                            << name << " and " << shown[j].first->objectName().toStdString() << " overlap";
+                }
+            }
+        }
+    }
 }
 
 TEST_F(FrameTest, MoveWindowMovesTheDesktopAndStartsAtLeftOneInsteadOfZero)

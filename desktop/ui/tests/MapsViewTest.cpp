@@ -4,6 +4,8 @@
 // colours. Map files are written by the tests in the drawing file format.
 #include <QAction>
 #include <QDateTime>
+#include <QFontMetrics>
+#include <QScrollBar>
 #include <QFile>
 #include <QScrollArea>
 #include <QStackedWidget>
@@ -174,7 +176,7 @@ TEST_F(MapsView, TheListShowsHeaderWebRowAndTheMapsWithTheirDatesOnceARun)
     EXPECT_FALSE(Page().MapCad->isVisible());  // hidden until a map is shown
     // Columns follow the list's width: the path column hidden.
     EXPECT_EQ(Grid()->ColWidths(2), 0);
-    EXPECT_EQ(Grid()->ColWidths(1), 60);
+    EXPECT_GE(Grid()->ColWidths(1), 60);
 
     // Kept for the run: a map added later shows after a restart only.
     WriteMap("Later.kelvopmap", 1);
@@ -406,6 +408,45 @@ TEST_F(MapsView, AMapPictureAtTheLargestZoomIsShownFromThePartOnScreen)
     ASSERT_NE(picture, nullptr);
     // Only a part is ever built: the whole picture at this zoom is 2048 x 2048.
     EXPECT_EQ(picture->RenderedPicture(QRect(1000, 1000, 50, 40)).size(), QSize(50, 40));
+
+TEST_F(MapsView, TheDateColumnShowsWholeDatesInTheUsersFontWithoutScrollingSideways)
+{
+    // A user's font larger than the grid was laid out for.
+    struct AppFont {
+        QFont before = QApplication::font();
+        ~AppFont() { QApplication::setFont(before); }
+    } restore;
+    QFont large = restore.before;
+    large.setPixelSize(14);
+    QApplication::setFont(large);
+    WriteMap("Alps.kelvopmap", 1, false, QDate(2026, 12, 15));
+    WriteMap("Rivers.kelvopmap", 1, false, QDate(2024, 3, 9));
+    ShowMaps();
+    QApplication::processEvents();
+    ASSERT_EQ(Grid()->Cells(1, 2), "2026-12-15");
+    const QFontMetrics metrics(Grid()->font());
+    EXPECT_GE(Grid()->ColWidths(1), 2 + metrics.horizontalAdvance("2026-12-15"));
+    EXPECT_LE(Grid()->ColWidths(0) + Grid()->ColWidths(1), Grid()->viewport()->width());
+    EXPECT_FALSE(Grid()->horizontalScrollBar()->isVisible());
+
+    // The date as drawn: its ink is as wide as the text and ends inside its cell and the list.
+    // A row that is not the current one: black text on the list's colour.
+    const int row = Grid()->Row() == 2 ? 3 : 2;
+    const QString date = Grid()->Cells(1, row);
+    const QImage shown = Grid()->viewport()->grab().toImage();
+    const QRect cell = Grid()->CellRect(1, row);
+    int first = -1;
+    int last = -1;
+    for (int x = 0; x < shown.width(); ++x)
+        for (int y = cell.top(); y <= cell.bottom() && y < shown.height(); ++y)
+            if (QColor(shown.pixel(x, y)).lightness() < 100 && x >= cell.left()) {
+                first = first < 0 ? x : first;
+                last = x;
+            }
+    ASSERT_GE(first, 0) << "no date drawn";
+    EXPECT_GE(last - first + 1, metrics.boundingRect(date).width() - 2);
+    EXPECT_LE(last, cell.right());
+    EXPECT_LT(last, Grid()->viewport()->width());
 }
 
 TEST_F(MapsView, TheListDrawsHeaderCurrentRowAndOtherRowsInTheirColours)

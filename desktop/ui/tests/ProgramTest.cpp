@@ -120,7 +120,8 @@ TEST(Program, FirstRunWritesTutorialsStartsTheInstallerAndSavesAtClose)
     EXPECT_TRUE(kelvo.Dialogs().empty());
     const TSettingsText settings(SettingsTextOf(kelvo));
     EXPECT_EQ(GetSettingStr(settings, "First_Use", ""), "False");
-    EXPECT_EQ(GetSettingInt(settings, "Width", 0), 1024);
+    // The default width of 1024, reduced to the 800 pixels of the offscreen screen.
+    EXPECT_EQ(GetSettingInt(settings, "Width", 0), 800);
     EXPECT_EQ(ProductValue(kelvo, "DesktopLeft"), "<integer>");
     // The settings file in both places.
     for (const fs::path& ini : {kelvo.StartFolder() / "KelvoSettings.ini",

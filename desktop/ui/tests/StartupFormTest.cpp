@@ -232,7 +232,7 @@ TEST_F(StartupForm, TheSettingsReachTheWindowAndComeBackFromIt)
         misc.First();
         misc.Edit();
         misc.FieldByName("Settings").SetAsString(
-            "LEFT=5000\r\nTOP=20\r\nWIDTH=900\r\nHEIGHT=700\r\nLASTPAGE=1\r\nFIRST_USE=True\r\n"
+            "LEFT=5000\r\nTOP=20\r\nWIDTH=760\r\nHEIGHT=700\r\nLASTPAGE=1\r\nFIRST_USE=True\r\n"
             "CREATESHORTCUTS=2\r\nDESKTOP_LINECHOICE=3\r\nMAIN_HEIGHT=300\r\nCABINET_WIDTH=200\r\n"
             "SPILL_WIDTH=210\r\nMAP_WIDTH=220\r\nWINDOWS_DEFAULT=3\r\n");
         misc.Post();
@@ -240,7 +240,7 @@ TEST_F(StartupForm, TheSettingsReachTheWindowAndComeBackFromIt)
     Form().show();
     ASSERT_TRUE(kelvo::test::WaitUntil([this] { return !Desk().StartingUp; }));
 
-    EXPECT_EQ(Form().geometry(), QRect(0, 20, 900, 700));  // Left beyond the desktop comes back to 0
+    EXPECT_EQ(Form().geometry(), QRect(0, 20, 760, 700));  // Left beyond the desktop comes back to 0
     ASSERT_EQ(Form().TabControlKelvo->count(), 2);
     EXPECT_EQ(Form().TabControlKelvo->tabText(0), "Alpha");
     EXPECT_EQ(Form().TabControlKelvo->currentIndex(), 1);
@@ -274,7 +274,7 @@ TEST_F(StartupForm, TheSettingsReachTheWindowAndComeBackFromIt)
     const struct {
         const char* key;
         const char* value;
-    } expected[] = {{"Left", "0"},          {"Top", "20"},          {"Width", "900"},       {"Height", "700"},
+    } expected[] = {{"Left", "0"},          {"Top", "20"},          {"Width", "760"},       {"Height", "700"},
                     {"LastPage", "0"},      {"First_Use", "False"}, {"CreateShortcuts", "1"},
                     {"CreateShortcutsLast", "1"}, {"Desktop_LineChoice", "3"}, {"Main_Height", "320"},
                     {"Cabinet_Width", "200"}, {"Spill_Width", "210"}, {"Map_Width", "220"},

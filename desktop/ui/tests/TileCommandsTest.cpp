@@ -6,6 +6,8 @@
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QCoreApplication>
+#include <QDir>
+#include <QStandardPaths>
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -14,6 +16,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <optional>
 
 #include "desktop/components/pictures/Pictures.h"
@@ -128,6 +131,44 @@ TEST_F(TileCommands, CreatingTilesFromTheOpenDialogSkipsFolders)
     EXPECT_EQ(Names(host.cab), (std::vector<std::string>{"Notes", "Plan"}));
     EXPECT_EQ(host.cab.Cells(3, 1).toInt(), ftText);
     EXPECT_EQ(host.cab.Cells(3, 2).toInt(), ftWordLink);
+}
+
+TEST_F(TileCommands, CreateNewTilesStartsInTheFolderLastChosenElseDocumentsElseHome)
+{
+    FillTileGrid(store.Desk(), ne, 0);
+    Press(host.cab, 1);
+    const std::string home = QDir::homePath().toStdString();
+    const std::string documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation).toStdString();
+    // The test's own home (never the user's), with the documents folder in it.
+    ASSERT_NE(home.find("/test-"), std::string::npos) << home;
+    ASSERT_EQ(documents.rfind(home + "/", 0), 0u) << documents;
+    std::filesystem::remove_all(documents);
+    const std::filesystem::path picked = files / "picked";
+    std::filesystem::create_directories(picked);
+    const std::string chosen = (picked / "Notes.txt").string();
+    WriteFile(chosen, "a");
+    const struct {
+        const char* name;
+        std::function<void()> before;
+        std::optional<std::vector<std::string>> answer;
+        std::string startsIn;
+    } rounds[] = {
+        {"no documents folder: home", [] {}, std::nullopt, home},
+        {"the documents folder", [&] { std::filesystem::create_directories(documents); },
+         std::vector<std::string>{chosen}, documents},
+        {"the folder just chosen", [] {}, std::nullopt, picked.string()},
+        {"kept after a cancel", [] {}, std::nullopt, picked.string()},
+        {"gone: the documents folder again", [&] { std::filesystem::remove_all(picked); }, std::nullopt, documents},
+    };
+    for (const auto& round : rounds) {
+        SCOPED_TRACE(round.name);
+        round.before();
+        dialogs.QueueFiles(round.answer);
+        const size_t asked = dialogs.files().size();
+        Trigger("CreatenewTile");
+        ASSERT_EQ(dialogs.files().size(), asked + 1);
+        EXPECT_EQ(dialogs.files().back().folder, round.startsIn);
+    }
 }
 
 TEST_F(TileCommands, RenamingAsksWithTheDisplayNameAndSkipsBlankOrSameAnswers)

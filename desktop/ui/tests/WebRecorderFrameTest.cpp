@@ -89,6 +89,9 @@ TEST_F(WebRecorderFrame, ARecordedAddressDraggedOntoTheBenchBecomesAWebAddressIt
     TRecordGrid& grid = *Recorder().RecordGrid;
     QWidget* bench = Form().BenchMain;
     ASSERT_EQ(Form().BenchItems->Count(), 0);
+    // A window wider than the offscreen screen, so that the record grid shows its address column.
+    Form().resize(1024, 768);
+    QApplication::processEvents();
     const auto dragRow = [&](int col, int row, QPoint drop) {
         Form().Drags->SetRunner(DragAlong({{bench, drop}}));
         const QPoint press = grid.CellRect(col, row).center();

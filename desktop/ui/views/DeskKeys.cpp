@@ -38,8 +38,10 @@ void TDesktopPage::ArrowMoveDeskItems(TArrowKey key)
 
 void TDesktopPage::DeleteSelectedDeskItems()
 {
+    // Deleting disconnects the items' lines, and disconnecting clears every
+    // frame: the items that were shown as connected keep none.
     if (ItemsView->DeleteSelectedItems() > 0)
-        ResetDesktopTools();
+        ClearDeskSelection(false);
 }
 
 }  // namespace views

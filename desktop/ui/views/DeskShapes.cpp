@@ -1,6 +1,7 @@
 #include "desktop/ui/views/DeskShapes.h"
 
 #include <QCheckBox>
+#include <QStyle>
 #include <QLabel>
 #include <QComboBox>
 #include <QPushButton>
@@ -14,6 +15,7 @@
 #include "desktop/store/MapFiles.h"
 #include "desktop/store/ShapeDrop.h"
 #include "desktop/ui/drag/DragService.h"
+#include "desktop/ui/frame/WindowPlacement.h"
 #include "desktop/ui/views/DeskPageView.h"
 #include "desktop/ui/views/DesktopPage.h"
 #include "desktop/ui/views/ShapeProperties.h"
@@ -47,8 +49,7 @@ TDeskShapes::TDeskShapes(TDesktop& desk, TDesktopPage& page, TDragService& drags
     ShapeProperties->OnHide = [this] { FormHide(); };
 
     page_.CreateShapeItem = [this](int kind, const QRect& outline) {
-        if (window_)
-            ShapeProperties->move(window_->geometry().topLeft());
+        PlaceShapeProperties();
         const bool made = CreateShapeItem(kind, outline.x(), outline.y(), outline.width(), outline.height());
         if (made)
             ShapeProperties->show();
@@ -345,9 +346,30 @@ void TDeskShapes::ShapeMouseUp(TKelvoShape* shape)
     ShapeResizeCorner = 0;
 }
 
+void TDeskShapes::PlaceShapeProperties()
+{
+    if (ShapeProperties->isVisible())
+        return;
+    const QRect page(page_.mapToGlobal(QPoint(0, 0)), page_.size());
+    // The frame the window manager draws (its title bar) is known once the
+    // window has been shown; before that a title bar's height is allowed for.
+    const QRect outer = ShapeProperties->frameGeometry();
+    const QRect inner = ShapeProperties->geometry();
+    QMargins margins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                     outer.bottom() - inner.bottom());
+    if (outer == inner)
+        margins.setTop(ShapeProperties->style()->pixelMetric(QStyle::PM_TitleBarHeight));
+    const QSize wanted = ShapeProperties->FullSize().grownBy(margins);
+    const QRect placed = frame::PlaceBeside(page, wanted, frame::AvailableScreenArea(page.center()));
+    ShapeProperties->resize(placed.size().shrunkBy(margins));
+    // A window's position is that of its frame.
+    ShapeProperties->move(placed.topLeft());
+}
+
 void TDeskShapes::ShapeDblClick(TKelvoShape* shape)
 {
     ShowShapeProperties(shape);
+    PlaceShapeProperties();
     ShapeProperties->show();
     ShapeProperties->raise();
 }

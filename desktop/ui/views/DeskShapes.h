@@ -44,6 +44,9 @@ public:
     bool CreateShapeItem(int shapeType, int left, int top, int width, int height);
     // Fill the tool window from a shape, which becomes SelectedShape.
     void ShowShapeProperties(TKelvoShape* shape);
+    // Puts the hidden tool window beside the desktop page, on the screen and
+    // at most as large as the screen's available area.
+    void PlaceShapeProperties();
     void ShowShapeBounds(TKelvoShape* shape);
     void ShowShapeCenter(TKelvoShape* shape);
     // Reads the tool window into the shape and paints it anew; nothing while

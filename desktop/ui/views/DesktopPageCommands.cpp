@@ -389,8 +389,8 @@ void TDesktopPage::FileOptionsClick(int tag)
             for (int r = items.Count(); r >= 1; --r)
                 if (const auto* control = BenchItems->Control(r); control && control->Selected())
                     DeleteBenchItem(desk_, items, r, true);
-        } else if (ItemsView->DeleteSelectedItems() > 0) {
-            ResetDesktopTools();
+        } else {
+            DeleteSelectedDeskItems();
         }
         break;
     case 3:

@@ -3,12 +3,15 @@
 #include <QBuffer>
 #include <QEvent>
 #include <QFile>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #include "desktop/components/StringGrid.h"
 #include "desktop/components/cad/BoxShapes.h"
@@ -79,6 +82,7 @@ TMapsPage::TMapsPage(TDesktop& desk, QWidget* parent) : QWidget(parent), desk_(d
     MapsinSystemGrid->SetDefaultDrawing(false);
     MapsinSystemGrid->setCursor(Qt::PointingHandCursor);
     MapsinSystemGrid->installEventFilter(this);
+    MapsinSystemGrid->viewport()->installEventFilter(this);
     connect(MapsinSystemGrid, &TStringGrid::OnDrawCell, this,
             [this](int col, int row, const QRect& rect, TGridDrawState) { MapsinSystemGridDrawCell(col, row, rect); });
     connect(MapsinSystemGrid, &TStringGrid::OnMouseDown, this,
@@ -139,14 +143,25 @@ void TMapsPage::SetListPanelWidth(int width) { BackgroundMapFileList->setFixedWi
 
 void TMapsPage::BackgroundMapFileListResize()
 {
-    MapsinSystemGrid->SetColWidths(2, 0);
-    MapsinSystemGrid->SetColWidths(1, 60);
-    MapsinSystemGrid->SetColWidths(0, MapsinSystemGrid->width() - 60 - 20);
+    TStringGrid* grid = MapsinSystemGrid;
+    // The date column is 60 pixels, or as wide as its widest text in the
+    // grid's font (written 2 pixels in, with as much room after it).
+    const QFontMetrics metrics(grid->font());
+    int dateWidth = 60;
+    for (int row = 0; row < grid->RowCount(); ++row)
+        dateWidth = std::max(dateWidth, metrics.horizontalAdvance(grid->Cells(1, row)) + 4);
+    grid->SetColWidths(2, 0);
+    grid->SetColWidths(1, dateWidth);
+    // The names take the rest of what the list shows, so that a list that
+    // fits never scrolls sideways.
+    grid->SetColWidths(0, std::max(0, grid->viewport()->width() - dateWidth));
 }
 
 bool TMapsPage::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == MapsinSystemGrid && event->type() == QEvent::Resize)
+    // The list's own size, the room left beside its vertical scroll bar, or its font changed.
+    const bool list = watched == MapsinSystemGrid && (event->type() == QEvent::Resize || event->type() == QEvent::FontChange);
+    if (list || (watched == MapsinSystemGrid->viewport() && event->type() == QEvent::Resize))
         BackgroundMapFileListResize();
     return false;
 }
@@ -173,6 +188,8 @@ void TMapsPage::LoadMapList()
     }
     handledRow_ = grid->Row();
     MapCad->SetTag(1);
+    // The dates are known now: the columns follow their width.
+    BackgroundMapFileListResize();
     grid->Invalidate();
 }
 

@@ -11,6 +11,8 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -113,7 +115,18 @@ TShapeProperties::TShapeProperties(QWidget* parent)
     setWindowTitle("Shape Properties");
     setModal(false);
     resize(163, 616);
-    auto* column = new QVBoxLayout(this);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 4);
+    outer->setSpacing(4);
+    // The groups scroll on a screen lower than the window would be; OK stays below them.
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName("ShapeGroups");
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* groups = new QWidget(scroll);
+    groups_ = groups;
+    auto* column = new QVBoxLayout(groups);
     column->setContentsMargins(4, 4, 4, 4);
     column->setSpacing(4);
 
@@ -193,13 +206,16 @@ TShapeProperties::TShapeProperties(QWidget* parent)
     angleRows->addRow("To Angle", ShapeAngle2);
     column->addWidget(angleGroup);
     column->addStretch(1);
+    scroll->setWidget(groups);
+    scroll->setMinimumWidth(groups->minimumSizeHint().width() + scroll->verticalScrollBar()->sizeHint().width());
+    outer->addWidget(scroll, 1);
 
     okbutton = new QPushButton("OK", this);
     okbutton->setObjectName("okbutton");
     okbutton->setFixedWidth(75);
     auto* okRow = new QHBoxLayout;
     okRow->addWidget(okbutton, 0, Qt::AlignHCenter);
-    column->addLayout(okRow);
+    outer->addLayout(okRow);
 
     // Every change applies at once.
     connect(ShapeShape, &QButtonGroup::idClicked, this, [this](int) { ShapeClick(); });
@@ -241,6 +257,13 @@ void TShapeProperties::ResetButtonClick()
 }
 
 void TShapeProperties::okbuttonClick() { hide(); }
+
+QSize TShapeProperties::FullSize() const
+{
+    // The groups, then the spacing, the OK row and the bottom margin below them.
+    const int height = groups_->sizeHint().height() + 4 + okbutton->sizeHint().height() + 4;
+    return size().expandedTo(QSize(minimumSizeHint().width(), height));
+}
 
 void TShapeProperties::hideEvent(QHideEvent* event)
 {

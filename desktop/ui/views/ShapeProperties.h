@@ -64,6 +64,8 @@ public:
     void ResetButtonClick();
     // OK hides the window.
     void okbuttonClick();
+    // The size at which every group shows without scrolling (at least the window's size).
+    QSize FullSize() const;
 
     // What the window's change events and buttons call (set by the desktop shapes).
     std::function<void()> OnShapeChange;
@@ -94,6 +96,9 @@ protected:
 
 private:
     void ShapeClick();
+
+    // The groups, in a scroll area of their own.
+    QWidget* groups_ = nullptr;
 };
 
 }  // namespace views

@@ -282,7 +282,10 @@ TEST_F(WebBrowserInMainWindow, PagesBrowsedAreRecordedSavedDraggedOntoTheBenchAn
     ASSERT_EQ(saved.Result, TSessionRead::TResult::Read);
     EXPECT_EQ(saved.Rows, Recorder().RecordedRows());
 
-    // The second row's address dragged onto the bench.
+    // The second row's address dragged onto the bench, in a window wider than the offscreen screen so
+    // that the record grid shows its address column.
+    Form().resize(1024, 768);
+    QApplication::processEvents();
     TRecordGrid& grid = *Recorder().RecordGrid;
     Form().Drags->SetRunner(DragAlong({{Form().BenchMain, QPoint(120, 10)}}));
     const QPoint press = grid.CellRect(rcAddress, 2).center();
