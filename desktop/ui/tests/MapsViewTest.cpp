@@ -408,6 +408,7 @@ TEST_F(MapsView, AMapPictureAtTheLargestZoomIsShownFromThePartOnScreen)
     ASSERT_NE(picture, nullptr);
     // Only a part is ever built: the whole picture at this zoom is 2048 x 2048.
     EXPECT_EQ(picture->RenderedPicture(QRect(1000, 1000, 50, 40)).size(), QSize(50, 40));
+}
 
 TEST_F(MapsView, TheDateColumnShowsWholeDatesInTheUsersFontWithoutScrollingSideways)
 {
