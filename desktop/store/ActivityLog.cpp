@@ -1,23 +1,10 @@
 #include "desktop/store/ActivityLog.h"
 
-#include <cstdlib>
-#include <fstream>
-
 #include "desktop/store/Desktop.h"
-#include "platform/vcl/DateTime.h"
 
 void WriteActivityLog(TDesktop& desk, const std::string& message, bool showInStatusBar)
 {
-    std::string line = platform::vcl::FormatDateTime("[hh:nn:ss] ", platform::vcl::Now());
-    line += message;
-    desk.ActivityLogLines.push_back(line);
-    // A test that drives the whole program reads the log from the file named
-    // by KELVO_ACTIVITY_LOG, as it learns of the finished start-up from a file.
-    if (const char* file = std::getenv("KELVO_ACTIVITY_LOG"); file && *file)
-        std::ofstream(file, std::ios::app) << line << '\n';
-    emit desk.Events().LogLineWritten(line);
-    if (showInStatusBar)
-        emit desk.Events().StatusMessage(message);
+    desk.WriteLog(message, showInStatusBar);
 }
 
 void ClearActivityLog(TDesktop& desk) { desk.ActivityLogLines.clear(); }
