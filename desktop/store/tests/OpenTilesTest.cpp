@@ -93,7 +93,7 @@ TEST_F(OpeningTest, EachKindOfTileOpensWhereItBelongs)
                                                    {"store", store.Desk().FilesInSystemFolder},
                                                    {"id", std::to_string(id)}}));
         EXPECT_EQ(happened, expected);
-        EXPECT_FALSE(host.timerOn);
+        EXPECT_FALSE(host.link.TimerEnabled());
     }
 }
 
@@ -182,7 +182,7 @@ TEST_F(OpeningTest, WithoutOfficeTheUsersOwnProgramOpensTheDocument)
         EXPECT_TRUE(starter.programs().empty());
         EXPECT_TRUE(dialogs.texts().empty());
         EXPECT_EQ(statusBar.messages, *c.note ? std::vector<std::string>{c.note} : std::vector<std::string>{});
-        EXPECT_FALSE(host.timerOn);  // the user's program takes no DDE commands
+        EXPECT_FALSE(host.link.TimerEnabled());  // the user's program takes no DDE commands
     }
 }
 
@@ -212,7 +212,7 @@ TEST_F(OpeningTest, AnOfficeDocumentThatNoProgramCanOpenEndsInTheApplicationsMes
         Document(c.name);
         OpenTile(store.Desk(), host, AddTile(c.code, c.name, DocsFolder(), std::string(18, 'x') + "Bookmark 1"));
         EXPECT_EQ(dialogs.texts(), std::vector<std::string>{c.message});
-        EXPECT_FALSE(host.timerOn);
+        EXPECT_FALSE(host.link.TimerEnabled());
     }
 }
 
@@ -256,7 +256,7 @@ TEST_F(OpeningTest, ProgramsStartFromOfficesFolderOrAsLinkPrograms)
                                                                       {"office9", office9.string()},
                                                                       {"programs", store.Desk().ProgramsFolder},
                                                                       {"doc", doc}})});
-        EXPECT_EQ(fresh.timerOn, c.timer);
+        EXPECT_EQ(fresh.link.TimerEnabled(), c.timer);
         if (c.timer) {
             EXPECT_EQ(fresh.link.PendingOpen().document, doc);
             EXPECT_EQ(fresh.link.PendingOpen().place, c.code == ftExcelLink ? "none" : c.place);
@@ -301,7 +301,7 @@ TEST_F(OpeningTest, AcrobatDocumentsOpenInTheUsersViewerAtTheirPage)
         EXPECT_TRUE(dialogs.texts().empty());
         EXPECT_EQ(statusBar.messages, *c.note ? std::vector<std::string>{c.note} : std::vector<std::string>{});
         // The viewer has no DDE service: no timer, no "unable to connect" nine seconds later.
-        EXPECT_FALSE(host.timerOn);
+        EXPECT_FALSE(host.link.TimerEnabled());
         EXPECT_EQ(host.link.PendingOpen().kind, akNone);
     }
 }
@@ -359,5 +359,5 @@ TEST_F(OpeningTest, TheUsersOwnProgramsReceiveTheDocumentAndItsPage)
     // The type nobody opens: the opener ends with an error, and the user hears of it.
     EXPECT_EQ(dialogs.texts(),
               std::vector<std::string>{"unable to open/find this File\r" + (docs / "data.kelvo-unknown").string()});
-    EXPECT_FALSE(host.timerOn);
+    EXPECT_FALSE(host.link.TimerEnabled());
 }
