@@ -132,16 +132,21 @@ void ShowUnsafeTextRefused(const TRefusedText& refused)
                                refused.character + "):\r" + refused.text);
 }
 
-TAppLink::TAppLink(std::function<void(bool)> switchTimer) : switchTimer_(std::move(switchTimer))
+TAppLink::TAppLink(std::chrono::milliseconds interval)
 {
     myDde_.SetTimeout(kLinkAttemptTimeout);
+    appTimer_.setObjectName("AppTimer");
+    appTimer_.setInterval(interval);
+    // The timer is the link's own member: it stops ticking when the link goes.
+    QObject::connect(&appTimer_, &QTimer::timeout, &appTimer_, [this] { AppTimerTimer(); });
 }
 
 void TAppLink::SwitchTimer(bool on)
 {
-    timerEnabled_ = on;
-    if (switchTimer_)
-        switchTimer_(on);
+    if (on)
+        appTimer_.start();
+    else
+        appTimer_.stop();
 }
 
 bool TAppLink::Link(const std::string& service, const std::string& topic, bool startService)

@@ -1,10 +1,12 @@
 #pragma once
 // The link to an Office application or Acrobat over DDE that completes the
-// opening of a tile: the pending open request, the main window's DDE client
-// conversation `myDde`, and the tick of `AppTimer` that retries the link and,
-// once it stands, sends the application its bring-to-front, open and go-to
-// macros. The window owns the timer; this class only says when it runs, so a
-// test can tick it directly.
+// opening of a tile: the pending open request, the DDE client conversation
+// `myDde`, and the timer `AppTimer` whose tick retries the link and, once it
+// stands, sends the application its bring-to-front, open and go-to macros.
+// The link owns its timer: it runs on the thread that made the link, from a
+// recorded request until the link stands or is given up.
+
+#include <QTimer>
 
 #include <chrono>
 #include <functional>
@@ -57,11 +59,16 @@ void ShowUnsafeTextRefused(const TRefusedText& refused);
 // on the window's thread, and a service that listens but does not answer must
 // not hold the window (the timer tries again at its next tick).
 inline constexpr std::chrono::milliseconds kLinkAttemptTimeout{150};
+// How often the timer tries the link: an application just started needs some
+// seconds before it answers, which the ticks cover.
+inline constexpr std::chrono::milliseconds kAppTimerInterval{1000};
 
 class TAppLink {
 public:
-    // `switchTimer` starts (true) or stops (false) the window's AppTimer.
-    explicit TAppLink(std::function<void(bool)> switchTimer);
+    // The timer ticks at the interval while it runs (kAppTimerInterval but in tests).
+    explicit TAppLink(std::chrono::milliseconds interval = kAppTimerInterval);
+    TAppLink(const TAppLink&) = delete;
+    TAppLink& operator=(const TAppLink&) = delete;
 
     // One link attempt to the service and topic, waiting at most
     // kLinkAttemptTimeout for an answer. With `startService`, a program named
@@ -77,18 +84,18 @@ public:
     // without starting it again; after the ninth failed try the request is
     // dropped with "unable to connect to the application". Once linked the
     // timer stops and the macros are sent without waiting for replies; the
-    // conversation stays open.
+    // conversation stays open. The timer calls it; a test may call it too.
     void AppTimerTimer();
 
-    bool TimerEnabled() const { return timerEnabled_; }
+    bool TimerEnabled() const { return appTimer_.isActive(); }
+    const QTimer& AppTimer() const { return appTimer_; }
     const TPendingOpen& PendingOpen() const { return pending_; }
     platform::dde::DdeClientConv& Conversation() { return myDde_; }
 
 private:
     void SwitchTimer(bool on);
 
-    std::function<void(bool)> switchTimer_;
-    bool timerEnabled_ = false;
+    QTimer appTimer_;
     TPendingOpen pending_;
     platform::dde::DdeClientConv myDde_;
 };

@@ -170,17 +170,6 @@ std::optional<int> CommandNumber(const std::string& line)
 
 }  // namespace
 
-TIntakeClock DefaultIntakeClock()
-{
-    return TIntakeClock{
-        [] { return std::chrono::steady_clock::now(); },
-        [](int milliseconds, std::function<void()> call) {
-            if (QCoreApplication::instance())
-                QTimer::singleShot(milliseconds, QCoreApplication::instance(), std::move(call));
-        },
-    };
-}
-
 std::vector<std::string> WaitedForFiles(const TDesktop& desk)
 {
     std::vector<std::string> names;

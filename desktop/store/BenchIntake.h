@@ -5,18 +5,14 @@
 // (Bench.h). Requests from outside wait while an intake runs, but not while
 // the file a request names is waited for.
 
-#include <QPoint>
-#include <QPointer>
-
 #include <chrono>
-#include <functional>
-#include <set>
 #include <string>
 #include <vector>
 
-#include "desktop/store/DeskItemModel.h"
+#include "desktop/store/IntakeState.h"
 
 class TDesktop;
+class TDeskItemModel;
 
 // Command 1 of a request to the desktop program: take in the named link file.
 inline constexpr int TakeInPexoCommand = 1;
@@ -24,43 +20,6 @@ inline constexpr int TakeInPexoCommand = 1;
 // How long a named file is waited for, and how often it is looked for meanwhile.
 inline constexpr std::chrono::seconds kPutOnBenchWait{10};
 inline constexpr int kPutOnBenchLookMs = 50;
-
-// The clock of the intake's waits and the timer that looks for the files
-// waited for; tests replace both so that they spend no time.
-struct TIntakeClock {
-    std::function<std::chrono::steady_clock::time_point()> now;
-    // Runs `call` from the event loop after about the given time.
-    std::function<void(int milliseconds, std::function<void()> call)> later;
-};
-// The clock of a new context (TDesktop::IntakeClock): the steady clock and a Qt single-shot timer.
-TIntakeClock DefaultIntakeClock();
-
-// What PutOnBench puts where.
-struct TBenchPut {
-    enum class TWhat { File, WebAddress };
-    std::string Name;  // a file's path, or a web address
-    TWhat What = TWhat::File;
-    QPoint At;         // the item's top left on the bench
-    // The new item slides in from where it was put to the bench's left.
-    bool SlideIn = false;
-};
-
-// A named file that is not there yet, with the bench and the place its item goes to.
-struct TWaitedFile {
-    TBenchPut put;
-    QPointer<TDeskItemModel> bench;
-    std::chrono::steady_clock::time_point deadline;
-};
-
-// The intake's state of one run (TDesktop::IntakeWaits).
-struct TIntakeWaits {
-    std::vector<TWaitedFile> files;    // in the order they were named
-    bool looking = false;              // a look is scheduled
-    unsigned round = 0;                // looks scheduled before the files were dropped do nothing
-    int intakes = 0;                   // intakes running now (they let events run)
-    std::set<const QObject*> benches;  // the benches whose going is watched
-    std::set<std::string> takenIn;     // link files this run has taken in, by upper-cased path
-};
 
 // Where the intake puts the link files it takes in: at the bench's right
 // edge, slid in from there.

@@ -1,9 +1,9 @@
 #include "desktop/store/DataModule_Cabinets.h"
 
-#include "desktop/store/ActivityLog.h"
 #include "desktop/store/Desktop_Constants.h"
-#include "desktop/store/Desktop.h"
-#include "desktop/store/TileRecords.h"
+#include "desktop/store/SettingsText.h"
+#include "desktop/store/StoreEvents.h"
+#include "desktop/store/ThumbnailFiles.h"
 #include "platform/vcl/DateTime.h"
 
 #include <algorithm>
@@ -16,7 +16,7 @@
 using platform::db::TTable;
 using platform::vcl::Now;
 
-TCab_Data::TCab_Data(TDesktop& desk, platform::db::TSession& session, QObject* parent)
+TCab_Data::TCab_Data(platform::db::TSession& session, TDataModuleLinks links, QObject* parent)
     : QObject(parent),
       KelvoCabinets(session, "KelvoCabinets", "KelvoCabinets"),
       KelvoFields(session, "KelvoFields", "KelvoFields"),
@@ -26,7 +26,7 @@ TCab_Data::TCab_Data(TDesktop& desk, platform::db::TSession& session, QObject* p
       F_Book(session), F_CheckBox(session), F_List(session), F_Rank(session), F_Date(session), F_Text(session),
       F_ObjectModel(session), Misc(session), CabConfig(session), DeskPages(session), DeskItems(session),
       DeskLines(session), DeskMisc(session), CascadeIntent(session), Address(session), Connection(session),
-      Lists(session), desk_(desk), session_(session), cascadeTiles_(session)
+      Lists(session), links_(std::move(links)), session_(session), cascadeTiles_(session)
 {
     Setup(NESearch, "KelvoCabinets", "Address", "Parent_NE");
     Setup(NESearch1, "KelvoCabinets", "Address", "Parent_NE");
@@ -104,7 +104,7 @@ TCab_Data::TCab_Data(TDesktop& desk, platform::db::TSession& session, QObject* p
         if (session_.InTransaction())
             configurationsHeld_ = true;
         else
-            emit desk_.Events().CabinetConfigurationsChanged();
+            emit links_.events.CabinetConfigurationsChanged();
     };
     CabConfig.AfterPost = afterConfiguration;
     CabConfig.AfterDelete = afterConfiguration;
@@ -166,7 +166,7 @@ void TCab_Data::OpenStore(const std::function<void(int, int)>& progress)
                            {{"KelvoDesktop", "DeskPages"}, {"KelvoDesktop", "DeskItems"}, {"KelvoDesktop", "DeskLines"}});
 
     DeskMisc.First();
-    desk_.DesktopSettings.SetText(DeskMisc.FieldByName("Settings").AsString());
+    links_.settings.SetText(DeskMisc.FieldByName("Settings").AsString());
 }
 
 void TCab_Data::RaiseCounterToIdsInUse(TTable& counter, const char* field,
@@ -201,7 +201,7 @@ void TCab_Data::RaiseCounterToIdsInUse(TTable& counter, const char* field,
         counter.Edit();  // on an empty table this starts the one row
         counter.FieldByName(field).SetAsInteger(largest);
         counter.Post();
-        WriteActivityLog(desk_, counter.TableName() + "." + field + " was " + std::to_string(current)
+        links_.log(counter.TableName() + "." + field + " was " + std::to_string(current)
                          + ", below the id " + std::to_string(largest) + " already in use; it now goes on from there");
     }
     transaction.Commit();
@@ -249,7 +249,7 @@ void TCab_Data::AnnounceHeldChanges()
     const std::vector<int> tags = std::move(heldTags_);
     heldTags_.clear();
     if (std::exchange(configurationsHeld_, false))
-        emit desk_.Events().CabinetConfigurationsChanged();
+        emit links_.events.CabinetConfigurationsChanged();
     for (const int tag : tags) {
         try {
             emit RecordChanged(tag);
@@ -308,7 +308,7 @@ void TCab_Data::CompleteCascades()
             Fields.Refresh();
         }
     } catch (const std::exception& e) {
-        WriteActivityLog(desk_, std::string("The form records of deleted tiles are removed at the next start: ") + e.what());
+        links_.log(std::string("The form records of deleted tiles are removed at the next start: ") + e.what());
     }
     completing_ = false;
     if (!session_.InTransaction())
@@ -328,7 +328,7 @@ void TCab_Data::NESearchNewRecord(TTable& t)
 
 void TCab_Data::NESearchBeforeDelete(TTable& t)
 {
-    WriteActivityLog(desk_, "Deleting NE: " + t.FieldByName("ne_long_name").AsString());
+    links_.log("Deleting NE: " + t.FieldByName("ne_long_name").AsString());
     const int id = t.FieldByName("ID").AsInteger();
     // Every tile of the NE goes, live and past; each takes its form along.
     while (TileSearch.Locate("Parent_id", id))
@@ -367,7 +367,7 @@ void TCab_Data::TileSearchNewRecord(TTable& t)
 void TCab_Data::TileSearchBeforeDelete(TTable& t)
 {
     t.SetTag(ChangeTile);
-    WriteActivityLog(desk_, "Deleting Tile: " + t.FieldByName("file_long_name").AsString());
+    links_.log("Deleting Tile: " + t.FieldByName("file_long_name").AsString());
     const int id = t.FieldByName("ID").AsInteger();
     if (!Fields.Locate("Parent_Id;ModelAlias", {id, 0}))
         return;
@@ -424,19 +424,19 @@ void TCab_Data::StriptoFile_RefNewRecord(TTable& t) { t.FieldByName("ID").SetAsI
 void TCab_Data::DeskItemsBeforeDelete(TTable& t)
 {
     const std::string id = std::to_string(t.FieldByName("Id").AsInteger());
-    WriteActivityLog(desk_, "Deleted Desk Id: " + id);
-    WriteActivityLog(desk_, "Deleted Desk Name: " + t.FieldByName("Alias").AsString());
-    DeleteThumbnails(id, desk_.DeskThumbnailsFolder);
+    links_.log("Deleted Desk Id: " + id);
+    links_.log("Deleted Desk Name: " + t.FieldByName("Alias").AsString());
+    DeleteThumbnails(id, links_.deskThumbnailsFolder);
 }
 
 void TCab_Data::DeskLinesBeforeDelete(TTable& t)
 {
-    WriteActivityLog(desk_, "Deleted Line Id: " + std::to_string(t.FieldByName("Id").AsInteger()));
+    links_.log("Deleted Line Id: " + std::to_string(t.FieldByName("Id").AsInteger()));
 }
 
 void TCab_Data::DeskPagesBeforeDelete(TTable& t)
 {
-    WriteActivityLog(desk_, "Deleted Page Id: " + std::to_string(t.FieldByName("Id").AsInteger()));
+    links_.log("Deleted Page Id: " + std::to_string(t.FieldByName("Id").AsInteger()));
 }
 
 void LocateFirst(TTable& table, const std::string& fieldName, int value)

@@ -18,7 +18,21 @@
 #include "platform/db/Session.h"
 #include "platform/db/Table.h"
 
-class TDesktop;
+class TSettingsText;
+class TStoreEvents;
+
+// What the data module needs of the context it belongs to (TDesktop); the
+// context outlives it.
+struct TDataModuleLinks {
+    // Where it announces that the saved configurations changed.
+    TStoreEvents& events;
+    // The working copy of the settings text, read from DeskMisc when the store opens.
+    TSettingsText& settings;
+    // Writes a line to the activity log.
+    std::function<void(const std::string& message)> log;
+    // The folder of desk item pictures: a deleted desk item's pictures go with it.
+    const std::string& deskThumbnailsFolder;
+};
 
 class TCab_Data : public QObject {
     Q_OBJECT
@@ -26,8 +40,7 @@ public:
     using TTable = platform::db::TTable;
     using TDatabase = platform::db::TDatabase;
 
-    // `desk`: the context this data module belongs to (its log, its settings text, its folders).
-    TCab_Data(TDesktop& desk, platform::db::TSession& session, QObject* parent = nullptr);
+    TCab_Data(platform::db::TSession& session, TDataModuleLinks links, QObject* parent = nullptr);
     ~TCab_Data() override;
     TCab_Data(const TCab_Data&) = delete;
     TCab_Data& operator=(const TCab_Data&) = delete;
@@ -121,7 +134,7 @@ private:
     void DeskLinesBeforeDelete(TTable& table);
     void DeskPagesBeforeDelete(TTable& table);
 
-    TDesktop& desk_;
+    TDataModuleLinks links_;
     platform::db::TSession& session_;
     // The tiles' table as the completion of cascades reads it, so that the
     // program's own cursor on TileSearch is left where it is.

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "desktop/store/BenchIntake.h"
+#include "desktop/store/IntakeState.h"
 #include "desktop/store/Settings.h"
 #include "desktop/store/SettingsText.h"
 #include "desktop/store/StoreEvents.h"
@@ -102,6 +102,10 @@ public:
     // --- Activity log ---
     // Every line written this run (WriteActivityLog).
     std::vector<std::string> ActivityLogLines;
+    // Appends "[hh:nn:ss] " and the message to the lines and announces it
+    // (LogLineWritten); with `showInStatusBar` the message is also announced
+    // for the status bar (StatusMessage). Procedures call WriteActivityLog.
+    void WriteLog(const std::string& message, bool showInStatusBar);
 
     // --- NE trees ---
     // (The trees themselves, the current tile grid and the window's hosts are

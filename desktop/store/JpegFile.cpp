@@ -3,14 +3,16 @@
 #include <algorithm>
 #include <csetjmp>
 #include <cstdio>
-#include <filesystem>
+#include <cstdlib>
 #include <string>
-#include <system_error>
+#include <string_view>
 #include <vector>
 
 #include <fcntl.h>
 #include <jpeglib.h>
 #include <unistd.h>
+
+#include "desktop/store/WholeFiles.h"
 
 namespace {
 
@@ -126,7 +128,9 @@ QSize SizeFromHeader(const unsigned char* data, size_t length)
 }
 
 
-bool Encode(std::FILE* outFile, const QImage& rgb, int quality)
+// Encodes into a buffer that libjpeg allocates with malloc and the caller
+// frees, also after a failure.
+bool Encode(unsigned char** buffer, unsigned long* length, const QImage& rgb, int quality)
 {
     jpeg_compress_struct info{};
     ErrorManager errors{};
@@ -138,7 +142,7 @@ bool Encode(std::FILE* outFile, const QImage& rgb, int quality)
         return false;
     }
     jpeg_create_compress(&info);
-    jpeg_stdio_dest(&info, outFile);
+    jpeg_mem_dest(&info, buffer, length);
     info.image_width = static_cast<JDIMENSION>(rgb.width());
     info.image_height = static_cast<JDIMENSION>(rgb.height());
     info.input_components = 3;
@@ -208,22 +212,10 @@ bool SaveJpegFile(const QImage& picture, const std::string& file, int quality)
     if (picture.isNull() || picture.width() <= 0 || picture.height() <= 0)
         return false;
     const QImage rgb = picture.convertToFormat(QImage::Format_RGB888);
-    // A name of this process's own, so that two running copies never share a temp file.
-    const std::string temp = file + "." + std::to_string(::getpid()) + ".part";
-    bool written = false;
-    {
-        File out(temp, "wb");
-        if (!out.f)
-            return false;
-        written = Encode(out.f, rgb, quality);
-        written = std::fflush(out.f) == 0 && written;
-    }
-    std::error_code ec;
-    if (written)
-        std::filesystem::rename(temp, file, ec);
-    if (!written || ec) {
-        std::filesystem::remove(temp, ec);
-        return false;
-    }
-    return true;
+    unsigned char* buffer = nullptr;
+    unsigned long length = 0;
+    const bool encoded = Encode(&buffer, &length, rgb, quality);
+    const bool saved = encoded && SaveWholeFile(file, std::string_view(reinterpret_cast<const char*>(buffer), length));
+    std::free(buffer);
+    return saved;
 }

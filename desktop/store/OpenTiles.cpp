@@ -416,19 +416,3 @@ bool OpenInApplication(TDesktop& desk, TOpenTilesHost& views, const std::string&
         return false;
     }
 }
-
-void TTileViewEvents::ViewScrapSheet(const std::string& fileName) { emit desk_.Events().ScrapSheetOpened(fileName); }
-
-void TTileViewEvents::ViewSpillSet(int tileId) { emit desk_.Events().SpillSetOpened(tileId); }
-
-void TTileViewEvents::ViewCabinetConfiguration(int configurationId, int switchView)
-{
-    emit desk_.Events().CabinetConfigurationOpened(configurationId, switchView != 0);
-}
-
-void TTileViewEvents::ViewMap(const std::string& fileName, bool fromList) { emit desk_.Events().MapOpened(fileName, fromList); }
-
-void TTileViewEvents::ViewMediaClip(const std::string& fileName, double startSeconds, double endSeconds)
-{
-    emit desk_.Events().MediaClipOpened(fileName, startSeconds, endSeconds);
-}

@@ -4,7 +4,8 @@
 // application, over DDE when it already runs; PowerPoint slides and Visio
 // shapes through the link programs Slidegate and Stencilgate; scrap sheets,
 // media clips, spill sets, cabinet configurations and maps in the program's
-// own views, which the caller hands in as a TOpenTilesHost (the main window).
+// own viewers, which the caller hands in as a TOpenTilesHost: opening there
+// is a plain call to the viewer.
 //
 // Where no Office application runs or is installed, an Office document goes
 // to the user's own program for its type (the status bar says when its
@@ -20,10 +21,10 @@ class TDesktop;
 
 class TAppLink;
 
-// What opening a tile needs of the main window: its own views (each the
-// procedure of that view: OpenScrapSheet, OpenSpillTile,
+// What opening a tile needs of the program's side: its own viewers (each the
+// procedure of that viewer: OpenScrapSheet, OpenSpillTile,
 // LoadCabinetConfiguration, OpenMapFile, the media viewer TOurViewer) and the
-// link timer.
+// DDE link with its timer.
 class TOpenTilesHost {
 public:
     virtual ~TOpenTilesHost() = default;
@@ -40,24 +41,6 @@ public:
     virtual void ViewMediaClip(const std::string& fileName, double startSeconds, double endSeconds) = 0;
     // The DDE link and the timer that completes an open request.
     virtual TAppLink& AppLink() = 0;
-};
-
-// The program's own views as the store's events: a tile that opens in one
-// of them is announced (TStoreEvents::ScrapSheetOpened ... MediaClipOpened)
-// and the view that shows it listens. The DDE link is the one given.
-class TTileViewEvents : public TOpenTilesHost {
-public:
-    TTileViewEvents(TDesktop& desk, TAppLink& link) : desk_(desk), link_(link) {}
-    void ViewScrapSheet(const std::string& fileName) override;
-    void ViewSpillSet(int tileId) override;
-    void ViewCabinetConfiguration(int configurationId, int switchView) override;
-    void ViewMap(const std::string& fileName, bool fromList) override;
-    void ViewMediaClip(const std::string& fileName, double startSeconds, double endSeconds) override;
-    TAppLink& AppLink() override { return link_; }
-
-private:
-    TDesktop& desk_;
-    TAppLink& link_;
 };
 
 // Opens the tile of that id; "Could not find Tile" when there is none.

@@ -3,7 +3,6 @@
 #include <QBuffer>
 #include <QByteArray>
 
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <mutex>
@@ -11,7 +10,7 @@
 #include <system_error>
 #include <unordered_map>
 
-#include <unistd.h>
+#include "desktop/store/WholeFiles.h"
 
 namespace picturelist {
 
@@ -127,26 +126,6 @@ bool ReadWholeFile(const std::string& file, std::string& bytes)
     return !in.bad();
 }
 
-bool WriteFileAtomically(const std::string& file, const std::string& bytes)
-{
-    const std::string temp = file + "." + std::to_string(::getpid()) + ".part";
-    std::error_code ec;
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.flush();
-        if (!out) {
-            out.close();
-            std::filesystem::remove(temp, ec);
-            return false;
-        }
-    }
-    std::filesystem::rename(temp, file, ec);
-    if (ec) {
-        std::filesystem::remove(temp, ec);
-        return false;
-    }
-    return true;
-}
+bool WriteFileAtomically(const std::string& file, const std::string& bytes) { return SaveWholeFile(file, bytes); }
 
 }  // namespace picturelist

@@ -1,12 +1,11 @@
 #include "desktop/store/PreviewPictures.h"
 
+#include <QFile>
 #include <QPainter>
 
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
-
-#include <unistd.h>
 
 #include "desktop/store/DeskItemModel.h"
 #include "desktop/store/Desktop.h"
@@ -14,6 +13,7 @@
 #include "desktop/store/JpegFile.h"
 #include "desktop/store/Thumbnails.h"
 #include "desktop/store/TileRecords.h"
+#include "desktop/store/WholeFiles.h"
 #include "platform/paths/Paths.h"
 #include "platform/vcl/Numbers.h"
 
@@ -101,19 +101,13 @@ bool WriteClipboardWorkingFiles(const std::string& thumbnailsFolder, const QImag
 
 bool ReplacePictureFile(const std::string& source, const std::string& target)
 {
-    if (!paths::FileExists(source))
+    QFile in(QString::fromStdString(source));
+    if (!in.open(QIODevice::ReadOnly))
         return false;
-    const std::string temp = target + "." + std::to_string(::getpid()) + ".part";
-    std::error_code ec;
-    fs::copy_file(source, temp, fs::copy_options::overwrite_existing, ec);
-    if (!ec)
-        fs::rename(temp, target, ec);
-    if (ec) {
-        std::error_code ignored;
-        fs::remove(temp, ignored);
+    const QByteArray picture = in.readAll();
+    if (in.error() != QFileDevice::NoError)
         return false;
-    }
-    return true;
+    return SaveWholeFile(target, std::string_view(picture.constData(), static_cast<std::size_t>(picture.size())));
 }
 
 bool SetTileThumbnailFromFile(TDesktop& desk, int tileId, const std::string& file)

@@ -42,18 +42,4 @@ signals:
     void TilesOfNEChanged(int neId);
     // The saved cabinet configurations (rows of CabConfig) changed.
     void CabinetConfigurationsChanged();
-
-    // A tile opens in one of the program's own views (OpenTile): the view
-    // that shows such things listens and shows it.
-    // A scrap sheet: the scrap-sheet viewer with the sheet's file.
-    void ScrapSheetOpened(const std::string& fileName);
-    // The saved spill set of a tile: the spill lines.
-    void SpillSetOpened(int tileId);
-    // A saved cabinet configuration: the cabinet view's panels; switchView
-    // shows the cabinet view.
-    void CabinetConfigurationOpened(int configurationId, bool switchView);
-    // A map file: the map surface; fromList when the map list asked.
-    void MapOpened(const std::string& fileName, bool fromList);
-    // A media clip: the media viewer plays the file from startSeconds to endSeconds.
-    void MediaClipOpened(const std::string& fileName, double startSeconds, double endSeconds);
 };

@@ -1,18 +1,16 @@
 #include "desktop/store/Thumbnails.h"
 
+#include <QIODevice>
 #include <QPainter>
 
 #include <algorithm>
-#include <filesystem>
-#include <system_error>
-
-#include <unistd.h>
 
 #include "desktop/components/pictures/Pictures.h"
 #include "desktop/store/ActivityLog.h"
 #include "desktop/store/Desktop.h"
 #include "desktop/store/ItemPictures.h"
 #include "desktop/store/JpegFile.h"
+#include "desktop/store/WholeFiles.h"
 #include "platform/paths/Paths.h"
 #include "platform/vcl/Numbers.h"
 
@@ -40,18 +38,7 @@ QImage GroundPicture(int width, int height) { return ItemGroundPicture(QSize(wid
 
 bool SaveBitmapFile(const QImage& picture, const std::string& file)
 {
-    const std::string temp = file + "." + std::to_string(::getpid()) + ".part";
-    std::error_code ec;
-    if (!picture.save(QString::fromStdString(temp), "BMP")) {
-        std::filesystem::remove(temp, ec);
-        return false;
-    }
-    std::filesystem::rename(temp, file, ec);
-    if (ec) {
-        std::filesystem::remove(temp, ec);
-        return false;
-    }
-    return true;
+    return SaveWholeFile(file, [&picture](QIODevice& out) { return picture.save(&out, "BMP"); });
 }
 
 QColor ItemGroundColor()

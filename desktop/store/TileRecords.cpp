@@ -374,15 +374,6 @@ void RenameTile(TDesktop& desk, int tileId, const std::string& name)
 
 void DeleteThumbnails(TDesktop& desk, const std::string& idText) { DeleteThumbnails(idText, desk.ThumbnailsFolder); }
 
-void DeleteThumbnails(const std::string& idText, const std::string& folder)
-{
-    if (folder.empty() || !platform::paths::IsSafeName(idText))
-        return;
-    std::error_code ec;
-    for (const std::string& name : {idText + ".jpg", "D" + idText + ".bmp"})
-        std::filesystem::remove(platform::paths::Join(folder, name), ec);
-}
-
 void ShowCopyFailure(const std::string& fileName)
 {
     platform::vcl::ShowMessage("File: " + fileName + "\rCould not be copied\rThe Tile will not be created.\r"

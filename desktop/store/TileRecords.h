@@ -19,6 +19,7 @@
 
 #include "desktop/store/Desktop_Constants.h"
 #include "desktop/store/FileTypes.h"
+#include "desktop/store/ThumbnailFiles.h"
 
 class TDesktop;
 namespace platform::db {
@@ -69,11 +70,8 @@ int RelocateTile(TDesktop& desk, int tileId, int neId, int order);
 // Renames a tile in the table and wherever it is shown (nothing for an unknown id).
 void RenameTile(TDesktop& desk, int tileId, const std::string& name);
 
-// Deletes the pictures of one id in a thumbnails folder: the id with ".jpg"
-// and "D", the id and ".bmp", each only when it exists. The folder defaults to
-// ThumbnailsFolder (tile pictures).
+// Deletes the pictures of one id in ThumbnailsFolder (tile pictures; ThumbnailFiles.h).
 void DeleteThumbnails(TDesktop& desk, const std::string& idText);
-void DeleteThumbnails(const std::string& idText, const std::string& folder);
 
 // The display name of the tile on which the tile table stands.
 std::string TileCaption(TDesktop& desk);

@@ -33,6 +33,7 @@
 #include "desktop/ui/views/NEMapPage.h"
 #include "desktop/ui/views/ShellPage.h"
 #include "desktop/ui/views/SpillPage.h"
+#include "desktop/ui/viewers/TileViewers.h"
 #include "desktop/store/MediaPreviewQueue.h"
 #include "desktop/ui/drag/DragService.h"
 #include "platform/db/Session.h"
@@ -91,7 +92,6 @@ TMainForm::TMainForm(TDesktop& desk, TSplashForm* splash) : QWidget(nullptr), De
     BuildFrame();
     BuildViewers();
     BuildWizards();
-    BuildAppTimer();
     BuildSearchWindow();
     ListenToStore();
     FormCreate();

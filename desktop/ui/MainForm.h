@@ -11,7 +11,7 @@
 //   MainForm_Settings.cpp  loading and saving the settings; the settings dialog
 //   MainForm_Messages.cpp  change notes from other running copies and activation
 //   MainForm_Views.cpp     the views wired to one another: NE trees, tile commands, drags, wizards
-//   MainForm_AppTimer.cpp  opening tiles: the link timer and the views a tile opens in
+//   MainForm_Viewers.cpp   the viewers, and the viewers a tile opens in with the DDE link
 //   MainForm_Dde.cpp       the DDE server that takes in link files
 //   MainForm_FrameMenus.cpp  the menus of the frame and their items, the window's keys
 //   MainForm_Frame.cpp     the view switch, menu strip, section pictures, frame buttons, dragging
@@ -118,6 +118,7 @@ class TMediaPreviewQueue;
 class TOurViewer;
 class TScrapSheetViewer;
 class Tclipselection;
+class TTileViewers;
 class TDragService;
 class TDragDispatcher;
 class TShellDrops;
@@ -199,14 +200,12 @@ public:
     // The tile grids' commands, popups and drops, on the views' tile grids (MainForm_Views.cpp).
     TTileCommands* TileCommands = nullptr;  // owned by the window
 
-    // --- Opening tiles in their applications (MainForm_AppTimer.cpp) ---
-    void AppTimerTimer();
-    // The DDE link and the timer that completes an open request.
-    TAppLink& AppLink() { return *appLink_; }
-    // What opening a tile hands to the program's own views: the store's
-    // events, which the viewers and views listen to, and the DDE link.
-    TOpenTilesHost& OwnViews() { return *ownViews_; }
-    QTimer* AppTimer = nullptr;
+    // --- Opening tiles (MainForm_Viewers.cpp) ---
+    // The DDE link and its timer that completes an open request.
+    TAppLink& AppLink();
+    // What opening a tile hands to the program's own viewers: plain calls to
+    // them, and the DDE link.
+    TOpenTilesHost& OwnViews();
 
     // --- Media: previews made off the window's thread, and the viewers ---
     TMediaPreviewQueue* MediaPreviews = nullptr;  // video frames and video thumbnails; TileThumbnailChanged
@@ -467,8 +466,7 @@ private:
     std::string AddinsProgramsFolder() const;
     void FailStartup(const std::string& text);
     void SetupTileGrids();
-    void BuildAppTimer();  // opening tiles
-    void BuildViewers();   // the media and picture viewers
+    void BuildViewers();   // the media and picture viewers, and the viewers tiles open in
     void BuildSearchWindow();  // the search window and the search menu's items
     void BuildWizards();   // the wizards and the small dialogs
     // --- Bench, link-file intake and DDE server (intake) ---
@@ -479,8 +477,7 @@ private:
 
     platform::winmsg::WindowHandle handle_ = 0;
     std::unique_ptr<QSystemTrayIcon> tray_;
-    std::unique_ptr<TAppLink> appLink_;  // opening tiles: `myDde` and the pending request
-    std::unique_ptr<TTileViewEvents> ownViews_;
+    std::unique_ptr<TTileViewers> tileViewers_;  // opening tiles, with the DDE link
     bool shown_ = false;
     bool closed_ = false;
     bool startupFailed_ = false;

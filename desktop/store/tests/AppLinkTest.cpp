@@ -1,6 +1,7 @@
-// The link timer against fake Office applications on the real DDE layer: the
-// macros each application receives, an application that answers late or
-// never, a new request while the timer runs, and texts the macros cannot carry.
+// The link and its timer against fake Office applications on the real DDE
+// layer: the macros each application receives, an application that answers
+// late or never, a new request while the timer runs, texts the macros cannot
+// carry, and the link's own timer ticking by itself.
 
 #include <gtest/gtest.h>
 
@@ -30,6 +31,13 @@ std::vector<std::string> WithDocument(std::vector<std::string> macros, const std
     }
     return macros;
 }
+
+// The viewers' side with a link whose timer runs by itself.
+struct HostOfLink : RecordingOpenHost {
+    explicit HostOfLink(TAppLink& timed) : timed_(timed) {}
+    TAppLink& AppLink() override { return timed_; }
+    TAppLink& timed_;
+};
 
 int CountLines(const fs::path& file)
 {
@@ -87,12 +95,12 @@ TEST_F(OpeningTest, ARunningApplicationGetsItsMacrosAtTheFirstTick)
         FakeApplication application(c.service, c.topic);
 
         OpenTile(store.Desk(), host, AddTile(c.code, "Plan 2024.file", DocsFolder(), c.place));
-        EXPECT_TRUE(host.timerOn);
+        EXPECT_TRUE(host.link.TimerEnabled());
         EXPECT_TRUE(starter.programs().empty());
         EXPECT_TRUE(starter.documents().empty());
 
         host.link.AppTimerTimer();
-        EXPECT_FALSE(host.timerOn);
+        EXPECT_FALSE(host.link.TimerEnabled());
         ASSERT_TRUE(application.WaitForMacros(c.macros.size()));
         EXPECT_EQ(application.macros, WithDocument(c.macros, doc));
         EXPECT_TRUE(dialogs.texts().empty());
@@ -110,17 +118,50 @@ TEST_F(OpeningTest, WordThatAnswersAtTheThirdTickGetsTheRequest)
     EXPECT_EQ(Starts(), std::vector<std::string>{word + " | " + doc});
     host.link.AppTimerTimer();
     host.link.AppTimerTimer();
-    EXPECT_TRUE(host.timerOn);
+    EXPECT_TRUE(host.link.TimerEnabled());
     EXPECT_EQ(host.link.PendingOpen().failedTries, 2);
 
     FakeApplication application("winword", "System");
     host.link.AppTimerTimer();
-    EXPECT_FALSE(host.timerOn);
+    EXPECT_FALSE(host.link.TimerEnabled());
     const std::vector<std::string> expected{"[AppRestore()]", "[AppShow()]", "[FileOpen(\"" + doc + "\")]",
                                             "[EditBookmark(\"Budget\",0,.Goto)]"};
     ASSERT_TRUE(application.WaitForMacros(expected.size()));
     EXPECT_EQ(application.macros, expected);
     EXPECT_EQ(starter.programs().size(), 1u);  // Word was not started a second time
+    EXPECT_TRUE(dialogs.texts().empty());
+}
+
+TEST_F(OpeningTest, TheLinksOwnTimerTicksUntilTheApplicationAnswers)
+{
+    {
+        // The link as the program makes it: its timer ticks every second, and only once a request is recorded.
+        const TAppLink link;
+        EXPECT_EQ(link.AppTimer().objectName(), "AppTimer");
+        EXPECT_EQ(link.AppTimer().interval(), 1000);
+        EXPECT_FALSE(link.TimerEnabled());
+    }
+    const fs::path office = work / "office11";
+    const std::string word = PlaceProgram(office, "WinWord");
+    SetOfficeFolder("11.0", office.string());
+    const std::string doc = Document("report.doc");
+    // A quicker timer, so that its ticks pass quickly; no one ticks it by hand.
+    TAppLink link(std::chrono::milliseconds(20));
+    HostOfLink viewers(link);
+
+    OpenTile(store.Desk(), viewers, AddTile(ftWordSelection, "report.doc", DocsFolder(), "Budget"));
+    EXPECT_TRUE(link.TimerEnabled());
+    ASSERT_TRUE(kelvo::test::WaitUntil([&] { return link.PendingOpen().failedTries >= 2; }));
+    EXPECT_TRUE(link.TimerEnabled());
+
+    FakeApplication application("winword", "System");
+    const std::vector<std::string> expected{"[AppRestore()]", "[AppShow()]", "[FileOpen(\"" + doc + "\")]",
+                                            "[EditBookmark(\"Budget\",0,.Goto)]"};
+    ASSERT_TRUE(application.WaitForMacros(expected.size()));
+    EXPECT_EQ(application.macros, expected);
+    EXPECT_FALSE(link.TimerEnabled());
+    EXPECT_EQ(link.PendingOpen().kind, akNone);
+    EXPECT_EQ(Starts(), std::vector<std::string>{word + " | " + doc});  // the ticks never start Word again
     EXPECT_TRUE(dialogs.texts().empty());
 }
 
@@ -145,11 +186,11 @@ TEST_F(OpeningTest, AnApplicationThatNeverAnswersIsGivenUpAfterNineTries)
     EXPECT_EQ(host.link.PendingOpen().failedTries, 0);
     for (int tick = 1; tick <= 8; ++tick)
         host.link.AppTimerTimer();
-    EXPECT_TRUE(host.timerOn);
+    EXPECT_TRUE(host.link.TimerEnabled());
     EXPECT_TRUE(dialogs.texts().empty());
 
     host.link.AppTimerTimer();
-    EXPECT_FALSE(host.timerOn);
+    EXPECT_FALSE(host.link.TimerEnabled());
     EXPECT_EQ(dialogs.texts(), std::vector<std::string>{"unable to connect to the application"});
     host.link.AppTimerTimer();  // a stray tick after the request was dropped
     EXPECT_EQ(dialogs.texts().size(), 1u);
@@ -209,7 +250,7 @@ TEST_F(OpeningTest, TextsTheMacrosCannotCarryAreRefused)
                                                             std::string(c.character) + "):\r" + refused});
         EXPECT_TRUE(starter.programs().empty());
         EXPECT_TRUE(starter.documents().empty());
-        EXPECT_FALSE(host.timerOn);
+        EXPECT_FALSE(host.link.TimerEnabled());
         EXPECT_EQ(host.link.PendingOpen().kind, akNone);
         if (application) {
             EXPECT_TRUE(application->macros.empty());
@@ -231,16 +272,9 @@ TEST_F(OpeningTest, ASilentServiceNeverHoldsTheWindow)
     PlaceProgram(office, "Excel");
     SetOfficeFolder("12.0", office.string());
 
-    // The window's timer, with a short interval so that the nine tries pass quickly.
-    QTimer appTimer;
-    appTimer.setInterval(20);
-    TAppLink link([&appTimer](bool on) { on ? appTimer.start() : appTimer.stop(); });
-    QObject::connect(&appTimer, &QTimer::timeout, [&link] { link.AppTimerTimer(); });
-    struct WindowHost : RecordingOpenHost {
-        explicit WindowHost(TAppLink& timed) : timed_(timed) {}
-        TAppLink& AppLink() override { return timed_; }
-        TAppLink& timed_;
-    } window(link);
+    // The link's own timer, with a short interval so that the nine tries pass quickly.
+    TAppLink link(std::chrono::milliseconds(20));
+    HostOfLink window(link);
 
     // A quick timer of the window notes the longest gap between its events.
     QElapsedTimer clock;
@@ -262,7 +296,7 @@ TEST_F(OpeningTest, ASilentServiceNeverHoldsTheWindow)
     probe.stop();
 
     EXPECT_EQ(dialogs.texts(), std::vector<std::string>{"unable to connect to the application"});
-    EXPECT_FALSE(appTimer.isActive());
+    EXPECT_FALSE(link.TimerEnabled());
     // One attempt waits at most kLinkAttemptTimeout (150 ms); the rest is room for a busy machine.
     EXPECT_LE(longest, 300) << "the window's thread was held for " << longest << " ms";
     platform::dde::Unpublish(*silent);

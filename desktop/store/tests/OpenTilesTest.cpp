@@ -93,7 +93,7 @@ TEST_F(OpeningTest, EachKindOfTileOpensWhereItBelongs)
                                                    {"store", store.Desk().FilesInSystemFolder},
                                                    {"id", std::to_string(id)}}));
         EXPECT_EQ(happened, expected);
-        EXPECT_FALSE(host.timerOn);
+        EXPECT_FALSE(host.link.TimerEnabled());
     }
 }
 
@@ -183,7 +183,7 @@ TEST_F(OpeningTest, WithoutOfficeTheUsersOwnProgramOpensTheDocument)
         EXPECT_TRUE(dialogs.texts().empty());
         EXPECT_EQ(statusBar.notes, *c.note ? std::vector<std::string>{c.note} : std::vector<std::string>{});
         EXPECT_TRUE(statusBar.messages.empty());
-        EXPECT_FALSE(host.timerOn);  // the user's program takes no DDE commands
+        EXPECT_FALSE(host.link.TimerEnabled());  // the user's program takes no DDE commands
     }
 }
 
@@ -213,7 +213,7 @@ TEST_F(OpeningTest, AnOfficeDocumentThatNoProgramCanOpenEndsInTheApplicationsMes
         Document(c.name);
         OpenTile(store.Desk(), host, AddTile(c.code, c.name, DocsFolder(), std::string(18, 'x') + "Bookmark 1"));
         EXPECT_EQ(dialogs.texts(), std::vector<std::string>{c.message});
-        EXPECT_FALSE(host.timerOn);
+        EXPECT_FALSE(host.link.TimerEnabled());
     }
 }
 
@@ -257,7 +257,7 @@ TEST_F(OpeningTest, ProgramsStartFromOfficesFolderOrAsLinkPrograms)
                                                                       {"office9", office9.string()},
                                                                       {"programs", store.Desk().ProgramsFolder},
                                                                       {"doc", doc}})});
-        EXPECT_EQ(fresh.timerOn, c.timer);
+        EXPECT_EQ(fresh.link.TimerEnabled(), c.timer);
         if (c.timer) {
             EXPECT_EQ(fresh.link.PendingOpen().document, doc);
             EXPECT_EQ(fresh.link.PendingOpen().place, c.code == ftExcelLink ? "none" : c.place);
@@ -303,7 +303,7 @@ TEST_F(OpeningTest, AcrobatDocumentsOpenInTheUsersViewerAtTheirPage)
         EXPECT_EQ(statusBar.notes, *c.note ? std::vector<std::string>{c.note} : std::vector<std::string>{});
         EXPECT_TRUE(statusBar.messages.empty());
         // The viewer has no DDE service: no timer, no "unable to connect" nine seconds later.
-        EXPECT_FALSE(host.timerOn);
+        EXPECT_FALSE(host.link.TimerEnabled());
         EXPECT_EQ(host.link.PendingOpen().kind, akNone);
     }
 }
@@ -363,7 +363,7 @@ TEST_F(OpeningTest, TheUsersOwnProgramsReceiveTheDocumentAndItsPage)
     // The type nobody opens: the opener ends with an error, and the user hears of it.
     EXPECT_EQ(dialogs.texts(),
               std::vector<std::string>{"unable to open/find this File\r" + (docs / "data.kelvo-unknown").string()});
-    EXPECT_FALSE(host.timerOn);
+    EXPECT_FALSE(host.link.TimerEnabled());
 }
 
 TEST_F(OpeningTest, AnInternetShortcutOpensItsAddressInTheUsersBrowser)

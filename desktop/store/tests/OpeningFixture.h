@@ -30,10 +30,11 @@ namespace opening_test {
 
 namespace fs = std::filesystem;
 
-// Records what the main window would have shown, and the timer.
+// Records what the program's own viewers would have shown. Its link's timer
+// ticks only once an hour: the tests tick it by hand.
 class RecordingOpenHost : public TOpenTilesHost {
 public:
-    RecordingOpenHost() : link([this](bool on) { timerOn = on; }) {}
+    RecordingOpenHost() : link(std::chrono::hours(1)) {}
 
     void ViewScrapSheet(const std::string& fileName) override { views.push_back("scrap sheet " + fileName); }
     void ViewSpillSet(int tileId) override { views.push_back("spill set " + std::to_string(tileId)); }
@@ -52,7 +53,6 @@ public:
     TAppLink& AppLink() override { return link; }
 
     TAppLink link;
-    bool timerOn = false;
     std::vector<std::string> views;
 };
 

@@ -126,8 +126,7 @@ TEST_F(PreviewFiles, AFailedCopyKeepsTheOldPictureAndLeavesNoTempFile)
         EXPECT_EQ(kelvo::test::ReadFile(target), "old picture");
     }
     fs::permissions(unreadable, fs::perms::owner_all);
-    for (const auto& entry : fs::directory_iterator(Desk().ThumbnailsFolder))
-        EXPECT_EQ(entry.path().string().find(".part"), std::string::npos) << entry.path();
+    EXPECT_EQ(kelvo::test::FilesIn(Desk().ThumbnailsFolder), (std::vector<std::string>{"7.jpg", "locked.jpg"}));
 
     ASSERT_TRUE(ReplacePictureFile(unreadable, target));
     EXPECT_EQ(kelvo::test::ReadFile(target), "new");

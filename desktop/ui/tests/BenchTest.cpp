@@ -48,7 +48,7 @@ public:
     TAppLink& AppLink() override { return link_; }
 
 private:
-    TAppLink link_{[](bool) {}};
+    TAppLink link_;
 };
 
 class Bench : public testing::Test {

@@ -581,16 +581,13 @@ TEST_F(CabinetViewTest, TheAddressCacheHoldsTheNETableAndThePanelsReloadByTheirT
     }
 }
 
-TEST_F(CabinetViewTest, DoubleClickOnAConfigurationTileLoadsItThroughTheStore)
+TEST_F(CabinetViewTest, DoubleClickOnAConfigurationTileLoadsItIntoThePanels)
 {
     const int cabinet = Page().CabTree->NE_Id();
     const int lists = NewNEBelow(cabinet, "Lists");
     const int alpha = NewNEBelow(cabinet, "Alpha");
     const int tile = AddTile(lists, "Saved panels", 43);
     SaveConfiguration("Saved panels", {{"Box11", alpha}}, tile);
-    std::vector<int> announced;
-    QObject::connect(&Desk().Events(), &TStoreEvents::CabinetConfigurationOpened, &Page(),
-                     [&](int id, bool) { announced.push_back(id); });
 
     LeftClick(Page().CabTree, lists);
     auto* grid = Page().CabGridTiles;
@@ -599,7 +596,6 @@ TEST_F(CabinetViewTest, DoubleClickOnAConfigurationTileLoadsItThroughTheStore)
     QMouseEvent click(QEvent::MouseButtonDblClick, at, grid->viewport()->mapToGlobal(at), Qt::LeftButton,
                       Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(grid->viewport(), &click);
-    EXPECT_EQ(announced, std::vector<int>{tile});
     EXPECT_EQ(Page().CabConfigTree[0]->NE_Id(), alpha);
     EXPECT_EQ(Desk().SettingVars.CurrentCabConfig, tile);
 }

@@ -162,9 +162,6 @@ TCabinetPage::TCabinetPage(TDesktop& desk, QWidget* parent)
     BuildNEMenu();
     // The cache of the NE table is filled once the NE tables are open.
     connect(&desk_.Data(), &TCab_Data::NETablesOpened, this, [this] { FillAddressCache(); });
-    // A tile that opens a saved configuration loads it into the panels.
-    connect(&desk_.Events(), &TStoreEvents::CabinetConfigurationOpened, this,
-            [this](int configurationId, bool switchView) { LoadCabinetConfiguration(desk_, configurationId, switchView); });
     AttachTree(CabTree);
     for (TKelvoTreeView* tree : CabConfigTree)
         AttachTree(tree);

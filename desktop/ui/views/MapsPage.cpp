@@ -21,7 +21,6 @@
 #include "desktop/store/Desktop.h"
 #include "desktop/store/MapFiles.h"
 #include "desktop/store/OpenTiles.h"
-#include "desktop/store/StoreEvents.h"
 #include "desktop/ui/Startup.h"
 #include "desktop/ui/frame/FrameControls.h"
 #include "platform/paths/Paths.h"
@@ -130,9 +129,6 @@ TMapsPage::TMapsPage(TDesktop& desk, QWidget* parent) : QWidget(parent), desk_(d
     WebLink->setText(QString("<a href=\"%1\">%1</a>").arg(QString::fromStdString(WebAddress())));
     connect(WebLink, &QLabel::linkActivated, this, [this](const QString&) { WebLinkClick(); });
     WebLink->hide();
-
-    connect(&desk_.Events(), &TStoreEvents::MapOpened, this,
-            [this](const std::string& fileName, bool fromList) { OpenMapFile(fileName, fromList); });
 }
 
 std::string TMapsPage::WebAddress() { return std::string("http://") + startup::kMakerWebAddress; }

@@ -6,7 +6,7 @@
 // chosen map, read-only. Its command area `MenuMaps` holds the two zoom
 // buttons. The list is read from the install root's "Backups" folder once a
 // run, on the first switch to the view; a map opens from the list or from a
-// tile of a map (the store's MapOpened).
+// tile of a map (OpenMapFile, called by the tile viewers).
 
 #include <QWidget>
 
