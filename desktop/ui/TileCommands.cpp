@@ -22,7 +22,6 @@
 #include "platform/paths/Paths.h"
 #include "platform/vcl/Dialogs.h"
 #include "desktop/ui/trees/DeskViews.h"
-#include "desktop/ui/trees/SpillLinesHost.h"
 
 using desktop::components::TStringGrid;
 namespace vcl = platform::vcl;
@@ -200,7 +199,7 @@ void TTileCommands::CreatenewTileClick()
     }
     if (folder)
         vcl::ShowMessage("Folders cannot be imported as Tiles");
-    RefreshGridsShowingNE(desk_, neId);
+    emit desk_.Events().TilesOfNEChanged(neId);
 }
 
 void TTileCommands::RenamethisTileClick()
@@ -233,7 +232,8 @@ void TTileCommands::DeletethisTileClick()
     desk_.Data().DeleteWithCascade(tiles);
     WriteActivityLog(desk_, "Deleted Tile Id: " + std::to_string(tileId));
     RemoveGridRow(*grid, row);
-    RefreshCurrentTileGrid(desk_);
+    if (TileRowDeleted)
+        TileRowDeleted();
 }
 
 void TTileCommands::WindowsDragnDropTileListFMDragDrop(TStringGrid* target, const std::vector<std::string>& files)
@@ -252,11 +252,8 @@ void TTileCommands::WindowsDragnDropTileListFMDragDrop(TStringGrid* target, cons
             other = true;
         }
     }
-    const int tree = CurrentNETreeIndex(desk_);
-    FillTileGrid(desk_, neId, tree);
-    // A spill line shows the new tiles too.
-    if (TSpillLinesHost* spill = DeskViews(desk_).SpillLines; spill && tree >= 1 && tree <= 5)
-        spill->FillSpillLine(neId, tree, false);
+    // The tile list, and the spill lines that show the NE, show the new tiles.
+    emit desk_.Events().TilesOfNEChanged(neId);
     if (other)
         vcl::ShowMessage("Only files can be imported");
 }
