@@ -68,8 +68,11 @@ TBenchView::TBenchView(TDesktop& desk, TDeskItemModel& bench, QWidget* benchMain
     : TDeskItemsView(desk, bench, benchMain, parent), benchTop_(benchTop)
 {
     setObjectName("BenchView");
-    // The bench's items follow their renamed tiles and NEs, on screen and stored.
+    // The bench's items follow their renamed tiles and NEs, on screen and
+    // stored; a new "My Bench" takes the bench's tiles.
     DeskItemsFollowStore(desk, bench);
+    connect(&desk.Events(), &TStoreEvents::MyBenchCreated, this,
+            [&desk, &bench](int id) { MoveBenchTilesToMyBench(desk, bench, id); });
     AnimateTileTimer = new QTimer(this);
     AnimateTileTimer->setObjectName("AnimateTileTimer");
     AnimateTileTimer->setInterval(50);

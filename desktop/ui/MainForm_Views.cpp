@@ -55,9 +55,6 @@ void TMainForm::InstallNETrees()
     };
     CabinetsPage->AttachDrops(*Drags);
     SpillPage->AttachDrags(*Drags);
-    // A new "My Bench" takes the bench's tiles.
-    connect(&Desk.Events(), &TStoreEvents::MyBenchCreated, this,
-            [this](int id) { MoveBenchTilesToMyBench(Desk, *BenchItems, id); });
 }
 
 void TMainForm::SetupTileGrids()
