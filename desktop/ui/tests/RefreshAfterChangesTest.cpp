@@ -411,6 +411,37 @@ TEST_F(RefreshAfterChanges, TitlesShowTheFirstCharactersOfARenamedNE)
     EXPECT_EQ(Spill().SpillLineNE(2), ne);
 }
 
+// A tile renamed in this window from the tile list's menu takes its name in
+// both tile lists, on the spill line, and on the bench on screen and stored.
+TEST_F(RefreshAfterChanges, ATileRenamedFromTheTileListTakesItsNameInEveryView)
+{
+    const int plans = AddNE("Plans");
+    const int plan = AddTile(plans, "Plan.doc");
+    ShowSpillLines({0, plans, 0, 0, 0});
+    FillTileGrid(Desk(), plans, 2);
+    ShowInCabinetList(plans);
+    const int benchRow = Put(Bench(), dkTile, plan, 0, "Plan.doc");
+    Form().SwitchView(ViewId::Cabinets);
+
+    TStringGrid& grid = *Cabinets().CabGridTiles;
+    const QPointF p = grid.CellRect(4, 1).center();
+    QMouseEvent press(QEvent::MouseButtonPress, p, grid.viewport()->mapToGlobal(p), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(grid.viewport(), &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, p, grid.viewport()->mapToGlobal(p), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(grid.viewport(), &release);
+    dialogs_.QueueInput(std::string("The Plan"));
+    Form().TileCommands->PopupTileGrid->findChild<QAction*>("RenamethisTile")->trigger();
+
+    EXPECT_EQ(Cabinets().CabGridTiles->Cells(4, 1), "The Plan");
+    EXPECT_EQ(Spill().SpillGridTiles->Cells(4, 1), "The Plan");
+    EXPECT_EQ(Spill().Lines[1].FileList->Cells(4, 1), "The Plan");
+    EXPECT_EQ(Bench().Item(benchRow).Caption, "The Plan");
+    EXPECT_EQ(Label(Form().BenchView, benchRow), "The Plan");
+    EXPECT_EQ(StoredAlias(Bench().Item(benchRow).DeskId), "The Plan");
+}
+
 // --- One road for a change of this copy and of another copy ---
 
 enum class TChange { Rename, RenameInPlace, Delete, NewTile };

@@ -92,11 +92,22 @@ void TSpillPage::ShowTilesOfNE(int neId, TChangeOrigin origin)
 
 void TSpillPage::ShowRenamedTile(int tileId, const std::string& name, TChangeOrigin origin)
 {
+    // The tile list and every line's file and stack lists (whose rows the
+    // thumbnails show) take the name where they list the tile.
     const QString id = QString::number(tileId);
-    for (int row = 1; row < SpillGridTiles->RowCount(); ++row)
-        if (SpillGridTiles->Cells(0, row) == id)
-            SpillGridTiles->SetCells(4, row, QString::fromStdString(name));
-    // Another copy's renames reach the lines when their NEs' tiles are read again.
+    const QString caption = QString::fromStdString(name);
+    std::vector<desktop::components::TStringGrid*> lists{SpillGridTiles, SpillGridFileList6};
+    for (const TSpillLineWidgets& line : Lines) {
+        lists.push_back(line.FileList);
+        lists.push_back(line.StackList);
+    }
+    for (desktop::components::TStringGrid* list : lists)
+        if (list)
+            for (int row = 1; row < list->RowCount(); ++row)
+                if (list->Cells(0, row) == id)
+                    list->SetCells(4, row, caption);
+    for (const TSpillLineWidgets& line : Lines)
+        line.ThumbGrid->Invalidate();
     if (origin == TChangeOrigin::ThisCopy)
         RefillCurrentLine();
 }
