@@ -8,12 +8,14 @@
 #include <cstddef>
 #include <exception>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "desktop/store/ActivityLog.h"
 #include "desktop/store/DataModule_Cabinets.h"
 #include "desktop/store/DeskItemModel.h"
 #include "desktop/store/DeskItems.h"
+#include "desktop/store/DeskPageItems.h"
 #include "desktop/store/GridFunctions.h"
 #include "desktop/store/Desktop.h"
 #include "desktop/store/NERows.h"
@@ -388,19 +390,86 @@ void FinishCabinetList(TDesktop& desk, const TCabinetList& list)
 
 namespace {
 
-void RenameItems(TDeskItemModel& items, int kind, int id, const std::string& name)
+// The rows of the items of one kind whose location is the id.
+std::vector<int> RowsShowing(const TDeskItemModel& items, int kind, int id)
 {
+    std::vector<int> rows;
     const std::string location = std::to_string(id);
     for (int row = items.FindRow(kind, location); row > 0; row = items.FindRow(kind, location, row + 1))
+        rows.push_back(row);
+    return rows;
+}
+
+// The items of the tile or NE take its new name on screen and in their
+// stored rows (DeskItems' Alias), so that the name survives a restart.
+void RenameItems(TDesktop& desk, TDeskItemModel& items, int kind, int id, const std::string& name)
+{
+    for (int row : RowsShowing(items, kind, id)) {
+        if (items.Item(row).Caption == name)
+            continue;
         items.SetCaption(row, name);
+        // An item not stored yet keeps its caption on screen only.
+        if (items.Item(row).DeskId > 0)
+            SaveDeskItem(desk, items, row, false);
+    }
+}
+
+// The items of the listed tiles or NEs are removed with their targets and
+// lines, last row first; the shared tile rows stay as the other copy left them.
+void RemoveItems(TDesktop& desk, TDeskItemModel& items, TDeskLineModel* lines, int kind, const std::vector<int>& ids)
+{
+    for (int row = items.Count(); row >= 1; --row) {
+        const TDeskItem& item = items.Item(row);
+        if (item.Kind != kind)
+            continue;
+        int id = 0;
+        try {
+            id = item.LocationId();
+        } catch (const std::logic_error&) {
+            continue;  // a location that is no id names no tile or NE
+        }
+        if (std::find(ids.begin(), ids.end(), id) != ids.end())
+            DeleteDeskItem(desk, items, row, true, items.IsBench() ? nullptr : lines, TItemTile::Keep);
+    }
+}
+
+void AddShown(const TDeskItemModel& items, TShownIds& shown)
+{
+    for (int row = 1; row <= items.Count(); ++row) {
+        const TDeskItem& item = items.Item(row);
+        if (item.Kind != dkTile && item.Kind != dkNE)
+            continue;
+        try {
+            (item.Kind == dkTile ? shown.Tiles : shown.NEs).push_back(item.LocationId());
+        } catch (const std::logic_error&) {
+        }
+    }
 }
 
 }  // namespace
 
-void CaptionsFollowRenames(TDesktop& desk, TDeskItemModel& items)
+void DeskItemsFollowStore(TDesktop& desk, TDeskItemModel& items, TDeskLineModel* lines)
 {
-    QObject::connect(&desk.Events(), &TStoreEvents::TileRenamed, &items,
-                     [&items](int tileId, const std::string& name) { RenameItems(items, dkTile, tileId, name); });
-    QObject::connect(&desk.Events(), &TStoreEvents::NERenamed, &items,
-                     [&items](int neId, const std::string& name) { RenameItems(items, dkNE, neId, name); });
+    TStoreEvents& events = desk.Events();
+    TDesktop* context = &desk;
+    QObject::connect(&events, &TStoreEvents::TileRenamed, &items,
+                     [context, &items](int tileId, const std::string& name, TChangeOrigin) {
+                         RenameItems(*context, items, dkTile, tileId, name);
+                     });
+    QObject::connect(&events, &TStoreEvents::NERenamed, &items,
+                     [context, &items](int neId, const std::string& name, TChangeOrigin) {
+                         RenameItems(*context, items, dkNE, neId, name);
+                     });
+    // An NE deleted in this copy leaves its items; one gone in another copy takes them along.
+    QObject::connect(&events, &TStoreEvents::NEsRemoved, &items,
+                     [context, &items, lines](const std::vector<int>& ids, TChangeOrigin origin) {
+                         if (origin == TChangeOrigin::OtherCopy)
+                             RemoveItems(*context, items, lines, dkNE, ids);
+                     });
+    QObject::connect(&events, &TStoreEvents::TilesRemoved, &items,
+                     [context, &items, lines](const std::vector<int>& ids, TChangeOrigin) {
+                         RemoveItems(*context, items, lines, dkTile, ids);
+                     });
+    QObject::connect(&events, &TStoreEvents::ShownIdsWanted, &items,
+                     [&items](TShownIds& shown) { AddShown(items, shown); });
 }

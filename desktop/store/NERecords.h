@@ -9,6 +9,7 @@
 
 class TDesktop;
 class TDeskItemModel;
+class TDeskLineModel;
 
 // The texts of the two NEs the program keeps for itself.
 inline constexpr const char* kMyKnowledgeElements = "My Knowledge Elements";
@@ -68,6 +69,10 @@ void FinishCabinetList(TDesktop& desk, const TCabinetList& list);
 // announced by "Adding Tile" and its caption; the items then point at the copies.
 void MoveBenchTilesToMyBench(TDesktop& desk, TDeskItemModel& bench, int myBenchId);
 
-// The captions of a page's tile and NE items follow the renames of their
-// tiles (TileRenamed) and NEs (NERenamed) for as long as the page's items live.
-void CaptionsFollowRenames(TDesktop& desk, TDeskItemModel& items);
+// The tile and NE items of a page (the bench, or the desktop page shown with
+// its lines) follow the store for as long as they live: a rename of their
+// tile or NE (TileRenamed, NERenamed, in this copy or another) gives them the
+// new caption on screen and in their stored rows; a tile or NE gone in
+// another copy (TilesRemoved, NEsRemoved from another copy) takes its items
+// along. They answer ShownIdsWanted with their tiles and NEs.
+void DeskItemsFollowStore(TDesktop& desk, TDeskItemModel& items, TDeskLineModel* lines = nullptr);

@@ -19,6 +19,7 @@
 #include "desktop/store/DeskItems.h"
 #include "desktop/store/DeskCopies.h"
 #include "desktop/store/Desktop.h"
+#include "desktop/store/NERecords.h"
 #include "desktop/store/Thumbnails.h"
 #include "desktop/store/WebSessions.h"
 #include "desktop/ui/drag/DragService.h"
@@ -67,6 +68,11 @@ TBenchView::TBenchView(TDesktop& desk, TDeskItemModel& bench, QWidget* benchMain
     : TDeskItemsView(desk, bench, benchMain, parent), benchTop_(benchTop)
 {
     setObjectName("BenchView");
+    // The bench's items follow their renamed tiles and NEs, on screen and
+    // stored; a new "My Bench" takes the bench's tiles.
+    DeskItemsFollowStore(desk, bench);
+    connect(&desk.Events(), &TStoreEvents::MyBenchCreated, this,
+            [&desk, &bench](int id) { MoveBenchTilesToMyBench(desk, bench, id); });
     AnimateTileTimer = new QTimer(this);
     AnimateTileTimer->setObjectName("AnimateTileTimer");
     AnimateTileTimer->setInterval(50);

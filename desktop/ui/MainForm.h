@@ -113,7 +113,6 @@ class DdeServerConv;
 class TBenchView;
 class TDeskKeyPreview;
 class TDeskItemModel;
-struct TRefreshTargets;
 class TMediaPreviewQueue;
 class TOurViewer;
 class TScrapSheetViewer;
@@ -165,8 +164,6 @@ public:
     void DefaultHandler(unsigned message, std::intptr_t wParam, std::intptr_t lParam);
     void WMMYMessage(std::intptr_t lParam);
     void KelvoActivate();
-    // The bench and the desktop page shown, which the refresh brings up to date.
-    TRefreshTargets RefreshTargets() const;
 
     // --- Bench, link-file intake and DDE server (intake) ---
     void KelvoServerExecuteMacro(platform::dde::DdeServerConv& sender, const std::vector<std::string>& lines);

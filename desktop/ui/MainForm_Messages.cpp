@@ -44,17 +44,6 @@ void TMainForm::WMMYMessage(std::intptr_t lParam)
     }
 }
 
-TRefreshTargets TMainForm::RefreshTargets() const
-{
-    TRefreshTargets targets;
-    targets.Bench = BenchItems;
-    if (DesktopPage) {
-        targets.Page = DesktopPage->GridData;
-        targets.PageLines = DesktopPage->GridConnLines;
-    }
-    return targets;
-}
-
 void TMainForm::KelvoActivate()
 {
     if (Desk.StartingUp || startupFailed_)
@@ -64,13 +53,13 @@ void TMainForm::KelvoActivate()
         WriteActivityLog(Desk, "Refreshing Tiles");
         Desk.Data().TileSearch.Refresh();
         Desk.Data().StriptoFile_Ref.Refresh();
-        RefreshAfterTileChange(Desk, RefreshTargets());
+        RefreshAfterTileChange(Desk);
     }
     if (NEsChangedAt != 0) {
         NEsChangedAt = 0;
         WriteActivityLog(Desk, "Refreshing NEs");
         Desk.Data().NESearch.Refresh();
-        RefreshAfterNEChange(Desk, RefreshTargets());
+        RefreshAfterNEChange(Desk);
         ApplyRemoteCabinetChanges(Desk);
     }
 }

@@ -45,6 +45,7 @@ void TMainForm::InstallNETrees()
     for (TKelvoTreeView* tree : SpillTree)
         CabinetsPage->AttachTree(tree);
     CabinetsPage->SpillLineNE = [this](int line) { return SpillPage->SpillLineNE(line); };
+    CabinetsPage->FillSpillLine = [this](int ne, int line) { SpillPage->FillSpillLine(ne, line, false); };
     CabinetsPage->SetSpillLineNE = [this](int line, int ne) {
         if (line < 1 || line > 5)
             return;
@@ -54,11 +55,6 @@ void TMainForm::InstallNETrees()
     };
     CabinetsPage->AttachDrops(*Drags);
     SpillPage->AttachDrags(*Drags);
-    // The desk and bench items follow renamed tiles and NEs; a new "My Bench" takes the bench's tiles.
-    CaptionsFollowRenames(Desk, *DesktopPage->GridData);
-    CaptionsFollowRenames(Desk, *BenchItems);
-    connect(&Desk.Events(), &TStoreEvents::MyBenchCreated, this,
-            [this](int id) { MoveBenchTilesToMyBench(Desk, *BenchItems, id); });
 }
 
 void TMainForm::SetupTileGrids()

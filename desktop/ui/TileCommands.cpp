@@ -24,7 +24,6 @@
 #include "platform/paths/Paths.h"
 #include "platform/vcl/Dialogs.h"
 #include "desktop/ui/trees/DeskViews.h"
-#include "desktop/ui/trees/SpillLinesHost.h"
 
 using desktop::components::TStringGrid;
 namespace vcl = platform::vcl;
@@ -205,7 +204,7 @@ void TTileCommands::CreatenewTileClick()
     }
     if (folder)
         vcl::ShowMessage("Folders cannot be imported as Tiles");
-    RefreshGridsShowingNE(desk_, neId);
+    emit desk_.Events().TilesOfNEChanged(neId);
 }
 
 std::string TTileCommands::NewTilesFolder() const
@@ -248,7 +247,8 @@ void TTileCommands::DeletethisTileClick()
     desk_.Data().DeleteWithCascade(tiles);
     WriteActivityLog(desk_, "Deleted Tile Id: " + std::to_string(tileId));
     RemoveGridRow(*grid, row);
-    RefreshCurrentTileGrid(desk_);
+    if (TileRowDeleted)
+        TileRowDeleted();
 }
 
 void TTileCommands::WindowsDragnDropTileListFMDragDrop(TStringGrid* target, const std::vector<std::string>& files)
@@ -267,11 +267,8 @@ void TTileCommands::WindowsDragnDropTileListFMDragDrop(TStringGrid* target, cons
             other = true;
         }
     }
-    const int tree = CurrentNETreeIndex(desk_);
-    FillTileGrid(desk_, neId, tree);
-    // A spill line shows the new tiles too.
-    if (TSpillLinesHost* spill = DeskViews(desk_).SpillLines; spill && tree >= 1 && tree <= 5)
-        spill->FillSpillLine(neId, tree, false);
+    // The tile list, and the spill lines that show the NE, show the new tiles.
+    emit desk_.Events().TilesOfNEChanged(neId);
     if (other)
         vcl::ShowMessage("Only files can be imported");
 }

@@ -10,6 +10,7 @@
 #include <QRect>
 
 #include <optional>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -77,6 +78,9 @@ public:
 
     // The views a tile opens in (none: a double-click opens nothing).
     TOpenTilesHost* TileViews = nullptr;
+    // After a tile's row left the grid: the spill view fills its current line
+    // again (the grid itself keeps what is left, down to its header alone).
+    std::function<void()> TileRowDeleted;
     // On CabGridTiles, CabGridTiles555 and SpillGridTiles: CreatenewTile, RenamethisTile, DeletethisTile.
     QMenu* PopupTileGrid = nullptr;
     // The same commands as MenuItem1, MenuItem2 and MenuItem5 (the spill view adds its own items).

@@ -194,7 +194,15 @@ TEST(NERecords, ANewBenchNEIsAnnouncedAndTakesTheBenchTiles)
     EXPECT_TRUE(log.lines.empty());
 }
 
-TEST(NERecords, ItemCaptionsFollowRenamedTilesAndNEs)
+// The Alias a desk item has stored; "(gone)" without its row.
+std::string StoredAlias(TDesktop& desk, int deskId)
+{
+    auto& rows = desk.Data().DeskItems;
+    rows.SetFiltered(false);
+    return rows.Locate("Id", deskId) ? rows.FieldByName("Alias").AsString() : "(gone)";
+}
+
+TEST(NERecords, ItemCaptionsFollowRenamedTilesAndNEsOnScreenAndStored)
 {
     StoreFixture store;
     const int cabinet = store.AddNE("Work", 0, 0);
@@ -205,16 +213,52 @@ TEST(NERecords, ItemCaptionsFollowRenamedTilesAndNEs)
         TDeskItem item;
         item.Kind = kind;
         item.Location = S(id);
+        item.Bounds = QRect(0, 0, 40, 40);
         item.Caption = "old";
-        page.Append(item, QImage());
+        AddSavedDeskItem(store.Desk(), page, item);
     }
-    CaptionsFollowRenames(store.Desk(), page);
+    DeskItemsFollowStore(store.Desk(), page);
     RenameNE(store.Desk(), cabinet, "Office");
     RenameTile(store.Desk(), tile, "Plan");
-    EXPECT_EQ(page.Item(1).Caption, "Office");
-    EXPECT_EQ(page.Item(2).Caption, "Plan");
-    EXPECT_EQ(page.Item(3).Caption, "old");  // a tile item whose id is the NE's
-    EXPECT_EQ(page.Item(4).Caption, "old");
+    const char* expected[] = {"Office", "Plan", "old", "old"};  // rows 3 and 4: the other kind with the same id
+    for (int row = 1; row <= 4; ++row) {
+        EXPECT_EQ(page.Item(row).Caption, expected[row - 1]) << row;
+        EXPECT_EQ(StoredAlias(store.Desk(), page.Item(row).DeskId), expected[row - 1]) << row;
+    }
+}
+
+// An NE deleted in this copy leaves its items; NEs and tiles gone in another
+// copy take their items along, with their stored rows.
+TEST(NERecords, ItemsOfNEsAndTilesGoneInAnotherCopyAreRemoved)
+{
+    StoreFixture store;
+    const int cabinet = store.AddNE("Work", 0, 0);
+    const int tile = store.AddTile(cabinet, "a.doc");
+    const int kept = store.AddTile(cabinet, "b.doc");
+    TDeskItemModel page(5);
+    const std::pair<int, int> items[] = {{dkNE, cabinet}, {dkTile, tile}, {dkTile, kept}};
+    for (const auto& [kind, id] : items) {
+        TDeskItem item;
+        item.Kind = kind;
+        item.Location = S(id);
+        item.Bounds = QRect(0, 0, 40, 40);
+        item.Caption = "old";
+        AddSavedDeskItem(store.Desk(), page, item);
+    }
+    const int neDeskId = page.Item(1).DeskId;
+    DeskItemsFollowStore(store.Desk(), page);
+    TShownIds shown;
+    emit store.Desk().Events().ShownIdsWanted(shown);
+    EXPECT_EQ(shown.NEs, std::vector<int>{cabinet});
+    EXPECT_EQ(shown.Tiles, (std::vector<int>{tile, kept}));
+
+    emit store.Desk().Events().NEsRemoved({cabinet}, TChangeOrigin::ThisCopy);
+    EXPECT_EQ(page.Count(), 3);
+    emit store.Desk().Events().NEsRemoved({cabinet}, TChangeOrigin::OtherCopy);
+    emit store.Desk().Events().TilesRemoved({tile}, TChangeOrigin::OtherCopy);
+    ASSERT_EQ(page.Count(), 1);
+    EXPECT_EQ(page.Item(1).LocationId(), kept);
+    EXPECT_EQ(StoredAlias(store.Desk(), neDeskId), "(gone)");
 }
 
 TEST(NERecords, ALongDeletionLetsEventsRunSaysHowFarItIsAndHoldsRequests)

@@ -71,7 +71,7 @@ void TDragDispatcher::RefreshGridsShowingNE(int neId)
     if (Spill && Spill->RefreshGridsShowingNE)
         Spill->RefreshGridsShowingNE(neId);
     else
-        ::RefreshGridsShowingNE(desk_, neId);
+        emit desk_.Events().TilesOfNEChanged(neId);
 }
 
 bool TDragDispatcher::SpillTileMove(int grid)

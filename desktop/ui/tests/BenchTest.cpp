@@ -386,7 +386,7 @@ TEST_F(Bench, ChangesOfAnotherCopyReachTheBenchAtTheNextRefresh)
     tiles.FieldByName("stop_time").SetAsFloat(45000);
     tiles.Post();
 
-    RefreshAfterTileChange(store_.Desk(), {.Bench = &bench_});
+    RefreshAfterTileChange(store_.Desk());
     ASSERT_EQ(bench_.Count(), 2);
     EXPECT_EQ(bench_.Item(1).Caption, "The Plan");
     EXPECT_EQ(Control(1)->KelvoLabel()->text(), "The Plan");

@@ -55,7 +55,19 @@ protected:
         reg.DeleteKey(startup::kProductKey);
         ASSERT_TRUE(reg.OpenKey(startup::kProductKey, true));
         reg.WriteString("FirstRun", "false");
+        StartWindow();
+    }
 
+    // The window closes as the program ends, and the program starts again on
+    // the same folder and store with a new context.
+    void Restart()
+    {
+        StopWindow();
+        StartWindow();
+    }
+
+    void StartWindow()
+    {
         desk_ = std::make_unique<TDesktop>(session_);
         form_ = std::make_unique<TMainForm>(*desk_);
         settings_ = std::make_unique<TSettingsForm>(form_.get());
@@ -65,13 +77,18 @@ protected:
         ASSERT_TRUE(kelvo::test::WaitUntil([this] { return !desk_->StartingUp; })) << "the start-up did not end";
     }
 
-    void TearDown() override
+    void StopWindow()
     {
         form_->close();
         form_->SettingsForm = nullptr;
         settings_.reset();
         form_.reset();
         desk_.reset();
+    }
+
+    void TearDown() override
+    {
+        StopWindow();
         std::filesystem::current_path(previousFolder_);
     }
 

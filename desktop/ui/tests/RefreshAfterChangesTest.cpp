@@ -7,9 +7,15 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTest>
 
+#include <fstream>
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "desktop/components/KelvoDeskImage.h"
@@ -21,9 +27,12 @@
 #include "desktop/store/DeskLines.h"
 #include "desktop/store/DeskPageItems.h"
 #include "desktop/store/Desktop_Constants.h"
+#include "desktop/store/NERows.h"
+#include "desktop/store/StoreEvents.h"
 #include "desktop/store/tests/StoreFixture.h"
 #include "desktop/ui/BenchView.h"
 #include "desktop/ui/DeskItemsView.h"
+#include "desktop/ui/TileCommands.h"
 #include "desktop/ui/views/DeskPageView.h"
 #include "desktop/ui/tests/FrameFixture.h"
 #include "desktop/ui/trees/DeskViews.h"
@@ -176,7 +185,7 @@ protected:
     void RefreshNEs()
     {
         Desk().Data().NESearch.Refresh();
-        RefreshAfterNEChange(Desk(), Form().RefreshTargets());
+        RefreshAfterNEChange(Desk());
     }
     static std::string Text(QWidget* label) { return label->property("text").toString().toStdString(); }
 
@@ -401,5 +410,261 @@ TEST_F(RefreshAfterChanges, TitlesShowTheFirstCharactersOfARenamedNE)
     EXPECT_EQ(Text(Spill().Lines[1].Title), "A much longer name than before");
     EXPECT_EQ(Spill().SpillLineNE(2), ne);
 }
+
+// A tile renamed in this window from the tile list's menu takes its name in
+// both tile lists, on the spill line, and on the bench on screen and stored.
+TEST_F(RefreshAfterChanges, ATileRenamedFromTheTileListTakesItsNameInEveryView)
+{
+    const int plans = AddNE("Plans");
+    const int plan = AddTile(plans, "Plan.doc");
+    ShowSpillLines({0, plans, 0, 0, 0});
+    FillTileGrid(Desk(), plans, 2);
+    ShowInCabinetList(plans);
+    const int benchRow = Put(Bench(), dkTile, plan, 0, "Plan.doc");
+    Form().SwitchView(ViewId::Cabinets);
+
+    TStringGrid& grid = *Cabinets().CabGridTiles;
+    const QPointF p = grid.CellRect(4, 1).center();
+    QMouseEvent press(QEvent::MouseButtonPress, p, grid.viewport()->mapToGlobal(p), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(grid.viewport(), &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, p, grid.viewport()->mapToGlobal(p), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(grid.viewport(), &release);
+    dialogs_.QueueInput(std::string("The Plan"));
+    Form().TileCommands->PopupTileGrid->findChild<QAction*>("RenamethisTile")->trigger();
+
+    EXPECT_EQ(Cabinets().CabGridTiles->Cells(4, 1), "The Plan");
+    EXPECT_EQ(Spill().SpillGridTiles->Cells(4, 1), "The Plan");
+    EXPECT_EQ(Spill().Lines[1].FileList->Cells(4, 1), "The Plan");
+    EXPECT_EQ(Bench().Item(benchRow).Caption, "The Plan");
+    EXPECT_EQ(Label(Form().BenchView, benchRow), "The Plan");
+    EXPECT_EQ(StoredAlias(Bench().Item(benchRow).DeskId), "The Plan");
+}
+
+// --- One road for a change of this copy and of another copy ---
+
+enum class TChange { Rename, RenameInPlace, Delete, NewTile };
+
+struct TChangeCase {
+    const char* name;
+    TChange change;
+    TChangeOrigin origin;
+};
+
+std::ostream& operator<<(std::ostream& out, const TChangeCase& c) { return out << c.name; }
+
+// An NE "Topic" made from the cabinet tree's NE menu, with one tile, shown in
+// every view: the cabinet tree, configuration tree 6, the cabinet tile list,
+// spill line 2 and the spill tile list, an NE item on the bench and on the
+// desktop page. Then a rename, a delete or a new tile, made in this window as
+// a user makes it or by another copy, reaches every view that shows it and
+// the stored captions, and what is stored comes back after a restart.
+class ChangesReachEveryView : public RefreshAfterChanges, public ::testing::WithParamInterface<TChangeCase> {
+protected:
+    // A right-click on the NE's node of the cabinet tree, then the NE menu's item.
+    void Choose(int neId, QAction* item)
+    {
+        desktop::components::TKelvoTreeView* tree = Cabinets().CabTree;
+        desktop::components::TTreeNode* node = FindNENode(tree, neId);
+        ASSERT_NE(node, nullptr) << "no node of NE " << neId;
+        tree->scrollToItem(node);
+        const QPoint at = tree->visualItemRect(node).center();
+        QTest::mousePress(tree->viewport(), Qt::RightButton, Qt::NoModifier, at);
+        QTest::mouseRelease(tree->viewport(), Qt::RightButton, Qt::NoModifier, at);
+        if (!Cabinets().PopupNETree->isVisible()) {
+            QContextMenuEvent request(QContextMenuEvent::Mouse, at, tree->viewport()->mapToGlobal(at));
+            QApplication::sendEvent(tree->viewport(), &request);
+        }
+        ASSERT_TRUE(Cabinets().PopupNETree->isVisible());
+        Cabinets().PopupNETree->hide();
+        item->trigger();
+    }
+    // F2 on the NE's node, the new text typed over the old one, Return.
+    void EditInPlace(int neId, const QString& text)
+    {
+        desktop::components::TKelvoTreeView* tree = Cabinets().CabTree;
+        desktop::components::TTreeNode* node = FindNENode(tree, neId);
+        ASSERT_NE(node, nullptr);
+        tree->SetSelected(node);
+        tree->setCurrentItem(node);
+        tree->setFocus();
+        QTest::keyClick(tree, Qt::Key_F2);
+        QLineEdit* editor = nullptr;
+        for (QLineEdit* line : tree->viewport()->findChildren<QLineEdit*>())
+            if (line->isVisible())
+                editor = line;
+        ASSERT_NE(editor, nullptr) << "F2 opened no editor";
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(editor, Qt::Key_Delete);
+        QTest::keyClicks(editor, text);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QApplication::processEvents();
+    }
+    // A press on the cabinet tile list, then its menu's "Create new Tile(s)" with the file chosen.
+    void CreateTileFromTheTileList(const std::string& file)
+    {
+        TStringGrid& grid = *Cabinets().CabGridTiles;
+        const QPointF p = grid.CellRect(4, 1).center();
+        QMouseEvent press(QEvent::MouseButtonPress, p, grid.viewport()->mapToGlobal(p), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(grid.viewport(), &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, p, grid.viewport()->mapToGlobal(p), Qt::LeftButton,
+                            Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(grid.viewport(), &release);
+        dialogs_.QueueFiles(std::vector<std::string>{file});
+        Form().TileCommands->PopupTileGrid->findChild<QAction*>("CreatenewTile")->trigger();
+    }
+    // The other copy adds a tile like another one, with a name and an id of its own.
+    void OtherAddsTileLike(int like, const std::string& name)
+    {
+        auto table = OtherTable("Address_File_Association");
+        ASSERT_TRUE(table->Locate("ID", like));
+        std::vector<platform::db::TValue> values;
+        for (int i = 0; i < table->FieldCount(); ++i)
+            values.push_back(table->Fields(i).Value());
+        table->Append();
+        for (int i = 0; i < table->FieldCount(); ++i)
+            table->Fields(i).SetValue(values[static_cast<size_t>(i)]);
+        table->FieldByName("ID").SetAsInteger(like + 100000);
+        table->FieldByName("file_long_name").SetAsString(name);
+        table->FieldByName("Alias").SetAsString(name);
+        // After the other, not stacked under it.
+        table->FieldByName("Order").SetAsInteger(table->FieldByName("Order").AsInteger() + 1);
+        table->Post();
+    }
+    // The text of the NE's node in a tree; "(none)" without one.
+    std::string NodeText(int treeIndex, int ne)
+    {
+        desktop::components::TTreeNode* node = FindNENode(DeskViews(Desk()).NETreeTable[treeIndex], ne);
+        return node ? node->text(0).toStdString() : "(none)";
+    }
+    static std::vector<std::string> Names(const TStringGrid& grid, int col)
+    {
+        std::vector<std::string> names;
+        for (int row = 1; row < grid.RowCount(); ++row)
+            names.push_back(grid.Cells(col, row).toStdString());
+        return names;
+    }
+    // The caption of the bench's NE item of the NE; "(gone)" without one.
+    std::string BenchCaption(int ne)
+    {
+        const int row = Bench().FindRow(dkNE, std::to_string(ne));
+        return row > 0 ? Bench().Item(row).Caption : "(gone)";
+    }
+};
+
+TEST_P(ChangesReachEveryView, InEveryViewAndStoredAndAfterARestart)
+{
+    const TChangeCase& c = GetParam();
+    const bool here = c.origin == TChangeOrigin::ThisCopy;
+    Form().SwitchView(ViewId::Cabinets);
+    dialogs_.QueueInput(std::string("Topic"));
+    Choose(cabinet_, Cabinets().CreateanewKnowledgeElemeent1);
+    const TNERows rows = TNERows::Read(Desk());
+    int topic = 0;
+    for (const TNERow& row : rows.Rows())
+        if (row.name == "Topic" && row.Live())
+            topic = row.ID;
+    ASSERT_GT(topic, 0);
+    const int plan = AddTile(topic, "Plan.doc");
+    ShowSpillLines({0, topic, 0, 0, 0});
+    FillTileGrid(Desk(), topic, 2);
+    ShowInCabinetList(topic);
+    ASSERT_EQ(NodeText(kFirstConfigTree, topic), "Topic");
+    const int benchDeskId = Bench().Item(Put(Bench(), dkNE, topic, 0, "Topic")).DeskId;
+    const int pageDeskId = PageItems().Item(Put(PageItems(), dkNE, topic, 10, "Topic")).DeskId;
+    Form().SwitchView(ViewId::Cabinets);
+
+    const std::string newTile = (Folder() / "New").string();
+    std::ofstream(newTile) << "new";
+    switch (c.change) {
+    case TChange::Rename:
+        if (here) {
+            dialogs_.QueueInput(std::string("Renamed Subject"));
+            Choose(topic, Cabinets().RenamethisKnowledgeElement1);
+        } else {
+            OtherSets("Address", topic, "ne_long_name", "Renamed Subject");
+            NoteAndActivate(ChangeNE);
+        }
+        break;
+    case TChange::RenameInPlace:
+        EditInPlace(topic, "Renamed Subject");
+        break;
+    case TChange::Delete:
+        if (here) {
+            Choose(topic, Cabinets().DeletethisKnowledgeElement1);
+        } else {
+            OtherDeletesNE(topic);
+            NoteAndActivate(ChangeNE);
+        }
+        break;
+    case TChange::NewTile:
+        if (here) {
+            CreateTileFromTheTileList(newTile);
+        } else {
+            OtherAddsTileLike(plan, "New");
+            NoteAndActivate(ChangeTile);
+        }
+        break;
+    }
+
+    const bool renamed = c.change == TChange::Rename || c.change == TChange::RenameInPlace;
+    const bool deleted = c.change == TChange::Delete;
+    const std::string name = renamed ? "Renamed Subject" : "Topic";
+    // The trees: the cabinet tree is filled again as the cabinet list is read
+    // again after another copy's NE change; a configuration tree keeps what
+    // it showed until it is filled again.
+    EXPECT_EQ(NodeText(kCabTreeIndex, topic), deleted ? "(none)" : name);
+    EXPECT_EQ(NodeText(kFirstConfigTree, topic), deleted ? (here ? "(none)" : "Topic") : here ? name : "Topic");
+    // The titles: a deleted NE's tile-list titles keep their text, its spill
+    // line is emptied. The cabinet tile list shows the NE still unless its
+    // change moved it: a local delete lists the node before the deleted one
+    // ("My Bench"); after another copy's NE change the cabinet tree is filled
+    // again and the list shows its cabinet.
+    const bool cabinetListMoved = (deleted && here) || (c.change != TChange::NewTile && !here);
+    EXPECT_EQ(Text(Cabinets().TileListTitle), !cabinetListMoved ? name : here ? "My Bench" : "My Knowledge Element");
+    EXPECT_EQ(Text(Spill().SpillNEName), name);
+    EXPECT_EQ(Text(Spill().Lines[1].Title), deleted ? "" : name);
+    EXPECT_EQ(Spill().SpillLineNE(2), deleted ? 0 : topic);
+    // The tile lists and the spill line.
+    const std::vector<std::string> tiles =
+        c.change == TChange::NewTile ? std::vector<std::string>{"Plan.doc", "New"} : std::vector<std::string>{"Plan.doc"};
+    if (!cabinetListMoved)
+        EXPECT_EQ(Names(*Cabinets().CabGridTiles, 4), tiles);
+    if (!deleted) {
+        EXPECT_EQ(Names(*Spill().SpillGridTiles, 4), tiles);
+        EXPECT_EQ(Names(*Spill().Lines[1].FileList, 4), tiles);
+    }
+    // The desk items on screen and stored: a local delete leaves them, another copy's takes them along.
+    const bool itemsGone = deleted && !here;
+    EXPECT_EQ(BenchCaption(topic), itemsGone ? "(gone)" : name);
+    EXPECT_EQ(StoredAlias(benchDeskId), itemsGone ? "(gone)" : name);
+    EXPECT_EQ(StoredAlias(pageDeskId), itemsGone ? "(gone)" : name);
+    if (!itemsGone) {
+        EXPECT_EQ(Label(Form().BenchView, Bench().FindRow(dkNE, std::to_string(topic))), name);
+        EXPECT_EQ(PageItems().Item(1).Caption, name);
+        EXPECT_EQ(Label(Form().DesktopPage->ItemsView, 1), name);
+    }
+
+    // After a restart the bench shows what was stored, and the tile list the NE's tiles.
+    Restart();
+    EXPECT_EQ(BenchCaption(topic), itemsGone ? "(gone)" : name);
+    if (!deleted) {
+        FillTileGrid(Desk(), topic, kCabTreeIndex);
+        EXPECT_EQ(Names(*Cabinets().CabGridTiles, 4), tiles);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , ChangesReachEveryView,
+    ::testing::Values(TChangeCase{"RenameFromTheMenu", TChange::Rename, TChangeOrigin::ThisCopy},
+                      TChangeCase{"RenameInPlace", TChange::RenameInPlace, TChangeOrigin::ThisCopy},
+                      TChangeCase{"RenameByAnotherCopy", TChange::Rename, TChangeOrigin::OtherCopy},
+                      TChangeCase{"DeleteFromTheMenu", TChange::Delete, TChangeOrigin::ThisCopy},
+                      TChangeCase{"DeleteByAnotherCopy", TChange::Delete, TChangeOrigin::OtherCopy},
+                      TChangeCase{"NewTileFromTheTileList", TChange::NewTile, TChangeOrigin::ThisCopy},
+                      TChangeCase{"NewTileByAnotherCopy", TChange::NewTile, TChangeOrigin::OtherCopy}),
+    [](const ::testing::TestParamInfo<TChangeCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -2,8 +2,8 @@
 // TDeskViews: the window's side of a context: the twenty NE trees by index
 // (NETreeTable), the tile grid the tile commands act on, and the hosts
 // through which the tree, cabinet and tile-grid procedures reach the views.
-// The store knows none of it: the trees, tabs and tile grids follow the
-// store's events (NE created, renamed, removed; tiles of an NE changed). There is one per TDesktop, made when
+// The store knows none of it, and none of it follows the store: each view
+// follows the store's events itself. There is one per TDesktop, made when
 // first asked for and gone with the context, so a test's context starts
 // with none of the window's state.
 
@@ -24,12 +24,10 @@ class TCabinetsHost;
 inline constexpr int kSearchTilesGridTag = 4;
 inline constexpr int kSearchNEsGridTag = 5;
 class TTileListHost;
-class TSpillLinesHost;
 
 class TDeskViews : public QObject {
     Q_OBJECT
 public:
-    // Follows the events of the context's store.
     explicit TDeskViews(TDesktop& desk);
 
     // The NE trees by index (NETrees.h); an empty place holds none.
@@ -50,8 +48,6 @@ public:
     // The NE id in column 0 of the current row of SearchNEsGrid: the NE that
     // a drag from the search window carries. 0 when there is none.
     int SearchNEId() const;
-    // The spill view's lines; none without a spill view.
-    TSpillLinesHost* SpillLines = nullptr;
     // The tree whose NE command is changing the store (-1 for none): that
     // command puts its own tree right, the others follow the store's events.
     int ActingTree = -1;
@@ -68,9 +64,6 @@ signals:
     void TileListFilled(int neId);
     // Whether going up one level makes sense for the tree a tile grid was filled from.
     void UpOneLevelEnabled(bool enabled);
-
-private:
-    void FollowStore(TDesktop& desk);
 };
 
 // Marks a tree as the acting one while an NE command changes the store.

@@ -1,6 +1,5 @@
 #include "desktop/ui/trees/NETrees.h"
 
-#include <algorithm>
 #include <unordered_set>
 
 #include "desktop/components/KelvoTreeView.h"
@@ -8,7 +7,6 @@
 #include "desktop/store/Desktop.h"
 #include "desktop/store/NERows.h"
 #include "desktop/ui/trees/DeskViews.h"
-#include "desktop/ui/trees/SpillLinesHost.h"
 
 using desktop::components::TKelvoTreeView;
 using desktop::components::TTreeNode;
@@ -213,112 +211,4 @@ void ClearTree(TDesktop& desk, int index)
     host.SetTreePopup(tree, false);
     if (IsConfigTree(index))
         host.EnableTreeDropTarget(index, false);
-}
-
-namespace {
-
-// Removes the first node after the top whose NE is the id.
-void RemoveNENode(TKelvoTreeView* tree, int id)
-{
-    if (TTreeNode* node = FindNENode(tree, id, true))
-        node->Delete();
-}
-
-}  // namespace
-
-void PurgeNEsFromViews(TDesktop& desk, int own, const std::vector<int>& list)
-{
-    auto listed = [&](int id) { return std::find(list.begin(), list.end(), id) != list.end(); };
-    if (own != kCabTreeIndex)
-        if (TKelvoTreeView* cabTree = NETree(desk, kCabTreeIndex))
-            for (int id : list)
-                RemoveNENode(cabTree, id);
-    for (int index = kFirstSpillTree; index <= kLastConfigTree; ++index)
-        if (index != own && NETree(desk, index) && listed(NETree(desk, index)->NE_Id()))
-            ClearTree(desk, index);
-    // A spill line that shows a removed NE is emptied with its tree.
-    if (TSpillLinesHost* lines = DeskViews(desk).SpillLines)
-        for (int line = 1; line <= 5; ++line)
-            if (const int ne = lines->SpillLineNE(line); ne > 0 && listed(ne))
-                lines->ClearSpillLine(line);
-    for (int index = kFirstConfigTree; index <= kLastConfigTree; ++index) {
-        TKelvoTreeView* other = NETree(desk, index);
-        if (index == own || !other || other->NE_Id() == 0)
-            continue;
-        for (int id : list)
-            RemoveNENode(other, id);
-    }
-}
-
-namespace {
-
-// Takes a node out of a tree and puts its children in its place, as deleting
-// one NE alone moves its children up a level.
-void LiftChildren(TTreeNode* node, int newParentId)
-{
-    TTreeNode* parent = node->Parent();
-    if (!parent)
-        return;
-    const QList<QTreeWidgetItem*> children = node->takeChildren();
-    for (QTreeWidgetItem* child : children)
-        if (TNENode* ne = NodeNE(static_cast<TTreeNode*>(child)))
-            ne->Parent_Id = newParentId;
-    parent->insertChildren(parent->indexOfChild(node) + 1, children);
-    node->Delete();
-}
-
-// Empties the first tree of first..last but `own` whose root is the NE.
-void ClearFirstRootedTree(TDesktop& desk, int first, int last, int own, int id)
-{
-    for (int index = first; index <= last; ++index) {
-        if (index != own && NETree(desk, index) && NETree(desk, index)->NE_Id() == id) {
-            ClearTree(desk, index);
-            return;
-        }
-    }
-}
-
-}  // namespace
-
-void ShowNELiftedOut(TDesktop& desk, int own, int id, int parentId)
-{
-    if (own != kCabTreeIndex)
-        if (TTreeNode* node = FindNENode(NETree(desk, kCabTreeIndex), id, true))
-            LiftChildren(node, parentId);
-    ClearFirstRootedTree(desk, kFirstSpillTree, kLastSpillTree, own, id);
-    if (TSpillLinesHost* lines = DeskViews(desk).SpillLines)
-        for (int line = 1; line <= 5; ++line)
-            if (lines->SpillLineNE(line) == id)
-                lines->ClearSpillLine(line);
-    ClearFirstRootedTree(desk, kFirstConfigTree, kLastConfigTree, own, id);
-    for (int index = kFirstConfigTree; index <= kLastConfigTree; ++index) {
-        TKelvoTreeView* tree = NETree(desk, index);
-        if (index == own || !tree || tree->NE_Id() == 0)
-            continue;
-        if (TTreeNode* node = FindNENode(tree, id, true))
-            LiftChildren(node, parentId);
-    }
-}
-
-void ShowRenamedNE(TDesktop& desk, int id, const std::string& name)
-{
-    const QString caption = QString::fromStdString(name);
-    for (int index = kCabTreeIndex; index <= kLastConfigTree; ++index) {
-        TKelvoTreeView* tree = NETree(desk, index);
-        if (!tree || tree->NE_Id() == 0)
-            continue;
-        for (TTreeNode* node = tree->GetFirstNode(); node; node = node->GetNext()) {
-            if (TNENode* record = NodeNE(node); record && record->ID == id) {
-                node->SetText(caption);
-                record->name = name;
-            }
-        }
-    }
-    if (TSpillLinesHost* lines = DeskViews(desk).SpillLines)
-        lines->SetNETitles(id, name);
-    // The cabinet's tab (the store has renamed its CabGrid row).
-    TCabinetsHost* host = DeskViews(desk).CabinetsHostOfWindow;
-    const int row = desk.CabGrid.FindRow(1, std::to_string(id), 0);
-    if (host && row >= 0 && row < desk.CabGrid.RowCount() - 1 && row < host->CabinetTabCount())
-        host->SetCabinetTabCaption(row, name);
 }

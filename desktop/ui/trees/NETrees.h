@@ -64,16 +64,3 @@ void FillNESubtree(TDesktop& desk, desktop::components::TTreeNode* node, int par
 void RefreshTreesShowingNE(TDesktop& desk, int id, int except);
 // Empties a tree: no nodes, NE_Id 0, no popup; trees 6..17 lose their Explorer drop target.
 void ClearTree(TDesktop& desk, int index);
-
-// --- The trees' answers to the store's events; `own` is the index of the
-// tree whose command changed the store (-1 for none), which it puts right itself ---
-
-// NEs were removed: their nodes go from tree 0 and the configuration trees,
-// and the spill and configuration trees they root are emptied.
-void PurgeNEsFromViews(TDesktop& desk, int own, const std::vector<int>& list);
-// An NE was deleted alone: its node in tree 0 and in the configuration trees
-// gives way to its children; the first spill tree and the first
-// configuration tree it roots are emptied.
-void ShowNELiftedOut(TDesktop& desk, int own, int id, int parentId);
-// An NE was renamed: its nodes in trees 0 to 17 and its cabinet tab take the name.
-void ShowRenamedNE(TDesktop& desk, int id, const std::string& name);

@@ -18,7 +18,6 @@
 #include "desktop/store/TileRecords.h"
 #include "desktop/ui/trees/Cabinets.h"
 #include "desktop/ui/trees/DeskViews.h"
-#include "desktop/ui/trees/SpillLinesHost.h"
 
 using desktop::components::TStringGrid;
 using platform::vcl::RgbToColor;
@@ -180,31 +179,51 @@ void FillTileGrid(TDesktop& desk, int neId, int treeIndex)
     emit views.TileListFilled(neId);
 }
 
-void RefreshCurrentTileGrid(TDesktop& desk)
+void RefillTileList(TDesktop& desk, int neId, int treeIndex, int gridTag)
 {
-    TSpillLinesHost* spill = DeskViews(desk).SpillLines;
-    if (!spill)
+    if (neId <= 0)
         return;
-    const int line = CurrentNETreeIndex(desk);
-    const int neId = SpillTileListNE(desk);
-    if (line >= 1 && line <= 5 && neId > 0)
-        spill->FillSpillLine(neId, line, false);
+    auto& nes = desk.Data().NESearch;
+    if (nes.Locate("ID", neId) && nes.FieldByName("stop_time").AsFloat() == 0) {
+        FillTileGrid(desk, neId, treeIndex);
+        return;
+    }
+    if (!desk.TileGridsReady)
+        return;
+    if (TStringGrid* grid = TileListGrid(desk, gridTag))
+        FillTileRows(desk, *grid, neId);
 }
 
-void RefreshGridsShowingNE(TDesktop& desk, int neId)
+namespace {
+
+// The colour of the tree whose NE a tile list shows.
+constexpr platform::vcl::TColor kHighlightedTree = platform::vcl::RgbToColor(239, 244, 235);
+// The notebook pages of the cabinet view and the spill view.
+constexpr int kCabinetViewPage = 2;
+constexpr int kSpillViewPage = 8;
+
+}  // namespace
+
+TKeepShownTileLists::TKeepShownTileLists(TDesktop& desk)
+    : desk_(desk),
+      cabinetTree_(DeskViews(desk).CabinetTileListTree),
+      spillTree_(DeskViews(desk).SpillTileListTree),
+      currentTree_(CurrentNETreeIndex(desk)),
+      currentTileGrid_(DeskViews(desk).CurrentTileGrid)
 {
-    if (const TTileListHost* list = DeskViews(desk).CabinetTileList; list && list->TileListNE() == neId)
-        FillTileGrid(desk, neId, 0);
-    TSpillLinesHost* spill = DeskViews(desk).SpillLines;
-    if (!spill || neId <= 0)
-        return;
-    for (int line = 1; line <= 5; ++line) {
-        if (spill->SpillLineNE(line) != neId)
-            continue;
-        spill->FillSpillLine(neId, line, false);
-        if (spill->IsCurrentSpillLine(line))
-            FillTileGrid(desk, neId, line);
-    }
+}
+
+TKeepShownTileLists::~TKeepShownTileLists()
+{
+    TDeskViews& views = DeskViews(desk_);
+    views.CabinetTileListTree = cabinetTree_;
+    views.SpillTileListTree = spillTree_;
+    SetCurrentNETree(desk_, currentTree_);
+    views.CurrentTileGrid = currentTileGrid_;
+    const int page = views.CabinetsHostOfWindow ? views.CabinetsHostOfWindow->NotebookPage() : -1;
+    const int tree = page == kCabinetViewPage ? cabinetTree_ : page == kSpillViewPage ? spillTree_ : -1;
+    if (tree >= 0 && views.NETreeTable[static_cast<size_t>(tree)])
+        views.NETreeTable[static_cast<size_t>(tree)]->SetColor(kHighlightedTree);
 }
 
 void SetupTileGridColumns(TStringGrid& grid)
@@ -302,16 +321,4 @@ int TileGridKind(const TStringGrid& grid)
     if (name.left(12) == "CabGridTiles")
         return 7;
     return 0;
-}
-
-void ShowRenamedTile(TDesktop& desk, int tileId, const std::string& name)
-{
-    const QString id = QString::number(tileId);
-    const QString qname = QString::fromStdString(name);
-    for (int tag : {1, 0})
-        if (TStringGrid* grid = TileListGrid(desk, tag))
-            for (int row = 1; row < grid->RowCount(); ++row)
-                if (grid->Cells(0, row) == id)
-                    grid->SetCells(4, row, qname);
-    RefreshCurrentTileGrid(desk);
 }

@@ -8,6 +8,7 @@
 // SpillTileList), and the tile list window and the up-one-level button follow
 // TDeskViews' signals.
 
+#include <QPointer>
 #include <QRect>
 
 #include <string>
@@ -58,12 +59,33 @@ void PutTileRows(desktop::components::TStringGrid& grid, const std::vector<TTile
 // SpillGridTiles) with the titles, tree colours and buttons that go with it,
 // and hands the NE to the tile list window (TDeskViews::TileListFilled).
 void FillTileGrid(TDesktop& desk, int neId, int treeIndex);
-// Refills the spill line shown by the current tree when that is a spill tree.
-void RefreshCurrentTileGrid(TDesktop& desk);
-// Refills every list that shows the NE: the cabinet tile grid when
-// TileListTitle shows it, each spill line that shows it, and the spill tile
-// list too when that line is the current one.
-void RefreshGridsShowingNE(TDesktop& desk, int neId);
+// --- Another copy's changes ---
+
+// Fills a tile list again with its NE after another copy's change: a live NE
+// goes through FillTileGrid with the tree the list was filled from (the
+// title takes the NE's name); a gone NE keeps its title and Tag and has only
+// its rows read again (filling it as usual would put the gone NE back on the
+// spill line that showed it). gridTag: 0 the cabinet tile list, 1 the spill one.
+void RefillTileList(TDesktop& desk, int neId, int treeIndex, int gridTag);
+
+// While a view refills its lists after another copy's change: filling moves
+// the highlight, the current tree, the current tile grid and the trees the
+// tile lists were filled from; this notes them when made and gives them back
+// when it ends, highlighting again the tree of the view on screen.
+class TKeepShownTileLists {
+public:
+    explicit TKeepShownTileLists(TDesktop& desk);
+    ~TKeepShownTileLists();
+    TKeepShownTileLists(const TKeepShownTileLists&) = delete;
+    TKeepShownTileLists& operator=(const TKeepShownTileLists&) = delete;
+
+private:
+    TDesktop& desk_;
+    int cabinetTree_;
+    int spillTree_;
+    int currentTree_;
+    QPointer<desktop::components::TStringGrid> currentTileGrid_;
+};
 
 // --- Look and handling ---
 
@@ -79,9 +101,3 @@ int TileGridMouseDown(TDesktop& desk, desktop::components::TStringGrid& grid, in
 // grids "SpillGridTiles1" to "SpillGridTiles5" their Tag, "SpillGridTiles6"
 // (the stack grid) 8, a name beginning with "CabGridTiles" 7, else 0.
 int TileGridKind(const desktop::components::TStringGrid& grid);
-
-// --- Answers to the store's events ---
-
-// A tile was renamed (TStoreEvents::TileRenamed): the rows of the two tile
-// grids that list it take the new name; the current spill line refills.
-void ShowRenamedTile(TDesktop& desk, int tileId, const std::string& name);

@@ -59,6 +59,7 @@ TCabinetPage::TCabinetPage(TDesktop& desk, QWidget* parent)
     : QWidget(parent), CurrentNETree(DeskViews(desk).CurrentNETree), desk_(desk)
 {
     DeskViews(desk_).CabinetTileList = this;
+    FollowStore();
     setObjectName("Cabinets");
     layout_ = new QBoxLayout(QBoxLayout::TopToBottom, this);
     layout_->setContentsMargins(0, 0, 0, 0);

@@ -15,6 +15,7 @@
 #include <functional>
 #include <vector>
 
+#include "desktop/store/StoreEvents.h"
 #include "desktop/ui/trees/Cabinets.h"
 #include "desktop/ui/trees/TileGridViews.h"
 #include "desktop/ui/views/ConfigPanelLayout.h"
@@ -205,6 +206,8 @@ public:
     int TileListTitleTag = 0;
     // The NE a spill line 1..5 shows (the Tag of its title); the spill view answers.
     std::function<int(int line)> SpillLineNE;
+    // Shows an NE on spill line 1..5 (a click on a spill tree); the spill view does it.
+    std::function<void(int neId, int line)> FillSpillLine;
     // The tree last clicked, for the up-one-level button (the Tag of ButtonUpOneLevel).
     int ButtonUpOneLevelTag = 0;
 
@@ -262,6 +265,15 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The view follows the store's events itself: its trees (a
+    // TNETreesFollower), its cabinet tabs, its tile list and its title.
+    void FollowStore();
+    // An NE was renamed: its tab, and the title when it shows the NE.
+    void ShowRenamedNE(int id, const std::string& name, TChangeOrigin origin);
+    // The tiles of an NE changed: the tile list is filled again when it shows the NE.
+    void ShowTilesOfNE(int neId, TChangeOrigin origin);
+    // A tile was renamed: its rows of the tile list take the name.
+    void ShowRenamedTile(int tileId, const std::string& name);
     void BuildNEMenu();
     // Cut (kClipCut) or Copy (kClipCopy) of the selected NE.
     void ClipSelectedNE(int mode);

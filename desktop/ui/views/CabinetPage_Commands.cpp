@@ -20,7 +20,6 @@
 #include "desktop/ui/frame/FrameControls.h"
 #include "desktop/ui/trees/Cabinets.h"
 #include "desktop/ui/trees/DeskViews.h"
-#include "desktop/ui/trees/SpillLinesHost.h"
 #include "desktop/ui/trees/NECommands.h"
 #include "desktop/ui/trees/NETrees.h"
 #include "desktop/ui/trees/TileGridViews.h"
@@ -119,8 +118,8 @@ void TCabinetPage::NETreeClick(TKelvoTreeView* tree)
     if (id == shown)
         return;
     ::FillTileGrid(desk_, id, index);
-    if (TSpillLinesHost* lines = DeskViews(desk_).SpillLines; spill && lines)
-        lines->FillSpillLine(id, index, false);
+    if (spill && FillSpillLine)
+        FillSpillLine(id, index);
 }
 
 void TCabinetPage::NETreeMouseDown(TKelvoTreeView* tree, const QPoint& at, Qt::MouseButtons buttons,

@@ -14,6 +14,7 @@
 #include "desktop/store/DeskLines.h"
 #include "desktop/store/Desktop.h"
 #include "desktop/store/ItemPictures.h"
+#include "desktop/store/NERecords.h"
 #include "desktop/ui/DeskItemsView.h"
 #include "desktop/ui/views/DeskArrangeTools.h"
 #include "desktop/ui/views/DeskLinesView.h"
@@ -84,6 +85,8 @@ TDesktopPage::TDesktopPage(TDesktop& desk, QWidget* parent, TDragService* drags)
     GridConnLines = new TDeskLineModel(this);
     GridConnLines->setObjectName("GridConnLines");
     ItemsView->Lines = GridConnLines;
+    // The page's items follow their renamed tiles and NEs, on screen and stored.
+    DeskItemsFollowStore(desk_, *GridData, GridConnLines);
     LinesView = new TDeskLinesView(desk_, *GridData, *GridConnLines, PanelGrid, PanelGridBackground, this);
     connect(ItemsView, &TDeskPageView::SelectionChanged, this, [this](int count) {
         EnableArrangeButtons(count >= 1, count >= 2);

@@ -148,14 +148,12 @@ TSpillPage::TSpillPage(TDesktop& desk, TMediaPreviewQueue& previews, QWidget* pa
     CurrentSpillLine = 1;
     CurrentSpillGrid = Lines[0].ThumbGrid;
     FillDragSideHooks();
-    DeskViews(desk_).SpillLines = this;
     DeskViews(desk_).SpillTileList = this;
+    FollowStore();
 }
 
 TSpillPage::~TSpillPage()
 {
-    if (DeskViews(desk_).SpillLines == this)
-        DeskViews(desk_).SpillLines = nullptr;
     if (DeskViews(desk_).SpillTileList == this)
         DeskViews(desk_).SpillTileList = nullptr;
 }

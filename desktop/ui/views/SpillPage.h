@@ -29,10 +29,11 @@
 #include <functional>
 #include <optional>
 #include <unordered_map>
+#include <vector>
 #include <string>
 
 #include "desktop/ui/drag/SpillDragSide.h"
-#include "desktop/ui/trees/SpillLinesHost.h"
+#include "desktop/store/StoreEvents.h"
 #include "desktop/ui/trees/TileGridViews.h"
 #include "desktop/ui/views/View.h"
 #include "platform/vcl/RowGrid.h"
@@ -82,7 +83,7 @@ struct TSpillLineWidgets {
 // The spill state the end-drag dispatcher reads (TSpillDragSide: the drop
 // target, the dragged row, the open stack) is this view's own; its hooks call
 // this view's procedures. The tile grids fill its tile list (TTileListHost).
-class TSpillPage : public QWidget, public TView, public TSpillLinesHost, public TSpillDragSide, public TTileListHost {
+class TSpillPage : public QWidget, public TView, public TSpillDragSide, public TTileListHost {
     Q_OBJECT
 public:
     // `previews`: the media previews of the running copy (the video-frame
@@ -121,12 +122,16 @@ public:
     void SetTilePanelWidth(int width);
 
     // --- Lines (SpillPage_Lines.cpp) ---
-    // TSpillLinesHost
-    int SpillLineNE(int line) const override;
-    bool IsCurrentSpillLine(int line) const override;
-    void FillSpillLine(int neId, int line, bool bulk) override;
-    void ClearSpillLine(int line) override;
-    void SetNETitles(int neId, const std::string& name) override;
+    // The NE line 1..5 shows (its title's Tag; 0 for an empty line).
+    int SpillLineNE(int line) const;
+    // Whether line 1..5's thumbnail grid is the current one.
+    bool IsCurrentSpillLine(int line) const;
+    // Shows an NE on line 1..5 (bulk: while a saved configuration loads).
+    void FillSpillLine(int neId, int line, bool bulk);
+    // Empties line 1..5.
+    void ClearSpillLine(int line);
+    // The new name of an NE in every line title and SpillNEName that shows it.
+    void SetNETitles(int neId, const std::string& name);
     // The line becomes current: its colours, the button bar, CurrentTileGrid.
     void SetCurrentSpillGrid(int line);
     // A press on line 1..5: current, the others lose their selection; the
@@ -257,6 +262,15 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The view follows the store's events itself (SpillPage_Follow.cpp): its
+    // trees (a TNETreesFollower), its lines, their titles and its tile list.
+    void FollowStore();
+    void ShowRenamedNE(int id, const std::string& name, TChangeOrigin origin);
+    void ShowRemovedNEs(const std::vector<int>& ids);
+    void ShowTilesOfNE(int neId, TChangeOrigin origin);
+    void ShowRenamedTile(int tileId, const std::string& name, TChangeOrigin origin);
+    // Fills the current line again while the current NE tree is a spill tree.
+    void RefillCurrentLine();
     TSpillLineWidgets BuildLine(int n);
     void BuildVideoFramePage(TMediaPreviewQueue& previews);
     void ConnectGrids();

@@ -114,7 +114,7 @@ void TSpillPage::FillDragSideHooks()
         return line >= 1 && line <= 5 ? RowsOf(*Lines[line - 1].StackList) : RowGrid(kSpillListColumns, 1);
     };
     side.LineNE = [this](int line) { return SpillLineNE(line); };
-    side.RefreshGridsShowingNE = [this](int neId) { ::RefreshGridsShowingNE(desk_, neId); };
+    side.RefreshGridsShowingNE = [this](int neId) { emit desk_.Events().TilesOfNEChanged(neId); };
     side.SelectSpillLine = [this](int line) { SelectSpillLine(line); };
     side.OpenTileStack = [this](int line, int row) { OpenTileStack(line, row); };
     side.FillSpillLine = [this](int neId, int line) { FillSpillLine(neId, line, false); };

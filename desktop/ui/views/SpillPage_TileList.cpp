@@ -28,6 +28,7 @@ void TSpillPage::AttachTileCommands(TTileCommands& commands)
     commands.AttachTileGrid(SpillGridTiles);
     UseTilePopup(commands.PopupTileGridSpill);
     TileViews = commands.TileViews;
+    commands.TileRowDeleted = [this] { RefillCurrentLine(); };
 }
 
 void TSpillPage::ShowTileListNE(int treeIndex, const std::string& caption, const std::string& name, int neId)

@@ -54,7 +54,7 @@ bool TTileWizard::NextFrom(int page)
     for (const NewTile& tile : tiles)
         if (tile.Created)
             Memo1->appendPlainText(QString::fromStdString(tile.TileName));
-    RefreshGridsShowingNE(desk_, neId);
+    emit desk_.Events().TilesOfNEChanged(neId);
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include "desktop/store/Desktop.h"
 #include "desktop/store/NERecords.h"
 #include "desktop/ui/trees/Cabinets.h"
+#include "desktop/ui/trees/DeskViews.h"
 #include "desktop/ui/trees/NETrees.h"
 #include "desktop/ui/trees/tests/TreesFixture.h"
 
@@ -196,7 +197,10 @@ TEST(NETrees, PurgeTakesListedNEsOutOfTheOtherViews)
     FillNETree(f.Desk(), 0, 1, c.deep, c.deep, true);
     FillNETree(f.Desk(), 0, 2, c.beta, c.beta, true);
 
-    PurgeNEsFromViews(f.Desk(), 6, {c.deep, c.deeper});
+    {
+        const TActingTree acting(f.Desk(), 6);
+        emit f.Desk().Events().NEsRemoved({c.deep, c.deeper});
+    }
     EXPECT_EQ(TreesFixture::Dump(f.Tree(0)), "Work(Alpha,Beta)");
     EXPECT_EQ(TreesFixture::Dump(f.Tree(6)), "Alpha(Deep(Deeper))");  // the command's own tree
     EXPECT_EQ(TreesFixture::Dump(f.Tree(7)), "");

@@ -37,6 +37,20 @@ public:
         QObject::connect(&views, &TDeskViews::UpOneLevelEnabled, &cab,
                          [this](bool enabled) { upOneLevel = enabled ? 1 : 0; });
         QObject::connect(&views, &TDeskViews::TileListFilled, &cab, [this](int neId) { tileWindowNEs.push_back(neId); });
+        // The lists follow the store as the views' lists do.
+        TStoreEvents& events = desk_.Events();
+        QObject::connect(&events, &TStoreEvents::TilesOfNEChanged, &cab, [this](int neId, TChangeOrigin) {
+            if (neId > 0 && titleNE == neId)
+                FillTileGrid(desk_, neId, DeskViews(desk_).CabinetTileListTree);
+            if (neId > 0 && spillNE == neId)
+                FillTileGrid(desk_, neId, spillLine >= 1 && spillLine <= 5 ? spillLine : 1);
+        });
+        QObject::connect(&events, &TStoreEvents::TileRenamed, &cab, [this](int tileId, const std::string& name) {
+            for (auto* grid : {&cab, &spill})
+                for (int row = 1; row < grid->RowCount(); ++row)
+                    if (grid->Cells(0, row) == QString::number(tileId))
+                        grid->SetCells(4, row, QString::fromStdString(name));
+        });
     }
     ~RecordingTileLists()
     {

@@ -5,6 +5,7 @@
 #include "desktop/ui/trees/NETrees.h"
 #include "desktop/ui/trees/TileGridViews.h"
 #include "desktop/ui/trees/DeskViews.h"
+#include "desktop/ui/trees/NETreesFollower.h"
 
 using desktop::components::TKelvoTreeView;
 using desktop::components::TTreeNode;
@@ -12,16 +13,30 @@ using desktop::components::TTreeNode;
 TreesFixture::TreesFixture()
 {
     DeskViews(Desk()).CabinetsHostOfWindow = &host;
-    CaptionsFollowRenames(Desk(), host.deskItems);
-    CaptionsFollowRenames(Desk(), host.benchItems);
+    DeskItemsFollowStore(Desk(), host.deskItems);
+    DeskItemsFollowStore(Desk(), host.benchItems);
     QObject::connect(&Desk().Events(), &TStoreEvents::MyBenchCreated, &host.benchItems,
                      [this](int id) { MoveBenchTilesToMyBench(Desk(), host.benchItems, id); });
     QObject::connect(&Desk().Events(), &TStoreEvents::NERenamed, &host.benchItems,
                      [this](int id, const std::string& name) { host.renamedNEs.emplace_back(id, name); });
+    // The tabs follow the cabinet list as the cabinet view's do.
+    QObject::connect(&Desk().Events(), &TStoreEvents::CabinetCreated, &host.benchItems,
+                     [this](int, const std::string& name) { host.AddCabinetTab(name); });
+    QObject::connect(&Desk().Events(), &TStoreEvents::NERenamed, &host.benchItems,
+                     [this](int id, const std::string& name, TChangeOrigin origin) {
+                         const int row = Desk().CabGrid.FindRow(1, std::to_string(id), 0);
+                         if (origin == TChangeOrigin::ThisCopy && row >= 0 && row < host.CabinetTabCount())
+                             host.SetCabinetTabCaption(row, name);
+                     });
     for (int i = 0; i < 18; ++i) {
         trees[static_cast<size_t>(i)] = std::make_unique<TKelvoTreeView>();
         SetNETree(Desk(), i, trees[static_cast<size_t>(i)].get());
     }
+    // The trees follow the store as the views' trees do.
+    std::vector<int> indexes(18);
+    for (int i = 0; i < 18; ++i)
+        indexes[static_cast<size_t>(i)] = i;
+    follower = std::make_unique<TNETreesFollower>(Desk(), std::move(indexes), nullptr);
 }
 
 TreesFixture::~TreesFixture()

@@ -19,6 +19,8 @@
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/RowGrid.h"
 
+class TNETreesFollower;
+
 class RecordingCabinetsHost : public TCabinetsHost {
 public:
     RecordingCabinetsHost()
@@ -139,4 +141,5 @@ public:
     platform::vcl::RecordingDialogs dialogs;
     RecordingCabinetsHost host;
     std::array<std::unique_ptr<desktop::components::TKelvoTreeView>, 18> trees;
+    std::unique_ptr<TNETreesFollower> follower;
 };

@@ -1,0 +1,122 @@
+// TSpillPage: how the view follows the store's events. A change of this copy
+// and one taken in from another copy arrive by the same events; they differ
+// where the view shows them differently (the origin says which).
+#include <QLabel>
+
+#include <algorithm>
+
+#include "desktop/components/StringGrid.h"
+#include "desktop/store/Desktop.h"
+#include "desktop/ui/trees/DeskViews.h"
+#include "desktop/ui/trees/NETrees.h"
+#include "desktop/ui/trees/NETreesFollower.h"
+#include "desktop/ui/trees/TileGridViews.h"
+#include "desktop/ui/views/SpillPage.h"
+
+namespace views {
+
+namespace {
+
+// The characters of the tile list's title when another copy renamed its NE.
+constexpr int kTitleLength = 20;
+
+}  // namespace
+
+void TSpillPage::FollowStore()
+{
+    new TNETreesFollower(desk_, {1, 2, 3, 4, 5}, this);
+
+    TStoreEvents& events = desk_.Events();
+    connect(&events, &TStoreEvents::NERenamed, this, &TSpillPage::ShowRenamedNE);
+    connect(&events, &TStoreEvents::NEsRemoved, this,
+            [this](const std::vector<int>& ids, TChangeOrigin) { ShowRemovedNEs(ids); });
+    connect(&events, &TStoreEvents::NELiftedOut, this, [this](int id, int) { ShowRemovedNEs({id}); });
+    connect(&events, &TStoreEvents::TilesOfNEChanged, this, &TSpillPage::ShowTilesOfNE);
+    connect(&events, &TStoreEvents::TileRenamed, this, &TSpillPage::ShowRenamedTile);
+    connect(&events, &TStoreEvents::ShownIdsWanted, this, [this](TShownIds& shown) {
+        if (SpillNENameTag > 0)
+            shown.NEs.push_back(SpillNENameTag);
+        for (const TSpillLineWidgets& line : Lines)
+            if (line.NE > 0)
+                shown.NEs.push_back(line.NE);
+    });
+}
+
+void TSpillPage::ShowRenamedNE(int id, const std::string& name, TChangeOrigin origin)
+{
+    // The lines' titles show the whole name.
+    SetNETitles(id, name);
+    // Another copy's rename shows the first characters in the tile list's title.
+    if (origin == TChangeOrigin::OtherCopy && SpillNENameTag == id)
+        ShowTileListNE(0, QString::fromStdString(name).left(kTitleLength).toStdString(), name, id);
+}
+
+void TSpillPage::ShowRemovedNEs(const std::vector<int>& ids)
+{
+    // A line that shows a removed NE is emptied with its tree.
+    for (int line = 1; line <= 5; ++line)
+        if (const int ne = SpillLineNE(line); ne > 0 && std::find(ids.begin(), ids.end(), ne) != ids.end())
+            ClearSpillLine(line);
+}
+
+void TSpillPage::ShowTilesOfNE(int neId, TChangeOrigin origin)
+{
+    if (neId <= 0)
+        return;
+    if (origin == TChangeOrigin::ThisCopy) {
+        // Every line that shows the NE, and the tile list too when that line is the current one.
+        for (int line = 1; line <= 5; ++line) {
+            if (SpillLineNE(line) != neId)
+                continue;
+            FillSpillLine(neId, line, false);
+            if (IsCurrentSpillLine(line))
+                FillTileGrid(desk_, neId, line);
+        }
+        return;
+    }
+    // Another copy's change leaves the user where they were: the current line
+    // is filled last, so that it stays the current one.
+    const TKeepShownTileLists keep(desk_);
+    const int current = CurrentSpillLine;
+    for (int line = 1; line <= 5; ++line)
+        if (line != current && SpillLineNE(line) == neId)
+            FillSpillLine(neId, line, false);
+    if (SpillLineNE(current) == neId)
+        FillSpillLine(neId, current, false);
+    else if (current >= 1 && current <= 5 && CurrentSpillLine != current)
+        SetCurrentSpillGrid(current);
+    // The tile list, while it still shows the NE (emptying its line may have closed it).
+    if (SpillNENameTag == neId)
+        RefillTileList(desk_, neId, DeskViews(desk_).SpillTileListTree, 1);
+}
+
+void TSpillPage::ShowRenamedTile(int tileId, const std::string& name, TChangeOrigin origin)
+{
+    // The tile list and every line's file and stack lists (whose rows the
+    // thumbnails show) take the name where they list the tile.
+    const QString id = QString::number(tileId);
+    const QString caption = QString::fromStdString(name);
+    std::vector<desktop::components::TStringGrid*> lists{SpillGridTiles, SpillGridFileList6};
+    for (const TSpillLineWidgets& line : Lines) {
+        lists.push_back(line.FileList);
+        lists.push_back(line.StackList);
+    }
+    for (desktop::components::TStringGrid* list : lists)
+        if (list)
+            for (int row = 1; row < list->RowCount(); ++row)
+                if (list->Cells(0, row) == id)
+                    list->SetCells(4, row, caption);
+    for (const TSpillLineWidgets& line : Lines)
+        line.ThumbGrid->Invalidate();
+    if (origin == TChangeOrigin::ThisCopy)
+        RefillCurrentLine();
+}
+
+void TSpillPage::RefillCurrentLine()
+{
+    const int line = CurrentNETreeIndex(desk_);
+    if (line >= 1 && line <= 5 && SpillNENameTag > 0)
+        FillSpillLine(SpillNENameTag, line, false);
+}
+
+}  // namespace views
