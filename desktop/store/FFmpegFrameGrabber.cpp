@@ -5,7 +5,7 @@
 // Frames are numbered in the order the decoder gives them out (display
 // order). A packet the decoder refuses counts as one damaged frame, so that
 // the frames after it keep their numbers.
-#include "desktop/store/FrameGrabber.h"
+#include "desktop/store/FrameGrabberModule.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -235,4 +235,4 @@ private:
 
 }  // namespace
 
-std::unique_ptr<TFrameGrabber> MakeFrameGrabber() { return std::make_unique<TFFmpegFrameGrabber>(); }
+std::unique_ptr<TFrameGrabber> MakeFFmpegFrameGrabber() { return std::make_unique<TFFmpegFrameGrabber>(); }

@@ -45,5 +45,7 @@ public:
     virtual TFrameGrab Frame(int index, QImage& frame, Clock::time_point deadline) = 0;
 };
 
-// The grabber on FFmpeg's libraries.
+// The grabber on FFmpeg's libraries. It is cheap to make: the module is
+// loaded by the first Open of any grabber; where it cannot be loaded, Open
+// fails (every file is one that cannot be read) and the reason is logged once.
 std::unique_ptr<TFrameGrabber> MakeFrameGrabber();

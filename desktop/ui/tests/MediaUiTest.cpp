@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QListWidget>
+#include <QMediaPlayer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>

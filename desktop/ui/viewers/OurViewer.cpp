@@ -1,15 +1,16 @@
 #include "desktop/ui/viewers/OurViewer.h"
 
-#include <QAudioOutput>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QLabel>
 #include <QPushButton>
 #include <QTimer>
-#include <QUrl>
-#include <QVideoWidget>
+#include <QVBoxLayout>
 
 #include <cmath>
 
+#include "desktop/modules/Modules.h"
+#include "desktop/ui/viewers/ClipPlayer.h"
 #include "platform/vcl/Numbers.h"
 
 namespace {
@@ -26,8 +27,17 @@ TOurViewer::TOurViewer(QWidget* parent) : QWidget(parent, Qt::Window)
     setWindowTitle("Association Viewer");
     resize(400, 340);
 
-    ActiveMovie = new QVideoWidget(this);
+    ActiveMovie = new QWidget(this);
     ActiveMovie->setObjectName("ActiveMovie");
+    auto* movieLayout = new QVBoxLayout(ActiveMovie);
+    movieLayout->setContentsMargins(0, 0, 0, 0);
+    ActiveMovieError = new QLabel(ActiveMovie);
+    ActiveMovieError->setObjectName("ActiveMovieError");
+    ActiveMovieError->setTextFormat(Qt::PlainText);
+    ActiveMovieError->setWordWrap(true);
+    ActiveMovieError->setAlignment(Qt::AlignCenter);
+    ActiveMovieError->hide();
+    movieLayout->addWidget(ActiveMovieError);
     Panel1 = new QWidget(this);
     Panel1->setObjectName("Panel1");
     CloseButton = new QPushButton("Close", Panel1);
@@ -47,11 +57,9 @@ TOurViewer::TOurViewer(QWidget* parent) : QWidget(parent, Qt::Window)
     FormResize();
 }
 
-TOurViewer::~TOurViewer()
-{
-    if (player_)
-        player_->stop();
-}
+TOurViewer::~TOurViewer() = default;
+
+QMediaPlayer* TOurViewer::Player() const { return player_ ? player_->Player() : nullptr; }
 
 void TOurViewer::SetClip(const std::string& fileName, double startSeconds, double endSeconds)
 {
@@ -64,14 +72,20 @@ void TOurViewer::MakePlayer()
 {
     if (player_)
         return;
-    player_ = new QMediaPlayer(this);
-    player_->setObjectName("ActiveMoviePlayer");
-    audio_ = new QAudioOutput(this);
-    player_->setAudioOutput(audio_);
-    player_->setVideoOutput(ActiveMovie);
-    connect(player_, &QMediaPlayer::mediaStatusChanged, this, &TOurViewer::ActiveMovieOpenStateChange);
-    connect(player_, &QMediaPlayer::playbackStateChanged, this, [this] { ActiveMoviePlayStateChange(); });
-    connect(player_, &QMediaPlayer::seekableChanged, this, [this] { SeekToStart(); });
+    QString file, error;
+    auto* module = kelvo::modules::LoadInterface<TClipPlayerModule>(kClipPlayerModule, &file, &error);
+    if (!module) {
+        ActiveMovieError->setText("Clips cannot be played: the media module " + file + " could not be loaded: " +
+                                  error);
+        ActiveMovieError->show();
+        return;
+    }
+    ActiveMovieError->hide();
+    player_ = module->MakePlayer(ActiveMovie);
+    ActiveMovie->layout()->addWidget(player_->Picture());
+    player_->OnLoaded = [this] { ActiveMovieOpenStateChange(); };
+    player_->OnStateChanged = [this] { ActiveMoviePlayStateChange(); };
+    player_->OnSeekableChanged = [this] { SeekToStart(); };
 }
 
 void TOurViewer::showEvent(QShowEvent* event)
@@ -90,22 +104,24 @@ void TOurViewer::Timer1Timer()
 {
     Timer1->stop();
     MakePlayer();
-    player_->stop();
+    if (!player_)
+        return;
+    player_->Stop();
     endWatch_->stop();
     opening_ = true;
     // Giving the player the file opens it; a file that was open before is opened anew.
-    player_->setSource(QUrl());
-    player_->setSource(QUrl::fromLocalFile(QString::fromStdString(fileName_)));
+    player_->SetFile({});
+    player_->SetFile(QString::fromStdString(fileName_));
 }
 
-void TOurViewer::ActiveMovieOpenStateChange(QMediaPlayer::MediaStatus status)
+void TOurViewer::ActiveMovieOpenStateChange()
 {
-    if (!opening_ || status != QMediaPlayer::LoadedMedia)
+    if (!opening_)
         return;
     opening_ = false;
     // The player can seek only once it plays: the start position is given then.
     seekPending_ = true;
-    player_->play();
+    player_->Play();
     SeekToStart();
     if (end_ > start_)
         endWatch_->start();
@@ -113,20 +129,20 @@ void TOurViewer::ActiveMovieOpenStateChange(QMediaPlayer::MediaStatus status)
 
 void TOurViewer::SeekToStart()
 {
-    if (!seekPending_ || !player_->isSeekable())
+    if (!seekPending_ || !player_ || !player_->Seekable())
         return;
     seekPending_ = false;
-    player_->setPosition(Milliseconds(start_));
+    player_->SetPosition(Milliseconds(start_));
 }
 
 void TOurViewer::WatchEnd()
 {
-    if (!player_ || player_->playbackState() != QMediaPlayer::PlayingState)
+    if (!player_ || player_->State() != TClipPlayer::TState::Playing)
         return;
-    if (player_->position() >= Milliseconds(end_)) {
+    if (player_->Position() >= Milliseconds(end_)) {
         // The clip ends here and stays at its end (no rewind).
         endWatch_->stop();
-        player_->pause();
+        player_->Pause();
     }
 }
 
@@ -165,5 +181,5 @@ void TOurViewer::FormClose()
     opening_ = false;
     seekPending_ = false;
     if (player_)
-        player_->stop();
+        player_->Stop();
 }

@@ -1,20 +1,23 @@
 #pragma once
 // TOurViewer ("Association Viewer"): plays a sound or video clip tile between
-// its start and end times with Qt Multimedia (the player `ActiveMovie`'s
-// video widget and an audio output). The tile opener hands it the clip;
+// its start and end times with Qt Multimedia (the player's picture in
+// `ActiveMovie`, and an audio output), from the media module (ClipPlayer.h)
+// loaded when the first clip opens; where it cannot be loaded, `ActiveMovie`
+// says which module file and why. The tile opener hands it the clip;
 // showing the window starts `Timer1`, whose tick opens the file; once the
 // file is open it plays from the start time and stops at the end time. A
 // clip whose end is 0 or not after its start plays to its end.
 
-#include <QMediaPlayer>
 #include <QWidget>
 
+#include <memory>
 #include <string>
 
-class QAudioOutput;
+class QLabel;
+class QMediaPlayer;
 class QPushButton;
 class QTimer;
-class QVideoWidget;
+class TClipPlayer;
 
 class TOurViewer : public QWidget {
     Q_OBJECT
@@ -30,16 +33,20 @@ public:
 
     void FormShow();
     void Timer1Timer();
-    void ActiveMovieOpenStateChange(QMediaPlayer::MediaStatus status);
+    void ActiveMovieOpenStateChange();
     void ActiveMoviePlayStateChange();
     void FormResize();
     void CloseButtonClick();
     void FormClose();
 
-    // The player, made when the first clip opens.
-    QMediaPlayer* Player() const { return player_; }
+    // The player, made when the first clip opens (none while the media
+    // module could not be loaded).
+    QMediaPlayer* Player() const;
 
-    QVideoWidget* ActiveMovie = nullptr;
+    // Where the clip's picture shows.
+    QWidget* ActiveMovie = nullptr;
+    // Why no clip can be played (hidden while one can).
+    QLabel* ActiveMovieError = nullptr;
     QWidget* Panel1 = nullptr;
     QPushButton* CloseButton = nullptr;
     QTimer* Timer1 = nullptr;
@@ -55,8 +62,7 @@ private:
     void WatchEnd();
     void SeekToStart();
 
-    QMediaPlayer* player_ = nullptr;
-    QAudioOutput* audio_ = nullptr;
+    std::unique_ptr<TClipPlayer> player_;
     QTimer* endWatch_ = nullptr;
     std::string fileName_;
     double start_ = 0;

@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QStyle>
 #include <QTimer>
@@ -14,7 +13,6 @@
 
 #include <atomic>
 
-#include <unistd.h>
 
 namespace {
 
@@ -171,47 +169,11 @@ void TWebBrowser::Navigate(const QString& address)
     view_->setUrl(url);
 }
 
-TBrowserUnavailable::TBrowserUnavailable(const QString& why, QWidget* parent) : TEmbeddedBrowser(parent)
-{
-    setObjectName("BrowserUnavailable");
-    auto* layout = new QVBoxLayout(this);
-    auto* text = new QLabel(why, this);
-    text->setObjectName("BrowserUnavailableText");
-    text->setTextFormat(Qt::PlainText);
-    text->setWordWrap(true);
-    text->setAlignment(Qt::AlignCenter);
-    text->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    layout->addWidget(text);
-}
-
-QString WebEngineRefusal()
-{
-    if (::getuid() != 0 && ::geteuid() != 0)
-        return {};
-    if (qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
-        return {};
-    if (qEnvironmentVariable("QTWEBENGINE_CHROMIUM_FLAGS").split(' ', Qt::SkipEmptyParts).contains("--no-sandbox"))
-        return {};
-    return "The web browser is not started: this program runs as root, and Chromium, the engine of the "
-           "embedded browser, refuses to run as root with its sandbox on. The sandbox stays on, because "
-           "this Chromium gets no security updates.\n\n"
-           "Start the program as an ordinary user to browse here. Where it must run as root, the one who "
-           "starts it may set QTWEBENGINE_DISABLE_SANDBOX=1 to run the browser without its sandbox.";
-}
-
 TEmbeddedBrowser* MakeWebBrowser(QWidget* parent)
 {
-    // Chromium would end the whole program: the engine is not touched at all.
-    if (const QString why = WebEngineRefusal(); !why.isEmpty())
-        return new TBrowserUnavailable(why, parent);
     // One profile for the run, named so that its storage lasts between runs.
     static QPointer<QWebEngineProfile> profile;
     if (!profile)
         profile = new QWebEngineProfile("KelvoDesktop", qApp);
     return new TWebBrowser(parent, profile);
-}
-
-void PrepareWebEngine()
-{
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
 }

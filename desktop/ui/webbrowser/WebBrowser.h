@@ -64,32 +64,8 @@ private:
     QString title_;
 };
 
-// In place of the browser when the web engine cannot start in this process:
-// a plain message saying why. It has no address field, so the recorder finds
-// no browser.
-class TBrowserUnavailable : public TEmbeddedBrowser {
-    Q_OBJECT
-public:
-    TBrowserUnavailable(const QString& why, QWidget* parent = nullptr);
-
-    quint64 AddressField() const override { return 0; }
-    std::string WindowText() const override { return {}; }
-    std::string Address() const override { return {}; }
-    void Navigate(const QString&) override {}
-};
-
-// Why Chromium would refuse to start in this process, "" when it can start:
-// it ends the whole process when it runs as root with its sandbox on, unless
-// the one who runs the program turned the sandbox off
-// (QTWEBENGINE_DISABLE_SANDBOX, or --no-sandbox in QTWEBENGINE_CHROMIUM_FLAGS).
-QString WebEngineRefusal();
-
 // The browser of the program's Internet Manager view: pages keep their
-// cookies and cache in the user's data folder between runs. Where the web
-// engine would refuse to start, the engine is never touched and the message
-// of TBrowserUnavailable stands in its place.
+// cookies and cache in the user's data folder between runs. The caller has
+// made sure the engine can start in this process (WebEngineRefusal): where it
+// cannot, Chromium ends the whole process.
 TEmbeddedBrowser* MakeWebBrowser(QWidget* parent);
-
-// Readies Qt WebEngine before the application object is made: the engine
-// wants OpenGL contexts shared. Chromium's sandbox stays on.
-void PrepareWebEngine();

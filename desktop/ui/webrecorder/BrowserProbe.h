@@ -23,7 +23,8 @@ public:
 };
 
 // A browser shown inside a view, read by the recorder through its probe.
-class TEmbeddedBrowser : public QWidget, public TBrowserProbe {
+// Exported from the program: the web browser module derives from it.
+class Q_DECL_EXPORT TEmbeddedBrowser : public QWidget, public TBrowserProbe {
     Q_OBJECT
 public:
     using QWidget::QWidget;

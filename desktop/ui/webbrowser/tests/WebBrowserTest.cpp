@@ -29,6 +29,7 @@
 #include "desktop/ui/tests/FrameFixture.h"
 #include "desktop/ui/tests/IOPageHost.h"
 #include "desktop/ui/views/IOPage.h"
+#include "desktop/ui/webbrowser/BrowserLoader.h"
 #include "desktop/ui/webbrowser/WebBrowser.h"
 #include "desktop/ui/webrecorder/IO_form.h"
 #include "desktop/ui/webrecorder/RecordGrid.h"

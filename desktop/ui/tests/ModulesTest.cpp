@@ -1,0 +1,163 @@
+// The program's modules: the real program reaches the end of its start-up
+// without the web engine or FFmpeg loaded, and loads the web browser module
+// when the Internet Manager view first needs a browser; in this process the
+// loader makes a browser from the module, and says which module file could
+// not be loaded and why.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QLabel>
+#include <QWidget>
+
+#include <cstdlib>
+#include <string>
+
+#include <unistd.h>
+
+#include "desktop/modules/Modules.h"
+#include "desktop/ui/Startup.h"
+#include "desktop/ui/TestControl.h"
+#include "desktop/ui/tests/KelvoProcess.h"
+#include "desktop/ui/webbrowser/BrowserLoader.h"
+#include "platform/dde/DdeClientConv.h"
+#include "tests/support/TestSupport.h"
+#include "tests/support/Wait.h"
+
+namespace {
+
+// The engine wants its attribute before the application object is made.
+const bool engineReady = [] {
+    PrepareWebEngine();
+    return true;
+}();
+
+constexpr const char* kTopic = "ModulesTest";
+
+// The libraries the program must not load before they are needed.
+const char* const kLateLibraries[] = {"libQt6WebEngineCore", "libQt6WebEngineWidgets", "libQt6Multimedia", "libavcodec", "libavformat",
+                                      "kelvo_webbrowser.so", "kelvo_ffmpeg.so", "kelvo_media.so"};
+
+std::string Maps(qint64 pid)
+{
+    QFile maps(QString("/proc/%1/maps").arg(pid));
+    if (!maps.open(QIODevice::ReadOnly))
+        return {};
+    return maps.readAll().toStdString();
+}
+
+bool Holds(const std::string& maps, const std::string& library) { return maps.find("/" + library) != std::string::npos; }
+
+bool Execute(const std::string& macro)
+{
+    platform::dde::DdeClientConv conv;
+    return conv.AwaitConnect(TTestControl::kService, kTopic, std::chrono::seconds(10)) &&
+           conv.ExecuteMacro(macro, true);
+}
+
+// Sets an environment variable for one test and puts it back after.
+class ScopedEnvironment {
+public:
+    ScopedEnvironment(const char* name, const char* value) : name_(name)
+    {
+        if (const char* old = std::getenv(name))
+            old_ = old, had_ = true;
+        if (value)
+            ::setenv(name, value, 1);
+        else
+            ::unsetenv(name);
+    }
+    ~ScopedEnvironment()
+    {
+        if (had_)
+            ::setenv(name_, old_.c_str(), 1);
+        else
+            ::unsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    std::string old_;
+    bool had_ = false;
+};
+
+}  // namespace
+
+TEST(ProgramModules, StartsWithoutTheModulesAndLoadsTheBrowserWhenTheInternetManagerViewNeedsIt)
+{
+    kelvo::test::TempDir root;
+    KelvoProcess kelvo(root.path());
+    WriteUserRegistryString(kelvo.ConfigHome(), startup::kProductKey, "FirstRun", "false");
+    // As root the engine runs only with its sandbox off; as another user the sandbox stays on.
+    if (::geteuid() == 0)
+        kelvo.Environment().insert("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    kelvo.Environment().insert(TTestControl::kEnvironmentVariable, kTopic);
+    ASSERT_TRUE(kelvo.Start()) << kelvo.Output();
+
+    // Ready, and none of the late libraries loaded.
+    const std::string atReady = Maps(kelvo.Pid());
+    ASSERT_TRUE(Holds(atReady, "libQt6Widgets")) << "the program's memory map could not be read";
+    for (const char* library : kLateLibraries)
+        EXPECT_FALSE(Holds(atReady, library)) << library << " is loaded at start";
+
+    // The Internet Manager view makes its browser: the module and the engine come in.
+    ASSERT_TRUE(Execute("view\r16"));
+    ASSERT_TRUE(kelvo::test::WaitUntil(
+        [&] { return !kelvo.Running() || Holds(Maps(kelvo.Pid()), "libQt6WebEngineCore"); },
+        std::chrono::seconds(60)));
+    ASSERT_TRUE(kelvo.Running()) << "the program ended:\n" << kelvo.Output();
+    const std::string withBrowser = Maps(kelvo.Pid());
+    EXPECT_TRUE(Holds(withBrowser, "kelvo_webbrowser.so"));
+    EXPECT_FALSE(Holds(withBrowser, "libavcodec"));
+    EXPECT_TRUE(kelvo.Dialogs().empty());
+    EXPECT_EQ(kelvo.Terminate(), 0) << kelvo.Output();
+}
+
+TEST(BrowserLoader, MakesTheBrowserFromItsModule)
+{
+    ASSERT_TRUE(engineReady);
+    ScopedEnvironment sandbox("QTWEBENGINE_DISABLE_SANDBOX", ::geteuid() == 0 ? "1" : nullptr);
+    QWidget host;
+    TEmbeddedBrowser* browser = MakeModuleBrowser(&host);
+    ASSERT_NE(browser, nullptr);
+    auto* unavailable = host.findChild<QLabel*>("BrowserUnavailableText");
+    ASSERT_EQ(unavailable, nullptr) << unavailable->text().toStdString();
+    EXPECT_EQ(browser->objectName(), "WebBrowser");
+    EXPECT_NE(browser->AddressField(), 0u);
+    EXPECT_EQ(browser->parentWidget(), &host);
+    EXPECT_TRUE(kelvo::modules::LibraryLoaded("kelvo_webbrowser.so"));
+    EXPECT_TRUE(kelvo::modules::LibraryLoaded("libQt6WebEngineCore"));
+}
+
+TEST(BrowserLoader, AModuleThatCannotBeLoadedIsNamedWithTheReason)
+{
+    QWidget host;
+    TEmbeddedBrowser* browser = MakeModuleBrowser(&host, "kelvo_no_such_module");
+    ASSERT_NE(browser, nullptr);
+    EXPECT_EQ(browser->AddressField(), 0u);
+    auto* text = host.findChild<QLabel*>("BrowserUnavailableText");
+    ASSERT_NE(text, nullptr);
+    const QString shown = text->text();
+    // As root without the sandbox switch, the refusal comes first and the module is not looked for.
+    if (!WebEngineRefusal().isEmpty()) {
+        EXPECT_TRUE(shown.contains("runs as root")) << shown.toStdString();
+        return;
+    }
+    EXPECT_TRUE(shown.contains(kelvo::modules::ModulePath("kelvo_no_such_module"))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains("kelvo_no_such_module.so")) << shown.toStdString();
+    EXPECT_TRUE(shown.contains("not there")) << shown.toStdString();
+}
+
+TEST(BrowserLoader, AsRootWithTheSandboxOnTheModuleIsNotLoaded)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "the tests do not run as root here";
+    ScopedEnvironment sandbox("QTWEBENGINE_DISABLE_SANDBOX", nullptr);
+    ScopedEnvironment flags("QTWEBENGINE_CHROMIUM_FLAGS", nullptr);
+    QWidget host;
+    TEmbeddedBrowser* browser = MakeModuleBrowser(&host, "kelvo_no_such_module");
+    ASSERT_NE(browser, nullptr);
+    auto* text = host.findChild<QLabel*>("BrowserUnavailableText");
+    ASSERT_NE(text, nullptr);
+    EXPECT_TRUE(text->text().contains("runs as root")) << text->text().toStdString();
+    EXPECT_FALSE(text->text().contains("kelvo_no_such_module"));
+}

@@ -1,0 +1,43 @@
+#pragma once
+// The program's side of the web browser: the browser comes from the web
+// browser module (BrowserModule.h), loaded the first time the Internet
+// Manager view needs a browser. Where the engine cannot start or the module
+// cannot be loaded, a plain message stands in the browser's place and the
+// program goes on.
+
+#include <QString>
+
+#include "desktop/ui/webrecorder/BrowserProbe.h"
+
+// The web browser module's name (its file: kelvo_webbrowser.so in the
+// modules folder beside the program).
+inline constexpr const char* kBrowserModule = "kelvo_webbrowser";
+
+// In place of the browser when the web engine cannot start in this process
+// or its module cannot be loaded: a plain message saying why. It has no
+// address field, so the recorder finds no browser.
+class TBrowserUnavailable : public TEmbeddedBrowser {
+    Q_OBJECT
+public:
+    TBrowserUnavailable(const QString& why, QWidget* parent = nullptr);
+
+    quint64 AddressField() const override { return 0; }
+    std::string WindowText() const override { return {}; }
+    std::string Address() const override { return {}; }
+    void Navigate(const QString&) override {}
+};
+
+// Why Chromium would refuse to start in this process, "" when it can start:
+// it ends the whole process when it runs as root with its sandbox on, unless
+// the one who runs the program turned the sandbox off
+// (QTWEBENGINE_DISABLE_SANDBOX, or --no-sandbox in QTWEBENGINE_CHROMIUM_FLAGS).
+QString WebEngineRefusal();
+
+// The browser of the Internet Manager view from the module named `module`.
+// Where the engine would refuse to start, the module is not even loaded.
+TEmbeddedBrowser* MakeModuleBrowser(QWidget* parent, const QString& module = kBrowserModule);
+
+// Readies the web engine before the application object is made: the engine,
+// loaded later with its module, wants OpenGL contexts shared (a core Qt
+// attribute, set without the engine). Chromium's sandbox stays on.
+void PrepareWebEngine();
