@@ -209,6 +209,9 @@ TEST_F(StartupForm, TheSettingsReachTheWindowAndComeBackFromIt)
         platform::db::TSession session;
         session.SetInstallRoot(Folder().string());
         session.SetPrivateDir((Folder() / "writer-private").string());
+        // The whole store, as the program makes it: a file missing beside the others is damage.
+        for (const char* alias : {"KelvoCabinets", "KelvoFields", "KelvoMisc", "KelvoDesktop"})
+            session.OpenDatabase(alias);
         platform::db::TTable pages(session);
         pages.SetDatabaseName("KelvoDesktop");
         pages.SetTableName("DeskPages");
