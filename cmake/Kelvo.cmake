@@ -65,6 +65,12 @@ function(kelvo_test name)
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 120)
   endif()
+  if(KELVO_SANITIZE)
+    # The sanitizers make the code several times slower, and ctest's
+    # --timeout does not reach tests that carry their own TIMEOUT, so the
+    # sanitizer build gives every test four times its time.
+    math(EXPR ARG_TIMEOUT "${ARG_TIMEOUT} * 4")
+  endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60

@@ -18,4 +18,6 @@ export LSAN_OPTIONS="suppressions=$supp/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:suppressions=$supp/ubsan.supp"
 cd "$build"
 jobs=$(( $(nproc 2>/dev/null || echo 2) ))
-ctest --output-on-failure --no-tests=error --parallel "$jobs" --timeout 900 "$@"
+# Each test's time limit is already raised in this build (cmake/Kelvo.cmake):
+# ctest's --timeout would not reach tests that carry their own.
+ctest --output-on-failure --no-tests=error --parallel "$jobs" "$@"
