@@ -21,6 +21,7 @@
 #include "desktop/ui/tests/FrameFixture.h"
 #include "desktop/ui/trees/NETrees.h"
 #include "desktop/ui/views/CabinetPage.h"
+#include "desktop/ui/trees/tests/TreeGestures.h"
 
 using desktop::components::TKelvoTreeView;
 using desktop::components::TTreeNode;
@@ -71,15 +72,7 @@ protected:
     {
         TTreeNode* node = FindNENode(tree, neId);
         ASSERT_NE(node, nullptr) << "no node of NE " << neId;
-        tree->scrollToItem(node);
-        const QPoint at = tree->visualItemRect(node).center();
-        QTest::mousePress(tree->viewport(), Qt::RightButton, Qt::NoModifier, at);
-        QTest::mouseRelease(tree->viewport(), Qt::RightButton, Qt::NoModifier, at);
-        if (!Page().PopupNETree->isVisible()) {
-            QContextMenuEvent request(QContextMenuEvent::Mouse, at, tree->viewport()->mapToGlobal(at));
-            QApplication::sendEvent(tree->viewport(), &request);
-        }
-        ASSERT_TRUE(Page().PopupNETree->isVisible());
+        ASSERT_TRUE(kelvo::test::RightClickNode(tree, node, Page().PopupNETree));
     }
 
     // Right-clicks the node and picks the menu item.

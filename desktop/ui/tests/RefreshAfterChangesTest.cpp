@@ -46,6 +46,7 @@
 #include "platform/db/Session.h"
 #include "platform/db/Table.h"
 #include "platform/vcl/Colors.h"
+#include "desktop/ui/trees/tests/TreeGestures.h"
 
 using desktop::components::TStringGrid;
 
@@ -468,15 +469,7 @@ protected:
         desktop::components::TKelvoTreeView* tree = Cabinets().CabTree;
         desktop::components::TTreeNode* node = FindNENode(tree, neId);
         ASSERT_NE(node, nullptr) << "no node of NE " << neId;
-        tree->scrollToItem(node);
-        const QPoint at = tree->visualItemRect(node).center();
-        QTest::mousePress(tree->viewport(), Qt::RightButton, Qt::NoModifier, at);
-        QTest::mouseRelease(tree->viewport(), Qt::RightButton, Qt::NoModifier, at);
-        if (!Cabinets().PopupNETree->isVisible()) {
-            QContextMenuEvent request(QContextMenuEvent::Mouse, at, tree->viewport()->mapToGlobal(at));
-            QApplication::sendEvent(tree->viewport(), &request);
-        }
-        ASSERT_TRUE(Cabinets().PopupNETree->isVisible());
+        ASSERT_TRUE(kelvo::test::RightClickNode(tree, node, Cabinets().PopupNETree));
         Cabinets().PopupNETree->hide();
         item->trigger();
     }
@@ -486,14 +479,7 @@ protected:
         desktop::components::TKelvoTreeView* tree = Cabinets().CabTree;
         desktop::components::TTreeNode* node = FindNENode(tree, neId);
         ASSERT_NE(node, nullptr);
-        tree->SetSelected(node);
-        tree->setCurrentItem(node);
-        tree->setFocus();
-        QTest::keyClick(tree, Qt::Key_F2);
-        QLineEdit* editor = nullptr;
-        for (QLineEdit* line : tree->viewport()->findChildren<QLineEdit*>())
-            if (line->isVisible())
-                editor = line;
+        QLineEdit* editor = kelvo::test::StartEditingNode(tree, node);
         ASSERT_NE(editor, nullptr) << "F2 opened no editor";
         QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClick(editor, Qt::Key_Delete);

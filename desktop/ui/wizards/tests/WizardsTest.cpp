@@ -27,6 +27,7 @@
 #include "desktop/ui/wizards/NEWizard.h"
 #include "desktop/ui/wizards/TileWizard.h"
 #include "tests/support/TestSupport.h"
+#include "desktop/ui/trees/tests/TreeGestures.h"
 
 namespace fs = std::filesystem;
 using desktop::components::TKelvoTreeView;
@@ -542,15 +543,7 @@ TEST_F(WizardsTest, TreeNodesButTheCabinetAreRenamedInPlace)
     EXPECT_TRUE(tileWizard->WizardTreeEditing(FindNENode(tree, projects)));
 
     auto editInPlace = [tree](int neId, const QString& text) {
-        TTreeNode* node = FindNENode(tree, neId);
-        tree->SetSelected(node);
-        tree->setCurrentItem(node);
-        tree->setFocus();
-        QTest::keyClick(tree, Qt::Key_F2);
-        QLineEdit* editor = nullptr;
-        for (QLineEdit* line : tree->viewport()->findChildren<QLineEdit*>())
-            if (line->isVisible())
-                editor = line;
+        QLineEdit* editor = kelvo::test::StartEditingNode(tree, FindNENode(tree, neId));
         if (!editor)
             return false;
         editor->selectAll();
