@@ -5,9 +5,12 @@
 // window through "HintCenter.ini".
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QLabel>
 #include <QComboBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QScreen>
@@ -33,6 +36,7 @@
 #include "desktop/ui/views/DeskPageView.h"
 #include "desktop/ui/views/DeskShapes.h"
 #include "desktop/ui/views/DesktopPage.h"
+#include "desktop/ui/frame/FrameControls.h"
 #include "desktop/ui/views/ShapeProperties.h"
 #include "platform/paths/Paths.h"
 
@@ -134,10 +138,34 @@ TEST_F(DeskShapesTest, ABandUnder48MakesNoShapeAndASquareOneShowsInTheToolWindow
     };
     EXPECT_TRUE(available.contains(Tool().frameGeometry()))
         << text(Tool().frameGeometry()) << " on " << text(available) << " beside " << text(page);
-    EXPECT_TRUE(Tool().windowFlags().testFlag(Qt::WindowTitleHint));
-    for (const Qt::WindowType icon : {Qt::WindowCloseButtonHint, Qt::WindowMinimizeButtonHint, Qt::WindowMaximizeButtonHint,
-                                      Qt::WindowSystemMenuHint})
-        EXPECT_FALSE(Tool().windowFlags().testFlag(icon)) << icon;
+    // No window manager's frame, so none adds close, minimise or maximise
+    // buttons; the window's own title strip at its top shows the title.
+    EXPECT_TRUE(Tool().windowFlags().testFlag(Qt::FramelessWindowHint));
+    EXPECT_EQ(Tool().TitleCaption->text(), "Shape Properties");
+    EXPECT_TRUE(Tool().TitleCaption->isVisible());
+    EXPECT_EQ(Tool().TitleStrip->mapTo(&Tool(), QPoint(0, 0)).y(), 1);
+    EXPECT_GE(Tool().TitleCaption->width(), Tool().TitleCaption->sizeHint().width()) << "the title is cut";
+    for (QAbstractButton* button : Tool().findChildren<QAbstractButton*>())
+        EXPECT_FALSE(Tool().TitleStrip->isAncestorOf(button)) << button->objectName().toStdString();
+    // At its full size every group shows without scrolling.
+    {
+        const QSize placedSize = Tool().size();
+        Tool().resize(Tool().FullSize());
+        QApplication::processEvents();
+        auto* groups = Tool().findChild<QScrollArea*>("ShapeGroups");
+        ASSERT_NE(groups, nullptr);
+        EXPECT_FALSE(groups->verticalScrollBar()->isVisible());
+        Tool().resize(placedSize);
+    }
+    // Dragging the title strip moves the window.
+    const QPoint before = Tool().pos();
+    // The pointer goes to screen points; each is given where the strip is by then.
+    const QPoint grab = Tool().TitleStrip->mapToGlobal(QPoint(40, 10));
+    QTest::mousePress(Tool().TitleStrip, Qt::LeftButton, {}, QPoint(40, 10));
+    QTest::mouseMove(Tool().TitleStrip, Tool().TitleStrip->mapFromGlobal(grab + QPoint(-10, -6)));
+    QTest::mouseRelease(Tool().TitleStrip, Qt::LeftButton, {}, Tool().TitleStrip->mapFromGlobal(grab + QPoint(-15, -8)));
+    EXPECT_EQ(Tool().pos(), before + QPoint(-15, -8));
+    Tool().move(before);
     EXPECT_EQ(Shapes().SelectedShape, shape);
     EXPECT_EQ(Tool().ShapeShapeIndex(), 0);
     EXPECT_EQ(Tool().ShapeLeft->value(), 50);

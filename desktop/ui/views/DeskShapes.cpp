@@ -351,18 +351,11 @@ void TDeskShapes::PlaceShapeProperties()
     if (ShapeProperties->isVisible())
         return;
     const QRect page(page_.mapToGlobal(QPoint(0, 0)), page_.size());
-    // The frame the window manager draws (its title bar) is known once the
-    // window has been shown; before that a title bar's height is allowed for.
-    const QRect outer = ShapeProperties->frameGeometry();
-    const QRect inner = ShapeProperties->geometry();
-    QMargins margins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
-                     outer.bottom() - inner.bottom());
-    if (outer == inner)
-        margins.setTop(ShapeProperties->style()->pixelMetric(QStyle::PM_TitleBarHeight));
-    const QSize wanted = ShapeProperties->FullSize().grownBy(margins);
-    const QRect placed = frame::PlaceBeside(page, wanted, frame::AvailableScreenArea(page.center()));
-    ShapeProperties->resize(placed.size().shrunkBy(margins));
-    // A window's position is that of its frame.
+    // The window draws its own title strip and border: no window manager's
+    // frame is added around it.
+    const QRect placed =
+        frame::PlaceBeside(page, ShapeProperties->FullSize(), frame::AvailableScreenArea(page.center()));
+    ShapeProperties->resize(placed.size());
     ShapeProperties->move(placed.topLeft());
 }
 

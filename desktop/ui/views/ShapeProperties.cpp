@@ -15,7 +15,11 @@
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QVBoxLayout>
+#include <QPainter>
+#include <QWindow>
 
+#include "desktop/components/pictures/Pictures.h"
+#include "desktop/ui/frame/FrameControls.h"
 #include "platform/vcl/QtConvert.h"
 
 namespace views {
@@ -109,15 +113,18 @@ void TShapeColorBox::Activated(int index)
 }
 
 TShapeProperties::TShapeProperties(QWidget* parent)
-    : QDialog(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    : QDialog(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::FramelessWindowHint)
 {
     setObjectName("ShapeProperties");
     setWindowTitle("Shape Properties");
     setModal(false);
     resize(163, 616);
     auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 4);
+    // One pixel for the border the window draws around itself.
+    outer->setContentsMargins(1, 1, 1, 4);
     outer->setSpacing(4);
+    BuildTitleStrip();
+    outer->addWidget(TitleStrip);
     // The groups scroll on a screen lower than the window would be; OK stays below them.
     auto* scroll = new QScrollArea(this);
     scroll->setObjectName("ShapeGroups");
@@ -260,9 +267,62 @@ void TShapeProperties::okbuttonClick() { hide(); }
 
 QSize TShapeProperties::FullSize() const
 {
-    // The groups, then the spacing, the OK row and the bottom margin below them.
-    const int height = groups_->sizeHint().height() + 4 + okbutton->sizeHint().height() + 4;
+    // The title strip, the groups and the OK row, with the spacing between
+    // them and the margins around them.
+    const QMargins margins = layout()->contentsMargins();
+    const int spacing = layout()->spacing();
+    const int height = margins.top() + TitleStrip->height() + spacing + groups_->sizeHint().height() + spacing
+                       + okbutton->sizeHint().height() + margins.bottom();
     return size().expandedTo(QSize(minimumSizeHint().width(), height));
+}
+
+void TShapeProperties::BuildTitleStrip()
+{
+    TitleStrip = new frame::TFramePanel("ShapePropertiesTitle", desktop::pictures::fpLMDBackPanel1, this);
+    TitleStrip->setFixedHeight(22);
+    auto* row = new QHBoxLayout(TitleStrip);
+    row->setContentsMargins(6, 0, 6, 0);
+    TitleCaption = new QLabel(windowTitle(), TitleStrip);
+    TitleCaption->setObjectName("ShapePropertiesCaption");
+    QFont bold = TitleCaption->font();
+    bold.setBold(true);
+    TitleCaption->setFont(bold);
+    TitleCaption->setStyleSheet("color: #1e3246;");
+    TitleCaption->setAttribute(Qt::WA_TransparentForMouseEvents);
+    row->addWidget(TitleCaption);
+    row->addStretch();
+    // Dragging the strip moves the window: the window manager's own move
+    // where it offers one, else the window follows the pointer.
+    connect(TitleStrip, &frame::TFramePanel::MouseDown, this,
+            [this](Qt::MouseButton button, Qt::MouseButtons, Qt::KeyboardModifiers, QPoint global) {
+                if (button != Qt::LeftButton)
+                    return;
+                if (QWindow* window = windowHandle(); window && window->startSystemMove())
+                    return;
+                dragPoint_ = global;
+            });
+    connect(TitleStrip, &frame::TFramePanel::MouseMove, this,
+            [this](Qt::MouseButtons buttons, Qt::KeyboardModifiers, QPoint global) {
+                if (!dragPoint_ || !(buttons & Qt::LeftButton))
+                    return;
+                move(pos() + (global - *dragPoint_));
+                dragPoint_ = global;
+            });
+    connect(TitleStrip, &frame::TFramePanel::MouseUp, this,
+            [this](Qt::MouseButton, Qt::MouseButtons, Qt::KeyboardModifiers, QPoint global) {
+                if (!dragPoint_)
+                    return;
+                move(pos() + (global - *dragPoint_));
+                dragPoint_.reset();
+            });
+}
+
+void TShapeProperties::paintEvent(QPaintEvent* event)
+{
+    QDialog::paintEvent(event);
+    QPainter painter(this);
+    painter.setPen(palette().color(QPalette::Dark));
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
 void TShapeProperties::hideEvent(QHideEvent* event)

@@ -21,6 +21,11 @@ class QCheckBox;
 class QPushButton;
 class QRadioButton;
 class QSpinBox;
+class QLabel;
+
+namespace frame {
+class TFramePanel;
+}
 
 namespace views {
 
@@ -91,14 +96,25 @@ public:
     QSpinBox* ShapeAngle2 = nullptr;
     QPushButton* okbutton = nullptr;
 
+    // The window's own title strip: the caption, and a handle to move the
+    // window by. The window has no frame of the window manager's, so that no
+    // window manager gives it close, minimise or maximise buttons.
+    frame::TFramePanel* TitleStrip = nullptr;
+    QLabel* TitleCaption = nullptr;
+
 protected:
     void hideEvent(QHideEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void ShapeClick();
 
+    void BuildTitleStrip();
+
     // The groups, in a scroll area of their own.
     QWidget* groups_ = nullptr;
+    // The pointer's last screen position while the title strip is dragged.
+    std::optional<QPoint> dragPoint_;
 };
 
 }  // namespace views
