@@ -22,6 +22,7 @@
 #include "desktop/ui/SplashForm.h"
 #include "desktop/ui/frame/BenchPanel.h"
 #include "desktop/ui/frame/FrameControls.h"
+#include "desktop/ui/frame/MenuStripOverflow.h"
 #include "desktop/ui/frame/MoveForm.h"
 #include "desktop/ui/frame/ResizeForm.h"
 #include "desktop/ui/frame/ShellDropTarget.h"
@@ -381,6 +382,7 @@ QWidget* TMainForm::BuildMenuStrip(QWidget* parent)
         connect(button, &TMenuStripButton::clicked, this, [this, button] { MainMenuClick(button); });
         *b.member = button;
     }
+    menuStripOverflow_ = new frame::TMenuStripOverflow(*MenuCenterMenu);
     PlaceMenuStrip(ViewId::Desktop);
     return panel;
 }

@@ -65,6 +65,7 @@ class TAnimation;
 class TBenchPanel;
 class TFramePanel;
 class TMenuStripButton;
+class TMenuStripOverflow;
 class TPictureButton;
 class TResizeForm;
 class TResizeTarget;
@@ -445,6 +446,7 @@ private:
     void PlaceMenuStrip(ViewId view);
     void LimitMainHeight();
     std::unique_ptr<frame::TResizeTarget> resizeTarget_;
+    frame::TMenuStripOverflow* menuStripOverflow_ = nullptr;  // the menus that do not fit the strip
     std::string pluginsFolder_;
     int currentView_ = 0;
     int mainHeight_ = 400;  // the upper part's height as set; the window's height may hold it lower

@@ -17,6 +17,7 @@
 #include "desktop/ui/trees/NETrees.h"
 #include "desktop/ui/MainForm.h"
 #include "desktop/ui/frame/FrameControls.h"
+#include "desktop/ui/frame/MenuStripOverflow.h"
 #include "desktop/ui/frame/ShellDropTarget.h"
 #include "desktop/ui/views/CabinetPage.h"
 #include "desktop/ui/views/DesktopPage.h"
@@ -124,26 +125,32 @@ void TMainForm::PlaceMenuStrip(ViewId view)
 {
     constexpr int top = 4;
     int x = 8;
+    // The buttons placed, left to right: the ones that do not fit the strip
+    // go into its overflow menu.
+    std::vector<frame::TMenuStripButton*> placed;
+    const auto place = [&](frame::TMenuStripButton* button) {
+        button->move(x, top);
+        x += button->width();
+        placed.push_back(button);
+    };
     const std::pair<frame::TMenuStripButton*, bool> sections[] = {{File2, view == ViewId::Desktop},
                                                                   {Cabinets2, view == ViewId::Cabinets},
                                                                   {Spill2, view == ViewId::Spill},
                                                                   {InternetManager2, view == ViewId::InternetManager}};
     for (const auto& [button, visible] : sections) {
         button->setVisible(visible);
-        if (visible) {
-            button->move(x, top);
-            x += button->width();
-        }
+        if (visible)
+            place(button);
     }
-    for (frame::TMenuStripButton* button : {Settings2, Bench2, Favorites2, Microsoft2, Search2}) {
-        button->move(x, top);
-        x += button->width();
-    }
+    for (frame::TMenuStripButton* button : {Settings2, Bench2, Favorites2, Microsoft2, Search2})
+        place(button);
     const bool plugins = platform::paths::DirectoryExists(pluginsFolder_);
     Plugins->setGeometry(x, top, plugins ? 71 : 0, Plugins->height());
     Plugins->setVisible(plugins);
-    x += Plugins->width();
-    Help2->move(x, top);
+    if (plugins)
+        place(Plugins);
+    place(Help2);
+    menuStripOverflow_->Fit(std::move(placed));
 }
 
 void TMainForm::MainMenuClick(frame::TMenuStripButton* button)

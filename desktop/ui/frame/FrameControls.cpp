@@ -361,4 +361,34 @@ QToolButton* ToolButton(QWidget* parent, const QString& name, int imageIndex, co
     return button;
 }
 
+void TElidedLabel::SetFullText(const QString& text)
+{
+    full_ = text;
+    setToolTip(text);
+    updateGeometry();
+    Elide();
+}
+
+QSize TElidedLabel::sizeHint() const
+{
+    return {fontMetrics().horizontalAdvance(full_) + 2 * margin() + 4, QLabel::sizeHint().height()};
+}
+
+QSize TElidedLabel::minimumSizeHint() const
+{
+    // Room for a few characters around the ellipsis.
+    return {fontMetrics().horizontalAdvance(QStringLiteral("M...M")), QLabel::minimumSizeHint().height()};
+}
+
+void TElidedLabel::resizeEvent(QResizeEvent* event)
+{
+    QLabel::resizeEvent(event);
+    Elide();
+}
+
+void TElidedLabel::Elide()
+{
+    setText(fontMetrics().elidedText(full_, Qt::ElideMiddle, contentsRect().width()));
+}
+
 }  // namespace frame

@@ -213,4 +213,24 @@ QToolButton* ToolButton(QWidget* parent, const QString& name, int imageIndex, co
 // The icon of picture `index` of the button pictures (ImagesButtons).
 QIcon ButtonIcon(int index);
 
+// A label that shows as much of its text as fits, with the middle left out
+// ("..."), and the whole text as its tool tip: it asks for the whole text's
+// width but gives way in a narrow bar instead of covering its neighbours.
+class TElidedLabel : public QLabel {
+    Q_OBJECT
+public:
+    using QLabel::QLabel;
+    void SetFullText(const QString& text);
+    const QString& FullText() const { return full_; }
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void Elide();
+    QString full_;
+};
+
 }  // namespace frame

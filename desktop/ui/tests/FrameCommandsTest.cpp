@@ -2,6 +2,7 @@
 // the help page, the about box, the settings dialog, the add-ins installer,
 // the shell view's places and the file drop targets.
 #include <QAbstractButton>
+#include <QTest>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QAbstractItemModel>
@@ -20,6 +21,7 @@
 #include <QToolButton>
 #include <QUrl>
 
+#include <algorithm>
 #include <cstdlib>
 #include <stdexcept>
 #include <filesystem>
@@ -27,11 +29,13 @@
 #include "desktop/components/KelvoTreeView.h"
 #include "desktop/components/StringGrid.h"
 #include "desktop/components/pictures/Pictures.h"
+#include "desktop/ui/frame/FrameControls.h"
 #include "desktop/ui/frame/MoveForm.h"
 #include "desktop/ui/frame/ResizeForm.h"
 #include "desktop/ui/frame/ShellDropTarget.h"
 #include "desktop/ui/frame/WindowPlacement.h"
 #include "desktop/ui/tests/FrameFixture.h"
+#include "tests/support/Wait.h"
 #include "desktop/store/SettingsText.h"
 #include "desktop/ui/views/CabinetPage.h"
 #include "desktop/store/DeskItemModel.h"
@@ -146,7 +150,7 @@ TEST_F(FrameTest, AWindowLargerThanTheScreenOpensOnItAndSavesTheBoundsItHas)
     }
 }
 
-TEST_F(FrameTest, NoControlOfTheMenuStripOrCommandBarIsCoveredAt800x600)
+TEST_F(FrameTest, NoControlOfTheMenuStripOrCommandBarIsCoveredFromTheSmallestWindowUp)
 {
     // The controls a user reads or clicks on a bar, in window coordinates.
     const auto controls = [this](const char* barName) {
@@ -164,7 +168,7 @@ TEST_F(FrameTest, NoControlOfTheMenuStripOrCommandBarIsCoveredAt800x600)
         }
         return shown;
     };
-    const QSize sizes[] = {QSize(800, 600), QSize(1024, 768)};
+    const QSize sizes[] = {Form().minimumSize(), QSize(800, 600), QSize(1024, 768)};
     const ViewId views[] = {ViewId::Desktop, ViewId::Cabinets, ViewId::ShellFirst, ViewId::Spill,
                             ViewId::InternetManager, ViewId::Maps};
     for (const QSize size : sizes) {
@@ -189,6 +193,47 @@ TEST_F(FrameTest, NoControlOfTheMenuStripOrCommandBarIsCoveredAt800x600)
             }
         }
     }
+}
+
+TEST_F(FrameTest, MenusThatDoNotFitTheStripAreReachedThroughItsOverflowButton)
+{
+    const auto strip = [this](const char* name) { return Form().findChild<frame::TMenuStripButton*>(name); };
+    frame::TMenuStripButton* more = strip("MenuStripMore");
+    ASSERT_NE(more, nullptr);
+    Form().SwitchView(ViewId::Desktop);
+    Form().resize(1024, 768);
+    QApplication::processEvents();
+    EXPECT_FALSE(more->isVisible());
+    EXPECT_TRUE(strip("Help2")->isVisible());
+
+    Form().resize(Form().minimumSize());
+    QApplication::processEvents();
+    ASSERT_TRUE(more->isVisible());
+    EXPECT_FALSE(strip("Help2")->isVisible());
+    EXPECT_TRUE(strip("File2")->isVisible());
+    // The overflow button's menu lists every hidden button by its caption,
+    // each with that button's own menu.
+    QTest::mouseClick(more, Qt::LeftButton);
+    auto* menu = more->PopupMenu();
+    ASSERT_TRUE(kelvo::test::WaitUntil([&] { return menu->isVisible(); }));
+    std::vector<QString> listed;
+    for (QAction* item : menu->actions())
+        listed.push_back(item->text());
+    for (const char* name : {"File2", "Settings2", "Bench2", "Favorites2", "Microsoft2", "Search2", "Help2"}) {
+        frame::TMenuStripButton* button = strip(name);
+        const bool inMenu = std::find(listed.begin(), listed.end(), button->text()) != listed.end();
+        EXPECT_NE(button->isVisible(), inMenu) << name << " is shown and listed, or neither";
+    }
+    QAction* help = menu->actions().back();
+    EXPECT_EQ(help->text(), "Help");
+    EXPECT_EQ(help->menu(), strip("Help2")->PopupMenu());
+    menu->hide();
+
+    // Back at a larger size every button is on the strip again.
+    Form().resize(1024, 768);
+    QApplication::processEvents();
+    EXPECT_FALSE(more->isVisible());
+    EXPECT_TRUE(strip("Help2")->isVisible());
 }
 
 TEST_F(FrameTest, MoveWindowMovesTheDesktopAndStartsAtLeftOneInsteadOfZero)

@@ -153,6 +153,8 @@ TEST_F(FrameTest, ShellViewsShowTheirFoldersAndViewFourKeepsThePrevious)
 TEST_F(FrameTest, MenuStripPlacesItsButtonsAndThePluginsButtonOnlyWithAPluginsFolder)
 {
     const auto right = [](TMenuStripButton* b) { return b->x() + b->width(); };
+    // Wide enough for every button: none goes into the strip's overflow menu.
+    Form().resize(1024, 768);
     for (const bool plugins : {false, true}) {
         SCOPED_TRACE(plugins);
         if (plugins)

@@ -79,11 +79,10 @@ QWidget* TShellPage::BuildCommandArea(QWidget* parent, QMenu* styles)
     ButtonViews->setMenu(styles);
     ButtonViews->setPopupMode(QToolButton::InstantPopup);
     row->addWidget(ButtonViews);
-    FolderPath = new QLabel(MenuWindows);
+    FolderPath = new frame::TElidedLabel(MenuWindows);
     FolderPath->setObjectName("FolderPath");
-    FolderPath->setMinimumWidth(200);
-    row->addWidget(FolderPath);
-    connect(DesktopView, &TShellListView::RootChanged, FolderPath, &QLabel::setText);
+    row->addWidget(FolderPath, 1);
+    connect(DesktopView, &TShellListView::RootChanged, FolderPath, &frame::TElidedLabel::SetFullText);
     return MenuWindows;
 }
 

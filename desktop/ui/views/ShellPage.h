@@ -24,6 +24,10 @@ class QMenu;
 class QToolButton;
 class TShellListView;
 
+namespace frame {
+class TElidedLabel;
+}
+
 namespace views {
 
 class TShellPage : public QWidget, public TView {
@@ -57,7 +61,7 @@ public:
 
     QWidget* MenuWindows = nullptr;
     TDeskItemModel* BenchItems = nullptr;
-    QLabel* FolderPath = nullptr;
+    frame::TElidedLabel* FolderPath = nullptr;  // the folder shown, shortened in the middle to fit
     QToolButton* ButtonViews = nullptr;
 };
 
