@@ -83,7 +83,10 @@ TMainForm::TMainForm(TDesktop& desk, TSplashForm* splash) : QWidget(nullptr), De
     setObjectName("MainForm");
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     setWindowIcon(pictures::ApplicationIcon());
-    setMinimumSize(480, 360);
+    // The smallest window in which the section column and every view's
+    // command bar show whole; it still fits a 1600 x 1000 screen at twice
+    // the scale (800 x 500).
+    setMinimumSize(800, 480);
     resize(1436, 730);
     Drags = new TDragService(this);
     // The folder is known once the start-up has set it; each job asks for it.

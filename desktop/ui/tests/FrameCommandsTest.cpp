@@ -9,6 +9,7 @@
 #include <QDropEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QRadioButton>
@@ -23,6 +24,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 #include <stdexcept>
 #include <filesystem>
 
@@ -30,6 +32,7 @@
 #include "desktop/components/StringGrid.h"
 #include "desktop/components/pictures/Pictures.h"
 #include "desktop/ui/frame/FrameControls.h"
+#include "desktop/ui/frame/MenuStripOverflow.h"
 #include "desktop/ui/frame/MoveForm.h"
 #include "desktop/ui/frame/ResizeForm.h"
 #include "desktop/ui/frame/ShellDropTarget.h"
@@ -73,9 +76,9 @@ TEST_F(FrameTest, CenterAndMoveToTopLeftPlaceTheWindow)
         QSize size;
         QPoint centred;
     } cases[] = {
-        {{600, 400}, {100, 200}},
-        {{601, 561}, {100, 120}},  // 300.5 and 280.5 round to the even 300 and 280
-        {{603, 563}, {98, 118}},   // 301.5 and 281.5 round to 302 and 282
+        {{800, 480}, {0, 160}},
+        {{800, 561}, {0, 120}},  // 119.5 rounds to the even 120
+        {{800, 563}, {0, 118}},  // 118.5 rounds to the even 118
         {{1000, 900}, {-100, -50}},
     };
     for (const auto& c : cases) {
@@ -195,45 +198,58 @@ TEST_F(FrameTest, NoControlOfTheMenuStripOrCommandBarIsCoveredFromTheSmallestWin
     }
 }
 
-TEST_F(FrameTest, MenusThatDoNotFitTheStripAreReachedThroughItsOverflowButton)
+TEST(MenuStripOverflow, MenusThatDoNotFitTheStripAreReachedThroughItsOverflowButton)
 {
-    const auto strip = [this](const char* name) { return Form().findChild<frame::TMenuStripButton*>(name); };
-    frame::TMenuStripButton* more = strip("MenuStripMore");
-    ASSERT_NE(more, nullptr);
-    Form().SwitchView(ViewId::Desktop);
-    Form().resize(1024, 768);
-    QApplication::processEvents();
+    // A strip as the window's, with buttons placed side by side and each with its menu.
+    QWidget strip;
+    strip.resize(600, 30);
+    frame::TMenuStripOverflow overflow(strip);
+    std::vector<frame::TMenuStripButton*> placed;
+    std::vector<std::unique_ptr<QMenu>> menus;
+    int x = 8;
+    for (const char* caption : {"Desktop", "Settings", "Bench", "Favorites", "Windows", "Search for .......", "Help"}) {
+        auto* button = new frame::TMenuStripButton(caption, caption, &strip);
+        menus.push_back(std::make_unique<QMenu>(caption));
+        button->SetPopupMenu(menus.back().get());
+        button->move(x, 4);
+        x += button->width();
+        placed.push_back(button);
+    }
+    strip.resize(x + 10, 30);
+    strip.show();
+    overflow.Fit(placed);
+    frame::TMenuStripButton* more = overflow.MoreButton();
     EXPECT_FALSE(more->isVisible());
-    EXPECT_TRUE(strip("Help2")->isVisible());
+    for (frame::TMenuStripButton* button : placed)
+        EXPECT_TRUE(button->isVisible());
 
-    Form().resize(Form().minimumSize());
+    // Narrowed, the buttons past the edge go under the overflow button, which sits inside the strip.
+    strip.resize(x / 2, 30);
     QApplication::processEvents();
     ASSERT_TRUE(more->isVisible());
-    EXPECT_FALSE(strip("Help2")->isVisible());
-    EXPECT_TRUE(strip("File2")->isVisible());
-    // The overflow button's menu lists every hidden button by its caption,
-    // each with that button's own menu.
+    EXPECT_LE(more->x() + more->width(), strip.width());
+    EXPECT_TRUE(placed.front()->isVisible());
+    EXPECT_FALSE(placed.back()->isVisible());
     QTest::mouseClick(more, Qt::LeftButton);
-    auto* menu = more->PopupMenu();
+    QMenu* menu = overflow.MoreMenu();
     ASSERT_TRUE(kelvo::test::WaitUntil([&] { return menu->isVisible(); }));
     std::vector<QString> listed;
     for (QAction* item : menu->actions())
         listed.push_back(item->text());
-    for (const char* name : {"File2", "Settings2", "Bench2", "Favorites2", "Microsoft2", "Search2", "Help2"}) {
-        frame::TMenuStripButton* button = strip(name);
+    for (frame::TMenuStripButton* button : placed) {
         const bool inMenu = std::find(listed.begin(), listed.end(), button->text()) != listed.end();
-        EXPECT_NE(button->isVisible(), inMenu) << name << " is shown and listed, or neither";
+        EXPECT_NE(button->isVisible(), inMenu) << button->text().toStdString() << " is shown and listed, or neither";
+        EXPECT_LE(button->isVisible() ? button->x() + button->width() : 0, more->x());
     }
-    QAction* help = menu->actions().back();
-    EXPECT_EQ(help->text(), "Help");
-    EXPECT_EQ(help->menu(), strip("Help2")->PopupMenu());
+    EXPECT_EQ(menu->actions().back()->text(), "Help");
+    EXPECT_EQ(menu->actions().back()->menu(), placed.back()->PopupMenu());
     menu->hide();
 
-    // Back at a larger size every button is on the strip again.
-    Form().resize(1024, 768);
+    // Wide again, every button is back on the strip.
+    strip.resize(x + 10, 30);
     QApplication::processEvents();
     EXPECT_FALSE(more->isVisible());
-    EXPECT_TRUE(strip("Help2")->isVisible());
+    EXPECT_TRUE(placed.back()->isVisible());
 }
 
 TEST_F(FrameTest, MoveWindowMovesTheDesktopAndStartsAtLeftOneInsteadOfZero)
@@ -275,7 +291,7 @@ TEST_F(FrameTest, MoveWindowMovesTheDesktopAndStartsAtLeftOneInsteadOfZero)
 
 TEST_F(FrameTest, ResizeWindowInPixelsAndInPercent)
 {
-    Form().resize(602, 402);  // client 600 x 400 on the 800 x 800 screen
+    Form().resize(802, 502);  // client 800 x 500 on the 800 x 800 screen
     int opened = 0;
     // Pixels: values and maxima of the screen; every change sizes the client area at once.
     WhenModal([&](QWidget* dialog) {
@@ -287,44 +303,46 @@ TEST_F(FrameTest, ResizeWindowInPixelsAndInPercent)
         EXPECT_TRUE(resize->Pixels->isChecked());
         EXPECT_EQ(resize->WidthInput->maximum(), 800);
         EXPECT_EQ(resize->HeightInput->maximum(), 800);
-        EXPECT_EQ(resize->WidthInput->value(), 600);
-        EXPECT_EQ(resize->HeightInput->value(), 400);
-        resize->WidthInput->setValue(701);
-        EXPECT_EQ(Form().ClientSize(), QSize(701, 400));
+        EXPECT_EQ(resize->WidthInput->value(), 800);
+        EXPECT_EQ(resize->HeightInput->value(), 500);
+        resize->HeightInput->setValue(701);
+        EXPECT_EQ(Form().ClientSize(), QSize(800, 701));
         // Percentage: the client size in rounded percent of the screen (701 / 8 = 87.6), maxima 100.
         resize->Percentage->click();
-        EXPECT_EQ(resize->WidthInput->value(), 88);
-        EXPECT_EQ(resize->HeightInput->value(), 50);
+        EXPECT_EQ(resize->WidthInput->value(), 100);
+        EXPECT_EQ(resize->HeightInput->value(), 88);
         EXPECT_EQ(resize->WidthInput->maximum(), 100);
-        EXPECT_EQ(Form().ClientSize(), QSize(701, 400));  // showing percentages sizes nothing
+        EXPECT_EQ(Form().ClientSize(), QSize(800, 701));  // showing percentages sizes nothing
         resize->HeightInput->setValue(61);
-        EXPECT_EQ(Form().ClientSize(), QSize(701, 488));
+        EXPECT_EQ(Form().ClientSize(), QSize(800, 488));
+        // 75 percent is narrower than the window can be: it stays at its smallest width.
         resize->WidthInput->setValue(75);
-        EXPECT_EQ(Form().ClientSize(), QSize(600, 488));
+        EXPECT_EQ(Form().size().width(), Form().minimumWidth());
+        EXPECT_EQ(Form().ClientSize(), QSize(798, 488));
         Click(resize, "Accept");
     });
     Form().Resize1Click();
     EXPECT_EQ(Form().ResizeMode, 1);
 
-    // The next use opens in percent; Enter in an input accepts, here in pixels.
+    // The next use opens in percent of the size the window has; Enter in an input accepts, here in pixels.
     WhenModal([&](QWidget* dialog) {
         auto* resize = qobject_cast<frame::TResizeForm*>(dialog);
         ASSERT_NE(resize, nullptr);
         ++opened;
         EXPECT_TRUE(resize->Percentage->isChecked());
-        EXPECT_EQ(resize->WidthInput->value(), 75);
+        EXPECT_EQ(resize->WidthInput->value(), 100);  // 798 / 8 = 99.75
         EXPECT_EQ(resize->HeightInput->value(), 61);
         resize->Pixels->click();
-        EXPECT_EQ(resize->WidthInput->value(), 600);
+        EXPECT_EQ(resize->WidthInput->value(), 798);
         EXPECT_EQ(resize->HeightInput->value(), 488);
-        resize->HeightInput->setValue(450);
+        resize->HeightInput->setValue(520);
         QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
         QApplication::sendEvent(resize->HeightInput, &enter);
     });
     Form().Resize1Click();
     EXPECT_EQ(opened, 2);
     EXPECT_EQ(Form().ResizeMode, 0);
-    EXPECT_EQ(Form().ClientSize(), QSize(600, 450));
+    EXPECT_EQ(Form().ClientSize(), QSize(798, 520));
     EXPECT_FALSE(Form().ResizeForm->isVisible());
 }
 

@@ -294,8 +294,11 @@ TEST_F(FrameTest, TheTopStripDragsTheWindowAndTheGripSizesIt)
     EXPECT_EQ(Form().size(), QSize(820, 610));
 
     // The resize button puts the lower right corner where the mouse is let go.
-    Form().ButtonResizeAppMouseUp(QPoint(150 + 700, 115 + 500));
-    EXPECT_EQ(Form().size(), QSize(700, 500));
+    Form().ButtonResizeAppMouseUp(QPoint(150 + 810, 115 + 500));
+    EXPECT_EQ(Form().size(), QSize(810, 500));
+    // Never smaller than the window can be.
+    Form().ButtonResizeAppMouseUp(QPoint(150 + 300, 115 + 200));
+    EXPECT_EQ(Form().size(), Form().minimumSize());
 }
 
 TEST_F(FrameTest, APressThatBeganOnAFrameButtonBelongsToTheButton)

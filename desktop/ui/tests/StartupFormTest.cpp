@@ -243,7 +243,8 @@ TEST_F(StartupForm, TheSettingsReachTheWindowAndComeBackFromIt)
     Form().show();
     ASSERT_TRUE(kelvo::test::WaitUntil([this] { return !Desk().StartingUp; }));
 
-    EXPECT_EQ(Form().geometry(), QRect(0, 20, 760, 700));  // Left beyond the desktop comes back to 0
+    // Left beyond the desktop comes back to 0; a width under the smallest the window allows becomes that.
+    EXPECT_EQ(Form().geometry(), QRect(0, 20, 800, 700));
     ASSERT_EQ(Form().TabControlKelvo->count(), 2);
     EXPECT_EQ(Form().TabControlKelvo->tabText(0), "Alpha");
     EXPECT_EQ(Form().TabControlKelvo->currentIndex(), 1);
@@ -277,7 +278,7 @@ TEST_F(StartupForm, TheSettingsReachTheWindowAndComeBackFromIt)
     const struct {
         const char* key;
         const char* value;
-    } expected[] = {{"Left", "0"},          {"Top", "20"},          {"Width", "760"},       {"Height", "700"},
+    } expected[] = {{"Left", "0"},          {"Top", "20"},          {"Width", "800"},       {"Height", "700"},
                     {"LastPage", "0"},      {"First_Use", "False"}, {"CreateShortcuts", "1"},
                     {"CreateShortcutsLast", "1"}, {"Desktop_LineChoice", "3"}, {"Main_Height", "320"},
                     {"Cabinet_Width", "200"}, {"Spill_Width", "210"}, {"Map_Width", "220"},
