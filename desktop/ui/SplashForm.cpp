@@ -41,7 +41,19 @@ TSplashForm::TSplashForm() : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWi
 
 void TSplashForm::paintEvent(QPaintEvent*)
 {
-    QPainter p(this);
+    const qreal ratio = devicePixelRatioF();
+    if (background_.isNull() || background_.devicePixelRatio() != ratio) {
+        background_ = QPixmap(size() * ratio);
+        background_.setDevicePixelRatio(ratio);
+        QPainter painter(&background_);
+        DrawBackground(painter);
+    }
+    // Only the part the event asks for is copied: the painter is clipped to it.
+    QPainter(this).drawPixmap(0, 0, background_);
+}
+
+void TSplashForm::DrawBackground(QPainter& p) const
+{
     p.setRenderHint(QPainter::Antialiasing);
     QLinearGradient sky(0, 0, 0, height());
     sky.setColorAt(0, QColor(0x1d, 0x3c, 0x6e));

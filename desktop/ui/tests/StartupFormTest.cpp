@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QMenu>
+#include <QProgressBar>
 #include <QTabBar>
 
 #include <algorithm>
@@ -285,4 +286,27 @@ TEST_F(StartupForm, TheSettingsReachTheWindowAndComeBackFromIt)
                     {"Windows_Default", "1"}};
     for (const auto& e : expected)
         EXPECT_EQ(GetSettingStr(saved, e.key, "<missing>"), e.value) << e.key;
+}
+
+TEST(SplashForm, ThePictureStaysWholeWhileTheProgressBarMoves)
+{
+    TSplashForm splash;
+    splash.show();
+    QApplication::processEvents();
+    const QImage before = splash.grab().toImage();
+    // The tile on top of the cabinet, the sky beside it, and the name.
+    EXPECT_EQ(before.pixelColor(435, 53), QColor(0xf0, 0xa8, 0x30));
+    EXPECT_NEAR(before.pixelColor(10, 10).blue(), 0x6e, 4);  // the top of the sky's gradient
+    splash.PBar->setValue(60);
+    splash.repaint(splash.PBar->geometry());
+    const QImage after = splash.grab().toImage();
+    // Every pixel outside the bar is as it was; the bar shows its progress.
+    const QRect bar = splash.PBar->geometry();
+    int changedOutside = 0;
+    for (int y = 0; y < after.height(); ++y)
+        for (int x = 0; x < after.width(); ++x)
+            if (!bar.contains(x, y) && after.pixel(x, y) != before.pixel(x, y))
+                ++changedOutside;
+    EXPECT_EQ(changedOutside, 0);
+    EXPECT_NE(after.copy(bar), before.copy(bar));
 }
