@@ -543,11 +543,7 @@ TEST_F(FrameTest, ACabinetConfigurationTileOpensItsPanelsInTheCabinetView)
 
     desktop::components::TKelvoDeskImage* control = Form().BenchView->Control(row);
     ASSERT_NE(control, nullptr);
-    const QPoint at = control->mapToGlobal(QPoint(20, 20));
-    Mouse(control, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
-    Mouse(control, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
-    Mouse(control, QEvent::MouseButtonDblClick, at, Qt::LeftButton, Qt::LeftButton);
-    Mouse(control, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+    DoubleClick(control, control->mapToGlobal(QPoint(20, 20)));
     EXPECT_EQ(Find<QStackedWidget>("_Notebook")->currentIndex(), 2);  // the cabinet view
     EXPECT_EQ(DeskViews(Desk()).NETreeTable[10]->NE_Id(), ne);  // Box21 feeds panel 5 (tree 10)
     EXPECT_EQ(Desk().SettingVars.CurrentCabConfig, tile);

@@ -118,6 +118,16 @@ protected:
         QApplication::sendEvent(target, &event);
     }
 
+    // A left double-click as the window system delivers it: press, release,
+    // the double-click press, release.
+    static void DoubleClick(QWidget* target, QPoint global)
+    {
+        Mouse(target, QEvent::MouseButtonPress, global, Qt::LeftButton, Qt::LeftButton);
+        Mouse(target, QEvent::MouseButtonRelease, global, Qt::LeftButton, Qt::NoButton);
+        Mouse(target, QEvent::MouseButtonDblClick, global, Qt::LeftButton, Qt::LeftButton);
+        Mouse(target, QEvent::MouseButtonRelease, global, Qt::LeftButton, Qt::NoButton);
+    }
+
     // The user opens a tile from the cabinet view: the view lists the tiles
     // of the NE, as a click on the NE in a tree does, and the tile's row of
     // the tile grid is double-clicked.
@@ -131,12 +141,7 @@ protected:
         while (row < grid->RowCount() && grid->Cells(0, row) != QString::number(tileId))
             ++row;
         ASSERT_LT(row, grid->RowCount()) << "tile " << tileId << " is not listed";
-        const QPoint at = grid->viewport()->mapToGlobal(grid->CellRect(4, row).center());
-        QWidget* surface = grid->viewport();
-        Mouse(surface, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
-        Mouse(surface, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
-        Mouse(surface, QEvent::MouseButtonDblClick, at, Qt::LeftButton, Qt::LeftButton);
-        Mouse(surface, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+        DoubleClick(grid->viewport(), grid->viewport()->mapToGlobal(grid->CellRect(4, row).center()));
     }
 
     template <class T = QAction>
