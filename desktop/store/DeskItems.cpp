@@ -135,12 +135,12 @@ void OpenWithShell(const std::string& target) { OpenWithUsersProgram(target, Not
 
 }  // namespace
 
-void OpenDeskItem(TDesktop& desk, const TDeskItem& item, TOpenTilesHost& views, const std::function<void(int)>& showNETiles)
+std::optional<TViewerRequest> OpenDeskItem(TDesktop& desk, TAppLink& link, const TDeskItem& item,
+                                           const std::function<void(int)>& showNETiles)
 {
     switch (item.Kind) {
     case dkTile:
-        OpenTile(desk, views, item.LocationId());
-        break;
+        return OpenTile(desk, link, item.LocationId());
     case dkNE:
         if (showNETiles)
             showNETiles(item.LocationId());
@@ -157,4 +157,5 @@ void OpenDeskItem(TDesktop& desk, const TDeskItem& item, TOpenTilesHost& views, 
     default:
         break;
     }
+    return std::nullopt;
 }

@@ -5,12 +5,15 @@
 // holds a number, and deleting and opening what an item stands for.
 
 #include <functional>
+#include <optional>
 #include <string>
+
+#include "desktop/store/OpenTiles.h"
 
 class TDesktop;
 
 struct TDeskItem;
-class TOpenTilesHost;
+class TAppLink;
 
 // Columns of a desk-item row; row 0 of the grid is never used.
 enum TDeskItemColumn {
@@ -55,7 +58,9 @@ bool RecycleFile(TDesktop& desk, const std::string& file);
 // A link to a folder is not walked.
 void DeleteFolderTree(TDesktop& desk, const std::string& folder);
 
-// Opens a desk item by its kind: a tile in its application or in one of the
-// program's views, an NE's tiles in the tile list window (`showNETiles`), a
-// file with the user's program for it, a folder in the file manager.
-void OpenDeskItem(TDesktop& desk, const TDeskItem& item, TOpenTilesHost& views, const std::function<void(int neId)>& showNETiles);
+// Opens a desk item by its kind: a tile as OpenTile opens it (what one of
+// the program's own viewers is to show is returned), an NE's tiles in the
+// tile list window (`showNETiles`), a file with the user's program for it, a
+// folder in the file manager.
+std::optional<TViewerRequest> OpenDeskItem(TDesktop& desk, TAppLink& link, const TDeskItem& item,
+                                           const std::function<void(int neId)>& showNETiles);

@@ -209,12 +209,13 @@ bool StartVisio(TDesktop& desk, const std::string& document, const std::string& 
 }
 
 
-void PlayMediaClip(TDesktop& desk, TOpenTilesHost& views, int tileId, const std::string& fullPath)
+// The clip of a media tile, from and to the times saved for the tile.
+std::optional<TViewerRequest> MediaClipOf(TDesktop& desk, int tileId, const std::string& fullPath)
 {
     const auto file = ExistingFile(fullPath);
     if (!file) {
         ShowMessage("file not found");
-        return;
+        return std::nullopt;
     }
     double start = 0;
     double end = 0;
@@ -223,7 +224,7 @@ void PlayMediaClip(TDesktop& desk, TOpenTilesHost& views, int tileId, const std:
         start = settings.FieldByName("val1").AsInteger() / 1000.0;
         end = settings.FieldByName("val2").AsInteger() / 1000.0;
     }
-    views.ViewMediaClip(*file, start, end);
+    return TMediaClipRequest{*file, start, end};
 }
 
 }  // namespace
@@ -292,14 +293,14 @@ std::string OfficeProgramFolder(bool powerPointOrder)
     return {};
 }
 
-void OpenTile(TDesktop& desk, TOpenTilesHost& views, int tileId)
+std::optional<TViewerRequest> OpenTile(TDesktop& desk, TAppLink& link, int tileId)
 {
     auto& tiles = desk.Data().TileSearch;
     if (!tiles.Locate("ID", tileId)) {
         ShowMessage("Could not find Tile");
-        return;
+        return std::nullopt;
     }
-    // Everything is read before anything opens: the views and messages below let events run.
+    // Everything is read before anything opens: the messages below let events run.
     const std::string longName = tiles.FieldByName("file_long_name").AsString();
     const std::string filePath = tiles.FieldByName("file_path").AsString();
     const std::string settings = tiles.FieldByName("File_Settings").AsString();
@@ -309,37 +310,31 @@ void OpenTile(TDesktop& desk, TOpenTilesHost& views, int tileId)
     const std::optional<std::string> address =
         webAddress.empty() ? std::nullopt : std::optional<std::string>(webAddress);
 
-    // The program's own views, whatever the name looks like.
+    // The program's own viewers, whatever the name looks like.
     switch (code) {
     case ftScrapSheet:
-        views.ViewScrapSheet(ExistingOrAsIs(fullPath));
-        return;
+        return TScrapSheetRequest{ExistingOrAsIs(fullPath)};
     case ftSpillSet:
-        views.ViewSpillSet(tileId);
-        return;
+        return TSpillSetRequest{tileId};
     case ftCabinetConfiguration:
-        views.ViewCabinetConfiguration(tileId, 1);
-        return;
+        return TCabinetConfigurationRequest{tileId, true};
     case ftMap:
-        views.ViewMap(ExistingOrAsIs(fullPath), false);
-        return;
+        return TMapRequest{ExistingOrAsIs(fullPath), false};
     default:
         break;
     }
 
     if (!address) {
         if (IsLinkType(code)) {
-            OpenLinkTile(desk, views, code, ExistingOrAsIs(fullPath), "none");
-            return;
+            OpenLinkTile(desk, link, code, ExistingOrAsIs(fullPath), "none");
+            return std::nullopt;
         }
         if (IsSelectionType(code) || IsSnapshotType(code)) {
-            OpenLinkTile(desk, views, code, ExistingOrAsIs(fullPath), settings);
-            return;
+            OpenLinkTile(desk, link, code, ExistingOrAsIs(fullPath), settings);
+            return std::nullopt;
         }
-        if (IsMediaClipType(code)) {
-            PlayMediaClip(desk, views, tileId, fullPath);
-            return;
-        }
+        if (IsMediaClipType(code))
+            return MediaClipOf(desk, tileId, fullPath);
     }
 
     if (address) {
@@ -349,35 +344,36 @@ void OpenTile(TDesktop& desk, TOpenTilesHost& views, int tileId)
     } else {
         ShowNotFound(fullPath);
     }
+    return std::nullopt;
 }
 
-void OpenTileOfGridRow(TDesktop& desk, TOpenTilesHost& views, int row, const std::string& firstCell)
+std::optional<TViewerRequest> OpenTileOfGridRow(TDesktop& desk, TAppLink& link, int row, const std::string& firstCell)
 {
     if (row <= 0)
-        return;
+        return std::nullopt;
     bool isNumber = false;
     const int tileId = QString::fromStdString(firstCell).toInt(&isNumber);
-    if (isNumber)
-        OpenTile(desk, views, tileId);
+    if (!isNumber)
+        return std::nullopt;
+    return OpenTile(desk, link, tileId);
 }
 
-void OpenLinkTile(TDesktop& desk, TOpenTilesHost& views, int code, const std::string& document, const std::string& place)
+void OpenLinkTile(TDesktop& desk, TAppLink& link, int code, const std::string& document, const std::string& place)
 {
-    for (const auto& link : kLinkCodes) {
-        if (link.code == code) {
-            OpenInApplication(desk, views, link.word, document, link.withPlace ? place : "none");
+    for (const auto& linkCode : kLinkCodes) {
+        if (linkCode.code == code) {
+            OpenInApplication(desk, link, linkCode.word, document, linkCode.withPlace ? place : "none");
             return;
         }
     }
 }
 
-bool OpenInApplication(TDesktop& desk, TOpenTilesHost& views, const std::string& word, const std::string& document,
+bool OpenInApplication(TDesktop& desk, TAppLink& link, const std::string& word, const std::string& document,
                        const std::string& place)
 {
     const TApplication* app = FindApplication(word);
     if (!app)
         return false;
-    TAppLink& link = views.AppLink();
     // Names are refused only where a macro will carry them; a document handed
     // whole to a program as its own argument is never refused for its name.
     const auto unsafe = UnsafeMacroText(app->kind, document, place);

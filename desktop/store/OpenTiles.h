@@ -2,10 +2,10 @@
 // Opening a tile: documents and web addresses go to the shell; Word, Excel,
 // PowerPoint, Visio and Acrobat links, places and snapshots go to their
 // application, over DDE when it already runs; PowerPoint slides and Visio
-// shapes through the link programs Slidegate and Stencilgate; scrap sheets,
-// media clips, spill sets, cabinet configurations and maps in the program's
-// own viewers, which the caller hands in as a TOpenTilesHost: opening there
-// is a plain call to the viewer.
+// shapes through the link programs Slidegate and Stencilgate. Scrap sheets,
+// media clips, spill sets, cabinet configurations and maps belong to the
+// program's own viewers: opening one of those returns what the viewer is to
+// show, and the caller hands that to the viewer.
 //
 // Where no Office application runs or is installed, an Office document goes
 // to the user's own program for its type (the status bar says when its
@@ -16,50 +16,70 @@
 
 #include <optional>
 #include <string>
+#include <variant>
 
 class TDesktop;
 
 class TAppLink;
 
-// What opening a tile needs of the program's side: its own viewers (each the
-// procedure of that viewer: OpenScrapSheet, OpenSpillTile,
-// LoadCabinetConfiguration, OpenMapFile, the media viewer TOurViewer) and the
-// DDE link with its timer.
-class TOpenTilesHost {
-public:
-    virtual ~TOpenTilesHost() = default;
-    // The scrap-sheet viewer with the sheet's file.
-    virtual void ViewScrapSheet(const std::string& fileName) = 0;
-    // The saved spill set of a tile.
-    virtual void ViewSpillSet(int tileId) = 0;
-    // The cabinet configuration of that id; `switchView` 1 shows the cabinet view.
-    virtual void ViewCabinetConfiguration(int configurationId, int switchView) = 0;
-    // The map surface with a map file; `fromList` when the map list asked.
-    virtual void ViewMap(const std::string& fileName, bool fromList) = 0;
-    // The media viewer, hidden if shown and shown again, playing the file
-    // from `startSeconds` to `endSeconds`.
-    virtual void ViewMediaClip(const std::string& fileName, double startSeconds, double endSeconds) = 0;
-    // The DDE link and the timer that completes an open request.
-    virtual TAppLink& AppLink() = 0;
+// What a tile opens to in the program's own viewers.
+
+// The scrap-sheet viewer with the sheet's file.
+struct TScrapSheetRequest {
+    std::string file;
+    bool operator==(const TScrapSheetRequest&) const = default;
+};
+// The spill view with the spill set saved as that tile.
+struct TSpillSetRequest {
+    int tileId = 0;
+    bool operator==(const TSpillSetRequest&) const = default;
+};
+// The cabinet view's panels with the configuration of that id; `switchView`
+// shows the cabinet view.
+struct TCabinetConfigurationRequest {
+    int id = 0;
+    bool switchView = true;
+    bool operator==(const TCabinetConfigurationRequest&) const = default;
+};
+// The map surface with a map file; `fromList` when the map list asked.
+struct TMapRequest {
+    std::string file;
+    bool fromList = false;
+    bool operator==(const TMapRequest&) const = default;
+};
+// The media viewer playing the file from `start` to `end` seconds (0 and 0:
+// the whole clip).
+struct TMediaClipRequest {
+    std::string file;
+    double start = 0;
+    double end = 0;
+    bool operator==(const TMediaClipRequest&) const = default;
 };
 
-// Opens the tile of that id; "Could not find Tile" when there is none.
-void OpenTile(TDesktop& desk, TOpenTilesHost& views, int tileId);
+using TViewerRequest =
+    std::variant<TScrapSheetRequest, TSpillSetRequest, TCabinetConfigurationRequest, TMapRequest, TMediaClipRequest>;
+
+// Opens the tile of that id; "Could not find Tile" when there is none. An
+// opening in an application goes through `link`, whose timer completes it.
+// What one of the program's own viewers is to show is returned; nothing when
+// the tile opened elsewhere or not at all.
+std::optional<TViewerRequest> OpenTile(TDesktop& desk, TAppLink& link, int tileId);
 
 // The double-click of a 13-column tile grid on `row`, whose column 0 holds
 // `firstCell`: opens the tile of that id when the row is below the header (a
-// row without a tile, "none found", has no id and opens nothing).
-void OpenTileOfGridRow(TDesktop& desk, TOpenTilesHost& views, int row, const std::string& firstCell);
+// row without a tile, "none found", has no id and opens nothing). Returns
+// what OpenTile returns.
+std::optional<TViewerRequest> OpenTileOfGridRow(TDesktop& desk, TAppLink& link, int row, const std::string& firstCell);
 
 // Opens a document in the application of a link, selection or snapshot code,
 // at the place unless the code links to the whole document. Other codes do nothing.
-void OpenLinkTile(TDesktop& desk, TOpenTilesHost& views, int code, const std::string& document, const std::string& place);
+void OpenLinkTile(TDesktop& desk, TAppLink& link, int code, const std::string& document, const std::string& place);
 
 // Opens a document in the application named by the word ("word", "excel",
 // "powerpoint", "visio", "adobe") at a place ("none" for none). True when a
 // program was started, a link was made or the document was handed to the
 // user's own program.
-bool OpenInApplication(TDesktop& desk, TOpenTilesHost& views, const std::string& word, const std::string& document,
+bool OpenInApplication(TDesktop& desk, TAppLink& link, const std::string& word, const std::string& document,
                        const std::string& place);
 
 // Opens a document, folder or web address with the user's own program for it.

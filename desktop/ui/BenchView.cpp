@@ -24,6 +24,7 @@
 #include "desktop/store/WebSessions.h"
 #include "desktop/ui/drag/DragService.h"
 #include "desktop/ui/trees/DeskViews.h"
+#include "desktop/ui/viewers/TileViewers.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Numbers.h"
 
@@ -106,7 +107,7 @@ void TBenchView::BenchFileMouseDown(TKelvoDeskImage* item, Qt::MouseButton butto
         TimerDblClick->stop();
         OpeningByDoubleClick = true;
         if (Model().IsRow(SelectedBenchRow) && TileViews)
-            OpenDeskItem(desk_, Model().Item(SelectedBenchRow), *TileViews, ShowNETiles);
+            TileViews->Show(OpenDeskItem(desk_, TileViews->AppLink(), Model().Item(SelectedBenchRow), ShowNETiles));
         OpeningByDoubleClick = false;
         return;
     }

@@ -20,7 +20,7 @@ class TDesktop;
 
 class QFrame;
 class QTimer;
-class TOpenTilesHost;
+class TTileViewers;
 class QToolButton;
 class QWidget;
 
@@ -110,7 +110,7 @@ public:
     // What opening an NE item does: its tiles in the tile list window.
     std::function<void(int neId)> ShowNETiles;
     // The views a tile item opens in (none: a tile item opens nothing).
-    TOpenTilesHost* TileViews = nullptr;
+    TTileViewers* TileViews = nullptr;
     // The double-click window (200 ms).
     QTimer* TimerDblClick = nullptr;
     // Set while an item is being opened by a double click.

@@ -201,9 +201,8 @@ public:
     // --- Opening tiles (MainForm_Viewers.cpp) ---
     // The DDE link and its timer that completes an open request.
     TAppLink& AppLink();
-    // What opening a tile hands to the program's own viewers: plain calls to
-    // them, and the DDE link.
-    TOpenTilesHost& OwnViews();
+    // The program's own viewers that an opened tile is shown in, with the DDE link.
+    TTileViewers& OwnViews();
 
     // --- Media: previews made off the window's thread, and the viewers ---
     TMediaPreviewQueue* MediaPreviews = nullptr;  // video frames and video thumbnails; TileThumbnailChanged

@@ -12,7 +12,8 @@ void TMainForm::BuildViewers()
 {
     OurViewer = new TOurViewer(this);
     OurViewer->hide();
-    ScrapSheetViewer = new TScrapSheetViewer([this](int tileId) { OpenTile(Desk, OwnViews(), tileId); }, this);
+    ScrapSheetViewer = new TScrapSheetViewer(
+        [this](int tileId) { tileViewers_->Show(OpenTile(Desk, tileViewers_->AppLink(), tileId)); }, this);
     ScrapSheetViewer->hide();
     clipselection = new Tclipselection(this);
     clipselection->hide();
@@ -22,4 +23,4 @@ void TMainForm::BuildViewers()
 
 TAppLink& TMainForm::AppLink() { return tileViewers_->AppLink(); }
 
-TOpenTilesHost& TMainForm::OwnViews() { return *tileViewers_; }
+TTileViewers& TMainForm::OwnViews() { return *tileViewers_; }

@@ -21,6 +21,7 @@
 #include "desktop/store/TileRecords.h"
 #include "desktop/store/TileText.h"
 #include "desktop/ui/drag/DragService.h"
+#include "desktop/ui/viewers/TileViewers.h"
 #include "platform/paths/Paths.h"
 #include "platform/vcl/Dialogs.h"
 #include "desktop/ui/trees/DeskViews.h"
@@ -301,9 +302,9 @@ void TTileCommands::CabGridTilesMouseDown(TStringGrid* sender, Qt::MouseButton b
     TileGridPress(desk_, drags_, *sender, button, shift, x, y);
 }
 
-void OpenGridTile(TDesktop& desk, const TStringGrid& grid, TOpenTilesHost& views)
+void OpenGridTile(TDesktop& desk, const TStringGrid& grid, TTileViewers& viewers)
 {
-    OpenTileOfGridRow(desk, views, grid.Row(), grid.Cells(0, grid.Row()).toStdString());
+    viewers.Show(OpenTileOfGridRow(desk, viewers.AppLink(), grid.Row(), grid.Cells(0, grid.Row()).toStdString()));
 }
 
 void TTileCommands::CabGridTilesDblClick(TStringGrid* sender)

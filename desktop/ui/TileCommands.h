@@ -21,14 +21,15 @@ class TDesktop;
 class QMenu;
 class QWidget;
 class TDragService;
-class TOpenTilesHost;
+class TTileViewers;
 
 namespace desktop::components {
 class TStringGrid;
 }
 
-// The double-click of a tile grid: opens the tile of its current row.
-void OpenGridTile(TDesktop& desk, const desktop::components::TStringGrid& grid, TOpenTilesHost& views);
+// The double-click of a tile grid: opens the tile of its current row and
+// shows it in `viewers` when it is one of theirs.
+void OpenGridTile(TDesktop& desk, const desktop::components::TStringGrid& grid, TTileViewers& viewers);
 // The drag of a tile grid from a press: the pressed row (a tile's) becomes
 // the current row, the one its targets read; it carries no drag object and
 // its picture is the tile's kind picture. None when no tile row was pressed.
@@ -77,7 +78,7 @@ public:
     void CabGridTilesDblClick(desktop::components::TStringGrid* sender);
 
     // The views a tile opens in (none: a double-click opens nothing).
-    TOpenTilesHost* TileViews = nullptr;
+    TTileViewers* TileViews = nullptr;
     // After a tile's row left the grid: the spill view fills its current line
     // again (the grid itself keeps what is left, down to its header alone).
     std::function<void()> TileRowDeleted;

@@ -12,7 +12,7 @@ class TStringGrid;
 }
 
 class TDesktop;
-class TOpenTilesHost;
+class TTileViewers;
 
 class Tview_tiles : public QWidget {
     Q_OBJECT
@@ -31,7 +31,7 @@ public:
 
     desktop::components::TStringGrid* CabGridTiles = nullptr;
     // The views a tile opens in (none: a double-click opens nothing).
-    TOpenTilesHost* TileViews = nullptr;
+    TTileViewers* TileViews = nullptr;
 
 private:
     TDesktop& desk_;

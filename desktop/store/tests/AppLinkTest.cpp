@@ -32,13 +32,6 @@ std::vector<std::string> WithDocument(std::vector<std::string> macros, const std
     return macros;
 }
 
-// The viewers' side with a link whose timer runs by itself.
-struct HostOfLink : RecordingOpenHost {
-    explicit HostOfLink(TAppLink& timed) : timed_(timed) {}
-    TAppLink& AppLink() override { return timed_; }
-    TAppLink& timed_;
-};
-
 int CountLines(const fs::path& file)
 {
     std::istringstream lines(fs::exists(file) ? kelvo::test::ReadFile(file) : "");
@@ -94,13 +87,13 @@ TEST_F(OpeningTest, ARunningApplicationGetsItsMacrosAtTheFirstTick)
         const std::string doc = Document("Plan 2024.file");
         FakeApplication application(c.service, c.topic);
 
-        OpenTile(store.Desk(), host, AddTile(c.code, "Plan 2024.file", DocsFolder(), c.place));
-        EXPECT_TRUE(host.link.TimerEnabled());
+        OpenTile(store.Desk(), link, AddTile(c.code, "Plan 2024.file", DocsFolder(), c.place));
+        EXPECT_TRUE(link.TimerEnabled());
         EXPECT_TRUE(starter.programs().empty());
         EXPECT_TRUE(starter.documents().empty());
 
-        host.link.AppTimerTimer();
-        EXPECT_FALSE(host.link.TimerEnabled());
+        link.AppTimerTimer();
+        EXPECT_FALSE(link.TimerEnabled());
         ASSERT_TRUE(application.WaitForMacros(c.macros.size()));
         EXPECT_EQ(application.macros, WithDocument(c.macros, doc));
         EXPECT_TRUE(dialogs.texts().empty());
@@ -114,16 +107,16 @@ TEST_F(OpeningTest, WordThatAnswersAtTheThirdTickGetsTheRequest)
     SetOfficeFolder("11.0", office.string());
     const std::string doc = Document("report.doc");
 
-    OpenTile(store.Desk(), host, AddTile(ftWordSelection, "report.doc", DocsFolder(), "Budget"));
+    OpenTile(store.Desk(), link, AddTile(ftWordSelection, "report.doc", DocsFolder(), "Budget"));
     EXPECT_EQ(Starts(), std::vector<std::string>{word + " | " + doc});
-    host.link.AppTimerTimer();
-    host.link.AppTimerTimer();
-    EXPECT_TRUE(host.link.TimerEnabled());
-    EXPECT_EQ(host.link.PendingOpen().failedTries, 2);
+    link.AppTimerTimer();
+    link.AppTimerTimer();
+    EXPECT_TRUE(link.TimerEnabled());
+    EXPECT_EQ(link.PendingOpen().failedTries, 2);
 
     FakeApplication application("winword", "System");
-    host.link.AppTimerTimer();
-    EXPECT_FALSE(host.link.TimerEnabled());
+    link.AppTimerTimer();
+    EXPECT_FALSE(link.TimerEnabled());
     const std::vector<std::string> expected{"[AppRestore()]", "[AppShow()]", "[FileOpen(\"" + doc + "\")]",
                                             "[EditBookmark(\"Budget\",0,.Goto)]"};
     ASSERT_TRUE(application.WaitForMacros(expected.size()));
@@ -136,31 +129,30 @@ TEST_F(OpeningTest, TheLinksOwnTimerTicksUntilTheApplicationAnswers)
 {
     {
         // The link as the program makes it: its timer ticks every second, and only once a request is recorded.
-        const TAppLink link;
-        EXPECT_EQ(link.AppTimer().objectName(), "AppTimer");
-        EXPECT_EQ(link.AppTimer().interval(), 1000);
-        EXPECT_FALSE(link.TimerEnabled());
+        const TAppLink made;
+        EXPECT_EQ(made.AppTimer().objectName(), "AppTimer");
+        EXPECT_EQ(made.AppTimer().interval(), 1000);
+        EXPECT_FALSE(made.TimerEnabled());
     }
     const fs::path office = work / "office11";
     const std::string word = PlaceProgram(office, "WinWord");
     SetOfficeFolder("11.0", office.string());
     const std::string doc = Document("report.doc");
     // A quicker timer, so that its ticks pass quickly; no one ticks it by hand.
-    TAppLink link(std::chrono::milliseconds(20));
-    HostOfLink viewers(link);
+    TAppLink timed(std::chrono::milliseconds(20));
 
-    OpenTile(store.Desk(), viewers, AddTile(ftWordSelection, "report.doc", DocsFolder(), "Budget"));
-    EXPECT_TRUE(link.TimerEnabled());
-    ASSERT_TRUE(kelvo::test::WaitUntil([&] { return link.PendingOpen().failedTries >= 2; }));
-    EXPECT_TRUE(link.TimerEnabled());
+    OpenTile(store.Desk(), timed, AddTile(ftWordSelection, "report.doc", DocsFolder(), "Budget"));
+    EXPECT_TRUE(timed.TimerEnabled());
+    ASSERT_TRUE(kelvo::test::WaitUntil([&] { return timed.PendingOpen().failedTries >= 2; }));
+    EXPECT_TRUE(timed.TimerEnabled());
 
     FakeApplication application("winword", "System");
     const std::vector<std::string> expected{"[AppRestore()]", "[AppShow()]", "[FileOpen(\"" + doc + "\")]",
                                             "[EditBookmark(\"Budget\",0,.Goto)]"};
     ASSERT_TRUE(application.WaitForMacros(expected.size()));
     EXPECT_EQ(application.macros, expected);
-    EXPECT_FALSE(link.TimerEnabled());
-    EXPECT_EQ(link.PendingOpen().kind, akNone);
+    EXPECT_FALSE(timed.TimerEnabled());
+    EXPECT_EQ(timed.PendingOpen().kind, akNone);
     EXPECT_EQ(Starts(), std::vector<std::string>{word + " | " + doc});  // the ticks never start Word again
     EXPECT_TRUE(dialogs.texts().empty());
 }
@@ -176,25 +168,25 @@ TEST_F(OpeningTest, AnApplicationThatNeverAnswersIsGivenUpAfterNineTries)
     SetOfficeFolder("12.0", office.string());
 
     const std::string first = Document("first.xls");
-    OpenTile(store.Desk(), host, AddTile(ftExcelSelection, "first.xls", DocsFolder(), "A1"));
+    OpenTile(store.Desk(), link, AddTile(ftExcelSelection, "first.xls", DocsFolder(), "A1"));
     for (int tick = 1; tick <= 5; ++tick)
-        host.link.AppTimerTimer();
+        link.AppTimerTimer();
     // A second request while the timer runs replaces the first and counts its tries from 0.
     const std::string second = Document("second.xls");
-    OpenTile(store.Desk(), host, AddTile(ftExcelLink, "second.xls", DocsFolder()));
-    EXPECT_EQ(host.link.PendingOpen().document, second);
-    EXPECT_EQ(host.link.PendingOpen().failedTries, 0);
+    OpenTile(store.Desk(), link, AddTile(ftExcelLink, "second.xls", DocsFolder()));
+    EXPECT_EQ(link.PendingOpen().document, second);
+    EXPECT_EQ(link.PendingOpen().failedTries, 0);
     for (int tick = 1; tick <= 8; ++tick)
-        host.link.AppTimerTimer();
-    EXPECT_TRUE(host.link.TimerEnabled());
+        link.AppTimerTimer();
+    EXPECT_TRUE(link.TimerEnabled());
     EXPECT_TRUE(dialogs.texts().empty());
 
-    host.link.AppTimerTimer();
-    EXPECT_FALSE(host.link.TimerEnabled());
+    link.AppTimerTimer();
+    EXPECT_FALSE(link.TimerEnabled());
     EXPECT_EQ(dialogs.texts(), std::vector<std::string>{"unable to connect to the application"});
-    host.link.AppTimerTimer();  // a stray tick after the request was dropped
+    link.AppTimerTimer();  // a stray tick after the request was dropped
     EXPECT_EQ(dialogs.texts().size(), 1u);
-    EXPECT_EQ(host.link.PendingOpen().kind, akNone);
+    EXPECT_EQ(link.PendingOpen().kind, akNone);
 
     EXPECT_EQ(Starts(), (std::vector<std::string>{office.string() + "/Excel | " + first,
                                                   office.string() + "/Excel | " + second}));
@@ -239,7 +231,7 @@ TEST_F(OpeningTest, TextsTheMacrosCannotCarryAreRefused)
         dialogs.clear();
         const std::string doc = Document(c.name);
 
-        OpenTile(store.Desk(), host, AddTile(c.code, c.name, DocsFolder(), c.place));
+        OpenTile(store.Desk(), link, AddTile(c.code, c.name, DocsFolder(), c.place));
 
         const std::string refused = std::string(c.refused) == "{doc}"     ? doc
                                     : std::string(c.refused) == "{place}" ? c.place
@@ -250,8 +242,8 @@ TEST_F(OpeningTest, TextsTheMacrosCannotCarryAreRefused)
                                                             std::string(c.character) + "):\r" + refused});
         EXPECT_TRUE(starter.programs().empty());
         EXPECT_TRUE(starter.documents().empty());
-        EXPECT_FALSE(host.link.TimerEnabled());
-        EXPECT_EQ(host.link.PendingOpen().kind, akNone);
+        EXPECT_FALSE(link.TimerEnabled());
+        EXPECT_EQ(link.PendingOpen().kind, akNone);
         if (application) {
             EXPECT_TRUE(application->macros.empty());
         }
@@ -273,8 +265,7 @@ TEST_F(OpeningTest, ASilentServiceNeverHoldsTheWindow)
     SetOfficeFolder("12.0", office.string());
 
     // The link's own timer, with a short interval so that the nine tries pass quickly.
-    TAppLink link(std::chrono::milliseconds(20));
-    HostOfLink window(link);
+    TAppLink timed(std::chrono::milliseconds(20));
 
     // A quick timer of the window notes the longest gap between its events.
     QElapsedTimer clock;
@@ -291,12 +282,12 @@ TEST_F(OpeningTest, ASilentServiceNeverHoldsTheWindow)
     clock.start();
     probe.start();
     const std::string doc = Document("book.xls");
-    QTimer::singleShot(0, [&] { OpenTile(store.Desk(), window, AddTile(ftExcelSelection, "book.xls", DocsFolder(), "A1")); });
+    QTimer::singleShot(0, [&] { OpenTile(store.Desk(), timed, AddTile(ftExcelSelection, "book.xls", DocsFolder(), "A1")); });
     ASSERT_TRUE(kelvo::test::WaitUntil([&] { return !dialogs.texts().empty(); }, std::chrono::seconds(120)));
     probe.stop();
 
     EXPECT_EQ(dialogs.texts(), std::vector<std::string>{"unable to connect to the application"});
-    EXPECT_FALSE(link.TimerEnabled());
+    EXPECT_FALSE(timed.TimerEnabled());
     // One attempt waits at most kLinkAttemptTimeout (150 ms); the rest is room for a busy machine.
     EXPECT_LE(longest, 300) << "the window's thread was held for " << longest << " ms";
     platform::dde::Unpublish(*silent);

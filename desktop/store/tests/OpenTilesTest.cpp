@@ -1,7 +1,8 @@
 // Opening tiles of a real store: where each kind of tile goes when no Office
 // application answers DDE, the Office program folders of the registry, the
 // link programs' command lines, the user's own programs where Office is not
-// there, and the grid double-click.
+// there, the grid double-click and desk items, and what is returned for the
+// program's own viewers.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,8 @@
 #include <vector>
 
 #include "desktop/components/StringGrid.h"
+#include "desktop/store/DeskItemModel.h"
+#include "desktop/store/DeskItems.h"
 #include "desktop/store/FileTypes.h"
 #include "desktop/store/tests/OpeningFixture.h"
 #include "platform/shell/QtStarter.h"
@@ -42,25 +45,31 @@ TEST_F(OpeningTest, EachKindOfTileOpensWhereItBelongs)
     const struct {
         int code;
         const char* name;
-        const char* folder;  // "{docs}", "" (the store folder) or a scheme
-        const char* expected;  // what happened; "" for nothing at all
+        const char* folder;   // "{docs}", "" (the store folder) or a scheme
+        const char* request;  // what the program's own viewer is to show; "" for none
+        const char* effect;   // what else happened; "" for nothing at all
     } cases[] = {
-        {ftOther, "notes.odt", "{docs}", "shell {docs}notes.odt"},
-        {ftText, "kept.txt", "", "shell {store}kept.txt"},
-        {ftText, "CaseName.TXT", "{docs}", "shell {docs}casename.txt"},
-        {ftOther, "gone.odt", "{docs}", "message unable to open/find this File\r{docs}gone.odt"},
-        {ftWebAddress, "//www.example.com/docs/", "", "shell http://www.example.com/docs/"},
-        {ftWebAddress, "//example.com:8443/a?b=1", "https:", "shell https://example.com:8443/a?b=1"},
-        {ftWebAddress, "https://example.com:8443/a", "", "shell https://example.com:8443/a"},
-        {ftWordLink, "//example.com/report.doc", "", "shell http://example.com/report.doc"},
-        {ftScrapSheet, "sheet.bml", "{docs}", "scrap sheet {docs}sheet.bml"},
-        {ftSpillSet, "//example.com/", "", "spill set {id}"},
-        {ftCabinetConfiguration, "Layout", "", "cabinet configuration {id} view 1"},
-        {ftMap, "plan.kelvopmap", "{docs}", "map {docs}plan.kelvopmap"},
-        {ftMediaClip, "clip.avi", "{docs}", "clip {docs}clip.avi 1.500000 to 4.250000"},
-        {ftMediaClip2, "lost.avi", "{docs}", "message file not found"},
-        {ftVisioSnapshot, "Pexo_1.bmp", "{docs}", ""},
-        {ftAcrobatSnapshot, "Pexo_2.bmp", "{docs}", ""},
+        {ftOther, "notes.odt", "{docs}", "", "shell {docs}notes.odt"},
+        {ftText, "kept.txt", "", "", "shell {store}kept.txt"},
+        {ftText, "CaseName.TXT", "{docs}", "", "shell {docs}casename.txt"},
+        {ftOther, "gone.odt", "{docs}", "", "message unable to open/find this File\r{docs}gone.odt"},
+        {ftWebAddress, "//www.example.com/docs/", "", "", "shell http://www.example.com/docs/"},
+        {ftWebAddress, "//example.com:8443/a?b=1", "https:", "", "shell https://example.com:8443/a?b=1"},
+        {ftWebAddress, "https://example.com:8443/a", "", "", "shell https://example.com:8443/a"},
+        {ftWordLink, "//example.com/report.doc", "", "", "shell http://example.com/report.doc"},
+        {ftScrapSheet, "sheet.bml", "{docs}", "scrap sheet {docs}sheet.bml", ""},
+        {ftScrapSheet, "Sheet.BML", "{docs}", "scrap sheet {docs}sheet.bml", ""},
+        // A sheet that is not there goes to the viewer as named: the viewer says so.
+        {ftScrapSheet, "lost.bml", "{docs}", "scrap sheet {docs}lost.bml", ""},
+        {ftSpillSet, "//example.com/", "", "spill set {id}", ""},
+        {ftCabinetConfiguration, "Layout", "", "cabinet configuration {id} with its view", ""},
+        {ftMap, "plan.kelvopmap", "{docs}", "map {docs}plan.kelvopmap", ""},
+        {ftMediaClip, "clip.avi", "{docs}", "clip {docs}clip.avi 1.500000 to 4.250000", ""},
+        {ftMediaClip2, "clip.avi", "{docs}", "clip {docs}clip.avi 0.000000 to 0.000000", ""},
+        {ftMediaClip2, "lost.avi", "{docs}", "", "message file not found"},
+        {ftMediaClip, "//example.com/clip.avi", "", "", "shell http://example.com/clip.avi"},
+        {ftVisioSnapshot, "Pexo_1.bmp", "{docs}", "", ""},
+        {ftAcrobatSnapshot, "Pexo_2.bmp", "{docs}", "", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.code) + " " + c.name);
@@ -75,10 +84,12 @@ TEST_F(OpeningTest, EachKindOfTileOpensWhereItBelongs)
         }
         starter.clear();
         dialogs.clear();
-        host.views.clear();
+        const std::vector<std::pair<std::string, std::string>> values{
+            {"docs", DocsFolder()}, {"store", store.Desk().FilesInSystemFolder}, {"id", std::to_string(id)}};
 
-        OpenTile(store.Desk(), host, id);
+        const std::optional<TViewerRequest> request = OpenTile(store.Desk(), link, id);
 
+        EXPECT_EQ(Described(request), Expand(c.request, values));
         std::vector<std::string> happened;
         for (const auto& target : starter.documents())
             happened.push_back("shell " + target);
@@ -86,28 +97,22 @@ TEST_F(OpeningTest, EachKindOfTileOpensWhereItBelongs)
             happened.push_back("start " + start);
         for (const auto& text : dialogs.texts())
             happened.push_back("message " + text);
-        happened.insert(happened.end(), host.views.begin(), host.views.end());
-        std::vector<std::string> expected;
-        if (*c.expected)
-            expected.push_back(Expand(c.expected, {{"docs", DocsFolder()},
-                                                   {"store", store.Desk().FilesInSystemFolder},
-                                                   {"id", std::to_string(id)}}));
-        EXPECT_EQ(happened, expected);
-        EXPECT_FALSE(host.link.TimerEnabled());
+        EXPECT_EQ(happened, *c.effect ? std::vector<std::string>{Expand(c.effect, values)} : std::vector<std::string>{});
+        EXPECT_FALSE(link.TimerEnabled());
     }
 }
 
 TEST_F(OpeningTest, ATileThatIsGoneOpensNothing)
 {
     Document("kept.odt");
-    Document("gone.odt");
+    Document("gone.kelvopmap");
     const int kept = AddTile(ftOther, "kept.odt", DocsFolder());
-    const int gone = AddTile(ftOther, "gone.odt", DocsFolder());
+    const int gone = AddTile(ftMap, "gone.kelvopmap", DocsFolder());
     ASSERT_TRUE(store.Data().TileSearch.Locate("ID", gone));
     store.Data().DeleteWithCascade(store.Data().TileSearch);
     ASSERT_TRUE(store.Data().TileSearch.Locate("ID", kept));  // the table stands on another tile
 
-    OpenTile(store.Desk(), host, gone);
+    EXPECT_EQ(Described(OpenTile(store.Desk(), link, gone)), "");
 
     EXPECT_EQ(dialogs.texts(), std::vector<std::string>{"Could not find Tile"});
     EXPECT_TRUE(starter.documents().empty());
@@ -118,20 +123,58 @@ TEST_F(OpeningTest, AGridOpensTheTileOfItsCurrentRow)
 {
     const std::string path = Document("listed.odt");
     const int id = AddTile(ftOther, "listed.odt", DocsFolder());
+    const int spill = AddTile(ftSpillSet, "Saved lines");
     const struct {
         int row;
         std::string firstCell;
         std::size_t opened;
+        std::string request;
     } cases[] = {
-        {0, std::to_string(id), 0},  // the header holds the listed NE's id: never a tile
-        {1, "", 0},                  // "none found"
-        {2, std::to_string(id), 1},
+        {0, std::to_string(id), 0, ""},  // the header holds the listed NE's id: never a tile
+        {1, "", 0, ""},                  // "none found"
+        {2, std::to_string(id), 1, ""},
+        {3, std::to_string(spill), 0, "spill set " + std::to_string(spill)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.row);
         starter.clear();
-        OpenTileOfGridRow(store.Desk(), host, c.row, c.firstCell);
+        EXPECT_EQ(Described(OpenTileOfGridRow(store.Desk(), link, c.row, c.firstCell)), c.request);
         EXPECT_EQ(starter.documents(), std::vector<std::string>(c.opened, path));
+    }
+    EXPECT_TRUE(dialogs.texts().empty());
+}
+
+TEST_F(OpeningTest, ADeskItemOpensByItsKind)
+{
+    const std::string document = Document("notes.odt");
+    const int map = AddTile(ftMap, "plan.kelvopmap", DocsFolder());
+    const int other = AddTile(ftOther, "notes.odt", DocsFolder());
+    const struct {
+        int kind;
+        std::string location;
+        std::string request;
+        std::string shell;  // what went to the user's program; "" for nothing
+        int shownNE;
+    } cases[] = {
+        {dkTile, std::to_string(map), "map " + DocsFolder() + "plan.kelvopmap", "", 0},
+        {dkTile, std::to_string(other), "", document, 0},
+        {dkNE, std::to_string(neId), "", "", neId},
+        {dkFile, " " + document + " ", "", document, 0},
+        {dkFolder, docs.string(), "", DocsFolder(), 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.kind) + " " + c.location);
+        starter.clear();
+        TDeskItem item;
+        item.Kind = c.kind;
+        item.Location = c.location;
+        int shownNE = 0;
+
+        const auto request = OpenDeskItem(store.Desk(), link, item, [&](int ne) { shownNE = ne; });
+
+        EXPECT_EQ(Described(request), c.request);
+        EXPECT_EQ(starter.documents(), c.shell.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.shell});
+        EXPECT_EQ(shownNE, c.shownNE);
     }
     EXPECT_TRUE(dialogs.texts().empty());
 }
@@ -176,14 +219,14 @@ TEST_F(OpeningTest, WithoutOfficeTheUsersOwnProgramOpensTheDocument)
         statusBar.clear();
         const std::string doc = Document(c.name);
 
-        OpenTile(store.Desk(), host, AddTile(c.code, c.name, DocsFolder(), c.place));
+        OpenTile(store.Desk(), link, AddTile(c.code, c.name, DocsFolder(), c.place));
 
         EXPECT_EQ(starter.documents(), std::vector<std::string>{doc});
         EXPECT_TRUE(starter.programs().empty());
         EXPECT_TRUE(dialogs.texts().empty());
         EXPECT_EQ(statusBar.notes, *c.note ? std::vector<std::string>{c.note} : std::vector<std::string>{});
         EXPECT_TRUE(statusBar.messages.empty());
-        EXPECT_FALSE(host.link.TimerEnabled());  // the user's program takes no DDE commands
+        EXPECT_FALSE(link.TimerEnabled());  // the user's program takes no DDE commands
     }
 }
 
@@ -211,9 +254,9 @@ TEST_F(OpeningTest, AnOfficeDocumentThatNoProgramCanOpenEndsInTheApplicationsMes
         else
             starter.QueueResult(platform::shell::ShellResult::Failed("xdg-open is missing"));
         Document(c.name);
-        OpenTile(store.Desk(), host, AddTile(c.code, c.name, DocsFolder(), std::string(18, 'x') + "Bookmark 1"));
+        OpenTile(store.Desk(), link, AddTile(c.code, c.name, DocsFolder(), std::string(18, 'x') + "Bookmark 1"));
         EXPECT_EQ(dialogs.texts(), std::vector<std::string>{c.message});
-        EXPECT_FALSE(host.link.TimerEnabled());
+        EXPECT_FALSE(link.TimerEnabled());
     }
 }
 
@@ -249,7 +292,7 @@ TEST_F(OpeningTest, ProgramsStartFromOfficesFolderOrAsLinkPrograms)
         SCOPED_TRACE(std::to_string(c.code) + " " + c.name);
         const std::string doc = Document(c.name);
         starter.clear();
-        RecordingOpenHost fresh;  // no request pending
+        TAppLink fresh(std::chrono::hours(1));  // no request pending
 
         OpenTile(store.Desk(), fresh, AddTile(c.code, c.name, DocsFolder(), c.place));
 
@@ -257,10 +300,10 @@ TEST_F(OpeningTest, ProgramsStartFromOfficesFolderOrAsLinkPrograms)
                                                                       {"office9", office9.string()},
                                                                       {"programs", store.Desk().ProgramsFolder},
                                                                       {"doc", doc}})});
-        EXPECT_EQ(fresh.link.TimerEnabled(), c.timer);
+        EXPECT_EQ(fresh.TimerEnabled(), c.timer);
         if (c.timer) {
-            EXPECT_EQ(fresh.link.PendingOpen().document, doc);
-            EXPECT_EQ(fresh.link.PendingOpen().place, c.code == ftExcelLink ? "none" : c.place);
+            EXPECT_EQ(fresh.PendingOpen().document, doc);
+            EXPECT_EQ(fresh.PendingOpen().place, c.code == ftExcelLink ? "none" : c.place);
         }
         EXPECT_TRUE(dialogs.texts().empty());
     }
@@ -294,7 +337,7 @@ TEST_F(OpeningTest, AcrobatDocumentsOpenInTheUsersViewerAtTheirPage)
         starter.SetViewerTakesPages(c.viewerTakesPages);
         const std::string doc = Document(c.name);
 
-        OpenTile(store.Desk(), host, AddTile(c.code, c.name, DocsFolder(), c.place));
+        OpenTile(store.Desk(), link, AddTile(c.code, c.name, DocsFolder(), c.place));
 
         EXPECT_EQ(starter.documents(), std::vector<std::string>{doc});
         EXPECT_EQ(starter.pages(), std::vector<int>{c.page});
@@ -303,8 +346,8 @@ TEST_F(OpeningTest, AcrobatDocumentsOpenInTheUsersViewerAtTheirPage)
         EXPECT_EQ(statusBar.notes, *c.note ? std::vector<std::string>{c.note} : std::vector<std::string>{});
         EXPECT_TRUE(statusBar.messages.empty());
         // The viewer has no DDE service: no timer, no "unable to connect" nine seconds later.
-        EXPECT_FALSE(host.link.TimerEnabled());
-        EXPECT_EQ(host.link.PendingOpen().kind, akNone);
+        EXPECT_FALSE(link.TimerEnabled());
+        EXPECT_EQ(link.PendingOpen().kind, akNone);
     }
 }
 
@@ -326,7 +369,7 @@ TEST_F(OpeningTest, AnOpeningThatFailsLaterShowsTheMessage)
         SCOPED_TRACE(c.name);
         dialogs.clear();
         starter.QueueLateFailure("xdg-open: no method available");
-        OpenTile(store.Desk(), host, AddTile(c.code, c.name, DocsFolder(), c.place));
+        OpenTile(store.Desk(), link, AddTile(c.code, c.name, DocsFolder(), c.place));
         EXPECT_EQ(dialogs.texts(), std::vector<std::string>{"unable to open/find this File\r" + c.path});
     }
 }
@@ -347,9 +390,9 @@ TEST_F(OpeningTest, TheUsersOwnProgramsReceiveTheDocumentAndItsPage)
     // Binary content that starts with a NUL: its length comes from the literal itself.
     constexpr char binary[] = "\x00\x01\x02\xFF\xFE binary";
     kelvo::test::WriteFile(docs / "data.kelvo-unknown", std::string(binary, sizeof binary - 1));
-    OpenTile(store.Desk(), host, AddTile(ftAcrobatSelection, "Manual (v2).pdf", DocsFolder(), "Manual-12"));
-    OpenTile(store.Desk(), host, AddTile(ftWordSelection, "report.rtf", DocsFolder(), "Budget"));
-    OpenTile(store.Desk(), host, AddTile(ftOther, "data.kelvo-unknown", DocsFolder()));
+    OpenTile(store.Desk(), link, AddTile(ftAcrobatSelection, "Manual (v2).pdf", DocsFolder(), "Manual-12"));
+    OpenTile(store.Desk(), link, AddTile(ftWordSelection, "report.rtf", DocsFolder(), "Budget"));
+    OpenTile(store.Desk(), link, AddTile(ftOther, "data.kelvo-unknown", DocsFolder()));
 
     EXPECT_TRUE(kelvo::test::WaitUntil(
         [&] { return programs.Ran("okular") && programs.Ran("writer") && !dialogs.texts().empty(); }));
@@ -363,7 +406,7 @@ TEST_F(OpeningTest, TheUsersOwnProgramsReceiveTheDocumentAndItsPage)
     // The type nobody opens: the opener ends with an error, and the user hears of it.
     EXPECT_EQ(dialogs.texts(),
               std::vector<std::string>{"unable to open/find this File\r" + (docs / "data.kelvo-unknown").string()});
-    EXPECT_FALSE(host.link.TimerEnabled());
+    EXPECT_FALSE(link.TimerEnabled());
 }
 
 TEST_F(OpeningTest, AnInternetShortcutOpensItsAddressInTheUsersBrowser)
@@ -379,7 +422,7 @@ TEST_F(OpeningTest, AnInternetShortcutOpensItsAddressInTheUsersBrowser)
     kelvo::test::WriteFile(docs / "Project site.url",
                            "[DEFAULT]\r\nBASEURL=https://example.com/old\r\n[InternetShortcut]\r\n"
                            "URL=https://example.com:8443/plans?id=7\r\nIconIndex=0\r\n");
-    OpenTile(store.Desk(), host, AddTile(ftWebPage, "Project site.url", DocsFolder()));
+    OpenTile(store.Desk(), link, AddTile(ftWebPage, "Project site.url", DocsFolder()));
     EXPECT_TRUE(kelvo::test::WaitUntil([&] { return programs.Ran("browser"); }));
     platform::shell::SetStarter(recording);
     EXPECT_EQ(programs.Arguments("browser"), std::vector<std::string>{"https://example.com:8443/plans?id=7"});
@@ -403,7 +446,7 @@ TEST_F(OpeningTest, AnInternetShortcutWithoutAWebAddressSaysSoNamingTheFile)
         starter.clear();
         dialogs.clear();
         kelvo::test::WriteFile(docs / c.name, c.text);
-        OpenTile(store.Desk(), host, AddTile(ftWebPage, c.name, DocsFolder()));
+        OpenTile(store.Desk(), link, AddTile(ftWebPage, c.name, DocsFolder()));
         EXPECT_TRUE(starter.documents().empty());
         EXPECT_EQ(dialogs.texts(),
                   std::vector<std::string>{"The web shortcut\r" + (docs / c.name).string() +
@@ -414,7 +457,7 @@ TEST_F(OpeningTest, AnInternetShortcutWithoutAWebAddressSaysSoNamingTheFile)
     starter.clear();
     dialogs.clear();
     const std::string page = Document("page.html");
-    OpenTile(store.Desk(), host, AddTile(ftWebPage, "page.html", DocsFolder()));
+    OpenTile(store.Desk(), link, AddTile(ftWebPage, "page.html", DocsFolder()));
     EXPECT_EQ(starter.documents(), std::vector<std::string>{page});
     EXPECT_TRUE(dialogs.texts().empty());
 }

@@ -1,7 +1,7 @@
 #pragma once
 // What the tests of opening tiles share: a real store in a temp folder, the
-// recording dialog service and starter, a host that records the program's own
-// views and the timer's state, fake Office applications offered on the real
+// recording dialog service and starter, the DDE link that completes openings
+// in applications, fake Office applications offered on the real
 // DDE layer by this process, Office program folders in the registry, and a
 // PATH of the test's own.
 
@@ -9,7 +9,9 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "desktop/store/ActivityLog.h"
@@ -30,31 +32,30 @@ namespace opening_test {
 
 namespace fs = std::filesystem;
 
-// Records what the program's own viewers would have shown. Its link's timer
-// ticks only once an hour: the tests tick it by hand.
-class RecordingOpenHost : public TOpenTilesHost {
-public:
-    RecordingOpenHost() : link(std::chrono::hours(1)) {}
-
-    void ViewScrapSheet(const std::string& fileName) override { views.push_back("scrap sheet " + fileName); }
-    void ViewSpillSet(int tileId) override { views.push_back("spill set " + std::to_string(tileId)); }
-    void ViewCabinetConfiguration(int id, int switchView) override
-    {
-        views.push_back("cabinet configuration " + std::to_string(id) + " view " + std::to_string(switchView));
-    }
-    void ViewMap(const std::string& fileName, bool fromList) override
-    {
-        views.push_back("map " + fileName + (fromList ? " from the list" : ""));
-    }
-    void ViewMediaClip(const std::string& fileName, double start, double end) override
-    {
-        views.push_back("clip " + fileName + " " + std::to_string(start) + " to " + std::to_string(end));
-    }
-    TAppLink& AppLink() override { return link; }
-
-    TAppLink link;
-    std::vector<std::string> views;
-};
+// What an opening returned for the program's own viewers, as text: "" for
+// nothing, else the viewer and what it is to show.
+inline std::string Described(const std::optional<TViewerRequest>& request)
+{
+    if (!request)
+        return "";
+    struct {
+        std::string operator()(const TScrapSheetRequest& r) const { return "scrap sheet " + r.file; }
+        std::string operator()(const TSpillSetRequest& r) const { return "spill set " + std::to_string(r.tileId); }
+        std::string operator()(const TCabinetConfigurationRequest& r) const
+        {
+            return "cabinet configuration " + std::to_string(r.id) + (r.switchView ? " with its view" : "");
+        }
+        std::string operator()(const TMapRequest& r) const
+        {
+            return "map " + r.file + (r.fromList ? " from the list" : "");
+        }
+        std::string operator()(const TMediaClipRequest& r) const
+        {
+            return "clip " + r.file + " " + std::to_string(r.start) + " to " + std::to_string(r.end);
+        }
+    } describe;
+    return std::visit(describe, *request);
+}
 
 // The status bar: the messages the activity log echoes there for a while,
 // and the notes that stay there until the next status text.
@@ -182,7 +183,8 @@ protected:
     platform::vcl::RecordingDialogs dialogs;
     platform::shell::RecordingStarter starter;
     StatusBarRecorder statusBar{store.Desk()};
-    RecordingOpenHost host;
+    // The link's timer ticks only once an hour: the tests tick it by hand.
+    TAppLink link{std::chrono::hours(1)};
     int neId = store.AddNE("Projects", 1, 0);
 };
 

@@ -33,7 +33,7 @@ class QTimer;
 class QToolButton;
 class TDesktop;
 class TDragService;
-class TOpenTilesHost;
+class TTileViewers;
 class TSearchGridFill;
 class TSearchRunner;
 struct TDrag;
@@ -56,7 +56,7 @@ public:
     void SetTag(int tag) { tag_ = tag; }
 
     // The views a tile opens in (none: a double click opens nothing).
-    TOpenTilesHost* TileViews = nullptr;
+    TTileViewers* TileViews = nullptr;
 
     // --- Handlers ---
     void FormShow();

@@ -11,8 +11,6 @@
 
 #include "desktop/components/KelvoDeskImage.h"
 #include "desktop/store/ActivityLog.h"
-#include "desktop/store/AppLink.h"
-#include "desktop/store/OpenTiles.h"
 #include "desktop/store/Bench.h"
 #include "desktop/store/DeskItemModel.h"
 #include "desktop/store/DeskItems.h"
@@ -22,6 +20,7 @@
 #include "desktop/store/tests/StoreFixture.h"
 #include "desktop/ui/BenchView.h"
 #include "desktop/ui/tests/CaptionCheck.h"
+#include "desktop/ui/viewers/TileViewers.h"
 #include "platform/paths/Paths.h"
 
 using desktop::components::TBitmapList;
@@ -36,20 +35,6 @@ QImage Picture(QColor color)
     picture.fill(color);
     return picture;
 }
-
-// The program's own views a tile could open in: none is asked for here.
-class NoTileViews : public TOpenTilesHost {
-public:
-    void ViewScrapSheet(const std::string&) override { ADD_FAILURE(); }
-    void ViewSpillSet(int) override { ADD_FAILURE(); }
-    void ViewCabinetConfiguration(int, int) override { ADD_FAILURE(); }
-    void ViewMap(const std::string&, bool) override { ADD_FAILURE(); }
-    void ViewMediaClip(const std::string&, double, double) override { ADD_FAILURE(); }
-    TAppLink& AppLink() override { return link_; }
-
-private:
-    TAppLink link_;
-};
 
 class Bench : public testing::Test {
 protected:
@@ -118,7 +103,8 @@ protected:
     }
 
     StoreFixture store_;
-    NoTileViews tileViews_;
+    // Opening here reaches no viewer: the tiles open in the user's programs.
+    TTileViewers tileViews_{store_.Desk(), {}};
     QWidget benchMain_;
     TDeskItemModel bench_{BenchPageId};
     TBenchView view_{store_.Desk(), bench_, &benchMain_, nullptr};

@@ -563,11 +563,14 @@ TEST_F(FrameTest, AnExceptionInsideTheShellViewEndsThere)
     EXPECT_EQ(view->Root(), QString::fromStdString(Folder().string()));
 }
 
+#include "desktop/components/KelvoDeskImage.h"
 #include "desktop/components/KelvoTreeView.h"
+#include "desktop/store/Bench.h"
+#include "desktop/ui/BenchView.h"
 #include "desktop/ui/trees/NETrees.h"
 #include "desktop/ui/trees/TileGridViews.h"
-#include "desktop/store/OpenTiles.h"
 
+// A double-click on a bench item of a cabinet configuration tile, in the desktop view.
 TEST_F(FrameTest, ACabinetConfigurationTileOpensItsPanelsInTheCabinetView)
 {
     auto& data = Desk().Data();
@@ -591,7 +594,19 @@ TEST_F(FrameTest, ACabinetConfigurationTileOpensItsPanelsInTheCabinetView)
     configs.FieldByName("Box21").SetAsInteger(ne);
     configs.Post();
 
-    OpenTile(Desk(), Form().OwnViews(), tile);
+    TDeskItem item;
+    item.Kind = dkTile;
+    item.Location = std::to_string(tile);
+    item.Bounds = QRect(10, 8, 48, 48);
+    item.Caption = "My panels";
+    const int row = Form().BenchItems->Append(item, QImage(), TItemArrival::Plain);
+    SaveBenchItem(Desk(), *Form().BenchItems, row, true);
+    Form().SwitchView(ViewId::Desktop);
+    ASSERT_NE(Find<QStackedWidget>("_Notebook")->currentIndex(), 2);
+
+    desktop::components::TKelvoDeskImage* control = Form().BenchView->Control(row);
+    ASSERT_NE(control, nullptr);
+    DoubleClick(control, control->mapToGlobal(QPoint(20, 20)));
     EXPECT_EQ(Find<QStackedWidget>("_Notebook")->currentIndex(), 2);  // the cabinet view
     EXPECT_EQ(DeskViews(Desk()).NETreeTable[10]->NE_Id(), ne);  // Box21 feeds panel 5 (tree 10)
     EXPECT_EQ(Desk().SettingVars.CurrentCabConfig, tile);

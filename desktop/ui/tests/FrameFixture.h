@@ -20,11 +20,13 @@
 #include <vector>
 #include <string>
 
+#include "desktop/components/StringGrid.h"
 #include "desktop/store/DataModule_Cabinets.h"
 #include "desktop/store/Desktop.h"
 #include "desktop/ui/MainForm.h"
 #include "desktop/ui/SettingsForm.h"
 #include "desktop/ui/Startup.h"
+#include "desktop/ui/trees/TileGridViews.h"
 #include "platform/db/Session.h"
 #include "platform/registry/Registry.h"
 #include "platform/shell/Starter.h"
@@ -114,6 +116,32 @@ protected:
     {
         QMouseEvent event(type, QPointF(target->mapFromGlobal(global)), QPointF(global), button, buttons, modifiers);
         QApplication::sendEvent(target, &event);
+    }
+
+    // A left double-click as the window system delivers it: press, release,
+    // the double-click press, release.
+    static void DoubleClick(QWidget* target, QPoint global)
+    {
+        Mouse(target, QEvent::MouseButtonPress, global, Qt::LeftButton, Qt::LeftButton);
+        Mouse(target, QEvent::MouseButtonRelease, global, Qt::LeftButton, Qt::NoButton);
+        Mouse(target, QEvent::MouseButtonDblClick, global, Qt::LeftButton, Qt::LeftButton);
+        Mouse(target, QEvent::MouseButtonRelease, global, Qt::LeftButton, Qt::NoButton);
+    }
+
+    // The user opens a tile from the cabinet view: the view lists the tiles
+    // of the NE, as a click on the NE in a tree does, and the tile's row of
+    // the tile grid is double-clicked.
+    void DoubleClickTileRow(int neId, int tileId)
+    {
+        Form().SwitchView(ViewId::Cabinets);
+        FillTileGrid(Desk(), neId, 0);
+        desktop::components::TStringGrid* grid = TileListGrid(Desk(), 0);
+        ASSERT_NE(grid, nullptr);
+        int row = 1;
+        while (row < grid->RowCount() && grid->Cells(0, row) != QString::number(tileId))
+            ++row;
+        ASSERT_LT(row, grid->RowCount()) << "tile " << tileId << " is not listed";
+        DoubleClick(grid->viewport(), grid->viewport()->mapToGlobal(grid->CellRect(4, row).center()));
     }
 
     template <class T = QAction>

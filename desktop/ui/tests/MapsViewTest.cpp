@@ -23,7 +23,6 @@
 #include "desktop/components/cad/tests/DrawingFileWriter.h"
 #include "desktop/components/cad/tests/ProbeShapes.h"
 #include "desktop/store/DeskShapes.h"
-#include "desktop/store/OpenTiles.h"
 #include "desktop/ui/tests/FrameFixture.h"
 #include "desktop/ui/views/MapsPage.h"
 
@@ -137,11 +136,25 @@ protected:
     {
         QTest::mouseClick(Grid()->viewport(), Qt::LeftButton, {}, Grid()->CellRect(0, row).center());
     }
+    // The NE that holds the map tiles, made with the first of them.
+    int MapsNE()
+    {
+        if (mapsNE_ == 0) {
+            auto& nes = Desk().Data().NESearch;
+            nes.Append();
+            nes.FieldByName("ne_long_name").SetAsString("Maps");
+            nes.FieldByName("level").SetAsInteger(0);
+            nes.Post();
+            mapsNE_ = nes.FieldByName("ID").AsInteger();
+        }
+        return mapsNE_;
+    }
     int AddMapTile(const std::string& folder, const std::string& name)
     {
+        const int ne = MapsNE();
         auto& t = Desk().Data().TileSearch;
         t.Append();
-        t.FieldByName("Parent_id").SetAsInteger(0);
+        t.FieldByName("Parent_id").SetAsInteger(ne);
         t.FieldByName("file_long_name").SetAsString(name);
         t.FieldByName("file_path").SetAsString(folder + "/");
         t.FieldByName("file_type").SetAsInteger(47);
@@ -149,6 +162,9 @@ protected:
         t.Post();
         return t.FieldByName("ID").AsInteger();
     }
+
+private:
+    int mapsNE_ = 0;
 };
 
 TEST_F(MapsView, TheListShowsHeaderWebRowAndTheMapsWithTheirDatesOnceARun)
@@ -243,8 +259,7 @@ TEST_F(MapsView, AMapTileOpensItsMapWithItsRowCurrentAndNeverTheWebSite)
     cad::test::WriteFile(QString::fromStdString(outside), MapBytes(4, false));
     const int unlisted = AddMapTile((Folder() / "Elsewhere").string(), "Own.kelvopmap");
 
-    Form().SwitchView(ViewId::Cabinets);
-    OpenTile(Desk(), Form().OwnViews(), listed);
+    DoubleClickTileRow(MapsNE(), listed);
     EXPECT_EQ(Form()._Notebook->currentWidget(), &Page());
     EXPECT_EQ(Grid()->Row(), 3);
     EXPECT_EQ(Page().MapCad->ShapeCount(), 2);
@@ -252,7 +267,8 @@ TEST_F(MapsView, AMapTileOpensItsMapWithItsRowCurrentAndNeverTheWebSite)
 
     // A map that the list does not hold: shown, with the web row current,
     // and the web site is not opened for it.
-    OpenTile(Desk(), Form().OwnViews(), unlisted);
+    DoubleClickTileRow(MapsNE(), unlisted);
+    EXPECT_EQ(Form()._Notebook->currentWidget(), &Page());
     EXPECT_EQ(Page().MapCad->ShapeCount(), 4);
     EXPECT_EQ(Grid()->Row(), 1);
     EXPECT_TRUE(starter_.documents().empty());
@@ -289,8 +305,7 @@ TEST_F(MapsView, AMapThatCannotBeOpenedIsNamedAndTheMapShownStays)
     }
     // A missing file from a tile: the message, and the view switch does not happen.
     dialogs_.clear();
-    Form().SwitchView(ViewId::Desktop);
-    OpenTile(Desk(), Form().OwnViews(), AddMapTile(Backups(), "Gone.kelvopmap"));
+    DoubleClickTileRow(MapsNE(), AddMapTile(Backups(), "Gone.kelvopmap"));
     ASSERT_EQ(dialogs_.texts().size(), 1u);
     EXPECT_EQ(dialogs_.texts()[0].rfind("Unable to open the map:\r", 0), 0u);
     EXPECT_NE(Form()._Notebook->currentWidget(), &Page());

@@ -28,7 +28,6 @@
 #include "desktop/store/MediaPreviewQueue.h"
 #include "desktop/store/ScrapSheet.h"
 #include "desktop/store/tests/StoreFixture.h"
-#include "desktop/store/OpenTiles.h"
 #include "desktop/ui/MainForm.h"
 #include "desktop/ui/VideoFramePicker.h"
 #include "desktop/ui/tests/FrameFixture.h"
@@ -493,10 +492,16 @@ TEST_F(MainWindowMediaTest, ScrapSheetTileOpensAndItsPictureOpensAClip)
 {
     const std::string folder = Folder().string() + "/";
     ASSERT_TRUE(MakeVideo(folder + "clip.avi", VideoKind::Avi, 75));
+    auto& nes = Desk().Data().NESearch;
+    nes.Append();
+    nes.FieldByName("ne_long_name").SetAsString("Clips");
+    nes.FieldByName("level").SetAsInteger(0);
+    nes.Post();
+    const int ne = nes.FieldByName("ID").AsInteger();
     auto& tiles = Desk().Data().TileSearch;
     const auto addTile = [&](const std::string& name, int code) {
         tiles.Append();
-        tiles.FieldByName("Parent_id").SetAsInteger(1);
+        tiles.FieldByName("Parent_id").SetAsInteger(ne);
         tiles.FieldByName("file_long_name").SetAsString(name);
         tiles.FieldByName("file_path").SetAsString(folder);
         tiles.FieldByName("file_type").SetAsInteger(code);
@@ -516,7 +521,7 @@ TEST_F(MainWindowMediaTest, ScrapSheetTileOpensAndItsPictureOpensAClip)
                                folder + "sheet.bml"));
     const int sheet = addTile("sheet.bml", ftScrapSheet);
 
-    OpenTile(Desk(), Form().OwnViews(), sheet);
+    DoubleClickTileRow(ne, sheet);
     TScrapSheetViewer& viewer = *Form().ScrapSheetViewer;
     ASSERT_TRUE(viewer.isVisible());
     EXPECT_EQ(viewer.TempList->Count(), 2);

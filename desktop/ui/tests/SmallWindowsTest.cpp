@@ -299,7 +299,7 @@ TEST_F(FrameTest, ANoteOfThisSystemStaysUntilTheNextStatusText)
     // A message of the status line's own starts its timer; the note stops it.
     WriteActivityLog(Desk(), "Tile Created for: book.xls", true);
     ASSERT_TRUE(timer->isActive());
-    OpenTile(Desk(), Form().OwnViews(), tile);
+    OpenTile(Desk(), Form().AppLink(), tile);
     ASSERT_EQ(starter_.documents(), std::vector<std::string>{book.string()});
     EXPECT_EQ(line->text().toStdString(), note);
     EXPECT_FALSE(timer->isActive());

@@ -8,24 +8,44 @@
 
 TTileViewers::TTileViewers(TDesktop& desk, const TViews& views) : desk_(desk), views_(views) {}
 
-void TTileViewers::ViewScrapSheet(const std::string& fileName) { views_.scrapSheets->OpenScrapSheet(fileName); }
-
-void TTileViewers::ViewSpillSet(int tileId) { views_.spill->OpenSpillTile(tileId); }
-
-void TTileViewers::ViewCabinetConfiguration(int configurationId, int switchView)
+void TTileViewers::Show(const std::optional<TViewerRequest>& request)
 {
-    LoadCabinetConfiguration(desk_, configurationId, switchView != 0);
+    if (request)
+        std::visit([this](const auto& shown) { Show(shown); }, *request);
 }
 
-void TTileViewers::ViewMap(const std::string& fileName, bool fromList) { views_.maps->OpenMapFile(fileName, fromList); }
-
-void TTileViewers::ViewMediaClip(const std::string& fileName, double startSeconds, double endSeconds)
+void TTileViewers::Show(const TScrapSheetRequest& request)
 {
+    if (views_.scrapSheets)
+        views_.scrapSheets->OpenScrapSheet(request.file);
+}
+
+void TTileViewers::Show(const TSpillSetRequest& request)
+{
+    if (views_.spill)
+        views_.spill->OpenSpillTile(request.tileId);
+}
+
+void TTileViewers::Show(const TCabinetConfigurationRequest& request)
+{
+    LoadCabinetConfiguration(desk_, request.id, request.switchView);
+}
+
+void TTileViewers::Show(const TMapRequest& request)
+{
+    if (views_.maps)
+        views_.maps->OpenMapFile(request.file, request.fromList);
+}
+
+void TTileViewers::Show(const TMediaClipRequest& request)
+{
+    if (!views_.media)
+        return;
     // Shown anew, the viewer opens the clip again and plays it from its start.
     TOurViewer& viewer = *views_.media;
     if (viewer.isVisible())
         viewer.close();
-    viewer.SetClip(fileName, startSeconds, endSeconds);
+    viewer.SetClip(request.file, request.start, request.end);
     viewer.show();
     viewer.raise();
 }

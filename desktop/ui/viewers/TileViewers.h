@@ -1,11 +1,13 @@
 #pragma once
-// The program's own viewers that a tile opens in, as OpenTile takes them:
-// each opening is a plain call to the viewer or view that shows it (the
+// The program's own viewers that a tile opens in, and the DDE link that
+// completes an opening in an application. The store's opening functions do
+// their work through the link and return what one of these viewers is to
+// show; Show hands that to the one viewer or view that shows it (the
 // scrap-sheet viewer, the spill view, the cabinet view's panels, the map
-// surface, the media viewer), and the DDE link, with its timer, completes an
-// opening in an application. The main window makes one over its views and
-// hands it to every view that opens tiles.
+// surface, the media viewer) with a plain call. The main window makes one
+// over its views and hands it to every view that opens tiles.
 
+#include <optional>
 #include <string>
 
 #include "desktop/store/AppLink.h"
@@ -19,9 +21,10 @@ class TMapsPage;
 class TSpillPage;
 }  // namespace views
 
-class TTileViewers final : public TOpenTilesHost {
+class TTileViewers final {
 public:
-    // The viewers and views a tile opens in; they outlive this object.
+    // The viewers and views a tile opens in; they outlive this object. A
+    // viewer left out shows nothing (a view tested alone opens no viewer).
     struct TViews {
         TScrapSheetViewer* scrapSheets = nullptr;
         views::TSpillPage* spill = nullptr;
@@ -30,15 +33,22 @@ public:
     };
 
     TTileViewers(TDesktop& desk, const TViews& views);
+    TTileViewers(const TTileViewers&) = delete;
+    TTileViewers& operator=(const TTileViewers&) = delete;
 
-    void ViewScrapSheet(const std::string& fileName) override;
-    void ViewSpillSet(int tileId) override;
-    void ViewCabinetConfiguration(int configurationId, int switchView) override;
-    void ViewMap(const std::string& fileName, bool fromList) override;
-    void ViewMediaClip(const std::string& fileName, double startSeconds, double endSeconds) override;
-    TAppLink& AppLink() override { return link_; }
+    // Shows what an opening returned in its viewer; nothing for none.
+    void Show(const std::optional<TViewerRequest>& request);
+
+    // The link, with its timer, through which tiles open in Office and Acrobat.
+    TAppLink& AppLink() { return link_; }
 
 private:
+    void Show(const TScrapSheetRequest& request);
+    void Show(const TSpillSetRequest& request);
+    void Show(const TCabinetConfigurationRequest& request);
+    void Show(const TMapRequest& request);
+    void Show(const TMediaClipRequest& request);
+
     TDesktop& desk_;
     TViews views_;
     TAppLink link_;

@@ -13,6 +13,7 @@
 #include "desktop/store/DeskPageItems.h"
 #include "desktop/store/Desktop.h"
 #include "desktop/ui/drag/DragService.h"
+#include "desktop/ui/viewers/TileViewers.h"
 #include "platform/vcl/Numbers.h"
 
 using desktop::components::TGraphicControl;
@@ -175,7 +176,7 @@ int TDeskPageView::DeleteSelectedItems()
 void TDeskPageView::OpenDeskItem(int row)
 {
     if (Model().IsRow(row) && TileViews)
-        ::OpenDeskItem(desk_, Model().Item(row), *TileViews, ShowNETiles);
+        TileViews->Show(::OpenDeskItem(desk_, TileViews->AppLink(), Model().Item(row), ShowNETiles));
 }
 
 void TDeskPageView::UpdateDesktopScrollHints()

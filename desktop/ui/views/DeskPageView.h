@@ -18,7 +18,7 @@ class QTimer;
 class TDesktop;
 class QToolButton;
 class TDragService;
-class TOpenTilesHost;
+class TTileViewers;
 class TDeskLineModel;
 
 class TDeskPageView : public TDeskItemsView {
@@ -65,7 +65,7 @@ public:
     // Set while an item is being opened by a double click.
     bool OpeningByDoubleClick = false;
     // The views a tile item opens in; what opening an NE item does.
-    TOpenTilesHost* TileViews = nullptr;
+    TTileViewers* TileViews = nullptr;
     std::function<void(int neId)> ShowNETiles;
     // The hint buttons of the page.
     QToolButton* MoreRight = nullptr;

@@ -35,7 +35,7 @@ class TDeskLinesView;
 class TDesktop;
 class TDeskPageView;
 class TDragService;
-class TOpenTilesHost;
+class TTileViewers;
 
 namespace frame {
 class TShellDropTarget;
@@ -204,7 +204,7 @@ public:
     // desktop, the views a tile item opens in and what opening an NE item does.
     QMenu* Desktops2 = nullptr;
     std::function<void()> ShowDesktopView;
-    void SetItemOpening(TOpenTilesHost* tileViews, std::function<void(int neId)> showNETiles);
+    void SetItemOpening(TTileViewers* tileViews, std::function<void(int neId)> showNETiles);
     // The item popup (`MapFilePopup`) and its items.
     QMenu* MapFilePopup = nullptr;
     QAction* Open1 = nullptr;

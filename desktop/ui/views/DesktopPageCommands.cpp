@@ -24,6 +24,7 @@
 #include "desktop/store/OpenTiles.h"
 #include "desktop/ui/DeskMenus.h"
 #include "desktop/ui/trees/NECommands.h"
+#include "desktop/ui/viewers/TileViewers.h"
 #include "desktop/ui/views/DeskPageView.h"
 #include "desktop/ui/views/DesktopPage.h"
 #include "desktop/ui/views/ItemProperties.h"
@@ -39,7 +40,7 @@ using platform::vcl::Answer;
 using platform::vcl::Buttons;
 using platform::vcl::Icon;
 
-void TDesktopPage::SetItemOpening(TOpenTilesHost* tileViews, std::function<void(int)> showNETiles)
+void TDesktopPage::SetItemOpening(TTileViewers* tileViews, std::function<void(int)> showNETiles)
 {
     ItemsView->TileViews = tileViews;
     ItemsView->ShowNETiles = std::move(showNETiles);
@@ -368,7 +369,8 @@ void TDesktopPage::FileOptionsClick(int tag)
         if (!bench)
             ItemsView->OpenDeskItem(row);
         else if (items.IsRow(row) && ItemsView->TileViews)
-            ::OpenDeskItem(desk_, items.Item(row), *ItemsView->TileViews, ItemsView->ShowNETiles);
+            ItemsView->TileViews->Show(::OpenDeskItem(desk_, ItemsView->TileViews->AppLink(), items.Item(row),
+                                                      ItemsView->ShowNETiles));
         break;
     case 1:
         if (items.IsRow(row)) {

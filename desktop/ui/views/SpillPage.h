@@ -48,7 +48,7 @@ class QToolButton;
 class TDesktop;
 class TDragService;
 class TMediaPreviewQueue;
-class TOpenTilesHost;
+class TTileViewers;
 class TTileCommands;
 class TVideoFramePicker;
 struct TDrag;
@@ -116,7 +116,7 @@ public:
     // "Change Video Frame" added.
     void UseTilePopup(QMenu* popup);
     // The views a tile opens in (a double-click on a thumbnail); none opens nothing.
-    TOpenTilesHost* TileViews = nullptr;
+    TTileViewers* TileViews = nullptr;
 
     int TilePanelWidth() const;
     void SetTilePanelWidth(int width);

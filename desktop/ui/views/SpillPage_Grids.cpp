@@ -22,6 +22,7 @@
 #include "desktop/store/TileRecords.h"
 #include "desktop/ui/drag/DragService.h"
 #include "desktop/ui/trees/TileGridViews.h"
+#include "desktop/ui/viewers/TileViewers.h"
 #include "desktop/ui/views/SpillLayout.h"
 #include "desktop/ui/views/SpillPage.h"
 #include "platform/vcl/Dialogs.h"
@@ -332,7 +333,7 @@ void TSpillPage::SpillGridTilesDblClick(int line)
     if (!list || !TileViews || row < 1 || row >= list->RowCount())
         return;
     list->SetRow(row);
-    OpenTileOfGridRow(desk_, *TileViews, row, list->Cells(0, row).toStdString());
+    TileViews->Show(OpenTileOfGridRow(desk_, TileViews->AppLink(), row, list->Cells(0, row).toStdString()));
 }
 
 bool TSpillPage::SpillGridTilesLinesDragOver(int line, const TDrag& drag) const
