@@ -93,7 +93,7 @@ long PeakMemoryMiB()
 
 class MapsView : public FrameTest {
 protected:
-    views::TMapsPage& Page() { return *Form().MapsPage; }
+    views::TMapsPage& Page() { return Maps(); }
     TStringGrid* Grid() { return Page().MapsinSystemGrid; }
     std::string Backups() { return (Folder() / "Backups").string(); }
     std::string WriteMap(const std::string& name, int boxes, bool picture = false, QDate date = {})
@@ -160,7 +160,7 @@ TEST_F(MapsView, TheListShowsHeaderWebRowAndTheMapsWithTheirDatesOnceARun)
     EXPECT_EQ(Page().MapCad->Tag(), 0);
 
     ShowMaps();
-    EXPECT_EQ(Form()._Notebook->currentWidget(), &Page());
+    EXPECT_EQ(Find<QStackedWidget>("_Notebook")->currentWidget(), &Page());
     EXPECT_TRUE(Page().MenuMaps->isVisible());
     ASSERT_EQ(Grid()->RowCount(), 4);
     EXPECT_EQ(Grid()->Cells(0, 0), "Map");
@@ -245,7 +245,7 @@ TEST_F(MapsView, AMapTileOpensItsMapWithItsRowCurrentAndNeverTheWebSite)
 
     Form().SwitchView(ViewId::Cabinets);
     OpenTile(Desk(), Form().OwnViews(), listed);
-    EXPECT_EQ(Form()._Notebook->currentWidget(), &Page());
+    EXPECT_EQ(Find<QStackedWidget>("_Notebook")->currentWidget(), &Page());
     EXPECT_EQ(Grid()->Row(), 3);
     EXPECT_EQ(Page().MapCad->ShapeCount(), 2);
     EXPECT_DOUBLE_EQ(Page().MapCad->Zoom(), 1.0);
@@ -285,7 +285,7 @@ TEST_F(MapsView, AMapThatCannotBeOpenedIsNamedAndTheMapShownStays)
         EXPECT_EQ(dialogs_.texts(),
                   std::vector<std::string>{"Unable to open the map:\r" + Backups() + "/" + name + ".kelvopmap"});
         EXPECT_EQ(Page().MapCad->ShapeCount(), 2);
-        EXPECT_EQ(Form()._Notebook->currentWidget(), &Page());
+        EXPECT_EQ(Find<QStackedWidget>("_Notebook")->currentWidget(), &Page());
     }
     // A missing file from a tile: the message, and the view switch does not happen.
     dialogs_.clear();
@@ -293,7 +293,7 @@ TEST_F(MapsView, AMapThatCannotBeOpenedIsNamedAndTheMapShownStays)
     OpenTile(Desk(), Form().OwnViews(), AddMapTile(Backups(), "Gone.kelvopmap"));
     ASSERT_EQ(dialogs_.texts().size(), 1u);
     EXPECT_EQ(dialogs_.texts()[0].rfind("Unable to open the map:\r", 0), 0u);
-    EXPECT_NE(Form()._Notebook->currentWidget(), &Page());
+    EXPECT_NE(Find<QStackedWidget>("_Notebook")->currentWidget(), &Page());
 }
 
 TEST_F(MapsView, ZoomButtonsHalveAndDoubleWithinTheSurfacesBounds)
