@@ -92,7 +92,8 @@ public:
     TDeskViewSet(TDesktop& desk, QWidget* window);
     ~TDeskViewSet() override;
 
-    // The wizards, the small dialogs and the saved lists, on the frame's parts.
+    // The wizards, the small dialogs and the saved lists, on the frame's parts;
+    // the views' command areas (BuildCommandArea) must be built before.
     void AttachFrame(const TFramePlaces& places);
     // The bench's items and strip, shared with the desktop page's popup and keys.
     void BuildBench();
