@@ -363,7 +363,7 @@ QWidget* TMainForm::BuildMenuStrip(QWidget* parent)
         {"File2", "Desktop", &File2, PopupDesktop},
         {"Cabinets2", "Cabinets", &Cabinets2, PopupCabinets},
         {"Spill2", "Spill", &Spill2, PopupSpill},
-        {"InternetManager2", "Internet Manager", &InternetManager2, PopupInternetManager},
+        {"InternetManager2", "Internet Manager", &InternetManager2, views_->IO().PopupInternetManager},
         {"Settings2", "Settings", &Settings2, PopupSettings},
         {"Bench2", "Bench", &Bench2, PopupBench},
         {"Favorites2", "Favorites", &Favorites2, PopupFavorites},

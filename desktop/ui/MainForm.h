@@ -417,8 +417,6 @@ private:
     QMenu* PopupSpill = nullptr;
     QMenu* Spills1 = nullptr;
     QMenu* Spills2 = nullptr;
-    QMenu* PopupInternetManager = nullptr;
-    QMenu* IO2 = nullptr;
     QMenu* PopupSettings = nullptr;
     QMenu* PopupBench = nullptr;
     QMenu* PopupFavorites = nullptr;

@@ -67,7 +67,7 @@ void TMainForm::SwitchView(ViewId view)
     SectionDesktopTrigger->SetPopupMenu(view == ViewId::Desktop ? PopupDesktop : Desktops2);
     SectionCabinetsTrigger->SetPopupMenu(view == ViewId::Cabinets ? PopupCabinets : Configurations2);
     SectionSpillTrigger->SetPopupMenu(view == ViewId::Spill ? PopupSpill : Spills2);
-    SectionIOTrigger->SetPopupMenu(view == ViewId::InternetManager ? PopupInternetManager : IO2);
+    SectionIOTrigger->SetPopupMenu(view == ViewId::InternetManager ? views_->IO().PopupInternetManager : views_->IO().IO2);
 
     for (QToolButton* size : {views_->Desktop().ResetSize, views_->Desktop().MakeLarger, views_->Desktop().MakeSmaller})
         size->hide();

@@ -157,8 +157,6 @@ void TMainForm::BuildMenus()
 
     // "Internet Manager" and the saved browse sessions: the web recorder's commands, the view's own.
     views_->IO().BuildMenus(this);
-    PopupInternetManager = views_->IO().PopupInternetManager;
-    IO2 = views_->IO().IO2;
 
     // "Settings": the settings dialog, the add-ins installer and the window placement.
     PopupSettings = Popup(this, "PopupSettings");
@@ -197,14 +195,14 @@ void TMainForm::BuildMenus()
 
     // "Favorites": the saved pages, configurations and browse sessions in one place, and the local maps.
     PopupFavorites = Popup(this, "PopupFavorites");
-    for (QMenu* list : {Desktops2, Configurations2, Spills2, IO2})
+    for (QMenu* list : {Desktops2, Configurations2, Spills2, views_->IO().IO2})
         PopupFavorites->addMenu(list);
     Separator(PopupFavorites, "N16");
     on(Item(PopupFavorites, "LocalMaps1", "Local Maps", pictures::biMap), [this] { SwitchView(ViewId::Maps); });
     Desktops2->setIcon(frame::ButtonIcon(pictures::biDesktopPage));
     Configurations2->setIcon(frame::ButtonIcon(pictures::biCabinetConfiguration));
     Spills2->setIcon(frame::ButtonIcon(pictures::biSpillConfiguration));
-    IO2->setIcon(frame::ButtonIcon(pictures::biInternetManager));
+    views_->IO().IO2->setIcon(frame::ButtonIcon(pictures::biInternetManager));
 
     // The shell view's styles.
     WindowsViewMenu = Popup(this, "PopupWindows", "View");
