@@ -70,7 +70,7 @@ public:
         mainForm_ = std::make_unique<TMainForm>(*desk_);
         settingsForm_ = std::make_unique<TSettingsForm>(mainForm_.get());
         activityLog_ = std::make_unique<TActivityLog>(mainForm_.get());
-        mainForm_->ActivityLog = activityLog_.get();
+        mainForm_->SetActivityLog(activityLog_.get());
         mainForm_->resize(1436, 730);
         // Shown, the window runs its show handler from the event loop; the
         // cabinet list makes "My Knowledge Elements" with its "My Bench".
@@ -80,7 +80,7 @@ public:
     }
     ~Program()
     {
-        mainForm_->ActivityLog = nullptr;
+        mainForm_->SetActivityLog(nullptr);
         activityLog_.reset();
         settingsForm_.reset();
         mainForm_.reset();
@@ -96,7 +96,7 @@ public:
             << "[General]\r\nType = Word_Link\r\nDocumentName = Plan.doc\r\nDocumentFolder = " << (root_ / "docs").string()
             << "\r\nIsASelection = False\r\nIsImport = False\r\n";
     }
-    int BenchRows() const { return mainForm_->BenchItems->Count(); }
+    int BenchRows() const { return mainForm_->ViewSet().BenchItems().Count(); }
     TMainForm& Form() { return *mainForm_; }
     TDesktop& Desk() { return *desk_; }
 
@@ -161,7 +161,7 @@ void BM_OneRequestOverDde(benchmark::State& state)
         state.ResumeTiming();
 
         platform::dde::DdeClientConv conv;
-        if (!conv.Connect(program.Form().KelvoServer->Service(), "KelvoServer") || !conv.ExecuteMacro("1\r" + name, true)) {
+        if (!conv.Connect(program.Form().IntakeServer().Service(), "KelvoServer") || !conv.ExecuteMacro("1\r" + name, true)) {
             state.SkipWithError(conv.LastError().c_str());
             break;
         }

@@ -80,12 +80,12 @@ void BM_StartupToEndOfFormShow(benchmark::State& state)
         auto mainForm = std::make_unique<TMainForm>(*desk);
         auto settingsForm = std::make_unique<TSettingsForm>(mainForm.get());
         auto activityLog = std::make_unique<TActivityLog>(mainForm.get());
-        mainForm->ActivityLog = activityLog.get();
+        mainForm->SetActivityLog(activityLog.get());
         mainForm->FormShow();
         if (mainForm->StartupFailed())
             state.SkipWithError("start-up failed");
         state.PauseTiming();
-        mainForm->ActivityLog = nullptr;
+        mainForm->SetActivityLog(nullptr);
         activityLog.reset();
         settingsForm.reset();
         mainForm.reset();

@@ -184,15 +184,15 @@ int RunKelvo(int argc, char** argv, TBrowserMaker browser)
     platform::db::TSession session;
     TDesktop desk(session);
     auto mainForm = std::make_unique<TMainForm>(desk, splash);
-    mainForm->IOPage->SetBrowserMaker(std::move(browser));
+    mainForm->ViewSet().IO().SetBrowserMaker(std::move(browser));
     auto settingsForm = std::make_unique<TSettingsForm>(mainForm.get());
-    mainForm->SettingsForm = settingsForm.get();
+    mainForm->SetSettingsForm(settingsForm.get());
     auto activityLog = std::make_unique<TActivityLog>(mainForm.get());
-    mainForm->ActivityLog = activityLog.get();
+    mainForm->SetActivityLog(activityLog.get());
     ClearActivityLog(desk);
-    mainForm->CabinetsPage->Dependants = new TDependants(mainForm.get());
+    mainForm->ViewSet().Cabinets().Dependants = new TDependants(mainForm.get());
     auto viewTiles = std::make_unique<Tview_tiles>(desk, mainForm.get());
-    mainForm->view_tiles = viewTiles.get();
+    mainForm->SetViewTiles(viewTiles.get());
     viewTiles->TileViews = &mainForm->OwnViews();
     // Made with the other forms and never shown.
     auto testForm = std::make_unique<TTestForm>();
@@ -212,11 +212,11 @@ int RunKelvo(int argc, char** argv, TBrowserMaker browser)
     testControl.reset();
     mainForm->FormDestroy();
 
-    mainForm->view_tiles = nullptr;
+    mainForm->SetViewTiles(nullptr);
     viewTiles.reset();
-    mainForm->ActivityLog = nullptr;
+    mainForm->SetActivityLog(nullptr);
     activityLog.reset();
-    mainForm->SettingsForm = nullptr;
+    mainForm->SetSettingsForm(nullptr);
     settingsForm.reset();
     mainForm.reset();
     delete splash;

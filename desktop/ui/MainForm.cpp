@@ -35,6 +35,7 @@
 #include "desktop/ui/views/ShellPage.h"
 #include "desktop/ui/views/SpillPage.h"
 #include "desktop/ui/viewers/TileViewers.h"
+#include "desktop/ui/ViewTiles.h"
 #include "desktop/store/MediaPreviewQueue.h"
 #include "desktop/ui/drag/DragService.h"
 #include "platform/db/Session.h"
@@ -88,26 +89,53 @@ TMainForm::TMainForm(TDesktop& desk, TSplashForm* splash) : QWidget(nullptr), De
     // the scale (800 x 500).
     setMinimumSize(800, 480);
     resize(1436, 730);
-    Drags = new TDragService(this);
-    // The folder is known once the start-up has set it; each job asks for it.
-    MediaPreviews = new TMediaPreviewQueue(
-        [this] { return Desk.ThumbnailsFolder; },
-        [this](const std::string& message) { WriteActivityLog(Desk, message, true); }, this);
+    views_ = new TDeskViewSet(Desk, this);
     BuildFrame();
     BuildViewers();
-    BuildWizards();
+    AttachViews();
     BuildSearchWindow();
     ListenToStore();
     FormCreate();
+    // The view set goes last of the window's children, so that it outlives the
+    // views and parts whose handlers reach it while they are destroyed.
+    views_->setParent(nullptr);
+    views_->setParent(this);
 }
 
 TMainForm::~TMainForm()
 {
-    if (DeskViews(Desk).CabinetsHostOfWindow == CabinetsPage)
+    if (DeskViews(Desk).CabinetsHostOfWindow == &views_->Cabinets())
         DeskViews(Desk).CabinetsHostOfWindow = nullptr;
     // The context outlives the window: its message bus must not call a window that has gone.
     if (handle_)
         Desk.Bus().Unlisten(handle_);
+}
+
+void TMainForm::AttachViews()
+{
+    connect(views_, &TDeskViewSet::SwitchViewRequested, this, [this](ViewId view) { SwitchView(view); });
+    TDeskViewSet::TFramePlaces places;
+    places.BenchPanel = BenchPanel;
+    places.SectionCabinetsTrigger = SectionCabinetsTrigger;
+    places.Spills1 = Spills1;
+    places.Spills2 = Spills2;
+    places.ManagemySpills1 = ManagemySpills1;
+    places.ManagemyConfigurations1 = ManagemyConfigurations1;
+    places.TileViews = &OwnViews();
+    places.ClipSelection = clipselection;
+    places.CurrentView = [this] { return CurrentView(); };
+    // Opening an NE item shows its tiles in the tile list window; the section
+    // pictures SectionDesktop and SectionCabinets show 12 and 1.
+    places.ShowNETiles = [this](int neId) {
+        SectionDesktop->SetImageIndex(12);
+        SectionCabinets->SetImageIndex(1);
+        if (view_tiles) {
+            view_tiles->ShowNETiles(neId);
+            view_tiles->ShowTileWindow();
+            view_tiles->raise();
+        }
+    };
+    views_->AttachFrame(places);
 }
 
 void TMainForm::BuildFrame()
@@ -121,36 +149,13 @@ void TMainForm::BuildFrame()
     // The views, in the notebook's page order.
     _Notebook = new QStackedWidget;
     _Notebook->setObjectName("_Notebook");
-    DesktopPage = new views::TDesktopPage(Desk, nullptr, Drags);
-    WindowsPage = new views::TShellPage;
-    CabinetsPage = new views::TCabinetPage(Desk);
-    HelpPage = new views::THelpPage;
-    NEPage = new views::TNEMapPage;
-    MapsPage = new views::TMapsPage(Desk);
-    MapsPage->ShowMapsView = [this] { SwitchView(ViewId::Maps); };
-    SpillPage = new views::TSpillPage(Desk, *MediaPreviews);
-    IOPage = new views::TIOPage(Desk, Drags);
-    connect(IOPage, &views::TIOPage::SwitchViewRequested, this, [this](ViewId view) { SwitchView(view); });
-    connect(CabinetsPage, &views::TCabinetPage::SwitchViewRequested, this, [this](ViewId view) { SwitchView(view); });
     for (QWidget* page : std::initializer_list<QWidget*>{
-             DesktopPage, WindowsPage, CabinetsPage, EmptyPage("Page3"), HelpPage, NEPage, EmptyPage("Search"),
-             MapsPage, SpillPage, EmptyPage("CabinetConfigurations"), EmptyPage("Google"), IOPage,
-             EmptyPage("Benches")})
+             &views_->Desktop(), &views_->Shell(), &views_->Cabinets(), EmptyPage("Page3"), &views_->Help(),
+             &views_->NEMap(), EmptyPage("Search"), &views_->Maps(), &views_->Spill(),
+             EmptyPage("CabinetConfigurations"), EmptyPage("Google"), &views_->IO(), EmptyPage("Benches")})
         _Notebook->addWidget(page);
     for (QWidget* page : {_Notebook->widget(0), _Notebook->widget(2), _Notebook->widget(7)})
         page->setAutoFillBackground(true);
-
-    // The components other parts of the program reach by their names.
-    TabControlKelvo = DesktopPage->TabControlKelvo;
-    TabControlCabinets = CabinetsPage->TabControlCabinets;
-    CabTileBackPanel = CabinetsPage->CabTileBackPanel;
-    SpillTileBackPanel = SpillPage->SpillTileBackPanel;
-    BackgroundMapFileList = MapsPage->BackgroundMapFileList;
-    CabTree = CabinetsPage->CabTree;
-    for (int i = 0; i < 12; ++i)
-        CabConfigTree[i] = CabinetsPage->CabConfigTree[i];
-    for (int i = 0; i < 5; ++i)
-        SpillTree[i] = SpillPage->Lines[i].Tree;
 
     BuildMenus();
 
@@ -174,7 +179,6 @@ void TMainForm::BuildFrame()
     upper->setContentsMargins(0, 0, 0, 0);
     upper->setSpacing(0);
     upper->addWidget(BuildSectionColumn(BackgroundMin));
-    CabinetsPage->SectionCabinetsTrigger = SectionCabinetsTrigger;
     auto* views = new QVBoxLayout;
     views->setSpacing(0);
     views->addWidget(BuildMenuStrip(BackgroundMin));
@@ -196,17 +200,10 @@ void TMainForm::BuildFrame()
 
     // The bench.
     BenchPanel = new frame::TBenchPanel(this);
-    PanelBench = BenchPanel;
-    BenchMain = BenchPanel->BenchMain;
     AniWizard = BenchPanel->AniWizard;
     AniWizard->setEnabled(false);
     root->addWidget(BenchPanel, 1);
     root->addWidget(BuildStatusBar());
-
-    // The drop target of the tile lists follows the view (cabinet or spill tile list).
-    WindowsDragnDropTileList = new frame::TShellDropTarget("WindowsDragnDropTileList", 1, CabinetsPage->CabGridTiles, this);
-    CabinetsPage->TileListDropTarget = WindowsDragnDropTileList;
-    SpillPage->TileListDropTarget = WindowsDragnDropTileList;
 
     moveform = new frame::Tmoveform(this);
     struct ResizeTarget : frame::TResizeTarget {
@@ -219,8 +216,8 @@ void TMainForm::BuildFrame()
             const QScreen* screen = form_.screen();
             return screen ? screen->geometry().size() : QSize(1024, 768);
         }
-        int SizeMode() const override { return form_.ResizeMode; }
-        void SetSizeMode(int mode) override { form_.ResizeMode = mode; }
+        int SizeMode() const override { return form_.resizeMode_; }
+        void SetSizeMode(int mode) override { form_.resizeMode_ = mode; }
         void RestoreWindow() override
         {
             if (form_.isMinimized())
@@ -370,7 +367,7 @@ QWidget* TMainForm::BuildMenuStrip(QWidget* parent)
         {"File2", "Desktop", &File2, PopupDesktop},
         {"Cabinets2", "Cabinets", &Cabinets2, PopupCabinets},
         {"Spill2", "Spill", &Spill2, PopupSpill},
-        {"InternetManager2", "Internet Manager", &InternetManager2, PopupInternetManager},
+        {"InternetManager2", "Internet Manager", &InternetManager2, views_->IO().PopupInternetManager},
         {"Settings2", "Settings", &Settings2, PopupSettings},
         {"Bench2", "Bench", &Bench2, PopupBench},
         {"Favorites2", "Favorites", &Favorites2, PopupFavorites},
@@ -397,23 +394,21 @@ QWidget* TMainForm::BuildCommandBar(QWidget* parent)
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(2, 0, 6, 0);
     row->setSpacing(0);
-    row->addWidget(DesktopPage->BuildCommandArea(bar));
-    row->addWidget(CabinetsPage->BuildCommandArea(bar));
-    row->addWidget(WindowsPage->BuildCommandArea(bar, WindowsViewMenu));
-    row->addWidget(SpillPage->BuildCommandArea(bar));
-    row->addWidget(IOPage->BuildCommandArea(bar));
-    row->addWidget(MapsPage->BuildCommandArea(bar));
+    row->addWidget(views_->Desktop().BuildCommandArea(bar));
+    row->addWidget(views_->Cabinets().BuildCommandArea(bar));
+    row->addWidget(views_->Shell().BuildCommandArea(bar, WindowsViewMenu));
+    row->addWidget(views_->Spill().BuildCommandArea(bar));
+    row->addWidget(views_->IO().BuildCommandArea(bar));
+    row->addWidget(views_->Maps().BuildCommandArea(bar));
     row->addStretch();
     ButtonUpOneLevel = frame::ToolButton(bar, "ButtonUpOneLevel", pictures::biUpOneLevel, "Up One Level");
     row->addWidget(ButtonUpOneLevel);
     // The refresh button belongs to the shell view's command area.
-    ButtonRefresh = frame::ToolButton(WindowsPage->MenuWindows, "ButtonRefresh", pictures::biRefresh,
+    ButtonRefresh = frame::ToolButton(views_->Shell().MenuWindows, "ButtonRefresh", pictures::biRefresh,
                                       "Refresh the Screen - F5");
-    static_cast<QBoxLayout*>(WindowsPage->MenuWindows->layout())->insertWidget(1, ButtonRefresh);
+    static_cast<QBoxLayout*>(views_->Shell().MenuWindows->layout())->insertWidget(1, ButtonRefresh);
     connect(ButtonUpOneLevel, &QToolButton::clicked, this, [this] { ButtonUpOneLevelClick(); });
     connect(ButtonRefresh, &QToolButton::clicked, this, [this] { ButtonRefreshClick(); });
-    CreateShortcuts = DesktopPage->CreateShortcuts;
-    ButtonLineSelector = DesktopPage->ButtonLineSelector;
     return bar;
 }
 
@@ -481,9 +476,9 @@ void TMainForm::SetMainHeight(int height)
 
 void TMainForm::SetPanelWidths(int cabinet, int spill, int map)
 {
-    CabinetsPage->SetTilePanelWidth(cabinet);
-    SpillPage->SetTilePanelWidth(spill);
-    MapsPage->SetListPanelWidth(map);
+    views_->Cabinets().SetTilePanelWidth(cabinet);
+    views_->Spill().SetTilePanelWidth(spill);
+    views_->Maps().SetListPanelWidth(map);
 }
 
 void TMainForm::LimitMainHeight()
@@ -543,3 +538,5 @@ void TMainForm::StatusTimerTimer()
     StatusTimer->stop();
     StatusBar1Message->clear();
 }
+
+void TMainForm::SetSplashForm(TSplashForm* splash) { SplashForm = splash; }

@@ -10,7 +10,6 @@
 //   MainForm_Startup.cpp   create, show, close and destroy; tray icon; error report; plug-ins
 //   MainForm_Settings.cpp  loading and saving the settings; the settings dialog
 //   MainForm_Messages.cpp  change notes from other running copies and activation
-//   MainForm_Views.cpp     the views wired to one another: NE trees, tile commands, drags, wizards
 //   MainForm_Viewers.cpp   the viewers, and the viewers a tile opens in with the DDE link
 //   MainForm_Dde.cpp       the DDE server that takes in link files
 //   MainForm_FrameMenus.cpp  the menus of the frame and their items, the window's keys
@@ -18,9 +17,14 @@
 //   MainForm_Placement.cpp the window placement commands and the move and resize windows
 //   MainForm_Help.cpp      the help page, the about box, the settings dialog, the add-ins commands
 //   MainForm_SavedLists.cpp  saving spill and cabinet configurations, the list manager
+//   DeskViewSet.cpp        (TDeskViewSet) the views wired to one another: NE trees, bench, tile commands, drags, wizards
 //
 // The views are classes of their own (desktop/ui/views): each builds its
-// notebook page and its command area with the named components.
+// notebook page and its command area with the named components. One
+// TDeskViewSet builds them and wires them to one another; the window places
+// their widgets in the frame and routes its menus to them. Its members are
+// private: callers reach a view through ViewSet() and a control of the frame
+// by its object name.
 
 #include <QPointer>
 #include <QWidget>
@@ -37,6 +41,7 @@
 #include "desktop/ui/trees/TileGridViews.h"
 #include "desktop/store/AppLink.h"
 #include "desktop/store/OpenTiles.h"
+#include "desktop/ui/DeskViewSet.h"
 #include "desktop/ui/views/View.h"
 #include "platform/winmsg/MessageBus.h"
 
@@ -134,6 +139,24 @@ public:
     explicit TMainForm(TDesktop& desk, TSplashForm* splash = nullptr);
     ~TMainForm() override;
 
+    // The program's context: folders, settings, the data module, the store's events.
+    TDesktop& Context() const { return Desk; }
+    // The views and the parts between them.
+    TDeskViewSet& ViewSet() const { return *views_; }
+
+    // The program's other windows, made by the program body (none in a test
+    // that needs none); a window handed here must outlive its use or be taken back with nullptr.
+    void SetSettingsForm(TSettingsForm* form) { SettingsForm = form; }
+    void SetActivityLog(TActivityLog* log) { ActivityLog = log; }
+    void SetViewTiles(Tview_tiles* window) { view_tiles = window; }
+    void SetSplashForm(TSplashForm* splash);
+    // The web search form, once the search menu has shown it (null before).
+    TGoogleForm* WebSearchForm() const { return GoogleForm; }
+    // The search window ("Search Results").
+    TSearchResults& SearchWindow() const { return *SearchResults; }
+    // The DDE server of the link-file intake.
+    TKelvoServer& IntakeServer() const { return *KelvoServer; }
+
     // --- Start-up and shut-down ---
     void FormCreate();
     void FormShow();
@@ -165,21 +188,20 @@ public:
     void DefaultHandler(unsigned message, std::intptr_t wParam, std::intptr_t lParam);
     void WMMYMessage(std::intptr_t lParam);
     void KelvoActivate();
+    // When another copy last changed each kind of record (0 = no change pending).
+    struct TPendingChanges {
+        double Fields = 0;
+        double Tiles = 0;
+        double NEs = 0;
+        double Contribution = 0;
+    };
+    const TPendingChanges& PendingChanges() const { return pending_; }
 
-    // --- Bench, link-file intake and DDE server (intake) ---
+    // --- Link-file intake (DDE server) ---
     void KelvoServerExecuteMacro(platform::dde::DdeServerConv& sender, const std::vector<std::string>& lines);
-    TDeskItemModel* BenchItems = nullptr;  // the bench's items and pictures (the original's GridBench, BenchImages)
-    TBenchView* BenchView = nullptr;       // draws BenchItems; AnimateTileTimer
-    TDragService* Drags = nullptr;         // every drag between the window's controls
-    TDragDispatcher* Dispatcher = nullptr; // where drags of drag objects end (MapFileEndDrag)
-    TShellDrops* ShellDrops = nullptr;     // files and folders dropped from the file manager
-    TKelvoServer* KelvoServer = nullptr;  // service "Kelvo", topic "KelvoServer", item "Kelvo"
 
     // The handle of this window among the running copies (0 before FormCreate).
     platform::winmsg::WindowHandle Handle() const { return handle_; }
-
-    // The program's context: folders, settings, the data module, the store's events.
-    TDesktop& Desk;
 
     // --- The store's events ---
     // Every record change of the data module is told to the other running
@@ -195,44 +217,11 @@ public:
     // Shows a note in the status bar until the next status text, stopping the timer.
     void ShowStatusNote(const std::string& note);
 
-    // The tile grids' commands, popups and drops, on the views' tile grids (MainForm_Views.cpp).
-    TTileCommands* TileCommands = nullptr;  // owned by the window
-
     // --- Opening tiles (MainForm_Viewers.cpp) ---
     // The DDE link and its timer that completes an open request.
     TAppLink& AppLink();
     // The program's own viewers that an opened tile is shown in, with the DDE link.
     TTileViewers& OwnViews();
-
-    // --- Media: previews made off the window's thread, and the viewers ---
-    TMediaPreviewQueue* MediaPreviews = nullptr;  // video frames and video thumbnails; TileThumbnailChanged
-    TOurViewer* OurViewer = nullptr;              // "Association Viewer"
-    TScrapSheetViewer* ScrapSheetViewer = nullptr;  // "Scrap Sheet Viewer"
-    Tclipselection* clipselection = nullptr;      // "Clipboard Image Selection"
-
-    // --- Components (object names as in the original) ---
-    QStackedWidget* _Notebook = nullptr;
-    QLabel* StatusBar1Message = nullptr;
-    QLabel* StatusBar1Version = nullptr;
-    QTabBar* TabControlKelvo = nullptr;
-    QTabBar* TabControlCabinets = nullptr;
-    QComboBox* CreateShortcuts = nullptr;
-    QComboBox* ButtonLineSelector = nullptr;
-    QMenu* PopupPlugins = nullptr;
-    QMenu* HiddenMenu = nullptr;
-    QMenu* WindowsViewMenu = nullptr;
-    std::array<QAction*, 4> Win{};  // Win1..Win4: the shell view styles
-    QTimer* AfterFirstShow = nullptr;
-    QTimer* StatusTimer = nullptr;
-    QWidget* BackgroundMin = nullptr;
-    QWidget* PanelBench = nullptr;
-    QWidget* BenchMain = nullptr;
-    QWidget* CabTileBackPanel = nullptr;
-    QWidget* SpillTileBackPanel = nullptr;
-    QWidget* BackgroundMapFileList = nullptr;
-    desktop::components::TKelvoTreeView* CabTree = nullptr;
-    std::array<desktop::components::TKelvoTreeView*, 5> SpillTree{};
-    std::array<desktop::components::TKelvoTreeView*, 12> CabConfigTree{};
 
     // ===== Frame and views: the frame, the view switch, placement, help, the desk menus =====
     // Shows a view with its page, its menu strip, command areas, view items
@@ -287,7 +276,6 @@ public:
     void RedrawAllDeskItems();
     // "Clear the Bench" of the bench menu.
     void CleartheBench1Click();
-    void CabConfigTreePanel1Resize() {}
     // The "plugins" folder beside the program; tests point it at a folder of their own.
     const std::string& PluginsFolder() const { return pluginsFolder_; }
     void SetPluginsFolder(std::string folder) { pluginsFolder_ = std::move(folder); }
@@ -300,17 +288,92 @@ public:
     void SetMainHeight(int height);
     // Widths of the cabinet and spill tile lists and the map list (the settings' widths).
     void SetPanelWidths(int cabinet, int spill, int map);
+    // True once the help page was opened in this run.
+    bool HelpPageLoaded() const { return helpPageLoaded_; }
+    // The size mode of "Resize the Desktop": 0 pixels, 1 percentage.
+    int ResizeMode() const { return resizeMode_; }
+    // ===== end of frame and views =====
 
-    views::TDesktopPage* DesktopPage = nullptr;
+    // --- Saved lists ---
+    // The save buttons' and items' click: SaveThisList with the sender's Tag.
+    void SaveLists(QObject* sender);
+    // Kind 8 saves the spill configuration, 9 the cabinet configuration.
+    void SaveThisList(int kind);
+    // The manage and reorder items' click: the list manager for the sender's Tag.
+    void ManageList(QObject* sender);
+
+    // "Tiles" (Tag 1), "NEs" (Tag 2) and "Open Last Search" (Tag 0) of the
+    // search menu: the search window shows that page, or its last results.
+    void OpenSearchClick(QAction* item);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    // The program's context.
+    TDesktop& Desk;
+    // The views and the parts between them (a child of the window, destroyed after the views).
+    TDeskViewSet* views_ = nullptr;
+
+    // ----- Frame and views -----
+    void BuildFrame();
+    QWidget* BuildTopStrip();
+    QWidget* BuildSectionColumn(QWidget* parent);
+    QWidget* BuildMenuStrip(QWidget* parent);
+    QWidget* BuildCommandBar(QWidget* parent);
+    QWidget* BuildStatusBar();
+    void BuildMenus();
+    void BuildKeys();
+    void AttachViews();  // the frame's parts the views use, and the view switch they ask for
+    void PlaceMenuStrip(ViewId view);
+    void LimitMainHeight();
+    std::unique_ptr<frame::TResizeTarget> resizeTarget_;
+    frame::TMenuStripOverflow* menuStripOverflow_ = nullptr;  // the menus that do not fit the strip
+    std::string pluginsFolder_;
+    int currentView_ = 0;
+    int mainHeight_ = 400;  // the upper part's height as set; the window's height may hold it lower
+    QPoint dragPoint_;  // the pointer's last screen position while the frame is dragged
+    bool framePressed_ = false;  // the mouse was pressed on the top strip or the grip and not yet released
+    bool helpPageLoaded_ = false;
+    int resizeMode_ = 0;
+    // ----- end of frame and views -----
+
+    void BuildTrayIcon();
+    void FormShowSteps();
+    void WriteTutorialPages();
+    void LoadCabinetPanels(bool firstRun);
+    void BuildPluginsMenu();
+    void StartAddinsInstaller();
+    // The add-ins installer "Programs/PexoLink" of the start folder, and its folder.
+    std::string AddinsInstallerFile() const;
+    std::string AddinsProgramsFolder() const;
+    void FailStartup(const std::string& text);
+    void BuildViewers();   // the media and picture viewers, and the viewers tiles open in
+    void BuildSearchWindow();  // the search window and the search menu's items
+    // --- Bench, link-file intake and DDE server (intake) ---
+    void CreateBenchAndServer();
+    std::shared_ptr<void> startupHold_;  // requests wait until the start-up's intake is done
+    TKelvoServer* KelvoServer = nullptr;  // service "Kelvo", topic "KelvoServer", item "Kelvo"
+
+    // --- Media: the viewers ---
+    TOurViewer* OurViewer = nullptr;              // "Association Viewer"
+    TScrapSheetViewer* ScrapSheetViewer = nullptr;  // "Scrap Sheet Viewer"
+    Tclipselection* clipselection = nullptr;      // "Clipboard Image Selection"
+
+    // --- Components of the frame (object names as in the original) ---
+    QStackedWidget* _Notebook = nullptr;
+    QLabel* StatusBar1Message = nullptr;
+    QLabel* StatusBar1Version = nullptr;
+    QMenu* PopupPlugins = nullptr;
+    QMenu* HiddenMenu = nullptr;
+    QMenu* WindowsViewMenu = nullptr;
+    std::array<QAction*, 4> Win{};  // Win1..Win4: the shell view styles
+    QTimer* AfterFirstShow = nullptr;
+    QTimer* StatusTimer = nullptr;
+    QWidget* BackgroundMin = nullptr;
     TDeskKeyPreview* DeskKeys = nullptr;  // the window's key preview for desk items
-    views::TShellPage* WindowsPage = nullptr;
-    views::TCabinetPage* CabinetsPage = nullptr;
-    views::THelpPage* HelpPage = nullptr;
-    views::TNEMapPage* NEPage = nullptr;
-    views::TMapsPage* MapsPage = nullptr;
-    views::TDeskShapes* DeskShapes = nullptr;  // the desktop shapes and their tool window
-    views::TSpillPage* SpillPage = nullptr;
-    views::TIOPage* IOPage = nullptr;
     frame::TBenchPanel* BenchPanel = nullptr;
     frame::TFramePanel* MenuTop = nullptr;
     frame::TFramePanel* LMDBackPanel2 = nullptr;  // the resize grip
@@ -345,7 +408,6 @@ public:
     QToolButton* ButtonRefresh = nullptr;
     frame::TAnimation* KelvoAddins = nullptr;
     frame::TAnimation* AniWizard = nullptr;
-    frame::TShellDropTarget* WindowsDragnDropTileList = nullptr;
     frame::Tmoveform* moveform = nullptr;
     frame::TResizeForm* ResizeForm = nullptr;
     QMenu* PopupDesktop = nullptr;
@@ -356,8 +418,6 @@ public:
     QMenu* PopupSpill = nullptr;
     QMenu* Spills1 = nullptr;
     QMenu* Spills2 = nullptr;
-    QMenu* PopupInternetManager = nullptr;
-    QMenu* IO2 = nullptr;
     QMenu* PopupSettings = nullptr;
     QMenu* PopupBench = nullptr;
     QMenu* PopupFavorites = nullptr;
@@ -372,44 +432,9 @@ public:
     // (SaveThisSpill1 ... Exit2) or the cabinet view (SaveThisCabinetConfiguration1 ... Exit1).
     std::vector<QAction*> SpillViewItems;
     std::vector<QAction*> CabinetViewItems;
-    // True once the help page was opened in this run.
-    bool HelpPageLoaded = false;
-    // The size mode of "Resize the Desktop": 0 pixels, 1 percentage.
-    int ResizeMode = 0;
-    // ===== end of frame and views =====
 
-    // Pending change notes of other running copies (0 = none).
-    double FieldsChangedAt = 0;
-    double TilesChangedAt = 0;
-    double NEsChangedAt = 0;
-    double ContributionChangedAt = 0;
-
-
-    // --- The views wired to one another (MainForm_Views.cpp) ---
-    // The views put their NE trees into NETreeTable; the spill trees share the
-    // cabinet view's tree handlers; the cabinet view is the cabinets' host.
-    void InstallNETrees();
-
-    // The wizards and the small dialogs, made with the window.
-    wizards::TNEWizard* NEWizard = nullptr;
-    wizards::TTileWizard* TileWizard = nullptr;
-    wizards::TAlignmentWizard* AlignmentWizard = nullptr;
-    wizards::TDistributionWizard* DistributionWizard = nullptr;
-    wizards::TLocalTree* LocalTree = nullptr;
-    wizards::TRenameForm* RenameForm = nullptr;
-    wizards::TDragnDropForm* DragnDropForm = nullptr;
-    wizards::TManageLists* ManageLists = nullptr;
-
-    // --- Saved lists (MainForm_SavedLists.cpp) ---
-    // The save buttons' and items' click: SaveThisList with the sender's Tag.
-    void SaveLists(QObject* sender);
-    // Kind 8 saves the spill configuration, 9 the cabinet configuration.
-    void SaveThisList(int kind);
-    // The manage and reorder items' click: the list manager for the sender's Tag.
-    void ManageList(QObject* sender);
-    TSavedLists* SavedLists = nullptr;
-    // Trees 18 and 19 of the NE tree table: the wizards' trees.
-    void InstallWizardTrees();
+    // Pending change notes of other running copies.
+    TPendingChanges pending_;
 
     // The program's other forms, made by the program body (none in a test that needs none).
     QPointer<TSplashForm> SplashForm;
@@ -422,56 +447,6 @@ public:
     TGoogleForm* GoogleForm = nullptr;
     // The search window ("Search Results"), made with the window and kept.
     TSearchResults* SearchResults = nullptr;
-    // "Tiles" (Tag 1), "NEs" (Tag 2) and "Open Last Search" (Tag 0) of the
-    // search menu: the search window shows that page, or its last results.
-    void OpenSearchClick(QAction* item);
-
-protected:
-    void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-
-private:
-    // ----- Frame and views -----
-    void BuildFrame();
-    QWidget* BuildTopStrip();
-    QWidget* BuildSectionColumn(QWidget* parent);
-    QWidget* BuildMenuStrip(QWidget* parent);
-    QWidget* BuildCommandBar(QWidget* parent);
-    QWidget* BuildStatusBar();
-    void BuildMenus();
-    void BuildSavedLists();
-    void BuildKeys();
-    void PlaceMenuStrip(ViewId view);
-    void LimitMainHeight();
-    std::unique_ptr<frame::TResizeTarget> resizeTarget_;
-    frame::TMenuStripOverflow* menuStripOverflow_ = nullptr;  // the menus that do not fit the strip
-    std::string pluginsFolder_;
-    int currentView_ = 0;
-    int mainHeight_ = 400;  // the upper part's height as set; the window's height may hold it lower
-    QPoint dragPoint_;  // the pointer's last screen position while the frame is dragged
-    bool framePressed_ = false;  // the mouse was pressed on the top strip or the grip and not yet released
-    // ----- end of frame and views -----
-
-    void BuildTrayIcon();
-    void FormShowSteps();
-    void WriteTutorialPages();
-    void LoadCabinetPanels(bool firstRun);
-    void BuildPluginsMenu();
-    void StartAddinsInstaller();
-    // The add-ins installer "Programs/PexoLink" of the start folder, and its folder.
-    std::string AddinsInstallerFile() const;
-    std::string AddinsProgramsFolder() const;
-    void FailStartup(const std::string& text);
-    void SetupTileGrids();
-    void BuildViewers();   // the media and picture viewers, and the viewers tiles open in
-    void BuildSearchWindow();  // the search window and the search menu's items
-    void BuildWizards();   // the wizards and the small dialogs
-    // --- Bench, link-file intake and DDE server (intake) ---
-    void CreateBenchAndServer();
-    // The end-drag dispatcher over the desktop, the bench, the drag-in panel and the NE trees.
-    void AttachDragDispatcher();
-    std::shared_ptr<void> startupHold_;  // requests wait until the start-up's intake is done
 
     platform::winmsg::WindowHandle handle_ = 0;
     std::unique_ptr<QSystemTrayIcon> tray_;
@@ -486,4 +461,3 @@ private:
     std::string firstRun_;
     std::array<std::string, 26> PluginNames;  // by a plug-in item's Tag; slot 0 stays empty
 };
-

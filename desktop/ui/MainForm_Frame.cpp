@@ -31,6 +31,7 @@
 #include "platform/paths/Paths.h"
 #include "desktop/ui/trees/DeskViews.h"
 
+#include <array>
 #include <utility>
 
 namespace pictures = desktop::pictures;
@@ -54,29 +55,25 @@ struct Section {
 
 }  // namespace
 
-std::vector<views::TView*> TMainForm::Views() const
-{
-    return {DesktopPage, WindowsPage, CabinetsPage, NEPage, MapsPage, SpillPage, IOPage};
-}
+std::vector<views::TView*> TMainForm::Views() const { return views_->Views(); }
 
 void TMainForm::SwitchView(ViewId view)
 {
     currentView_ = static_cast<int>(view);
     // Every change of view hides the local-tree window.
-    if (LocalTree)
-        LocalTree->hide();
+    views_->LocalTree().hide();
     PlaceMenuStrip(view);
 
     // The popup menus of the section pictures: the view's own menu on its section.
     SectionDesktopTrigger->SetPopupMenu(view == ViewId::Desktop ? PopupDesktop : Desktops2);
     SectionCabinetsTrigger->SetPopupMenu(view == ViewId::Cabinets ? PopupCabinets : Configurations2);
     SectionSpillTrigger->SetPopupMenu(view == ViewId::Spill ? PopupSpill : Spills2);
-    SectionIOTrigger->SetPopupMenu(view == ViewId::InternetManager ? PopupInternetManager : IO2);
+    SectionIOTrigger->SetPopupMenu(view == ViewId::InternetManager ? views_->IO().PopupInternetManager : views_->IO().IO2);
 
-    for (QToolButton* size : {DesktopPage->ResetSize, DesktopPage->MakeLarger, DesktopPage->MakeSmaller})
+    for (QToolButton* size : {views_->Desktop().ResetSize, views_->Desktop().MakeLarger, views_->Desktop().MakeSmaller})
         size->hide();
     ButtonUpOneLevel->setEnabled(IsShellView(view));
-    DesktopPage->ClearDeskSelection(false);
+    views_->Desktop().ClearDeskSelection(false);
 
     // The menu items of one view.
     for (QAction* item : SpillViewItems) {
@@ -105,8 +102,8 @@ void TMainForm::SwitchView(ViewId view)
 
     // The desktop leaves the shell folder view without a folder.
     if (view == ViewId::Desktop) {
-        WindowsPage->DesktopView->setEnabled(false);
-        WindowsPage->DesktopView->ShowNoFolder();
+        views_->Shell().DesktopView->setEnabled(false);
+        views_->Shell().DesktopView->ShowNoFolder();
     }
     // Each view shows its command area while it should and is told whether it is shown.
     for (views::TView* each : Views()) {
@@ -210,7 +207,7 @@ void TMainForm::LMDBackPanel2MouseMove(Qt::MouseButtons buttons, Qt::KeyboardMod
     const QPoint step = global - dragPoint_;
     resize(width() + step.x(), height() + step.y());
     dragPoint_ = global;
-    ResizeMode = 0;
+    resizeMode_ = 0;
 }
 
 void TMainForm::LMDBackPanel2MouseUp(const QPoint& global)
@@ -228,20 +225,21 @@ void TMainForm::ButtonResizeAppMouseUp(const QPoint& global) { resize(global.x()
 
 namespace {
 
-Section SectionOf(const TMainForm& form, const TSectionTrigger* trigger)
+// `sections`: the desktop, cabinet, spill and Internet Manager section pictures.
+Section SectionOf(const std::array<frame::TSectionPicture*, 4>& sections, const TSectionTrigger* trigger)
 {
     switch (trigger->Tag()) {
     case 9:
-        return {form.SectionCabinets, pictures::spCabinets, pgCabinets, "Go to Cabinet", "Cabinet menu",
+        return {sections[1], pictures::spCabinets, pgCabinets, "Go to Cabinet", "Cabinet menu",
                 "Open a saved Cabinet Configuration"};
     case 13:
-        return {form.SectionSpill, pictures::spSpill, pgSpill, "Go to Spill", "Spill menu",
+        return {sections[2], pictures::spSpill, pgSpill, "Go to Spill", "Spill menu",
                 "Open a saved Spill Configuration"};
     case 16:
-        return {form.SectionIO, pictures::spInternetManager, pgIO, "Go to Internet Manager", "Internet Manager menu",
+        return {sections[3], pictures::spInternetManager, pgIO, "Go to Internet Manager", "Internet Manager menu",
                 "Open a saved Browse Session"};
     default:
-        return {form.SectionDesktop, pictures::spDesktop, pgDesktop, "Go to Desktops", "Desktop menu",
+        return {sections[0], pictures::spDesktop, pgDesktop, "Go to Desktops", "Desktop menu",
                 "Open a saved Desktop"};
     }
 }
@@ -250,14 +248,14 @@ Section SectionOf(const TMainForm& form, const TSectionTrigger* trigger)
 
 void TMainForm::SectionTriggerMouseEnter(TSectionTrigger* trigger)
 {
-    const Section s = SectionOf(*this, trigger);
+    const Section s = SectionOf({SectionDesktop, SectionCabinets, SectionSpill, SectionIO}, trigger);
     if (_Notebook->currentIndex() != s.page)
         s.picture->SetImageIndex(s.first + pictures::spGoTo);
 }
 
 void TMainForm::SectionTriggerMouseMove(TSectionTrigger* trigger, int x, int)
 {
-    const Section s = SectionOf(*this, trigger);
+    const Section s = SectionOf({SectionDesktop, SectionCabinets, SectionSpill, SectionIO}, trigger);
     const bool shown = _Notebook->currentIndex() == s.page;
     if (x >= 25) {
         s.picture->SetImageIndex(s.first + pictures::spGoTo);
@@ -270,16 +268,16 @@ void TMainForm::SectionTriggerMouseMove(TSectionTrigger* trigger, int x, int)
 
 void TMainForm::SectionTriggerMouseExit(TSectionTrigger* trigger)
 {
-    const Section s = SectionOf(*this, trigger);
+    const Section s = SectionOf({SectionDesktop, SectionCabinets, SectionSpill, SectionIO}, trigger);
     const bool shown = _Notebook->currentIndex() == s.page;
     s.picture->SetImageIndex(s.first + (shown ? pictures::spCurrent : pictures::spNormal));
 }
 
 void TMainForm::SectionTriggerMouseUp(TSectionTrigger* trigger, const QPoint& global)
 {
-    const Section s = SectionOf(*this, trigger);
+    const Section s = SectionOf({SectionDesktop, SectionCabinets, SectionSpill, SectionIO}, trigger);
     if (trigger->Tag() != 9)
-        CabinetsPage->Current_CConfig->hide();
+        views_->Cabinets().Current_CConfig->hide();
     const bool shown = _Notebook->currentIndex() == s.page;
     if (s.picture->ImageIndex() == s.first + pictures::spMenu) {
         s.picture->SetImageIndex(s.first + (shown ? pictures::spCurrent : pictures::spNormal));
@@ -294,8 +292,8 @@ void TMainForm::SectionTriggerMouseUp(TSectionTrigger* trigger, const QPoint& gl
 
 void TMainForm::ApplyTabStyles()
 {
-    DesktopPage->SetTabStyle(Desk.SettingVars.Desktop_Location, Desk.SettingVars.Desktop_Style);
-    CabinetsPage->SetTabStyle(Desk.SettingVars.Cabinet_Location, Desk.SettingVars.Cabinet_Style);
+    views_->Desktop().SetTabStyle(Desk.SettingVars.Desktop_Location, Desk.SettingVars.Desktop_Style);
+    views_->Cabinets().SetTabStyle(Desk.SettingVars.Cabinet_Location, Desk.SettingVars.Cabinet_Style);
 }
 
 void TMainForm::ApplyWindowsViewStyle()
@@ -306,7 +304,7 @@ void TMainForm::ApplyWindowsViewStyle()
         if (Win[i]->isChecked())
             style = i;
     if (style >= 0)
-        WindowsPage->DesktopView->SetViewStyle(static_cast<TShellListView::TViewStyle>(style));
+        views_->Shell().DesktopView->SetViewStyle(static_cast<TShellListView::TViewStyle>(style));
 }
 
 void TMainForm::Win4Click(QAction* item)
@@ -322,13 +320,13 @@ void TMainForm::ButtonUpOneLevelClick()
     // The button acts on the trees while the cabinet or spill view is shown, else on the shell folder view.
     const int page = _Notebook->currentIndex();
     if (page == pgSpill || page == pgCabinets)
-        CabinetsPage->UpOneLevelClick();
+        views_->Cabinets().UpOneLevelClick();
     else
-        WindowsPage->DesktopView->UpOneLevel();
+        views_->Shell().DesktopView->UpOneLevel();
 }
 
 void TMainForm::ButtonRefreshClick()
 {
-    WindowsPage->DesktopView->setFocus();
-    WindowsPage->DesktopView->Refresh();
+    views_->Shell().DesktopView->setFocus();
+    views_->Shell().DesktopView->Refresh();
 }

@@ -73,7 +73,7 @@ void TMainForm::BuildMenus()
 
     // "Desktop": the desktop page commands (their handlers are the desktop page tabs').
     PopupDesktop = Popup(this, "PopupDesktop");
-    views::TDesktopPage* page = DesktopPage;
+    views::TDesktopPage* page = &views_->Desktop();
     on(Item(PopupDesktop, "MenuNewDesktop", "New Desktop", pictures::biDesktopPage), [page] { page->actNewExecute(); });
     on(Item(PopupDesktop, "MenuRenameDesktop", "Rename this Desktop", pictures::biRename),
        [page] { page->ActRenameExecute(); });
@@ -101,8 +101,7 @@ void TMainForm::BuildMenus()
     Separator(PopupDesktop, "N6");
     on(Item(PopupDesktop, "FileExitItem", "E&xit", pictures::biExit), [this] { FileExitItemClick(); });
     Desktops2 = Popup(this, "Desktops2", "Desktops");
-    DesktopPage->Desktops2 = Desktops2;
-    DesktopPage->ShowDesktopView = [this] { SwitchView(ViewId::Desktop); };
+    page->Desktops2 = Desktops2;
 
     // "Cabinets": the saved configurations and the cabinet commands.
     PopupCabinets = Popup(this, "PopupCabinets");
@@ -127,7 +126,7 @@ void TMainForm::BuildMenus()
     QAction* reorderCabinets = Item(PopupCabinets, "ReorderCabinets", "Reorder Cabinets", pictures::biManageLists, 2);
     on(reorderCabinets, [this, reorderCabinets] { ManageList(reorderCabinets); });
     QAction* deleteCabinet = Item(PopupCabinets, "MenuDeleteCabinet", "Delete this Cabinet", pictures::biDeleteCabinet);
-    CabinetsPage->WireCabinetMenu(newCabinet, renameCabinet, deleteCabinet, clearPanels);
+    views_->Cabinets().WireCabinetMenu(newCabinet, renameCabinet, deleteCabinet, clearPanels);
     for (QAction* item : {newCabinet, renameCabinet, reorderCabinets, deleteCabinet})
         CabinetViewItems.push_back(item);
     CabinetViewItems.push_back(Separator(PopupCabinets, "N9"));
@@ -149,7 +148,7 @@ void TMainForm::BuildMenus()
     SpillViewItems.push_back(ManagemySpills1);
     SpillViewItems.push_back(Separator(Spills1, "N10"));
     PopupSpill->addMenu(Spills1);
-    on(Item(PopupSpill, "ClearSpill1", "Clear Spill", pictures::biClear), [this] { SpillPage->ClearSpill1Click(); });
+    on(Item(PopupSpill, "ClearSpill1", "Clear Spill", pictures::biClear), [this] { views_->Spill().ClearSpill1Click(); });
     Separator(PopupSpill, "N11");
     QAction* exit2 = Item(PopupSpill, "Exit2", "E&xit", pictures::biExit);
     on(exit2, [this] { Exit1Click(); });
@@ -157,9 +156,7 @@ void TMainForm::BuildMenus()
     Spills2 = Popup(this, "Spills2", "Spill Configurations");
 
     // "Internet Manager" and the saved browse sessions: the web recorder's commands, the view's own.
-    IOPage->BuildMenus(this);
-    PopupInternetManager = IOPage->PopupInternetManager;
-    IO2 = IOPage->IO2;
+    views_->IO().BuildMenus(this);
 
     // "Settings": the settings dialog, the add-ins installer and the window placement.
     PopupSettings = Popup(this, "PopupSettings");
@@ -198,14 +195,14 @@ void TMainForm::BuildMenus()
 
     // "Favorites": the saved pages, configurations and browse sessions in one place, and the local maps.
     PopupFavorites = Popup(this, "PopupFavorites");
-    for (QMenu* list : {Desktops2, Configurations2, Spills2, IO2})
+    for (QMenu* list : {Desktops2, Configurations2, Spills2, views_->IO().IO2})
         PopupFavorites->addMenu(list);
     Separator(PopupFavorites, "N16");
     on(Item(PopupFavorites, "LocalMaps1", "Local Maps", pictures::biMap), [this] { SwitchView(ViewId::Maps); });
     Desktops2->setIcon(frame::ButtonIcon(pictures::biDesktopPage));
     Configurations2->setIcon(frame::ButtonIcon(pictures::biCabinetConfiguration));
     Spills2->setIcon(frame::ButtonIcon(pictures::biSpillConfiguration));
-    IO2->setIcon(frame::ButtonIcon(pictures::biInternetManager));
+    views_->IO().IO2->setIcon(frame::ButtonIcon(pictures::biInternetManager));
 
     // The shell view's styles.
     WindowsViewMenu = Popup(this, "PopupWindows", "View");
@@ -218,9 +215,9 @@ void TMainForm::BuildMenus()
         QAction* item = Win[i];
         on(item, [this, item] { Win4Click(item); });
     }
-    WindowsPage->DesktopView->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(WindowsPage->DesktopView, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& at) { WindowsViewMenu->popup(WindowsPage->DesktopView->viewport()->mapToGlobal(at)); });
+    views_->Shell().DesktopView->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(views_->Shell().DesktopView, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { WindowsViewMenu->popup(views_->Shell().DesktopView->viewport()->mapToGlobal(at)); });
 
     // "Windows": the special folders; the places that have no counterpart here are not offered.
     PopupMicrosoft = Popup(this, "PopupMicrosoft");
@@ -272,7 +269,7 @@ void TMainForm::BuildKeys()
 {
     // The window sees its keys before the focused control (the original's
     // key preview); keys typed into a text field stay with the field.
-    DeskKeys = new TDeskKeyPreview(this, Desk, *DesktopPage, this);
+    DeskKeys = new TDeskKeyPreview(this, Desk, views_->Desktop(), this);
     DeskKeys->DesktopShown = [this] { return _Notebook->currentIndex() == 0; };
     DeskKeys->Help = [this] { Contents1Click(); };
     DeskKeys->SelectAll = [this] { SelectAllDeskItems(); };
@@ -283,7 +280,7 @@ void TMainForm::BuildKeys()
 
 void TMainForm::FileSelectAll1Click()
 {
-    DesktopPage->test->setFocus();
+    views_->Desktop().test->setFocus();
     SelectAllDeskItems();
 }
 
@@ -293,19 +290,18 @@ void TMainForm::SelectAllDeskItems()
 {
     if (_Notebook->currentIndex() != 0)
         return;
-    DesktopPage->SelectAllDeskItems();
+    views_->Desktop().SelectAllDeskItems();
 }
 
 void TMainForm::RedrawAllDeskItems()
 {
     if (_Notebook->currentIndex() != 0)
         return;
-    DesktopPage->RedrawAllDeskItems();
+    views_->Desktop().RedrawAllDeskItems();
 }
 
 void TMainForm::CleartheBench1Click()
 {
-    if (BenchView)
-        BenchView->CleartheBench1Click();
+    views_->Bench().CleartheBench1Click();
 }
 

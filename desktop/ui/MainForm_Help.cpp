@@ -44,9 +44,9 @@ QUrl HelpFile(const std::string& file, const QString& topic = {})
 void TMainForm::ButtonHelpClick()
 {
     _Notebook->setCurrentIndex(kHelpPage);
-    if (HelpPageLoaded)
+    if (helpPageLoaded_)
         return;
-    HelpPageLoaded = true;
+    helpPageLoaded_ = true;
     const std::string folder = paths::Join(Desk.StartFolder, "Help");
     const std::string file = paths::Join(folder, "index.html");
     if (!paths::FileExists(file)) {
@@ -55,7 +55,7 @@ void TMainForm::ButtonHelpClick()
         for (const QString& line : views::THelpPage::DefaultHelpLines())
             out << line.toStdString() << "\r\n";
     }
-    QTextBrowser* browser = HelpPage->WebBrowser;
+    QTextBrowser* browser = views_->Help().WebBrowser;
     if (paths::FileExists(file) && browser->source() == HelpFile(file))
         browser->reload();
     else if (paths::FileExists(file))
@@ -68,14 +68,14 @@ void TMainForm::Contents1Click()
 {
     // The help of this program is its help page; its contents are at the top.
     ButtonHelpClick();
-    HelpPage->WebBrowser->verticalScrollBar()->setValue(0);
+    views_->Help().WebBrowser->verticalScrollBar()->setValue(0);
 }
 
 void TMainForm::KelvoAddinsClick()
 {
     // The topic "Subdocuments" of the help.
     ButtonHelpClick();
-    HelpPage->WebBrowser->scrollToAnchor("Subdocuments");
+    views_->Help().WebBrowser->scrollToAnchor("Subdocuments");
 }
 
 void TMainForm::HelpAboutItemClick()
@@ -115,8 +115,7 @@ void TMainForm::WebSearch1Click()
     if (!GoogleForm) {
         GoogleForm = new TGoogleForm(Desk, Desk.StartFolder, nullptr, this);
         connect(GoogleForm, &TGoogleForm::StatusLine, StatusBar1Message, &QLabel::setText);
-        if (TileCommands)
-            TileCommands->AttachSharedHandlers(GoogleForm->GoogleGridTiles);
+        views_->TileCommands().AttachSharedHandlers(GoogleForm->GoogleGridTiles);
     }
     GoogleForm->show();
     GoogleForm->raise();
@@ -135,7 +134,7 @@ void TMainForm::Settings1Click()
     if (!SettingsForm)
         return;
     TSettingsForm& dialog = *SettingsForm;
-    DesktopPage->ClearDeskSelection(false);
+    views_->Desktop().ClearDeskSelection(false);
     dialog.ShowPageOfView(_Notebook->currentIndex());
     dialog.FillFrom(Desk.SettingVars);
     // Anything but OK changes nothing.

@@ -24,19 +24,19 @@ void TMainForm::WMMYMessage(std::intptr_t lParam)
     const double now = platform::vcl::Now();
     switch (lParam) {
     case ChangeFields:
-        FieldsChangedAt = now;
+        pending_.Fields = now;
         WriteActivityLog(Desk, "Change to Fields");
         break;
     case ChangeTile:
-        TilesChangedAt = now;
+        pending_.Tiles = now;
         WriteActivityLog(Desk, "Change to a Tile");
         break;
     case ChangeNE:
-        NEsChangedAt = now;
+        pending_.NEs = now;
         WriteActivityLog(Desk, "Change to an NE");
         break;
     case ChangeContribution:
-        ContributionChangedAt = now;
+        pending_.Contribution = now;
         WriteActivityLog(Desk, "Change to Contribution");
         break;
     default:
@@ -48,15 +48,15 @@ void TMainForm::KelvoActivate()
 {
     if (Desk.StartingUp || startupFailed_)
         return;
-    if (TilesChangedAt != 0) {
-        TilesChangedAt = 0;
+    if (pending_.Tiles != 0) {
+        pending_.Tiles = 0;
         WriteActivityLog(Desk, "Refreshing Tiles");
         Desk.Data().TileSearch.Refresh();
         Desk.Data().StriptoFile_Ref.Refresh();
         RefreshAfterTileChange(Desk);
     }
-    if (NEsChangedAt != 0) {
-        NEsChangedAt = 0;
+    if (pending_.NEs != 0) {
+        pending_.NEs = 0;
         WriteActivityLog(Desk, "Refreshing NEs");
         Desk.Data().NESearch.Refresh();
         RefreshAfterNEChange(Desk);

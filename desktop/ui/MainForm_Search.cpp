@@ -8,7 +8,7 @@
 
 void TMainForm::BuildSearchWindow()
 {
-    SearchResults = new TSearchResults(Desk, *Drags, this);
+    SearchResults = new TSearchResults(Desk, views_->Drags(), this);
     // A double click on a tile row opens it through the store; views of the program hear it as an event.
     SearchResults->TileViews = &OwnViews();
     // The drag state that every drag object's start shows on the bench's animation ends with an NE drag of the window.

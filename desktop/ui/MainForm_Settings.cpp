@@ -13,6 +13,11 @@
 #include "desktop/ui/MainForm.h"
 #include "desktop/ui/frame/WindowPlacement.h"
 #include "desktop/ui/trees/DeskViews.h"
+#include "desktop/ui/frame/BenchPanel.h"
+#include "desktop/ui/views/CabinetPage.h"
+#include "desktop/ui/views/DesktopPage.h"
+#include "desktop/ui/views/MapsPage.h"
+#include "desktop/ui/views/SpillPage.h"
 
 int TMainForm::LoadSettings()
 {
@@ -24,18 +29,19 @@ int TMainForm::LoadSettings()
     // A size larger than the screen takes the screen's available area, and the window lies on it.
     const QRect saved(v.Left, v.Top, v.Width, v.Height);
     setGeometry(frame::FitWindowToScreen(saved, frame::AvailableScreenArea(saved.topLeft())));
-    CreateShortcuts->setCurrentIndex(v.CreateShortcuts);
-    ButtonLineSelector->setCurrentIndex(v.Desktop_LineChoice);
+    views::TDesktopPage& page = views_->Desktop();
+    page.CreateShortcuts->setCurrentIndex(v.CreateShortcuts);
+    page.ButtonLineSelector->setCurrentIndex(v.Desktop_LineChoice);
     SetMainHeight(v.Main_Height);
     SetPanelWidths(v.Cabinet_Width, v.Spill_Width, v.Map_Width);
     // "My Pages" and "My Bench".
     EnsureSettingFolders(Desk);
     // The desktop pages as tabs ("Default" when there is none).
     EnsureDefaultDeskPage(Desk);
-    while (TabControlKelvo->count() > 0)
-        TabControlKelvo->removeTab(0);
+    while (page.TabControlKelvo->count() > 0)
+        page.TabControlKelvo->removeTab(0);
     for (const std::string& name : LoadDeskPageNames(Desk))
-        TabControlKelvo->addTab(QString::fromStdString(name));
+        page.TabControlKelvo->addTab(QString::fromStdString(name));
     // The shell view style.
     for (int i = 0; i < 4; ++i)
         Win[i]->setChecked(i == v.Windows_Default);
@@ -51,15 +57,16 @@ void TMainForm::SaveSettings()
     v.Top = bounds.top();
     v.Width = bounds.width();
     v.Height = bounds.height();
-    v.LastPage = TabControlKelvo->currentIndex() < 0 ? 0 : TabControlKelvo->currentIndex();
-    v.CreateShortcuts = CreateShortcuts->currentIndex();
-    v.Desktop_LineChoice = ButtonLineSelector->currentIndex();
+    const views::TDesktopPage& desktop = views_->Desktop();
+    v.LastPage = desktop.TabControlKelvo->currentIndex() < 0 ? 0 : desktop.TabControlKelvo->currentIndex();
+    v.CreateShortcuts = desktop.CreateShortcuts->currentIndex();
+    v.Desktop_LineChoice = desktop.ButtonLineSelector->currentIndex();
     // The panels keep the sizes set or dragged, also on views not shown yet.
     v.Main_Height = MainHeight();
-    v.Cabinet_Width = CabTileBackPanel->minimumWidth();
-    v.Spill_Width = SpillTileBackPanel->minimumWidth();
-    v.Map_Width = BackgroundMapFileList->minimumWidth();
-    v.Bench_Height = PanelBench->height();
+    v.Cabinet_Width = views_->Cabinets().CabTileBackPanel->minimumWidth();
+    v.Spill_Width = views_->Spill().SpillTileBackPanel->minimumWidth();
+    v.Map_Width = views_->Maps().BackgroundMapFileList->minimumWidth();
+    v.Bench_Height = BenchPanel->height();
     // The last checked shell-view style wins; none checked writes nothing.
     v.Windows_Default = -1;
     for (int i = 0; i < 4; ++i)

@@ -101,7 +101,7 @@ void TMainForm::FormCreate()
     // The cabinet lists (CabinetNames, CabinetIds) start empty with the cabinet view.
     // The state other parts own starts in its initial form.
     Desk.StartingUp = true;
-    ButtonLineSelector->setCurrentIndex(0);
+    views_->Desktop().ButtonLineSelector->setCurrentIndex(0);
     // Spill thumbnails (size 60, margin 10, SpillTrackBar at 1) come with the spill view.
     // Caption and notebook.
     setWindowTitle("Desktop 2.0.38a");
@@ -112,7 +112,9 @@ void TMainForm::FormCreate()
     // set up by their views. The tile grids are enabled, then get their
     // headers, with the grids' painter, mouse handling and popups.
     Desk.TileGridsReady = true;
-    SetupTileGrids();
+    views_->SetupTileGrids();
+    // Going up one level makes sense for the tree a tile grid was last filled from.
+    connect(&DeskViews(Desk), &TDeskViews::UpOneLevelEnabled, ButtonUpOneLevel, &QWidget::setEnabled);
 }
 
 void TMainForm::BuildTrayIcon()
@@ -184,16 +186,16 @@ void TMainForm::FormShow()
 void TMainForm::FormShowSteps()
 {
     // No change notes pending.
-    FieldsChangedAt = TilesChangedAt = NEsChangedAt = ContributionChangedAt = 0;
+    pending_.Fields = pending_.Tiles = pending_.NEs = pending_.Contribution = 0;
     // The thumbnails folder and the version.
     paths::CreateFolder(Desk.ThumbnailsFolder);
     paths::CreateFolder(Desk.DeskThumbnailsFolder);
     StatusBar1Version->setText("Desktop 2.0.38");
     // The NE tree table.
-    InstallNETrees();
-    AttachDragDispatcher();
+    views_->InstallNETrees();
+    views_->AttachDragDispatcher();
     // The help page is loaded again at its first showing.
-    HelpPageLoaded = false;
+    helpPageLoaded_ = false;
     // First run.
     firstRun_ = startup::ReadFirstRun();
     firstRunSetup_ = startup::FirstRunSetupDue(firstRun_);
@@ -293,26 +295,26 @@ void TMainForm::FormShowSteps()
         }
     }
     // The desktop pages menu and the bench.
-    DesktopPage->BuildDesktopsMenu();
-    LoadBench(Desk, *BenchItems);
+    views_->Desktop().BuildDesktopsMenu();
+    LoadBench(Desk, views_->BenchItems());
     // The page the LastPage setting names, as a change to its tab shows it.
-    DesktopPage->StartShowing(lastPage);
+    views_->Desktop().StartShowing(lastPage);
     // The cabinet configuration panels.
     LoadCabinetPanels(firstRunSetup_);
     // The spill lines.
     const auto spillNEs = firstRunSetup_ ? startup::kFirstRunSpillLines : startup::ReadSpillLineNEs(SettingsIniToRead(Desk));
-    SpillPage->SetSpillLineStartNEs(spillNEs);
+    views_->Spill().SetSpillLineStartNEs(spillNEs);
     // The configuration menus; the cabinet list, with its repairs.
-    CabinetsPage->WireConfigurationsMenus(Configurations1, Configurations2, ManagemyConfigurations1);
-    CabinetsPage->RebuildConfigurationsMenus();
+    views_->Cabinets().WireConfigurationsMenus(Configurations1, Configurations2, ManagemyConfigurations1);
+    views_->Cabinets().RebuildConfigurationsMenus();
     // The saved spill configurations are listed from the start too, not only after the next save.
     BuildSpillsMenus(Desk, *Spills1, *Spills2, *ManagemySpills1,
-                     [this](QAction* item) { SpillPage->Spills1Click(MenuItemTag(item)); });
+                     [this](QAction* item) { views_->Spill().Spills1Click(MenuItemTag(item)); });
     LoadCabinetList(Desk, false);
     // The tile grid of the last loaded panel.
-    CabinetsPage->FillTileGridOfLastPanel();
+    views_->Cabinets().FillTileGridOfLastPanel();
     // The web recorder's panel in the Internet Manager view, with the saved sessions listed.
-    IOPage->ShowIOPanel(SessionFolder(Desk.StartFolder));
+    views_->IO().ShowIOPanel(SessionFolder(Desk.StartFolder));
     // The after-show timer, the splash and the start-up flag.
     AfterFirstShow->start();
     if (SplashForm) {
@@ -423,7 +425,7 @@ void TMainForm::AfterFirstShowTimer()
 {
     AfterFirstShow->stop();
     // TMPEGCapture is placed off the screen here for the media previews.
-    ImportWaitingPexoFiles(Desk, *BenchItems, BenchView->BenchWidth());
+    ImportWaitingPexoFiles(Desk, views_->BenchItems(), views_->Bench().BenchWidth());
     // The start-up is complete: requests to the DDE server are served from now on.
     startupHold_.reset();
     // The drag-in animation of the bench runs its idle loop; it takes no mouse input.
@@ -464,17 +466,17 @@ void TMainForm::FormClose()
     if (!SaveSettingsOrSay())
         saveFailed_ = true;
     // The spill lines.
-    SaveSpillLinesIni(Desk, SpillPage->SpillLineNEsToSave());
+    SaveSpillLinesIni(Desk, views_->Spill().SpillLineNEsToSave());
     // The bench's picture list, once a slide-in under way has put its item in place.
-    BenchView->FinishSlideIn();
-    if (BenchItems->Pictures().Count() > 0)
-        SaveBenchImages(Desk, *BenchItems);
+    views_->Bench().FinishSlideIn();
+    if (views_->BenchItems().Pictures().Count() > 0)
+        SaveBenchImages(Desk, views_->BenchItems());
 }
 
 bool TMainForm::SaveSettingsOrSay()
 {
     try {
-        DesktopPage->SaveDesktopPage();
+        views_->Desktop().SaveDesktopPage();
         SaveSettings();
         return true;
     } catch (const std::exception& e) {

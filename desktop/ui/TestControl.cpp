@@ -90,7 +90,7 @@ void TTestControl::Execute(const std::vector<std::string>& lines)
 {
     if (lines.empty())
         return;
-    TDesktop& desk = form_.Desk;
+    TDesktop& desk = form_.Context();
     const std::string& command = lines[0];
     const int id = lines.size() > 1 ? Number(lines[1]).value_or(0) : 0;
     if (command == "activate") {
@@ -110,14 +110,15 @@ void TTestControl::Execute(const std::vector<std::string>& lines)
 
 std::optional<std::string> TTestControl::Answer(const std::string& item)
 {
-    if (item == "bench" && form_.BenchItems)
-        return Joined(Captions(form_.BenchView, form_.BenchItems->Count()));
-    if (item == "page" && form_.DesktopPage && form_.DesktopPage->GridData)
-        return Joined(Captions(form_.DesktopPage->ItemsView, form_.DesktopPage->GridData->Count()));
-    if (item == "tile list" && form_.CabinetsPage)
-        return Joined(Names(form_.CabinetsPage->CabGridTiles));
-    if (item == "spill tiles" && form_.SpillPage)
-        return Joined(Names(form_.SpillPage->SpillGridTiles));
+    const TDeskViewSet& views = form_.ViewSet();
+    if (item == "bench")
+        return Joined(Captions(&views.Bench(), views.BenchItems().Count()));
+    if (item == "page" && views.Desktop().GridData)
+        return Joined(Captions(views.Desktop().ItemsView, views.Desktop().GridData->Count()));
+    if (item == "tile list")
+        return Joined(Names(views.Cabinets().CabGridTiles));
+    if (item == "spill tiles")
+        return Joined(Names(views.Spill().SpillGridTiles));
     const std::string label = "label ";
     if (item.rfind(label, 0) == 0) {
         const auto* shown = form_.findChild<QLabel*>(QString::fromStdString(item.substr(label.size())));
@@ -126,11 +127,11 @@ std::optional<std::string> TTestControl::Answer(const std::string& item)
         return shown->isVisible() ? shown->text().toStdString() : std::string();
     }
     const std::string spillLine = "spill line ";
-    if (item.rfind(spillLine, 0) == 0 && form_.SpillPage) {
+    if (item.rfind(spillLine, 0) == 0) {
         const std::optional<int> line = Number(item.substr(spillLine.size()));
         if (!line || *line < 1 || *line > 5)
             return std::nullopt;
-        const views::TSpillLineWidgets& widgets = form_.SpillPage->Lines[static_cast<size_t>(*line - 1)];
+        const views::TSpillLineWidgets& widgets = views.Spill().Lines[static_cast<size_t>(*line - 1)];
         return Joined(Names(widgets.FileList, {widgets.Title->text().toStdString()}));
     }
     return std::nullopt;

@@ -38,7 +38,7 @@ protected:
         ASSERT_EQ(Page().ShownPage(), "Arrange");
     }
 
-    views::TDesktopPage& Page() { return *Form().DesktopPage; }
+    views::TDesktopPage& Page() { return DesktopView(); }
     TDeskItemModel& Items() { return *Page().GridData; }
     TDeskLineModel& Lines() { return *Page().GridConnLines; }
     TKelvoDeskImage* Control(int row) { return Page().ItemsView->Control(row); }

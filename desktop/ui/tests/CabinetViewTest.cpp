@@ -36,7 +36,7 @@ protected:
         Form().SwitchView(ViewId::Cabinets);
     }
 
-    views::TCabinetPage& Page() { return *Form().CabinetsPage; }
+    views::TCabinetPage& Page() { return Cabinets(); }
 
     // The id of the live NE of that name; 0 for none.
     int NEOf(const std::string& name)
@@ -485,8 +485,8 @@ TEST_F(CabinetViewTest, TileRowDroppedOnATreeMovesToItsSelectedNE)
     auto* grid = Page().CabGridTiles;
     ASSERT_EQ(grid->Cells(0, 1).toInt(), tile);
     const auto dragRow = [&] {
-        Form().Drags->SetRunner(DragAlong({{panel, QPoint(10, 5)}}));
-        ASSERT_TRUE(Form().Drags->BeginDrag(grid, grid->CellRect(4, 1).center()));
+        Drags().SetRunner(DragAlong({{panel, QPoint(10, 5)}}));
+        ASSERT_TRUE(Drags().BeginDrag(grid, grid->CellRect(4, 1).center()));
     };
 
     // Without a selected node the drop is refused and nothing moves.
@@ -506,19 +506,19 @@ TEST_F(CabinetViewTest, SavedConfigurationItemsAreRebuiltAndLoadThePanels)
     const int cabinet = Page().CabTree->NE_Id();
     const int alpha = NewNEBelow(cabinet, "Alpha");
     const int beta = NewNEBelow(cabinet, "Beta");
-    ASSERT_EQ(Captions(Form().Configurations1, 3), std::vector<std::string>{});
-    EXPECT_FALSE(Form().ManagemyConfigurations1->isEnabled());
+    ASSERT_EQ(Captions(Find<QMenu>("Configurations1"), 3), std::vector<std::string>{});
+    EXPECT_FALSE(Find("ManagemyConfigurations1")->isEnabled());
 
     // Each saved configuration rebuilds both menus: old items go, none is doubled.
     const int first = SaveConfiguration("First", {{"Box11", alpha}});
     const int second = SaveConfiguration("Second", {{"Box21", beta}, {"Box12", alpha}});
-    EXPECT_EQ(Captions(Form().Configurations1, 3), (std::vector<std::string>{"First", "Second"}));
-    EXPECT_EQ(Captions(Form().Configurations2), (std::vector<std::string>{"First", "Second"}));
-    EXPECT_EQ(Captions(Form().Configurations1).size(), 5u);
-    EXPECT_TRUE(Form().ManagemyConfigurations1->isEnabled());
+    EXPECT_EQ(Captions(Find<QMenu>("Configurations1"), 3), (std::vector<std::string>{"First", "Second"}));
+    EXPECT_EQ(Captions(Find<QMenu>("Configurations2")), (std::vector<std::string>{"First", "Second"}));
+    EXPECT_EQ(Captions(Find<QMenu>("Configurations1")).size(), 5u);
+    EXPECT_TRUE(Find("ManagemyConfigurations1")->isEnabled());
 
     // Picking the second from the cabinet menu: Box21 feeds panel 5, Box12 panel 2.
-    Form().Configurations1->actions().at(4)->trigger();
+    Find<QMenu>("Configurations1")->actions().at(4)->trigger();
     EXPECT_EQ(Desk().SettingVars.CurrentCabConfig, second);
     EXPECT_EQ(Page().Current_CConfig->text().toStdString(), "Current Cabinet Configuration: Second");
     EXPECT_TRUE(Page().Current_CConfig->isVisibleTo(&Page()));
@@ -527,7 +527,7 @@ TEST_F(CabinetViewTest, SavedConfigurationItemsAreRebuiltAndLoadThePanels)
     EXPECT_EQ(Page().CabConfigTree[0]->NE_Id(), 0);
 
     // The same from the section picture's menu (Configurations2).
-    Form().Configurations2->actions().at(0)->trigger();
+    Find<QMenu>("Configurations2")->actions().at(0)->trigger();
     EXPECT_EQ(Desk().SettingVars.CurrentCabConfig, first);
     EXPECT_EQ(Page().CabConfigTree[0]->NE_Id(), alpha);
     EXPECT_EQ(Page().CabConfigTree[4]->NE_Id(), 0);
@@ -535,8 +535,8 @@ TEST_F(CabinetViewTest, SavedConfigurationItemsAreRebuiltAndLoadThePanels)
     // A removed configuration leaves the menus.
     ASSERT_TRUE(Desk().Data().CabConfig.Locate("ID", first));
     Desk().Data().CabConfig.Delete();
-    EXPECT_EQ(Captions(Form().Configurations1, 3), std::vector<std::string>{"Second"});
-    EXPECT_EQ(Captions(Form().Configurations2), std::vector<std::string>{"Second"});
+    EXPECT_EQ(Captions(Find<QMenu>("Configurations1"), 3), std::vector<std::string>{"Second"});
+    EXPECT_EQ(Captions(Find<QMenu>("Configurations2")), std::vector<std::string>{"Second"});
 }
 
 TEST_F(CabinetViewTest, TheAddressCacheHoldsTheNETableAndThePanelsReloadByTheirTrees)
@@ -546,7 +546,7 @@ TEST_F(CabinetViewTest, TheAddressCacheHoldsTheNETableAndThePanelsReloadByTheirT
     const int beta = NewNEBelow(cabinet, "Beta");
     NewNEBelow(beta, "Under beta");
     const int config = SaveConfiguration("Two", {{"Box21", beta}, {"Box12", alpha}});
-    Form().Configurations1->actions().at(3)->trigger();
+    Find<QMenu>("Configurations1")->actions().at(3)->trigger();
     ASSERT_EQ(Desk().SettingVars.CurrentCabConfig, config);
 
     // The panels lose their nodes; the reload fills each from its own row:
@@ -559,7 +559,7 @@ TEST_F(CabinetViewTest, TheAddressCacheHoldsTheNETableAndThePanelsReloadByTheirT
     EXPECT_EQ(Page().CabConfigTree[1]->NE_Id(), alpha);
     for (int panel : {0, 2, 3, 5})
         EXPECT_EQ(Page().CabConfigTree[static_cast<size_t>(panel)]->NE_Id(), 0) << panel;
-    EXPECT_TRUE(Form().SectionCabinetsTrigger->isEnabled());
+    EXPECT_TRUE(Find<frame::TSectionTrigger>("SectionCabinetsTrigger")->isEnabled());
 
     // One row per row of the NE table, in its order, with the record number.
     const TNERows rows = TNERows::Read(Desk());

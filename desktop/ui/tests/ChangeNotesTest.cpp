@@ -41,28 +41,27 @@ TEST_F(ChangeNotes, EachKindOfAnotherCopyIsMarkedAndLogged)
     const auto other = static_cast<std::intptr_t>(form.Handle()) + 1;
     const struct {
         std::intptr_t kind;
-        double TMainForm::*mark;
+        double TMainForm::TPendingChanges::*mark;
         const char* line;
     } kinds[] = {
-        {ChangeFields, &TMainForm::FieldsChangedAt, "Change to Fields"},
-        {ChangeTile, &TMainForm::TilesChangedAt, "Change to a Tile"},
-        {ChangeNE, &TMainForm::NEsChangedAt, "Change to an NE"},
-        {ChangeContribution, &TMainForm::ContributionChangedAt, "Change to Contribution"},
+        {ChangeFields, &TMainForm::TPendingChanges::Fields, "Change to Fields"},
+        {ChangeTile, &TMainForm::TPendingChanges::Tiles, "Change to a Tile"},
+        {ChangeNE, &TMainForm::TPendingChanges::NEs, "Change to an NE"},
+        {ChangeContribution, &TMainForm::TPendingChanges::Contribution, "Change to Contribution"},
     };
     for (const auto& k : kinds) {
         SCOPED_TRACE(k.line);
-        form.*k.mark = 0;
         ClearActivityLog(Desk());
         // The window's own note, another message, and an unknown kind change nothing.
         form.DefaultHandler(Desk().ChangeNotifyMessage, static_cast<std::intptr_t>(form.Handle()), k.kind);
         form.DefaultHandler(Desk().ChangeNotifyMessage + 1, other, k.kind);
         form.DefaultHandler(Desk().ChangeNotifyMessage, other, 7);
         form.DefaultHandler(Desk().ChangeNotifyMessage, other, ChangeNone);
-        EXPECT_EQ(form.*k.mark, 0);
+        EXPECT_EQ(form.PendingChanges().*k.mark, 0);
         EXPECT_TRUE(Desk().ActivityLogLines.empty());
 
         form.DefaultHandler(Desk().ChangeNotifyMessage, other, k.kind);
-        EXPECT_NE(form.*k.mark, 0);
+        EXPECT_NE(form.PendingChanges().*k.mark, 0);
         EXPECT_EQ(LogCount(Desk(), k.line), 1);
         EXPECT_EQ(Desk().ActivityLogLines.size(), 1u);
     }
@@ -72,7 +71,7 @@ TEST_F(ChangeNotes, TheNextActivationRefreshesOnceWhatAnotherCopyChanged)
 {
     TMainForm& form = Form();
     // A tile of "My Bench" with its item on the bench.
-    TDeskItemModel& bench = *form.BenchItems;
+    TDeskItemModel& bench = BenchItems();
     PutOnBench(Desk(), bench, {.Name = "https://example.com/plan", .What = TBenchPut::TWhat::WebAddress, .At = QPoint(100, 8)});
     ASSERT_EQ(bench.Count(), 1);
     const int tile = bench.Item(1).LocationId();
@@ -101,12 +100,12 @@ TEST_F(ChangeNotes, TheNextActivationRefreshesOnceWhatAnotherCopyChanged)
 
     ClearActivityLog(Desk());
     form.KelvoActivate();
-    EXPECT_EQ(form.TilesChangedAt, 0);
-    EXPECT_EQ(form.NEsChangedAt, 0);
+    EXPECT_EQ(form.PendingChanges().Tiles, 0);
+    EXPECT_EQ(form.PendingChanges().NEs, 0);
     EXPECT_EQ(LogCount(Desk(), "Refreshing Tiles"), 1);
     EXPECT_EQ(LogCount(Desk(), "Refreshing NEs"), 1);
     EXPECT_EQ(bench.Item(1).Caption, "Renamed elsewhere");
-    auto* item = form.BenchView->Control(1);
+    auto* item = Bench().Control(1);
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(item->KelvoLabel()->text().toStdString(), "Renamed elsewhere");
 

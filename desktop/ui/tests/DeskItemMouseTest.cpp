@@ -61,7 +61,7 @@ protected:
         ASSERT_EQ(Page().ShownPage(), "Mouse");
     }
 
-    views::TDesktopPage& Page() { return *Form().DesktopPage; }
+    views::TDesktopPage& Page() { return DesktopView(); }
     QTabBar& Tabs() { return *Page().TabControlKelvo; }
     TDeskItemModel& Items() { return *Page().GridData; }
     TDeskLineModel& Lines() { return *Page().GridConnLines; }
@@ -91,8 +91,8 @@ protected:
         item.Kind = dkNE;
         item.Location = "7";
         item.Bounds = QRect(10, 10, 48, 48);
-        const int row = Form().BenchItems->Append(item, QImage(), TItemArrival::Selected);
-        SaveBenchItem(Desk(), *Form().BenchItems, row, true);
+        const int row = BenchItems().Append(item, QImage(), TItemArrival::Selected);
+        SaveBenchItem(Desk(), BenchItems(), row, true);
         return row;
     }
 
@@ -337,10 +337,10 @@ TEST_F(DeskItemMouse, LinesFollowTheirItemsWithNewIdsAndComeBackWithThePage)
 
     // Dragged: the item's lines are made again from its new place.
     Press(1);
-    Form().Drags->SetRunner(DragAlong({{Page().PanelGridBackground, QPoint(430, 130)}}));
+    Drags().SetRunner(DragAlong({{Page().PanelGridBackground, QPoint(430, 130)}}));
     QTest::mousePress(Control(1), Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
     MoveOver(Control(1), QPoint(40, 40), Qt::LeftButton);
-    Form().Drags->SetRunner(nullptr);
+    Drags().SetRunner(nullptr);
     ASSERT_EQ(Items().Item(1).Bounds.topLeft(), QPoint(420, 120));
     // One item was selected.
     EXPECT_FALSE(Page().ItemsView->MultiItemDrag);
@@ -644,7 +644,7 @@ TEST_F(DeskItemMouse, KeysTypedIntoAnEditableControlNeverActOnItems)
     WriteFile(file, "keep");
     PutItem(QPoint(100, 100), "keep", dkFile, file);
     Desk().SettingVars.SnapStep = 12;
-    TKelvoDeskImage* bench = Form().BenchView->Control(PutBenchItem());
+    TKelvoDeskImage* bench = Bench().Control(PutBenchItem());
 
     auto* line = new QLineEdit(Page().PanelGrid);
     auto* spin = new QSpinBox(Page().PanelGrid);
@@ -663,7 +663,7 @@ TEST_F(DeskItemMouse, KeysTypedIntoAnEditableControlNeverActOnItems)
         Key(Qt::Key_A, Qt::ControlModifier);
         EXPECT_EQ(Items().Count(), 1);
         EXPECT_EQ(Items().Item(1).Bounds.topLeft(), QPoint(100, 100));
-        EXPECT_EQ(Form().BenchItems->Count(), 1);
+        EXPECT_EQ(BenchItems().Count(), 1);
         EXPECT_TRUE(fs::exists(file));
         editor->hide();
     }
@@ -673,7 +673,7 @@ TEST_F(DeskItemMouse, KeysTypedIntoAnEditableControlNeverActOnItems)
     bench->SetSelected(true);
     Key(Qt::Key_Delete);
     EXPECT_EQ(Items().Count(), 0);
-    EXPECT_EQ(Form().BenchItems->Count(), 0);
+    EXPECT_EQ(BenchItems().Count(), 0);
     EXPECT_FALSE(fs::exists(file));
 }
 
@@ -685,13 +685,13 @@ TEST_F(DeskItemMouse, DeleteTakesTheSelectedBenchItemsOnEveryViewAndTheDeskItems
     ASSERT_TRUE(Control(1)->Selected());
 
     Form().SwitchView(9);  // the cabinets
-    ASSERT_NE(Form()._Notebook->currentIndex(), 0);
+    ASSERT_NE(Find<QStackedWidget>("_Notebook")->currentIndex(), 0);
     // Switching views deselects the items: both are selected again, as a press does.
-    Form().BenchView->Control(row)->SetSelected(true);
+    Bench().Control(row)->SetSelected(true);
     Page().ItemsView->Select(Control(1), 1);
-    Form().CabTree->setFocus();
+    Cabinets().CabTree->setFocus();
     Key(Qt::Key_Delete);
-    EXPECT_EQ(Form().BenchItems->Count(), 0);
+    EXPECT_EQ(BenchItems().Count(), 0);
     EXPECT_EQ(Items().Count(), 1);
 }
 

@@ -64,8 +64,7 @@ protected:
     }
 
     std::function<bool()> realHint_;
-    views::TDesktopPage& Page() { return *Form().DesktopPage; }
-    views::TDeskShapes& Shapes() { return *Form().DeskShapes; }
+    views::TDesktopPage& Page() { return DesktopView(); }
     views::TShapeProperties& Tool() { return *Shapes().ShapeProperties; }
 
     static void MoveOver(QWidget* widget, QPoint at, Qt::MouseButtons buttons)
@@ -95,10 +94,10 @@ protected:
     // A drag of a desk item's control, pressed at `press`, to a point of the target.
     void DragItem(QWidget* control, QWidget* target, QPoint at, QPoint press = QPoint(10, 10))
     {
-        Form().Drags->SetRunner(DragAlong({{target, at}}));
+        Drags().SetRunner(DragAlong({{target, at}}));
         QTest::mousePress(control, Qt::LeftButton, Qt::NoModifier, press);
         MoveOver(control, press + QPoint(30, 30), Qt::LeftButton);
-        Form().Drags->SetRunner(nullptr);
+        Drags().SetRunner(nullptr);
     }
     int PutItem(QPoint at, int kind, const std::string& location)
     {
@@ -443,15 +442,15 @@ TEST_F(DeskShapesTest, AnNEItemDroppedOnAShapeLaysOutItsTreeWithLines)
     benchItem.Kind = dkNE;
     benchItem.Location = std::to_string(b);
     benchItem.Bounds = QRect(10, 10, 48, 48);
-    const int benchRow = Form().BenchItems->Append(benchItem, QImage());
-    SaveBenchItem(Desk(), *Form().BenchItems, benchRow, true);
-    ASSERT_NE(Form().BenchView->Control(benchRow), nullptr);
-    DragItem(Form().BenchView->Control(benchRow), shape, QPoint(150, 20));
+    const int benchRow = BenchItems().Append(benchItem, QImage());
+    SaveBenchItem(Desk(), BenchItems(), benchRow, true);
+    ASSERT_NE(Bench().Control(benchRow), nullptr);
+    DragItem(Bench().Control(benchRow), shape, QPoint(150, 20));
     ASSERT_EQ(Page().GridData->Count(), 6);
     EXPECT_EQ(Page().GridData->Item(6).Location, std::to_string(b));
     EXPECT_TRUE(QRect(shape->geometry()).intersects(Page().GridData->Item(6).Bounds));
     EXPECT_EQ(Page().GridConnLines->Count(), 3);
-    EXPECT_EQ(Form().BenchItems->Count(), 1);
+    EXPECT_EQ(BenchItems().Count(), 1);
 }
 
 TEST_F(DeskShapesTest, TheHintShowsWhenTheWindowHidesUntilTheUserTurnsItOff)
@@ -483,7 +482,7 @@ TEST_F(DeskShapesTest, TheRunningWindowShowsTheShapeHintOnceUntilItIsTurnedOff)
 {
     Shapes().ShowShapeHint = realHint_;
     ASSERT_TRUE(Shapes().ShowShapeHint);
-    frame::THintCenter& hint = *Form().ShellDrops->HintCenter();
+    frame::THintCenter& hint = *ShellDrops().HintCenter();
     int shownPage = -1;
     int shown = 0;
     // The user reads the hint on its page, ticks "Do not show this hint again" and closes it.

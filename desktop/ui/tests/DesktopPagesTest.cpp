@@ -50,7 +50,7 @@ QImage Picture(QColor color)
 
 class DesktopPages : public FrameTest {
 protected:
-    views::TDesktopPage& Page() { return *Form().DesktopPage; }
+    views::TDesktopPage& Page() { return DesktopView(); }
     QTabBar& Tabs() { return *Page().TabControlKelvo; }
     TDeskItemModel& Items() { return *Page().GridData; }
 
@@ -109,7 +109,7 @@ TEST_F(DesktopPages, ANewPageGetsATabAFolderAndARowAndBadNamesAreRefused)
     EXPECT_EQ(Page().PageFolder, PageFolderOf(Desk(), "Plans"));
     ASSERT_TRUE(FindDeskPage(Desk(), "Plans"));
     EXPECT_EQ(Items().PageId(), FindDeskPage(Desk(), "Plans")->Id);
-    EXPECT_EQ(Form().Desktops2->actions().size(), 2);
+    EXPECT_EQ(Find<QMenu>("Desktops2")->actions().size(), 2);
     EXPECT_EQ(dialogs_.inputs().back().caption, "New Desktop");
     EXPECT_EQ(dialogs_.inputs().back().prompt, "Desktop Name");
 
@@ -157,7 +157,7 @@ TEST_F(DesktopPages, ChangingTabSavesThePageLeftAndLoadsTheOther)
     // The page list shows the chosen page and saves the one shown first.
     Items().SetBounds(1, QRect(64, 50, 48, 48));
     QAction* defaultItem = nullptr;
-    for (QAction* item : Form().Desktops2->actions())
+    for (QAction* item : Find<QMenu>("Desktops2")->actions())
         if (item->text() == "Default")
             defaultItem = item;
     ASSERT_NE(defaultItem, nullptr);
@@ -192,7 +192,7 @@ TEST_F(DesktopPages, RenamingAPageMovesItsFolderAndItemsAndKeepsItsTab)
     ASSERT_EQ(Items().Count(), 1);
     EXPECT_EQ(Items().Item(1).Location, PageFolderOf(Desk(), "New") + "a.txt");
     EXPECT_EQ(Control(1)->Hint().toStdString(), PageFolderOf(Desk(), "New") + "a.txt");
-    EXPECT_EQ(Form().Desktops2->actions().back()->text(), "New");
+    EXPECT_EQ(Find<QMenu>("Desktops2")->actions().back()->text(), "New");
 }
 
 TEST_F(DesktopPages, DeletingAPageAsksAndTheLastPageStays)
@@ -217,7 +217,7 @@ TEST_F(DesktopPages, DeletingAPageAsksAndTheLastPageStays)
     EXPECT_FALSE(FindDeskPage(Desk(), "Gone"));
     EXPECT_FALSE(fs::exists(file));
     EXPECT_FALSE(fs::exists(PageFolderOf(Desk(), "Gone")));
-    EXPECT_EQ(Form().Desktops2->actions().size(), 1);
+    EXPECT_EQ(Find<QMenu>("Desktops2")->actions().size(), 1);
 }
 
 TEST_F(DesktopPages, ClearThisDesktopRemovesTheItemsAndOnlyTheProgramsOwnFiles)
@@ -349,8 +349,8 @@ TEST_F(DesktopPages, ASecondPressWithinTheDoubleClickWindowOpensTheItem)
     Page().ItemsView->TimerDblClick->stop();
     Press(Control(2), QPoint(10, 10));
     Press(Control(2), QPoint(10, 10));
-    EXPECT_EQ(Form().SectionDesktop->ImageIndex(), 12);
-    EXPECT_EQ(Form().SectionCabinets->ImageIndex(), 1);
+    EXPECT_EQ(Find<frame::TSectionPicture>("SectionDesktop")->ImageIndex(), 12);
+    EXPECT_EQ(Find<frame::TSectionPicture>("SectionCabinets")->ImageIndex(), 1);
     EXPECT_EQ(starter_.documents().size(), 1u);
 }
 
@@ -364,12 +364,12 @@ TEST_F(DesktopPages, DraggingAnItemOnThePageMovesItAndTheSelectionSnapped)
     Press(Control(2), QPoint(10, 10), Qt::LeftButton);
     Page().ItemsView->TimerDblClick->stop();
     // Ctrl adds the first item to the selection; the drag starts past the threshold.
-    Form().Drags->SetRunner(DragAlong({{Page().PanelGridBackground, QPoint(37, 29)}}));
+    Drags().SetRunner(DragAlong({{Page().PanelGridBackground, QPoint(37, 29)}}));
     QTest::mousePress(Control(1), Qt::LeftButton, Qt::ControlModifier, QPoint(10, 10));
     QMouseEvent move(QEvent::MouseMove, QPointF(40, 40), Control(1)->mapToGlobal(QPointF(40, 40)), Qt::NoButton,
                      Qt::LeftButton, Qt::ControlModifier);
     QApplication::sendEvent(Control(1), &move);
-    Form().Drags->SetRunner(nullptr);
+    Drags().SetRunner(nullptr);
 
     EXPECT_EQ(Items().Item(1).Bounds.topLeft(), QPoint(24, 24));
     EXPECT_EQ(Items().Item(2).Bounds.topLeft(), QPoint(124, 24));
@@ -393,20 +393,20 @@ TEST_F(DesktopPages, ABenchFileDroppedOnTheFolderViewIsCopiedWithoutReplacingAny
     item.Kind = dkFile;
     item.Location = benchFile;
     item.Bounds = QRect(0, 8, 48, 48);
-    const int row = Form().BenchItems->Append(item, Picture(Qt::red));
-    SaveBenchItem(Desk(), *Form().BenchItems, row, true);
+    const int row = BenchItems().Append(item, Picture(Qt::red));
+    SaveBenchItem(Desk(), BenchItems(), row, true);
     TDeskItem ne;
     ne.Kind = dkNE;
     ne.Location = "4";
-    const int neRow = Form().BenchItems->Append(ne, Picture(Qt::green));
+    const int neRow = BenchItems().Append(ne, Picture(Qt::green));
 
     Form().SwitchView(ViewId::ShellFirst);
-    TShellListView* view = Form().WindowsPage->DesktopView;
+    TShellListView* view = ShellView().DesktopView;
     view->SetRoot(QString::fromStdString(shown.str()));
     // What the bench's drag carries (the bench items' drag start is the bench's own).
-    QWidget* source = Form().BenchView->Control(row);
+    QWidget* source = Bench().Control(row);
     auto dragOf = [&](int r, int kind) {
-        Form().Drags->AddSource(source, {[r, kind, source](QPoint) -> std::optional<TDrag> {
+        Drags().AddSource(source, {[r, kind, source](QPoint) -> std::optional<TDrag> {
                                              TDrag drag;
                                              TTextDragObject object;
                                              object.Control = source;
@@ -417,9 +417,9 @@ TEST_F(DesktopPages, ABenchFileDroppedOnTheFolderViewIsCopiedWithoutReplacingAny
                                              return drag;
                                          },
                                          {}});
-        Form().Drags->SetRunner(DragAlong({{view, QPoint(10, 10)}}));
-        EXPECT_TRUE(Form().Drags->BeginDrag(source));
-        Form().Drags->SetRunner(nullptr);
+        Drags().SetRunner(DragAlong({{view, QPoint(10, 10)}}));
+        EXPECT_TRUE(Drags().BeginDrag(source));
+        Drags().SetRunner(nullptr);
     };
     ASSERT_EQ(view->Root().toStdString(), shown.str());
     dragOf(row, dkFile);
@@ -442,7 +442,7 @@ TEST_F(DesktopPages, APageWhoseFolderCannotBeMadeIsNotMade)
     EXPECT_EQ(TabNames(), (std::vector<std::string>{"Default"}));
     EXPECT_EQ(Page().ShownPage(), "Default");
     EXPECT_FALSE(FindDeskPage(Desk(), "Blocked"));
-    EXPECT_EQ(Form().Desktops2->actions().size(), 1);
+    EXPECT_EQ(Find<QMenu>("Desktops2")->actions().size(), 1);
 
     // A cancelled name or folder dialog makes nothing either.
     dialogs_.QueueInput(std::nullopt);
@@ -464,7 +464,7 @@ TEST_F(DesktopPages, RenamingAPageToItsOwnNameOnlyRebuildsThePageList)
     EXPECT_EQ(TabNames(), (std::vector<std::string>{"Default", "Same"}));
     EXPECT_EQ(FindDeskPage(Desk(), "Same")->Id, pageId);
     EXPECT_EQ(Items().Count(), 1);
-    EXPECT_EQ(Form().Desktops2->actions().size(), 2);
+    EXPECT_EQ(Find<QMenu>("Desktops2")->actions().size(), 2);
 
     // Renaming to another page's name is refused.
     dialogs_.QueueInput(std::string("Default"));
@@ -564,31 +564,31 @@ TEST_F(DesktopPages, TheFolderViewsButtonsAndMenusWorkAsTheUserReachesThem)
 {
     // A place of the shell menu switches to its folder view.
     QAction* place = nullptr;
-    for (QAction* item : Form().PopupMicrosoft->actions())
+    for (QAction* item : Find<QMenu>("PopupMicrosoft")->actions())
         if (item->isVisible() && MenuItemTag(item) >= 2 && !place)
             place = item;
     ASSERT_NE(place, nullptr);
     place->trigger();
     EXPECT_EQ(Form().CurrentView(), MenuItemTag(place));
 
-    TShellListView* view = Form().WindowsPage->DesktopView;
+    TShellListView* view = ShellView().DesktopView;
     TempDir shown;
     fs::create_directories(shown / "Sub");
     view->SetRoot(QString::fromStdString((shown / "Sub").string()));
-    Form().ButtonUpOneLevel->click();
+    Find<QToolButton>("ButtonUpOneLevel")->click();
     EXPECT_EQ(view->Root().toStdString(), shown.str());
 
     // A file made outside shows after Refresh.
     WriteFile(shown / "new.txt", "new");
-    Form().ButtonRefresh->click();
+    Find<QToolButton>("ButtonRefresh")->click();
     EXPECT_TRUE(kelvo::test::WaitUntil([view] { return view->model()->rowCount(view->rootIndex()) == 2; }));
     EXPECT_EQ(QApplication::focusWidget(), view);
 
     // The view styles of the menu.
-    Form().Win[3]->trigger();
+    Find("Win4")->trigger();
     EXPECT_EQ(view->ViewStyle(), TShellListView::vsReport);
-    EXPECT_TRUE(Form().Win[3]->isChecked());
-    Form().Win[0]->trigger();
+    EXPECT_TRUE(Find("Win4")->isChecked());
+    Find("Win1")->trigger();
     EXPECT_EQ(view->ViewStyle(), TShellListView::vsIcon);
 }
 

@@ -64,22 +64,20 @@ protected:
         ASSERT_EQ(Page().ShownPage(), "Drops");
         fs::create_directories(Desk().BenchFolder);
         fs::create_directories(Desk().ThumbnailsFolder);
-        cabinet_ = Form().CabinetsPage->CabTree->NE_Id();
+        cabinet_ = Cabinets().CabTree->NE_Id();
         ASSERT_GT(cabinet_, 0);
         ASSERT_GT(Desk().MyBenchId, 0);
     }
     void TearDown() override
     {
-        Form().Drags->SetRunner(nullptr);
+        Drags().SetRunner(nullptr);
         FrameTest::TearDown();
     }
 
-    views::TDesktopPage& Page() { return *Form().DesktopPage; }
+    views::TDesktopPage& Page() { return DesktopView(); }
     TDeskItemModel& PageItems() { return *Page().GridData; }
-    TDeskItemModel& Bench() { return *Form().BenchItems; }
-    TDragDispatcher& Dispatcher() { return *Form().Dispatcher; }
     QWidget* Background() { return Page().PanelGridBackground; }
-    QWidget* BenchMain() { return Form().BenchView->BenchMain(); }
+    QWidget* BenchMain() { return Bench().BenchMain(); }
 
     bool Logged(const std::string& text)
     {
@@ -102,9 +100,9 @@ protected:
     // Drags a source from a press point over the stops, as the mouse does.
     bool Drag(QWidget* source, std::vector<TDragStop> stops, bool drop = true, QPoint press = {10, 10})
     {
-        Form().Drags->SetRunner(DragAlong(std::move(stops), drop));
-        const bool began = Form().Drags->BeginDrag(source, press);
-        Form().Drags->SetRunner(nullptr);
+        Drags().SetRunner(DragAlong(std::move(stops), drop));
+        const bool began = Drags().BeginDrag(source, press);
+        Drags().SetRunner(nullptr);
         return began;
     }
 
@@ -112,7 +110,7 @@ protected:
     // spill tile and end in the dispatcher.
     void SpillTileSource(TStringGrid* grid)
     {
-        Form().Drags->AddSource(grid, {[grid](QPoint) -> std::optional<TDrag> {
+        Drags().AddSource(grid, {[grid](QPoint) -> std::optional<TDrag> {
                                           TDrag drag;
                                           TTextDragObject object;
                                           object.Control = grid;

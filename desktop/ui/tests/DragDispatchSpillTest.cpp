@@ -14,7 +14,7 @@ protected:
     void SpillGrid(TStringGrid* grid, FakeSpill& spill, int line, int position, bool onTile)
     {
         SpillTileSource(grid);
-        Form().Drags->AddTarget(grid, {[](const TDrag&, QPoint) { return true; }, [&spill, line, position, onTile](const TDrag&, QPoint) {
+        Drags().AddTarget(grid, {[](const TDrag&, QPoint) { return true; }, [&spill, line, position, onTile](const TDrag&, QPoint) {
                                            spill.side.SpillDropLine = line;
                                            spill.side.SpillDropPosition = position;
                                            spill.side.SpillDropOnTile = onTile;
@@ -68,7 +68,7 @@ TEST_F(DragDispatchSpill, AStackTileMovesInsideTheStackAndBackOnItsOwnPlaceNothi
     spill.side.SelectSpillLine = [&](int line) { calls.push_back("select " + std::to_string(line)); };
     spill.side.OpenTileStack = [&](int line, int row) { calls.push_back("open " + std::to_string(line) + " " + std::to_string(row)); };
     Dispatcher().Spill = &spill.side;
-    TStringGrid* stackGrid = Form().SpillPage->SpillGridTiles6;
+    TStringGrid* stackGrid = Spill().SpillGridTiles6;
     SpillGrid(stackGrid, spill, 6, 0, false);
 
     ASSERT_TRUE(Drag(stackGrid, {{stackGrid, {5, 5}}}));
@@ -94,16 +94,16 @@ TEST_F(DragDispatchSpill, ABenchNEShowsOnALineAndABenchFileJoinsTheStackOfTheTil
     std::vector<std::pair<int, int>> filled;
     spill.side.FillSpillLine = [&](int neId, int line) { filled.emplace_back(neId, line); };
     Dispatcher().Spill = &spill.side;
-    TStringGrid* line1 = Form().SpillPage->Lines[0].ThumbGrid;
+    TStringGrid* line1 = Spill().Lines[0].ThumbGrid;
 
     // An NE item on an empty line: the line shows that NE.
-    const int neRow = Put(Bench(), dkNE, std::to_string(ne), QPoint(0, 0), "Line NE");
+    const int neRow = Put(BenchItems(), dkNE, std::to_string(ne), QPoint(0, 0), "Line NE");
     SpillGrid(line1, spill, 1, 0, false);
-    ASSERT_TRUE(Drag(Form().BenchView->Control(neRow), {{line1, {5, 5}}}));
+    ASSERT_TRUE(Drag(Bench().Control(neRow), {{line1, {5, 5}}}));
     EXPECT_EQ(filled, (std::vector<std::pair<int, int>>{{ne, 1}}));
     // An NE dragged from a tree onto the line shows there too.
     const int other = ShownNE("From the tree");
-    TKelvoTreeView* tree = Form().CabinetsPage->CabTree;
+    TKelvoTreeView* tree = Cabinets().CabTree;
     tree->SetSelected(FindNENode(tree, other));
     ASSERT_TRUE(Drag(tree, {{line1, {5, 5}}}));
     EXPECT_EQ(filled, (std::vector<std::pair<int, int>>{{ne, 1}, {other, 1}}));
@@ -113,12 +113,12 @@ TEST_F(DragDispatchSpill, ABenchNEShowsOnALineAndABenchFileJoinsTheStackOfTheTil
     spill.List(1, ne, {hit});
     const std::string file = Desk().BenchFolder + "memo.txt";
     WriteFile(file, "memo");
-    const int fileRow = Put(Bench(), dkFile, file, QPoint(60, 0), "Memo");
+    const int fileRow = Put(BenchItems(), dkFile, file, QPoint(60, 0), "Memo");
     fs::create_directories(Desk().DeskThumbnailsFolder);
     ASSERT_TRUE(Picture(Qt::yellow, 300).save(
-        QString::fromStdString(Desk().DeskThumbnailsFolder + "D" + std::to_string(Bench().Item(fileRow).DeskId) + ".bmp"), "BMP"));
+        QString::fromStdString(Desk().DeskThumbnailsFolder + "D" + std::to_string(BenchItems().Item(fileRow).DeskId) + ".bmp"), "BMP"));
     SpillGrid(line1, spill, 1, 1, true);
-    ASSERT_TRUE(Drag(Form().BenchView->Control(fileRow), {{line1, {5, 5}}}));
+    ASSERT_TRUE(Drag(Bench().Control(fileRow), {{line1, {5, 5}}}));
     std::vector<int> tiles = TilesOf(ne);
     ASSERT_EQ(tiles.size(), 2u);
     const int made = tiles[0] == hit ? tiles[1] : tiles[0];
@@ -134,7 +134,7 @@ TEST_F(DragDispatchSpill, ABenchFileThatCannotBeCopiedOrATileThatIsGoneMakesNoTi
     FakeSpill spill;
     spill.List(1, ne, {});
     Dispatcher().Spill = &spill.side;
-    TStringGrid* line1 = Form().SpillPage->Lines[0].ThumbGrid;
+    TStringGrid* line1 = Spill().Lines[0].ThumbGrid;
     SpillGrid(line1, spill, 1, 0, false);
 
     // The store folder cannot be made: the copy fails with its four lines.
@@ -143,15 +143,15 @@ TEST_F(DragDispatchSpill, ABenchFileThatCannotBeCopiedOrATileThatIsGoneMakesNoTi
     Desk().FilesInSystemFolder = blocker + "/Files in System/";
     const std::string file = Desk().BenchFolder + "memo.txt";
     WriteFile(file, "memo");
-    const int fileRow = Put(Bench(), dkFile, file, QPoint(0, 0), "Memo");
-    ASSERT_TRUE(Drag(Form().BenchView->Control(fileRow), {{line1, {5, 5}}}));
+    const int fileRow = Put(BenchItems(), dkFile, file, QPoint(0, 0), "Memo");
+    ASSERT_TRUE(Drag(Bench().Control(fileRow), {{line1, {5, 5}}}));
     EXPECT_EQ(dialogs_.last(), "File: memo.txt\rCould not be copied\rThe Tile will not be created.\r"
                                "If the file is in use, close it and try again");
     EXPECT_TRUE(TilesOf(ne).empty());
 
     // A bench tile whose tile is gone: nothing points at a tile that does not exist.
-    const int tileRow = Put(Bench(), dkTile, "987654", QPoint(60, 0), "Gone");
-    ASSERT_TRUE(Drag(Form().BenchView->Control(tileRow), {{line1, {5, 5}}}));
+    const int tileRow = Put(BenchItems(), dkTile, "987654", QPoint(60, 0), "Gone");
+    ASSERT_TRUE(Drag(Bench().Control(tileRow), {{line1, {5, 5}}}));
     EXPECT_EQ(dialogs_.last(), "Could not find Tile");
     EXPECT_TRUE(TilesOf(ne).empty());
     EXPECT_FALSE(fs::exists(Desk().ThumbnailsFolder + "0.jpg"));
@@ -159,7 +159,7 @@ TEST_F(DragDispatchSpill, ABenchFileThatCannotBeCopiedOrATileThatIsGoneMakesNoTi
     // A line that shows no NE takes nothing.
     spill.lineNE[1] = 0;
     const size_t shown = dialogs_.texts().size();
-    ASSERT_TRUE(Drag(Form().BenchView->Control(fileRow), {{line1, {5, 5}}}));
+    ASSERT_TRUE(Drag(Bench().Control(fileRow), {{line1, {5, 5}}}));
     EXPECT_EQ(dialogs_.texts().size(), shown);
 }
 
@@ -167,7 +167,7 @@ TEST_F(DragDispatchSpill, ASearchNEOnThePageAndAnNEOnAMapShapeGoThroughTheirHook
 {
     const int ne = ShownNE("Found");
     QWidget searchGrid(&Form());
-    Form().Drags->AddSource(&searchGrid, {[&](QPoint) -> std::optional<TDrag> {
+    Drags().AddSource(&searchGrid, {[&](QPoint) -> std::optional<TDrag> {
                                               TDrag drag;
                                               TTextDragObject object;
                                               object.Control = &searchGrid;
@@ -190,14 +190,14 @@ TEST_F(DragDispatchSpill, ASearchNEOnThePageAndAnNEOnAMapShapeGoThroughTheirHook
 
     // A shape of the map surface takes NE items through the maps' hook.
     QWidget shape(&Form());
-    Form().Drags->AddTarget(&shape, {[](const TDrag& drag, QPoint) { return drag.Object && drag.Object->ItemKind == 4; }, {}});
+    Drags().AddTarget(&shape, {[](const TDrag& drag, QPoint) { return drag.Object && drag.Object->ItemKind == 4; }, {}});
     std::vector<std::vector<int>> dropped;
     Dispatcher().IsDeskShape = [&](QWidget* w) { return w == &shape; };
     Dispatcher().DropNEOnShape = [&](QWidget*, int neId, int source, int row, QPoint at) {
         dropped.push_back({neId, source, row, at.x(), at.y()});
     };
-    const int row = Put(Bench(), dkNE, std::to_string(ne), QPoint(0, 0), "Found");
-    ASSERT_TRUE(Drag(Form().BenchView->Control(row), {{&shape, {7, 8}}}));
+    const int row = Put(BenchItems(), dkNE, std::to_string(ne), QPoint(0, 0), "Found");
+    ASSERT_TRUE(Drag(Bench().Control(row), {{&shape, {7, 8}}}));
     EXPECT_EQ(dropped, (std::vector<std::vector<int>>{{ne, 2, row, 7, 8}}));
     Dispatcher().IsDeskShape = nullptr;
     Dispatcher().DropNEOnShape = nullptr;
@@ -213,9 +213,9 @@ TEST_F(DragDispatchSpill, ADesktopItemOrASpillTileDroppedOnATreeChangesNothing)
     spill.side.CurrentSpillLine = 1;
     spill.side.CurrentSpillTile = 1;
     Dispatcher().Spill = &spill.side;
-    TStringGrid* line1 = Form().SpillPage->Lines[0].ThumbGrid;
+    TStringGrid* line1 = Spill().Lines[0].ThumbGrid;
     SpillGrid(line1, spill, 1, 0, false);
-    TKelvoTreeView* tree = Form().CabinetsPage->CabTree;
+    TKelvoTreeView* tree = Cabinets().CabTree;
     const QPoint node = NodeCenter(tree, ne);
 
     ASSERT_TRUE(Drag(Page().ItemsView->Control(row), {{tree, node}}));
@@ -292,20 +292,20 @@ TEST(DragPictures, EachSourceKindPaintsItsPictureOnMagenta)
 TEST_F(DragDispatchSpill, ABenchNEFillsATreeAndATreeWithoutAnNETakesNoTile)
 {
     const int ne = ShownNE("Shown");
-    const int neRow = Put(Bench(), dkNE, std::to_string(ne), QPoint(0, 0), "Shown");
-    TKelvoTreeView* panel = Form().CabinetsPage->CabConfigTree[0];
+    const int neRow = Put(BenchItems(), dkNE, std::to_string(ne), QPoint(0, 0), "Shown");
+    TKelvoTreeView* panel = Cabinets().CabConfigTree[0];
     ASSERT_EQ(panel->NE_Id(), 0);
-    ASSERT_TRUE(Drag(Form().BenchView->Control(neRow), {{panel, {10, 10}}}));
+    ASSERT_TRUE(Drag(Bench().Control(neRow), {{panel, {10, 10}}}));
     EXPECT_EQ(panel->NE_Id(), ne);
     ASSERT_NE(panel->Selected(), nullptr);
     EXPECT_EQ(NodeNEId(panel->Selected()), ne);
 
     // A spill tree that shows no NE: its message, and no tile.
     const int tile = Tile(ne, "Report");
-    const int tileRow = Put(Bench(), dkTile, std::to_string(tile), QPoint(60, 0), "Report");
-    TKelvoTreeView* spillTree = Form().SpillPage->Lines[0].Tree;
+    const int tileRow = Put(BenchItems(), dkTile, std::to_string(tile), QPoint(60, 0), "Report");
+    TKelvoTreeView* spillTree = Spill().Lines[0].Tree;
     ASSERT_EQ(spillTree->NE_Id(), 0);
-    ASSERT_TRUE(Drag(Form().BenchView->Control(tileRow), {{spillTree, {10, 10}}}));
+    ASSERT_TRUE(Drag(Bench().Control(tileRow), {{spillTree, {10, 10}}}));
     EXPECT_EQ(dialogs_.last(), "There is no NE here");
     EXPECT_EQ(TilesOf(ne), std::vector<int>{tile});
 }

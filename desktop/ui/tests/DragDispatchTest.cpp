@@ -17,18 +17,18 @@ TEST_F(DragDispatch, ADesktopFileDraggedToTheBenchIsCopiedAndAnExistingNameIsRef
     ASSERT_NE(item, nullptr);
 
     ASSERT_TRUE(Drag(item, {{Background(), {30, 30}}, {BenchMain(), {100, 60}}}));
-    ASSERT_EQ(Bench().Count(), 1);
-    EXPECT_EQ(Bench().Item(1).Location, Desk().BenchFolder + "plan.txt");
-    EXPECT_EQ(Bench().Item(1).Bounds, QRect(84, 44, 48, 48));
+    ASSERT_EQ(BenchItems().Count(), 1);
+    EXPECT_EQ(BenchItems().Item(1).Location, Desk().BenchFolder + "plan.txt");
+    EXPECT_EQ(BenchItems().Item(1).Bounds, QRect(84, 44, 48, 48));
     EXPECT_EQ(ReadFile(Desk().BenchFolder + "plan.txt"), "plan");
     EXPECT_TRUE(Logged("Copying File: plan.txt"));
     EXPECT_EQ(PageItems().Count(), 1);  // a copy: the desktop item stays
-    ASSERT_NE(Form().BenchView->Control(1), nullptr);
+    ASSERT_NE(Bench().Control(1), nullptr);
 
     // Dropped again on a bench item's control: the same name is refused.
-    ASSERT_TRUE(Drag(item, {{Form().BenchView->Control(1), {5, 5}}}));
+    ASSERT_TRUE(Drag(item, {{Bench().Control(1), {5, 5}}}));
     EXPECT_EQ(dialogs_.last(), "This file/folder already exists on the bench\rand cannot be moved");
-    EXPECT_EQ(Bench().Count(), 1);
+    EXPECT_EQ(BenchItems().Count(), 1);
 }
 
 TEST_F(DragDispatch, ABenchItemDroppedOnThePageIsCopiedSnappedAndSeveralWalkInSteps)
@@ -36,29 +36,29 @@ TEST_F(DragDispatch, ABenchItemDroppedOnThePageIsCopiedSnappedAndSeveralWalkInSt
     Desk().SettingVars.SnapStep = 12;
     const std::string file = Desk().BenchFolder + "note.txt";
     WriteFile(file, "note");
-    const int row = Put(Bench(), dkFile, file, QPoint(0, 0), "note");
+    const int row = Put(BenchItems(), dkFile, file, QPoint(0, 0), "note");
     const QPoint drop = Background()->mapFrom(Page().PanelGrid, QPoint(117, 53));
     // Pressed and moved past the drag threshold, as the user drags it.
-    TKelvoDeskImage* control = Form().BenchView->Control(row);
-    Form().Drags->SetRunner(DragAlong({{Background(), drop}}));
+    TKelvoDeskImage* control = Bench().Control(row);
+    Drags().SetRunner(DragAlong({{Background(), drop}}));
     QTest::mousePress(control, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
     QMouseEvent move(QEvent::MouseMove, QPointF(40, 40), control->mapToGlobal(QPointF(40, 40)), Qt::NoButton,
                      Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(control, &move);
-    Form().Drags->SetRunner(nullptr);
+    Drags().SetRunner(nullptr);
     ASSERT_EQ(PageItems().Count(), 1);
     EXPECT_EQ(PageItems().Item(1).Bounds, QRect(96, 36, 48, 48));
     EXPECT_EQ(ReadFile(Page().PageFolder + "note.txt"), "note");
-    EXPECT_EQ(Bench().Count(), 1);  // the bench item stays
+    EXPECT_EQ(BenchItems().Count(), 1);  // the bench item stays
 
     // Rows 3 and 2 selected and dropped together at (100, 100): row 3 first
     // at 5 x 3 further on, row 2 another 5 x 2 on.
     Desk().SettingVars.SnapStep = 0;
-    Put(Bench(), dkNE, std::to_string(cabinet_), QPoint(60, 0), "second");
-    Put(Bench(), dkNE, std::to_string(cabinet_), QPoint(120, 0), "third");
-    Form().BenchView->Control(2)->SetSelected(true);
-    Form().BenchView->Control(3)->SetSelected(true);
-    ASSERT_TRUE(Drag(Form().BenchView->Control(3), {{Background(), Background()->mapFrom(Page().PanelGrid, QPoint(100, 100))}}));
+    Put(BenchItems(), dkNE, std::to_string(cabinet_), QPoint(60, 0), "second");
+    Put(BenchItems(), dkNE, std::to_string(cabinet_), QPoint(120, 0), "third");
+    Bench().Control(2)->SetSelected(true);
+    Bench().Control(3)->SetSelected(true);
+    ASSERT_TRUE(Drag(Bench().Control(3), {{Background(), Background()->mapFrom(Page().PanelGrid, QPoint(100, 100))}}));
     ASSERT_EQ(PageItems().Count(), 3);
     EXPECT_EQ(PageItems().Item(2).Caption, "third");
     EXPECT_EQ(PageItems().Item(2).Bounds.topLeft(), QPoint(99, 99));
@@ -70,13 +70,13 @@ TEST_F(DragDispatch, ABenchItemDroppedOnThePageIsCopiedSnappedAndSeveralWalkInSt
 TEST_F(DragDispatch, AnNEFromATreeGoesOnTheBenchAndThePage)
 {
     const int ne = ShownNE("Projects");
-    TKelvoTreeView* tree = Form().CabinetsPage->CabTree;
+    TKelvoTreeView* tree = Cabinets().CabTree;
     tree->SetSelected(FindNENode(tree, ne));
     ASSERT_TRUE(Drag(tree, {{BenchMain(), {200, 30}}}));
-    ASSERT_EQ(Bench().Count(), 1);
-    EXPECT_EQ(Bench().Item(1).Kind, dkNE);
-    EXPECT_EQ(Bench().Item(1).Bounds, QRect(184, 14, 48, 48));
-    EXPECT_EQ(Bench().Item(1).Caption, "Projects");
+    ASSERT_EQ(BenchItems().Count(), 1);
+    EXPECT_EQ(BenchItems().Item(1).Kind, dkNE);
+    EXPECT_EQ(BenchItems().Item(1).Bounds, QRect(184, 14, 48, 48));
+    EXPECT_EQ(BenchItems().Item(1).Caption, "Projects");
     EXPECT_TRUE(Logged("Replicating NE: Projects"));
 
     // A press held on the node starts the drag (TimerDragTree); a release before does not.
@@ -88,7 +88,7 @@ TEST_F(DragDispatch, AnNEFromATreeGoesOnTheBenchAndThePage)
     EXPECT_FALSE(Dispatcher().NETreeDrags->TimerDragTree->isActive());
 
     const QPoint onPage = Background()->mapFrom(Page().PanelGrid, QPoint(150, 90));
-    Form().Drags->SetRunner(DragAlong({{Background(), onPage}}));
+    Drags().SetRunner(DragAlong({{Background(), onPage}}));
     QTest::mousePress(tree->viewport(), Qt::LeftButton, Qt::NoModifier, at);
     ASSERT_TRUE(kelvo::test::WaitUntil([&] { return PageItems().Count() == 1; }));
     QTest::mouseRelease(tree->viewport(), Qt::LeftButton, Qt::NoModifier, at);
@@ -101,14 +101,14 @@ TEST_F(DragDispatch, ABenchTileDroppedOnATreeNodeIsReplicatedUnderThatNE)
     const int home = ShownNE("Home");
     const int target = ShownNE("Target");
     const int tile = Tile(home, "Report");
-    const int row = Put(Bench(), dkTile, std::to_string(tile), QPoint(0, 0), "Report");
-    TKelvoTreeView* tree = Form().CabinetsPage->CabTree;
-    ASSERT_TRUE(Drag(Form().BenchView->Control(row), {{tree, NodeCenter(tree, target)}}));
+    const int row = Put(BenchItems(), dkTile, std::to_string(tile), QPoint(0, 0), "Report");
+    TKelvoTreeView* tree = Cabinets().CabTree;
+    ASSERT_TRUE(Drag(Bench().Control(row), {{tree, NodeCenter(tree, target)}}));
     const std::vector<int> made = TilesOf(target);
     ASSERT_EQ(made.size(), 1u);
     EXPECT_NE(made[0], tile);
     EXPECT_EQ(TileNE(tile), home);  // the bench's tile stays where it was
-    EXPECT_EQ(Bench().Count(), 1);
+    EXPECT_EQ(BenchItems().Count(), 1);
 }
 
 TEST_F(DragDispatch, ABenchFileOntoTheTileGridBecomesAStoredCopyUnderAFreeName)
@@ -121,10 +121,10 @@ TEST_F(DragDispatch, ABenchFileOntoTheTileGridBecomesAStoredCopyUnderAFreeName)
     WriteFile(platform::paths::Join(Desk().FilesInSystemFolder, "plan.txt"), "another tile's plan");
     const std::string file = Desk().BenchFolder + "plan.txt";
     WriteFile(file, "the bench's plan");
-    const int row = Put(Bench(), dkFile, file, QPoint(0, 0), "The Plan");
-    TStringGrid* grid = Form().CabinetsPage->CabGridTiles;
+    const int row = Put(BenchItems(), dkFile, file, QPoint(0, 0), "The Plan");
+    TStringGrid* grid = Cabinets().CabGridTiles;
 
-    ASSERT_TRUE(Drag(Form().BenchView->Control(row), {{grid, {40, 30}}}));
+    ASSERT_TRUE(Drag(Bench().Control(row), {{grid, {40, 30}}}));
     const std::vector<int> made = TilesOf(ne);
     ASSERT_EQ(made.size(), 1u);
     auto& t = Desk().Data().TileSearch;
@@ -135,15 +135,15 @@ TEST_F(DragDispatch, ABenchFileOntoTheTileGridBecomesAStoredCopyUnderAFreeName)
     EXPECT_EQ(ReadFile(platform::paths::Join(Desk().FilesInSystemFolder, "plan~1.txt")), "the bench's plan");
 
     // A grid that lists no NE takes nothing: no copy, no tile.
-    Form().CabinetsPage->ShowTileListNE(kCabTreeIndex, "", "", 0);
-    ASSERT_TRUE(Drag(Form().BenchView->Control(row), {{grid, {40, 30}}}));
+    Cabinets().ShowTileListNE(kCabTreeIndex, "", "", 0);
+    ASSERT_TRUE(Drag(Bench().Control(row), {{grid, {40, 30}}}));
     EXPECT_FALSE(fs::exists(platform::paths::Join(Desk().FilesInSystemFolder, "plan~2.txt")));
     EXPECT_EQ(TilesOf(ne).size(), 1u);
 
     // A bench file that is gone: its message, and nothing made.
-    Form().CabinetsPage->ShowTileListNE(kCabTreeIndex, "Projects", "Projects", ne);
+    Cabinets().ShowTileListNE(kCabTreeIndex, "Projects", "Projects", ne);
     fs::remove(file);
-    ASSERT_TRUE(Drag(Form().BenchView->Control(row), {{grid, {40, 30}}}));
+    ASSERT_TRUE(Drag(Bench().Control(row), {{grid, {40, 30}}}));
     EXPECT_EQ(dialogs_.last(), "Could not find file:\r" + file);
     EXPECT_EQ(TilesOf(ne).size(), 1u);
 }
@@ -164,21 +164,21 @@ TEST_F(DragDispatch, ASpillTileGoesOntoTheBenchAndMovesBetweenLines)
 
     // The spill grids as the spill view registers them: a tile drag ending in
     // the dispatcher, a line that records where the drop went.
-    TStringGrid* line1 = Form().SpillPage->Lines[0].ThumbGrid;
-    TStringGrid* line2 = Form().SpillPage->Lines[1].ThumbGrid;
+    TStringGrid* line1 = Spill().Lines[0].ThumbGrid;
+    TStringGrid* line2 = Spill().Lines[1].ThumbGrid;
     SpillTileSource(line1);
     bool onTile = false;
-    Form().Drags->AddTarget(line2, {[](const TDrag&, QPoint) { return true; }, [&](const TDrag&, QPoint) {
+    Drags().AddTarget(line2, {[](const TDrag&, QPoint) { return true; }, [&](const TDrag&, QPoint) {
                                         spill.side.SpillDropLine = 2;
                                         spill.side.SpillDropPosition = 1;
                                         spill.side.SpillDropOnTile = onTile;
                                     }});
 
     ASSERT_TRUE(Drag(line1, {{BenchMain(), {100, 60}}}));
-    ASSERT_EQ(Bench().Count(), 1);
-    EXPECT_EQ(Bench().Item(1).Bounds, QRect(84, 44, 48, 48));
-    EXPECT_EQ(TileNE(Bench().Item(1).LocationId()), Desk().MyBenchId);
-    EXPECT_TRUE(fs::exists(Desk().DeskThumbnailsFolder + std::to_string(Bench().Item(1).DeskId) + ".jpg"));
+    ASSERT_EQ(BenchItems().Count(), 1);
+    EXPECT_EQ(BenchItems().Item(1).Bounds, QRect(84, 44, 48, 48));
+    EXPECT_EQ(TileNE(BenchItems().Item(1).LocationId()), Desk().MyBenchId);
+    EXPECT_TRUE(fs::exists(Desk().DeskThumbnailsFolder + std::to_string(BenchItems().Item(1).DeskId) + ".jpg"));
     EXPECT_TRUE(Logged("Replicating Tile: Tile " + std::to_string(tile)));
 
     // Onto the picture of line 2's tile: it joins that tile's order. The
@@ -186,7 +186,7 @@ TEST_F(DragDispatch, ASpillTileGoesOntoTheBenchAndMovesBetweenLines)
     // store's event, with the tile in it.
     FillTileGrid(Desk(), other, kCabTreeIndex);
     std::vector<int> fills;
-    QObject::connect(&DeskViews(Desk()), &TDeskViews::TileListFilled, Form().CabinetsPage,
+    QObject::connect(&DeskViews(Desk()), &TDeskViews::TileListFilled, &Cabinets(),
                      [&fills](int neId) { fills.push_back(neId); });
     onTile = true;
     ASSERT_TRUE(Drag(line1, {{line2, {10, 10}}}));
@@ -195,7 +195,7 @@ TEST_F(DragDispatch, ASpillTileGoesOntoTheBenchAndMovesBetweenLines)
     ASSERT_TRUE(t.Locate("ID", tile));
     EXPECT_EQ(t.FieldByName("Order").AsInteger(), 4);
     EXPECT_EQ(fills, std::vector<int>{other});
-    TStringGrid* cabinetList = Form().CabinetsPage->CabGridTiles;
+    TStringGrid* cabinetList = Cabinets().CabGridTiles;
     ASSERT_EQ(cabinetList->RowCount(), 3);
     EXPECT_TRUE(cabinetList->Cells(0, 1).toInt() == tile || cabinetList->Cells(0, 2).toInt() == tile);
     EXPECT_TRUE(spill.refreshed.empty());  // no second refill after the event's
@@ -223,7 +223,7 @@ TEST_F(DragDispatch, ATileRowDraggedFromTheTileGridOntoThePageBecomesATileItem)
     const int tile = Tile(ne, "Report");
     ASSERT_TRUE(SaveJpegFile(Picture(Qt::blue, 80), Desk().ThumbnailsFolder + std::to_string(tile) + ".jpg"));
     FillTileGrid(Desk(), ne, kCabTreeIndex);
-    TStringGrid* grid = Form().CabinetsPage->CabGridTiles;
+    TStringGrid* grid = Cabinets().CabGridTiles;
     ASSERT_EQ(grid->Cells(0, 1).toInt(), tile);
     grid->SetRow(1);
     ASSERT_TRUE(Drag(grid, {{Background(), Background()->mapFrom(Page().PanelGrid, QPoint(117, 53))}}, true, {20, 30}));
@@ -244,24 +244,24 @@ TEST_F(DragDispatch, ARefusedDropEndsWithoutATargetAndChangesNothing)
 {
     const std::string file = Desk().BenchFolder + "note.txt";
     WriteFile(file, "note");
-    const int row = Put(Bench(), dkFile, file, QPoint(0, 0), "note");
+    const int row = Put(BenchItems(), dkFile, file, QPoint(0, 0), "note");
     QWidget* nowhere = Form().findChild<QWidget*>("Caption");
     ASSERT_NE(nowhere, nullptr);
     std::vector<QWidget*> ends;
-    QObject::connect(Form().Drags, &TDragService::DragEnded, [&](const TDrag&, QWidget* target) { ends.push_back(target); });
+    QObject::connect(&Drags(), &TDragService::DragEnded, [&](const TDrag&, QWidget* target) { ends.push_back(target); });
     const std::vector<std::string> logBefore = Desk().ActivityLogLines;
-    ASSERT_TRUE(Drag(Form().BenchView->Control(row), {{nowhere, {5, 5}}}));
-    ASSERT_TRUE(Drag(Form().BenchView->Control(row), {{Background(), {50, 50}}}, false));
+    ASSERT_TRUE(Drag(Bench().Control(row), {{nowhere, {5, 5}}}));
+    ASSERT_TRUE(Drag(Bench().Control(row), {{Background(), {50, 50}}}, false));
     EXPECT_EQ(ends, (std::vector<QWidget*>{nullptr, nullptr}));
-    EXPECT_EQ(Bench().Count(), 1);
+    EXPECT_EQ(BenchItems().Count(), 1);
     EXPECT_EQ(PageItems().Count(), 0);
     EXPECT_FALSE(fs::exists(Page().PageFolder + "note.txt"));
     EXPECT_EQ(Desk().ActivityLogLines, logBefore);
     EXPECT_TRUE(dialogs_.texts().empty());
-    EXPECT_TRUE(Form().AniWizard->Animate());  // back to its idle state
+    EXPECT_TRUE(Find<frame::TAnimation>("AniWizard")->Animate());  // back to its idle state
 
     // The drag-in panel takes files, but converting them is not built yet.
-    ASSERT_TRUE(Drag(Form().BenchView->Control(row), {{Form().BenchPanel->PanelFiletoTile, {5, 5}}}));
+    ASSERT_TRUE(Drag(Bench().Control(row), {{Find<frame::TBenchPanel>("PanelBench")->PanelFiletoTile, {5, 5}}}));
     EXPECT_EQ(dialogs_.last(), "convert these files or folders to tiles/nes\rnot yet implemented");
     EXPECT_EQ(PageItems().Count(), 0);
 }
@@ -294,10 +294,10 @@ TEST_F(DragDispatch, DropsOnItemsLabelsAndTheBenchStripLandWhereThePointerIs)
 {
     // An NE on the page and one on the bench, whose controls and labels take drops.
     const int pageRow = Put(PageItems(), dkNE, std::to_string(cabinet_), QPoint(200, 150), "on the page");
-    const int benchRow = Put(Bench(), dkNE, std::to_string(cabinet_), QPoint(300, 10), "on the bench");
+    const int benchRow = Put(BenchItems(), dkNE, std::to_string(cabinet_), QPoint(300, 10), "on the bench");
     TKelvoDeskImage* pageItem = Page().ItemsView->Control(pageRow);
-    TKelvoDeskImage* benchItem = Form().BenchView->Control(benchRow);
-    QWidget* benchTop = Form().BenchPanel->BenchTop;
+    TKelvoDeskImage* benchItem = Bench().Control(benchRow);
+    QWidget* benchTop = Find<frame::TBenchPanel>("PanelBench")->BenchTop;
     ASSERT_TRUE(pageItem && benchItem && pageItem->KelvoLabel() && benchItem->KelvoLabel() && benchTop);
     const struct {
         const char* name;
@@ -313,10 +313,10 @@ TEST_F(DragDispatch, DropsOnItemsLabelsAndTheBenchStripLandWhereThePointerIs)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const int ne = ShownNE(c.name);
-        TKelvoTreeView* tree = Form().CabinetsPage->CabTree;
+        TKelvoTreeView* tree = Cabinets().CabTree;
         tree->SetSelected(FindNENode(tree, ne));
         ASSERT_TRUE(Drag(tree, {{c.target, {20, 8}}}));
-        TDeskItemModel& items = c.onBench ? Bench() : PageItems();
+        TDeskItemModel& items = c.onBench ? BenchItems() : PageItems();
         QWidget* surface = c.onBench ? BenchMain() : Page().PanelGrid;
         ASSERT_EQ(items.Item(items.Count()).Location, std::to_string(ne));
         // 16 up and left of the pointer, never outside the panel the items lie on.
@@ -325,5 +325,5 @@ TEST_F(DragDispatch, DropsOnItemsLabelsAndTheBenchStripLandWhereThePointerIs)
         EXPECT_EQ(items.Item(items.Count()).Bounds.topLeft(), corner);
     }
     EXPECT_EQ(PageItems().Count(), 3);
-    EXPECT_EQ(Bench().Count(), 4);
+    EXPECT_EQ(BenchItems().Count(), 4);
 }

@@ -285,7 +285,7 @@ TEST_F(FrameTest, MoveWindowMovesTheDesktopAndStartsAtLeftOneInsteadOfZero)
     });
     Form().Move1Click();
     EXPECT_TRUE(checked);
-    EXPECT_FALSE(Form().moveform->isVisible());
+    EXPECT_FALSE(Find<frame::Tmoveform>("moveform")->isVisible());
     EXPECT_EQ(Form().pos(), QPoint(200, 120));
 }
 
@@ -322,7 +322,7 @@ TEST_F(FrameTest, ResizeWindowInPixelsAndInPercent)
         Click(resize, "Accept");
     });
     Form().Resize1Click();
-    EXPECT_EQ(Form().ResizeMode, 1);
+    EXPECT_EQ(Form().ResizeMode(), 1);
 
     // The next use opens in percent of the size the window has; Enter in an input accepts, here in pixels.
     WhenModal([&](QWidget* dialog) {
@@ -341,9 +341,9 @@ TEST_F(FrameTest, ResizeWindowInPixelsAndInPercent)
     });
     Form().Resize1Click();
     EXPECT_EQ(opened, 2);
-    EXPECT_EQ(Form().ResizeMode, 0);
+    EXPECT_EQ(Form().ResizeMode(), 0);
     EXPECT_EQ(Form().ClientSize(), QSize(798, 520));
-    EXPECT_FALSE(Form().ResizeForm->isVisible());
+    EXPECT_FALSE(Find<frame::TResizeForm>("ResizeForm")->isVisible());
 }
 
 TEST_F(FrameTest, HelpPageIsWrittenOnceFromTheDefaultHelpAndShown)
@@ -351,11 +351,11 @@ TEST_F(FrameTest, HelpPageIsWrittenOnceFromTheDefaultHelpAndShown)
     const fs::path index = Folder() / "Help" / "index.html";
     ASSERT_FALSE(fs::exists(index));
     Form().ButtonHelpClick();
-    EXPECT_EQ(Form()._Notebook->currentWidget()->objectName(), "HelpPage");
-    EXPECT_TRUE(Form().HelpPageLoaded);
-    const QStringList lines = Form().HelpPage->DefaultHelp->toPlainText().split('\n');
+    EXPECT_EQ(Find<QStackedWidget>("_Notebook")->currentWidget()->objectName(), "HelpPage");
+    EXPECT_TRUE(Form().HelpPageLoaded());
+    const QStringList lines = Help().DefaultHelp->toPlainText().split('\n');
     EXPECT_EQ(ReadFile(index), (lines.join("\r\n") + "\r\n").toStdString());
-    QTextBrowser* browser = Form().HelpPage->WebBrowser;
+    QTextBrowser* browser = Help().WebBrowser;
     EXPECT_EQ(browser->source(), QUrl::fromLocalFile(QString::fromStdString(index.string())));
     EXPECT_TRUE(browser->toPlainText().contains("Subdocuments and the Add-Ins"));
 
@@ -363,10 +363,13 @@ TEST_F(FrameTest, HelpPageIsWrittenOnceFromTheDefaultHelpAndShown)
     WriteFile(index, "<html><body>My own help</body></html>");
     Form().SwitchView(1);
     Form().ButtonHelpClick();
-    EXPECT_EQ(Form()._Notebook->currentWidget()->objectName(), "HelpPage");
+    EXPECT_EQ(Find<QStackedWidget>("_Notebook")->currentWidget()->objectName(), "HelpPage");
     EXPECT_FALSE(browser->toPlainText().contains("My own help"));
-    Form().HelpPageLoaded = false;  // as at the next start
+    // The next start loads the page again, now the user's own.
+    Restart();
+    EXPECT_FALSE(Form().HelpPageLoaded());
     Form().Contents1Click();
+    browser = Help().WebBrowser;
     EXPECT_TRUE(browser->toPlainText().contains("My own help"));
     EXPECT_EQ(ReadFile(index), "<html><body>My own help</body></html>");
 }
@@ -430,7 +433,7 @@ TEST_F(FrameTest, ApplicationDefaultsWritesTheAnswersOnlyOnOK)
     EXPECT_TRUE(v.HideFolder);
     EXPECT_EQ(v.SpillVideoDepth, 5);
     EXPECT_EQ(v.Cabinet_Location, 2);
-    EXPECT_EQ(Form().TabControlCabinets->shape(), QTabBar::RoundedSouth);
+    EXPECT_EQ(Cabinets().TabControlCabinets->shape(), QTabBar::RoundedSouth);
 
     // A step the list does not offer leaves the list on its last choice, and OK writes that choice.
     v.SnapStep = 30;
@@ -497,8 +500,8 @@ TEST_F(FrameTest, ShellPlacesAreTheNearestPlacesHere)
 TEST_F(FrameTest, FileDropTargetsTakeLocalFilesOnlyWhileEnabled)
 {
     // The desktop page's drop target: enabled only while the desktop view is shown.
-    frame::TShellDropTarget* target = Form().DesktopPage->WindowsDragnDropDesktop;
-    QWidget* surface = Form().DesktopPage->PanelGrid;
+    frame::TShellDropTarget* target = DesktopView().WindowsDragnDropDesktop;
+    QWidget* surface = DesktopView().PanelGrid;
     const fs::path file = Folder() / "report.txt";
     WriteFile(file, "report");
     QMimeData files;
@@ -537,14 +540,14 @@ TEST_F(FrameTest, FileDropTargetsTakeLocalFilesOnlyWhileEnabled)
     EXPECT_TRUE(drop(files));
     // The tile-list target follows the view's tile list.
     Form().SwitchView(13);
-    EXPECT_EQ(Form().WindowsDragnDropTileList->Control(), Form().SpillPage->SpillGridTiles);
+    EXPECT_EQ(Views().TileListDropTarget().Control(), Spill().SpillGridTiles);
 }
 
 TEST_F(FrameTest, AnExceptionInsideTheShellViewEndsThere)
 {
     const fs::path folder = Folder() / "files";
     WriteFile(folder / "a.txt", "a");
-    TShellListView* view = Form().WindowsPage->DesktopView;
+    TShellListView* view = ShellView().DesktopView;
     Form().SwitchView(3);
     view->SetRoot(QString::fromStdString(folder.string()));
     ASSERT_TRUE(kelvo::test::WaitUntil([view] { return view->model()->rowCount(view->rootIndex()) == 1; }));
@@ -599,12 +602,12 @@ TEST_F(FrameTest, ACabinetConfigurationTileOpensItsPanelsInTheCabinetView)
     item.Location = std::to_string(tile);
     item.Bounds = QRect(10, 8, 48, 48);
     item.Caption = "My panels";
-    const int row = Form().BenchItems->Append(item, QImage(), TItemArrival::Plain);
-    SaveBenchItem(Desk(), *Form().BenchItems, row, true);
+    const int row = BenchItems().Append(item, QImage(), TItemArrival::Plain);
+    SaveBenchItem(Desk(), BenchItems(), row, true);
     Form().SwitchView(ViewId::Desktop);
     ASSERT_NE(Find<QStackedWidget>("_Notebook")->currentIndex(), 2);
 
-    desktop::components::TKelvoDeskImage* control = Form().BenchView->Control(row);
+    desktop::components::TKelvoDeskImage* control = Bench().Control(row);
     ASSERT_NE(control, nullptr);
     DoubleClick(control, control->mapToGlobal(QPoint(20, 20)));
     EXPECT_EQ(Find<QStackedWidget>("_Notebook")->currentIndex(), 2);  // the cabinet view
@@ -631,18 +634,18 @@ TEST_F(FrameTest, UpOneLevelRefillsTheTreeClickedLastFromItsRootsParent)
     ASSERT_EQ(DeskViews(Desk()).NETreeTable[6]->NE_Id(), child);
 
     Form().SwitchView(9);
-    EXPECT_FALSE(Form().ButtonUpOneLevel->isEnabled());
+    EXPECT_FALSE(Find<QToolButton>("ButtonUpOneLevel")->isEnabled());
     // The tile list filled from the panel's tree enables the button.
-    Form().CabinetsPage->ButtonUpOneLevelTag = 6;
+    Cabinets().ButtonUpOneLevelTag = 6;
     FillTileGrid(Desk(), child, 6);
-    ASSERT_TRUE(Form().ButtonUpOneLevel->isEnabled());
-    Form().ButtonUpOneLevel->click();
+    ASSERT_TRUE(Find<QToolButton>("ButtonUpOneLevel")->isEnabled());
+    Find<QToolButton>("ButtonUpOneLevel")->click();
     EXPECT_EQ(DeskViews(Desk()).NETreeTable[6]->NE_Id(), cabinet);
     ASSERT_NE(DeskViews(Desk()).NETreeTable[6]->Selected(), nullptr);
     EXPECT_EQ(DeskViews(Desk()).NETreeTable[6]->Selected()->Text(), "Plans");  // the former root is selected
 
     // At the cabinet itself the tree stays on it.
-    Form().ButtonUpOneLevel->click();
+    Find<QToolButton>("ButtonUpOneLevel")->click();
     EXPECT_EQ(DeskViews(Desk()).NETreeTable[6]->NE_Id(), cabinet);
 }
 
@@ -711,10 +714,10 @@ TEST_F(FrameTest, F1OpensTheHelpWhereverTheWindowHasTheFocus)
         int view;
         QWidget* focus;
     } cases[] = {
-        {1, Form().DesktopPage->test},
-        {1, Form().DesktopPage->ButtonLineSelector},
-        {9, Form().CabTree},
-        {3, Form().WindowsPage->DesktopView},
+        {1, DesktopView().test},
+        {1, DesktopView().ButtonLineSelector},
+        {9, Cabinets().CabTree},
+        {3, ShellView().DesktopView},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.focus->objectName().toStdString());
@@ -722,21 +725,21 @@ TEST_F(FrameTest, F1OpensTheHelpWhereverTheWindowHasTheFocus)
         c.focus->setFocus();
         ASSERT_EQ(QApplication::focusWidget(), c.focus);
         QTest::keyClick(c.focus, Qt::Key_F1);
-        EXPECT_EQ(Form()._Notebook->currentIndex(), 4);  // the help page
+        EXPECT_EQ(Find<QStackedWidget>("_Notebook")->currentIndex(), 4);  // the help page
     }
 }
 
 namespace {
 
 // An item put on the desktop page shown; its control.
-TKelvoDeskImage* PutDeskItem(TMainForm& form)
+TKelvoDeskImage* PutDeskItem(views::TDesktopPage& page)
 {
     TDeskItem item;
     item.Kind = dkNE;
     item.Location = "1";
-    item.Bounds = QRect(10 + 60 * form.DesktopPage->GridData->Count(), 10, 48, 48);
-    const int row = form.DesktopPage->GridData->Append(item, QImage());
-    return form.DesktopPage->ItemsView->Control(row);
+    item.Bounds = QRect(10 + 60 * page.GridData->Count(), 10, 48, 48);
+    const int row = page.GridData->Append(item, QImage());
+    return page.ItemsView->Control(row);
 }
 
 }  // namespace
@@ -745,13 +748,13 @@ TEST_F(FrameTest, CtrlASelectsEveryDeskItemOnlyOnTheDesktopPage)
 {
     ASSERT_TRUE(Activate(Form()));
     // Two desk items on the page shown.
-    TKelvoDeskImage* first = PutDeskItem(Form());
-    TKelvoDeskImage* second = PutDeskItem(Form());
-    QWidget* focus = Form().DesktopPage->ButtonLineSelector;
+    TKelvoDeskImage* first = PutDeskItem(DesktopView());
+    TKelvoDeskImage* second = PutDeskItem(DesktopView());
+    QWidget* focus = DesktopView().ButtonLineSelector;
 
     Form().SwitchView(9);
-    Form().CabTree->setFocus();
-    QTest::keyClick(Form().CabTree, Qt::Key_A, Qt::ControlModifier);
+    Cabinets().CabTree->setFocus();
+    QTest::keyClick(Cabinets().CabTree, Qt::Key_A, Qt::ControlModifier);
     EXPECT_FALSE(first->Selected());
     EXPECT_FALSE(second->Selected());
 
@@ -762,13 +765,13 @@ TEST_F(FrameTest, CtrlASelectsEveryDeskItemOnlyOnTheDesktopPage)
         EXPECT_TRUE(item->Selected());
         EXPECT_EQ(item->SelectedStyle(), 1);
     }
-    EXPECT_EQ(QApplication::focusWidget(), Form().DesktopPage->test);
-    EXPECT_TRUE(Form().DesktopPage->AlignShapes->isEnabled());
-    EXPECT_TRUE(Form().DesktopPage->DistributeShapes->isEnabled());
-    EXPECT_TRUE(Form().DesktopPage->ResetSize->isEnabled());
+    EXPECT_EQ(QApplication::focusWidget(), DesktopView().test);
+    EXPECT_TRUE(DesktopView().AlignShapes->isEnabled());
+    EXPECT_TRUE(DesktopView().DistributeShapes->isEnabled());
+    EXPECT_TRUE(DesktopView().ResetSize->isEnabled());
 
     // "Select All" of the desktop menu does the same.
-    Form().DesktopPage->ClearDeskSelection(false);
+    DesktopView().ClearDeskSelection(false);
     EXPECT_FALSE(first->Selected());
     Find("FileSelectAll1")->trigger();
     EXPECT_TRUE(first->Selected());
@@ -778,9 +781,9 @@ TEST_F(FrameTest, CtrlASelectsEveryDeskItemOnlyOnTheDesktopPage)
 TEST_F(FrameTest, F5ClearsTheSelectionOfDeskAndBenchItemsOnlyOnTheDesktopPage)
 {
     ASSERT_TRUE(Activate(Form()));
-    TKelvoDeskImage* desk = PutDeskItem(Form());
-    ASSERT_NE(Form().BenchView, nullptr);
-    TKelvoDeskImage* bench = SelectedBenchItem(*Form().BenchView);
+    TKelvoDeskImage* desk = PutDeskItem(DesktopView());
+    ASSERT_NE(&Bench(), nullptr);
+    TKelvoDeskImage* bench = SelectedBenchItem(Bench());
     ASSERT_NE(bench, nullptr);
     ASSERT_TRUE(bench->Selected());
 
@@ -788,21 +791,21 @@ TEST_F(FrameTest, F5ClearsTheSelectionOfDeskAndBenchItemsOnlyOnTheDesktopPage)
     Form().SwitchView(9);
     EXPECT_FALSE(bench->Selected());
     bench->SetSelected(true);
-    Form().DesktopPage->SelectAllDeskItems();
+    DesktopView().SelectAllDeskItems();
     ASSERT_TRUE(desk->Selected());
-    Form().CabTree->setFocus();
-    QTest::keyClick(Form().CabTree, Qt::Key_F5);
+    Cabinets().CabTree->setFocus();
+    QTest::keyClick(Cabinets().CabTree, Qt::Key_F5);
     EXPECT_TRUE(desk->Selected());
     EXPECT_TRUE(bench->Selected());
 
     Form().SwitchView(1);
     bench->SetSelected(true);
-    Form().DesktopPage->SelectAllDeskItems();
-    Form().DesktopPage->test->setFocus();
-    QTest::keyClick(Form().DesktopPage->test, Qt::Key_F5);
+    DesktopView().SelectAllDeskItems();
+    DesktopView().test->setFocus();
+    QTest::keyClick(DesktopView().test, Qt::Key_F5);
     EXPECT_FALSE(desk->Selected());
     EXPECT_FALSE(bench->Selected());
-    EXPECT_FALSE(Form().DesktopPage->ResetSize->isEnabled());
+    EXPECT_FALSE(DesktopView().ResetSize->isEnabled());
 
     // "Refresh" of the bench menu is the same command.
     bench->SetSelected(true);

@@ -4,6 +4,9 @@
 // the dialog service and the program starter recording, and a plugins folder
 // of the test's own. The window is shown, so its start-up runs to the end.
 // Helpers send mouse events with the screen positions the test chooses.
+// The test reaches the views through the window's view set (DesktopView(),
+// Bench(), Cabinets(), Spill(), Drags() ...) and the frame's controls by
+// their object names (Find).
 
 #include <gtest/gtest.h>
 
@@ -23,7 +26,25 @@
 #include "desktop/components/StringGrid.h"
 #include "desktop/store/DataModule_Cabinets.h"
 #include "desktop/store/Desktop.h"
+#include "desktop/ui/DeskViewSet.h"
 #include "desktop/ui/MainForm.h"
+#include "desktop/store/DeskItemModel.h"
+#include "desktop/ui/BenchView.h"
+#include "desktop/ui/TileCommands.h"
+#include "desktop/ui/drag/DragDispatcher.h"
+#include "desktop/ui/drag/DragService.h"
+#include "desktop/ui/drag/ShellDrops.h"
+#include "desktop/ui/frame/BenchPanel.h"
+#include "desktop/ui/frame/FrameControls.h"
+#include "desktop/ui/views/CabinetPage.h"
+#include "desktop/ui/views/DeskShapes.h"
+#include "desktop/ui/views/DesktopPage.h"
+#include "desktop/ui/views/HelpPage.h"
+#include "desktop/ui/views/IOPage.h"
+#include "desktop/ui/views/MapsPage.h"
+#include "desktop/ui/views/NEMapPage.h"
+#include "desktop/ui/views/ShellPage.h"
+#include "desktop/ui/views/SpillPage.h"
 #include "desktop/ui/SettingsForm.h"
 #include "desktop/ui/Startup.h"
 #include "desktop/ui/trees/TileGridViews.h"
@@ -73,7 +94,7 @@ protected:
         desk_ = std::make_unique<TDesktop>(session_);
         form_ = std::make_unique<TMainForm>(*desk_);
         settings_ = std::make_unique<TSettingsForm>(form_.get());
-        form_->SettingsForm = settings_.get();
+        form_->SetSettingsForm(settings_.get());
         form_->SetPluginsFolder((dir_.path() / "plugins").string());
         form_->show();
         ASSERT_TRUE(kelvo::test::WaitUntil([this] { return !desk_->StartingUp; })) << "the start-up did not end";
@@ -82,7 +103,7 @@ protected:
     void StopWindow()
     {
         form_->close();
-        form_->SettingsForm = nullptr;
+        form_->SetSettingsForm(nullptr);
         settings_.reset();
         form_.reset();
         desk_.reset();
@@ -95,6 +116,23 @@ protected:
     }
 
     TMainForm& Form() { return *form_; }
+    // The window's views and the parts between them.
+    TDeskViewSet& Views() { return form_->ViewSet(); }
+    views::TDesktopPage& DesktopView() { return Views().Desktop(); }
+    views::TShellPage& ShellView() { return Views().Shell(); }
+    views::TCabinetPage& Cabinets() { return Views().Cabinets(); }
+    views::TSpillPage& Spill() { return Views().Spill(); }
+    views::TMapsPage& Maps() { return Views().Maps(); }
+    views::TIOPage& IO() { return Views().IO(); }
+    views::THelpPage& Help() { return Views().Help(); }
+    views::TNEMapPage& NEMap() { return Views().NEMap(); }
+    views::TDeskShapes& Shapes() { return Views().Shapes(); }
+    TBenchView& Bench() { return Views().Bench(); }
+    TDeskItemModel& BenchItems() { return Views().BenchItems(); }
+    TDragService& Drags() { return Views().Drags(); }
+    TDragDispatcher& Dispatcher() { return Views().Dispatcher(); }
+    TShellDrops& ShellDrops() { return Views().ShellDrops(); }
+    TTileCommands& TileCommands() { return Views().TileCommands(); }
     TDesktop& Desk() { return *desk_; }
     const std::filesystem::path& Folder() const { return dir_.path(); }
 

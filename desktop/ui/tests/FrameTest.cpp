@@ -4,6 +4,7 @@
 #include <QBoxLayout>
 #include <QHeaderView>
 #include <QMenu>
+#include <QRadioButton>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTest>
@@ -19,6 +20,7 @@
 #include "desktop/components/cad/MyCAD.h"
 #include "desktop/components/pictures/Pictures.h"
 #include "desktop/ui/frame/FrameControls.h"
+#include "desktop/ui/frame/ResizeForm.h"
 #include "desktop/ui/frame/ShellDropTarget.h"
 #include "desktop/store/tests/StoreFixture.h"
 #include "desktop/ui/tests/FrameFixture.h"
@@ -54,12 +56,12 @@ std::set<std::string> Shown(QWidget& form, const std::vector<const char*>& names
 TEST_F(FrameTest, StartUpEndsOnTheDesktopView)
 {
     EXPECT_EQ(Form().CurrentView(), 1);
-    EXPECT_EQ(Form()._Notebook->currentWidget()->objectName(), "Desktop");
-    EXPECT_EQ(Form().SectionDesktop->ImageIndex(), pictures::spDesktop + pictures::spCurrent);
+    EXPECT_EQ(Find<QStackedWidget>("_Notebook")->currentWidget()->objectName(), "Desktop");
+    EXPECT_EQ(Find<frame::TSectionPicture>("SectionDesktop")->ImageIndex(), pictures::spDesktop + pictures::spCurrent);
     // The one page of a new store is listed and marked in the tabs.
-    ASSERT_EQ(Form().TabControlKelvo->count(), 1);
-    EXPECT_EQ(Form().Desktops2->actions().size(), 1);
-    EXPECT_EQ(Form().Desktops2->actions()[0]->text(), "Default");
+    ASSERT_EQ(DesktopView().TabControlKelvo->count(), 1);
+    EXPECT_EQ(Find<QMenu>("Desktops2")->actions().size(), 1);
+    EXPECT_EQ(Find<QMenu>("Desktops2")->actions()[0]->text(), "Default");
 }
 
 TEST_F(FrameTest, SwitchViewShowsEachViewsPageAndCommandAreas)
@@ -88,23 +90,23 @@ TEST_F(FrameTest, SwitchViewShowsEachViewsPageAndCommandAreas)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.view);
-        const QString before = Form()._Notebook->currentWidget()->objectName();
+        const QString before = Find<QStackedWidget>("_Notebook")->currentWidget()->objectName();
         Form().SwitchView(c.view);
-        EXPECT_EQ(Form()._Notebook->currentWidget()->objectName(), c.page ? QString(c.page) : before);
+        EXPECT_EQ(Find<QStackedWidget>("_Notebook")->currentWidget()->objectName(), c.page ? QString(c.page) : before);
         EXPECT_EQ(Shown(Form(), strip), c.strip);
         EXPECT_EQ(Shown(Form(), areas), c.areas);
-        EXPECT_EQ(Form().ButtonUpOneLevel->isEnabled(), c.upOneLevel);
-        EXPECT_EQ(Form().SectionDesktop->ImageIndex(), c.desktop);
-        EXPECT_EQ(Form().SectionCabinets->ImageIndex(), c.cabinets);
-        EXPECT_EQ(Form().SectionSpill->ImageIndex(), c.spill);
-        EXPECT_EQ(Form().SectionIO->ImageIndex(), c.io);
-        EXPECT_EQ(Form().WindowsDragnDropTileList->Control()->objectName(), c.tileListGrid);
+        EXPECT_EQ(Find<QToolButton>("ButtonUpOneLevel")->isEnabled(), c.upOneLevel);
+        EXPECT_EQ(Find<frame::TSectionPicture>("SectionDesktop")->ImageIndex(), c.desktop);
+        EXPECT_EQ(Find<frame::TSectionPicture>("SectionCabinets")->ImageIndex(), c.cabinets);
+        EXPECT_EQ(Find<frame::TSectionPicture>("SectionSpill")->ImageIndex(), c.spill);
+        EXPECT_EQ(Find<frame::TSectionPicture>("SectionIO")->ImageIndex(), c.io);
+        EXPECT_EQ(Views().TileListDropTarget().Control()->objectName(), c.tileListGrid);
         // The section popups: each section's own menu only in its view.
-        EXPECT_EQ(Form().SectionDesktopTrigger->PopupMenu(), c.view == 1 ? Form().PopupDesktop : Form().Desktops2);
-        EXPECT_EQ(Form().SectionCabinetsTrigger->PopupMenu(),
-                  c.view == 9 ? Form().PopupCabinets : Form().Configurations2);
-        EXPECT_EQ(Form().SectionSpillTrigger->PopupMenu(), c.view == 13 ? Form().PopupSpill : Form().Spills2);
-        EXPECT_EQ(Form().SectionIOTrigger->PopupMenu(), c.view == 16 ? Form().PopupInternetManager : Form().IO2);
+        EXPECT_EQ(Find<frame::TSectionTrigger>("SectionDesktopTrigger")->PopupMenu(), c.view == 1 ? Find<QMenu>("PopupDesktop") : Find<QMenu>("Desktops2"));
+        EXPECT_EQ(Find<frame::TSectionTrigger>("SectionCabinetsTrigger")->PopupMenu(),
+                  c.view == 9 ? Find<QMenu>("PopupCabinets") : Find<QMenu>("Configurations2"));
+        EXPECT_EQ(Find<frame::TSectionTrigger>("SectionSpillTrigger")->PopupMenu(), c.view == 13 ? Find<QMenu>("PopupSpill") : Find<QMenu>("Spills2"));
+        EXPECT_EQ(Find<frame::TSectionTrigger>("SectionIOTrigger")->PopupMenu(), c.view == 16 ? Find<QMenu>("PopupInternetManager") : Find<QMenu>("IO2"));
         // Menu items and tool buttons of one view.
         EXPECT_EQ(Find("SaveThisSpill1")->isVisible(), c.view == 13);
         EXPECT_EQ(Find("ManagemySpills1")->isEnabled(), c.view == 13);
@@ -112,25 +114,25 @@ TEST_F(FrameTest, SwitchViewShowsEachViewsPageAndCommandAreas)
         EXPECT_EQ(Find("MenuNewCabinet")->isVisible(), c.view == 9);
         EXPECT_EQ(Find("Exit1")->isVisible(), c.view == 9);
         EXPECT_EQ(Find("SaveThisBench1")->isEnabled(), c.view == 17);
-        EXPECT_EQ(!Form().DesktopPage->NewDesktop->isHidden(), c.view == 1);
-        EXPECT_EQ(!Form().CabinetsPage->SaveThisConfiguration->isHidden(), c.view == 9);
-        EXPECT_EQ(Form().DesktopPage->WindowsDragnDropDesktop->Enabled(), c.view == 1);
-        for (QToolButton* size : {Form().DesktopPage->ResetSize, Form().DesktopPage->MakeLarger,
-                                  Form().DesktopPage->MakeSmaller})
+        EXPECT_EQ(!DesktopView().NewDesktop->isHidden(), c.view == 1);
+        EXPECT_EQ(!Cabinets().SaveThisConfiguration->isHidden(), c.view == 9);
+        EXPECT_EQ(DesktopView().WindowsDragnDropDesktop->Enabled(), c.view == 1);
+        for (QToolButton* size : {DesktopView().ResetSize, DesktopView().MakeLarger,
+                                  DesktopView().MakeSmaller})
             EXPECT_TRUE(size->isHidden());
     }
     // The NE map shows its empty drawing surface without a word.
     EXPECT_TRUE(dialogs_.texts().empty());
-    EXPECT_EQ(Form().NEPage->PhysicalMap->ShapeCount(), 0);
+    EXPECT_EQ(NEMap().PhysicalMap->ShapeCount(), 0);
     // Grids keep the colours they are given once their page is shown (no style sheet above them).
     Form().SwitchView(13);
-    for (const auto& line : Form().SpillPage->Lines)
+    for (const auto& line : Spill().Lines)
         EXPECT_EQ(line.ThumbGrid->viewport()->palette().color(QPalette::Base), QColor(196, 196, 196));
 }
 
 TEST_F(FrameTest, ShellViewsShowTheirFoldersAndViewFourKeepsThePrevious)
 {
-    TShellListView* view = Form().WindowsPage->DesktopView;
+    TShellListView* view = ShellView().DesktopView;
     EXPECT_FALSE(view->isEnabled());  // the desktop view shows no folder
     EXPECT_EQ(view->Root(), "");
     Form().SwitchView(3);
@@ -160,27 +162,27 @@ TEST_F(FrameTest, MenuStripPlacesItsButtonsAndThePluginsButtonOnlyWithAPluginsFo
         if (plugins)
             std::filesystem::create_directories(Folder() / "plugins");
         Form().SwitchView(9);
-        EXPECT_EQ(Form().Cabinets2->x(), 8);
-        EXPECT_EQ(Form().Settings2->x(), right(Form().Cabinets2));
-        EXPECT_EQ(Form().Bench2->x(), right(Form().Settings2));
-        EXPECT_EQ(Form().Favorites2->x(), right(Form().Bench2));
-        EXPECT_EQ(Form().Microsoft2->x(), right(Form().Favorites2));
-        EXPECT_EQ(Form().Search2->x(), right(Form().Microsoft2));
-        EXPECT_EQ(Form().Plugins->x(), right(Form().Search2));
-        EXPECT_EQ(Form().Plugins->width(), plugins ? 71 : 0);
-        EXPECT_EQ(Form().Plugins->isHidden(), !plugins);
-        EXPECT_EQ(Form().Help2->x(), right(plugins ? Form().Plugins : Form().Search2));
-        EXPECT_EQ(Form().Search2->text(), "Search for .......");
+        EXPECT_EQ(Find<frame::TMenuStripButton>("Cabinets2")->x(), 8);
+        EXPECT_EQ(Find<frame::TMenuStripButton>("Settings2")->x(), right(Find<frame::TMenuStripButton>("Cabinets2")));
+        EXPECT_EQ(Find<frame::TMenuStripButton>("Bench2")->x(), right(Find<frame::TMenuStripButton>("Settings2")));
+        EXPECT_EQ(Find<frame::TMenuStripButton>("Favorites2")->x(), right(Find<frame::TMenuStripButton>("Bench2")));
+        EXPECT_EQ(Find<frame::TMenuStripButton>("Microsoft2")->x(), right(Find<frame::TMenuStripButton>("Favorites2")));
+        EXPECT_EQ(Find<frame::TMenuStripButton>("Search2")->x(), right(Find<frame::TMenuStripButton>("Microsoft2")));
+        EXPECT_EQ(Find<frame::TMenuStripButton>("Plugins")->x(), right(Find<frame::TMenuStripButton>("Search2")));
+        EXPECT_EQ(Find<frame::TMenuStripButton>("Plugins")->width(), plugins ? 71 : 0);
+        EXPECT_EQ(Find<frame::TMenuStripButton>("Plugins")->isHidden(), !plugins);
+        EXPECT_EQ(Find<frame::TMenuStripButton>("Help2")->x(), right(plugins ? Find<frame::TMenuStripButton>("Plugins") : Find<frame::TMenuStripButton>("Search2")));
+        EXPECT_EQ(Find<frame::TMenuStripButton>("Search2")->text(), "Search for .......");
     }
     // With no section button shown the strip starts with "Settings".
     Form().SwitchView(12);
-    EXPECT_EQ(Form().Settings2->x(), 8);
+    EXPECT_EQ(Find<frame::TMenuStripButton>("Settings2")->x(), 8);
 }
 
 TEST_F(FrameTest, MainMenuClickPopsTheMenuUpRightBelowItsButton)
 {
     Form().move(0, 0);
-    for (TMenuStripButton* button : {Form().File2, Form().Settings2, Form().Bench2}) {
+    for (TMenuStripButton* button : {Find<frame::TMenuStripButton>("File2"), Find<frame::TMenuStripButton>("Settings2"), Find<frame::TMenuStripButton>("Bench2")}) {
         SCOPED_TRACE(button->objectName().toStdString());
         QMenu* menu = button->PopupMenu();
         ASSERT_NE(menu, nullptr);
@@ -194,8 +196,8 @@ TEST_F(FrameTest, MainMenuClickPopsTheMenuUpRightBelowItsButton)
 TEST_F(FrameTest, SectionPicturesShowTheirAreasHintsAndActOnRelease)
 {
     Form().SwitchView(1);
-    TSectionTrigger* cabinets = Form().SectionCabinetsTrigger;
-    TSectionTrigger* desktop = Form().SectionDesktopTrigger;
+    TSectionTrigger* cabinets = Find<frame::TSectionTrigger>("SectionCabinetsTrigger");
+    TSectionTrigger* desktop = Find<frame::TSectionTrigger>("SectionDesktopTrigger");
     const struct {
         TSectionTrigger* trigger;
         int x;
@@ -228,9 +230,9 @@ TEST_F(FrameTest, SectionPicturesShowTheirAreasHintsAndActOnRelease)
     Form().SectionTriggerMouseUp(desktop, QPoint(50, 60));
     EXPECT_EQ(Form().CurrentView(), 9);
     EXPECT_EQ(desktop->Picture()->ImageIndex(), 12);
-    ASSERT_TRUE(kelvo::test::WaitUntil([this] { return Form().Desktops2->isVisible(); }));
-    EXPECT_EQ(Form().Desktops2->pos(), QPoint(50, 60));
-    Form().Desktops2->hide();
+    ASSERT_TRUE(kelvo::test::WaitUntil([this] { return Find<QMenu>("Desktops2")->isVisible(); }));
+    EXPECT_EQ(Find<QMenu>("Desktops2")->pos(), QPoint(50, 60));
+    Find<QMenu>("Desktops2")->hide();
     // Releasing over the rest switches to the view.
     Form().SwitchView(1);
     Form().SectionTriggerMouseMove(cabinets, 60, 40);
@@ -242,36 +244,46 @@ TEST_F(FrameTest, SectionPicturesShowTheirAreasHintsAndActOnRelease)
     Form().SectionTriggerMouseUp(cabinets, QPoint(100, 150));
     EXPECT_EQ(Form().CurrentView(), 9);
     // The Desktop, Spill and Internet Manager sections hide the current configuration's label.
-    Form().CabinetsPage->Current_CConfig->show();
+    Cabinets().Current_CConfig->show();
     Form().SectionTriggerMouseMove(desktop, 60, 40);
     Form().SectionTriggerMouseUp(desktop, QPoint(100, 60));
     EXPECT_EQ(Form().CurrentView(), 1);
-    EXPECT_TRUE(Form().CabinetsPage->Current_CConfig->isHidden());
+    EXPECT_TRUE(Cabinets().Current_CConfig->isHidden());
 }
 
 TEST_F(FrameTest, MaximizeSwapsItsButtonsAndLeavesAMinimizedWindowAlone)
 {
     Form().ButtonMaximizeClick();
     EXPECT_TRUE(Form().isMaximized());
-    EXPECT_TRUE(Form().ButtonMaximize->isHidden());
-    EXPECT_FALSE(Form().ButtonRestore->isHidden());
+    EXPECT_TRUE(Find<frame::TPictureButton>("ButtonMaximize")->isHidden());
+    EXPECT_FALSE(Find<frame::TPictureButton>("ButtonRestore")->isHidden());
     Form().ButtonMaximizeClick();
     EXPECT_FALSE(Form().isMaximized());
-    EXPECT_FALSE(Form().ButtonMaximize->isHidden());
-    EXPECT_TRUE(Form().ButtonRestore->isHidden());
+    EXPECT_FALSE(Find<frame::TPictureButton>("ButtonMaximize")->isHidden());
+    EXPECT_TRUE(Find<frame::TPictureButton>("ButtonRestore")->isHidden());
 
     Form().ButtonMinimizeClick();
     EXPECT_TRUE(Form().isMinimized());
     Form().ButtonMaximizeClick();
     EXPECT_TRUE(Form().isMinimized());
     EXPECT_FALSE(Form().isMaximized());
-    EXPECT_FALSE(Form().ButtonMaximize->isHidden());
+    EXPECT_FALSE(Find<frame::TPictureButton>("ButtonMaximize")->isHidden());
 }
 
 TEST_F(FrameTest, TheTopStripDragsTheWindowAndTheGripSizesIt)
 {
+    // The resize window left in percent; sizing by the grip goes back to pixels.
+    WhenModal([](QWidget* dialog) {
+        auto* resize = qobject_cast<frame::TResizeForm*>(dialog);
+        ASSERT_NE(resize, nullptr);
+        resize->Percentage->click();
+        resize->AcceptButton->click();
+    });
+    Form().Resize1Click();
+    ASSERT_EQ(Form().ResizeMode(), 1);
+
     Form().setGeometry(100, 100, 800, 560);
-    QWidget* top = Form().MenuTop;
+    QWidget* top = Find<frame::TFramePanel>("MenuTop");
     Mouse(top, QEvent::MouseButtonPress, {300, 110}, Qt::LeftButton, Qt::LeftButton);
     Mouse(top, QEvent::MouseMove, {340, 130}, Qt::NoButton, Qt::LeftButton);
     EXPECT_EQ(Form().pos(), QPoint(140, 120));
@@ -283,13 +295,12 @@ TEST_F(FrameTest, TheTopStripDragsTheWindowAndTheGripSizesIt)
     Mouse(top, QEvent::MouseButtonRelease, {350, 125}, Qt::LeftButton, Qt::NoButton);
     EXPECT_EQ(Form().pos(), QPoint(150, 115));
 
-    Form().ResizeMode = 1;
-    QWidget* grip = Form().LMDBackPanel2;
+    QWidget* grip = Find<frame::TFramePanel>("LMDBackPanel2");
     Mouse(grip, QEvent::MouseButtonPress, {900, 600}, Qt::LeftButton, Qt::LeftButton);
     Mouse(grip, QEvent::MouseMove, {930, 640}, Qt::NoButton, Qt::LeftButton);
     EXPECT_EQ(Form().size(), QSize(830, 600));
     EXPECT_EQ(Form().pos(), QPoint(150, 115));
-    EXPECT_EQ(Form().ResizeMode, 0);
+    EXPECT_EQ(Form().ResizeMode(), 0);
     Mouse(grip, QEvent::MouseButtonRelease, {920, 650}, Qt::LeftButton, Qt::NoButton);
     EXPECT_EQ(Form().size(), QSize(820, 610));
 
@@ -311,8 +322,8 @@ TEST_F(FrameTest, APressThatBeganOnAFrameButtonBelongsToTheButton)
     const auto at = [&](QWidget* button) { return button->mapTo(&Form(), button->rect().center()); };
 
     // Pressing Close, Minimize or Maximize and sliding off does nothing at all.
-    for (QWidget* button : std::initializer_list<QWidget*>{Form().ButtonClose, Form().ButtonMinimize,
-                                                           Form().ButtonMaximize, Form().ButtonHelp}) {
+    for (QWidget* button : std::initializer_list<QWidget*>{Find<frame::TPictureButton>("ButtonClose"), Find<frame::TPictureButton>("ButtonMinimize"),
+                                                           Find<frame::TPictureButton>("ButtonMaximize"), Find<frame::TPictureButton>("ButtonHelp")}) {
         SCOPED_TRACE(button->objectName().toStdString());
         QTest::mousePress(window, Qt::LeftButton, {}, at(button));
         QTest::mouseMove(window, at(button) + QPoint(-30, 2));
@@ -324,11 +335,11 @@ TEST_F(FrameTest, APressThatBeganOnAFrameButtonBelongsToTheButton)
         EXPECT_TRUE(Form().isVisible());
         EXPECT_FALSE(Form().isMinimized());
         EXPECT_FALSE(Form().isMaximized());
-        EXPECT_EQ(Form()._Notebook->currentIndex(), 0);  // help not shown
+        EXPECT_EQ(Find<QStackedWidget>("_Notebook")->currentIndex(), 0);  // help not shown
     }
 
     // The resize button puts the lower right corner where the mouse is let go, and nothing moves.
-    QTest::mousePress(window, Qt::LeftButton, {}, at(Form().ButtonResizeApp));
+    QTest::mousePress(window, Qt::LeftButton, {}, at(Find<frame::TPictureButton>("ButtonResizeApp")));
     QTest::mouseMove(window, QPoint(700, 300));
     QTest::mouseMove(window, QPoint(900, 500));
     QTest::mouseRelease(window, Qt::LeftButton, {}, QPoint(900, 500));
@@ -337,9 +348,9 @@ TEST_F(FrameTest, APressThatBeganOnAFrameButtonBelongsToTheButton)
     EXPECT_EQ(Form().size(), QSize(900, 500));
 
     // A click on a button still does what it shows.
-    QTest::mouseClick(window, Qt::LeftButton, {}, at(Form().ButtonMaximize));
+    QTest::mouseClick(window, Qt::LeftButton, {}, at(Find<frame::TPictureButton>("ButtonMaximize")));
     EXPECT_TRUE(Form().isMaximized());
-    QTest::mouseClick(window, Qt::LeftButton, {}, at(Form().ButtonRestore));
+    QTest::mouseClick(window, Qt::LeftButton, {}, at(Find<frame::TPictureButton>("ButtonRestore")));
     EXPECT_FALSE(Form().isMaximized());
 }
 
@@ -362,7 +373,7 @@ TEST_F(FrameTest, TabStylesFollowTheSettings)
         Desk().SettingVars.Desktop_Location = Desk().SettingVars.Cabinet_Location = c.location;
         Desk().SettingVars.Desktop_Style = Desk().SettingVars.Cabinet_Style = c.style;
         Form().ApplyTabStyles();
-        for (QTabBar* tabs : {Form().TabControlKelvo, Form().TabControlCabinets}) {
+        for (QTabBar* tabs : {DesktopView().TabControlKelvo, Cabinets().TabControlCabinets}) {
             EXPECT_EQ(tabs->shape(), c.shape);
             EXPECT_EQ(views::TabStyle(*tabs), c.shownStyle);
             auto* layout = qobject_cast<QBoxLayout*>(tabs->parentWidget()->layout());
@@ -374,17 +385,19 @@ TEST_F(FrameTest, TabStylesFollowTheSettings)
 
 TEST_F(FrameTest, ShellViewStyleFollowsTheCheckedItem)
 {
-    TShellListView* view = Form().WindowsPage->DesktopView;
+    TShellListView* view = ShellView().DesktopView;
     const TShellListView::TViewStyle styles[] = {TShellListView::vsIcon, TShellListView::vsSmallIcon,
                                                  TShellListView::vsList, TShellListView::vsReport};
+    auto styleItem = [this](int i) { return Find(("Win" + std::to_string(i + 1)).c_str()); };
     for (int i : {3, 1, 0, 2}) {
-        Form().Win4Click(Form().Win[i]);
+        Form().Win4Click(styleItem(i));
         EXPECT_EQ(view->ViewStyle(), styles[i]);
-        EXPECT_TRUE(Form().Win[i]->isChecked());
+        EXPECT_TRUE(styleItem(i)->isChecked());
         EXPECT_EQ(view->Header()->isHidden(), i != 3);
     }
     // None checked leaves the style as it is.
-    for (QAction* item : Form().Win) {
+    for (int i = 0; i < 4; ++i) {
+        QAction* item = styleItem(i);
         item->actionGroup()->setExclusive(false);
         item->setChecked(false);
     }
@@ -394,8 +407,8 @@ TEST_F(FrameTest, ShellViewStyleFollowsTheCheckedItem)
 
 TEST_F(FrameTest, TabsShowThePictureOfTheCurrentTab)
 {
-    auto* cabinets = qobject_cast<views::TPictureTabBar*>(Form().TabControlCabinets);
-    auto* pages = qobject_cast<views::TPictureTabBar*>(Form().TabControlKelvo);
+    auto* cabinets = qobject_cast<views::TPictureTabBar*>(Cabinets().TabControlCabinets);
+    auto* pages = qobject_cast<views::TPictureTabBar*>(DesktopView().TabControlKelvo);
     ASSERT_NE(cabinets, nullptr);
     ASSERT_NE(pages, nullptr);
     {
@@ -442,12 +455,12 @@ TEST(FrameStartUp, SavedConfigurationsAreListedInTheirMenusAtStartUp)
         TMainForm form(desk);
         form.show();
         ASSERT_TRUE(kelvo::test::WaitUntil([&desk] { return !desk.StartingUp; }));
-        ASSERT_EQ(form.Configurations2->actions().size(), 1);
-        EXPECT_EQ(form.Configurations2->actions()[0]->text(), "Office");
-        EXPECT_EQ(form.Configurations1->actions().size(), 4);
-        ASSERT_EQ(form.Spills2->actions().size(), 1);
-        EXPECT_EQ(form.Spills2->actions()[0]->text(), "Morning");
-        EXPECT_EQ(form.Spills1->actions().size(), 4);
+        ASSERT_EQ(form.findChild<QMenu*>("Configurations2")->actions().size(), 1);
+        EXPECT_EQ(form.findChild<QMenu*>("Configurations2")->actions()[0]->text(), "Office");
+        EXPECT_EQ(form.findChild<QMenu*>("Configurations1")->actions().size(), 4);
+        ASSERT_EQ(form.findChild<QMenu*>("Spills2")->actions().size(), 1);
+        EXPECT_EQ(form.findChild<QMenu*>("Spills2")->actions()[0]->text(), "Morning");
+        EXPECT_EQ(form.findChild<QMenu*>("Spills1")->actions().size(), 4);
         form.close();
     }
     std::filesystem::current_path(previous);

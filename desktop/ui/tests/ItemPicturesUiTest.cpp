@@ -46,8 +46,7 @@ using kelvo::test::Solid;
 
 class ItemPicturesUi : public FrameTest {
 protected:
-    TDeskItemModel& Bench() { return *Form().BenchItems; }
-    TBenchView& BenchView() { return *Form().BenchView; }
+    TBenchView& BenchView() { return Bench(); }
     // Lets the bench's double-click window close (its timer runs out), so the
     // next press on an item counts as a first press.
     void WaitPastDoubleClick()
@@ -55,8 +54,8 @@ protected:
         ASSERT_TRUE(kelvo::test::WaitUntil([this] { return !BenchView().TimerDblClick->isActive(); },
                                            std::chrono::seconds(10)));
     }
-    TDeskItemModel& Page() { return *Form().DesktopPage->GridData; }
-    QMenu& Popup() { return *Form().DesktopPage->MapFilePopup; }
+    TDeskItemModel& Page() { return *DesktopView().GridData; }
+    QMenu& Popup() { return *DesktopView().MapFilePopup; }
 
     int Put(TDeskItemModel& items, int kind, const std::string& location, QPoint at, const std::string& caption = "Item")
     {
@@ -99,12 +98,12 @@ TEST_F(ItemPicturesUi, UseTheImageFromThePopupOfADesktopItem)
     auto* use = Find("Usetheimage1");
     auto* change = Find("ChangeThisLink1");
 
-    OpenPopupOn(Form().DesktopPage->ItemsView->Control(ne));
+    OpenPopupOn(DesktopView().ItemsView->Control(ne));
     EXPECT_FALSE(use->isEnabled());
     EXPECT_EQ(use->text(), "Use the Image");
     EXPECT_FALSE(change->isEnabled());
 
-    OpenPopupOn(Form().DesktopPage->ItemsView->Control(row));
+    OpenPopupOn(DesktopView().ItemsView->Control(row));
     EXPECT_EQ(Popup().property("Tag").toInt(), 1);
     ASSERT_TRUE(use->isEnabled());
     EXPECT_EQ(use->text(), "Use the Image: wide.jpg");
@@ -114,7 +113,7 @@ TEST_F(ItemPicturesUi, UseTheImageFromThePopupOfADesktopItem)
     const int id = Page().Item(row).DeskId;
     EXPECT_EQ(QImage(QString::fromStdString(OwnBitmap(id))).size(), QSize(400, 100));
     EXPECT_TRUE(Near(Page().Pictures().Bitmap(row - 1).pixelColor(24, 24), Qt::blue));
-    EXPECT_TRUE(Form().DesktopPage->ItemsView->Control(row)->Selected());
+    EXPECT_TRUE(DesktopView().ItemsView->Control(row)->Selected());
     EXPECT_TRUE(dialogs_.texts().empty());
 }
 
@@ -124,7 +123,7 @@ TEST_F(ItemPicturesUi, BenchItemsShareThePopupAndItsPictureAndLinkCommands)
     const std::string other = (Folder() / "second.txt").string();
     kelvo::test::WriteFile(text, "1");
     kelvo::test::WriteFile(other, "2");
-    const int row = Put(Bench(), dkFile, text, QPoint(10, 8));
+    const int row = Put(BenchItems(), dkFile, text, QPoint(10, 8));
     TKelvoDeskImage* control = BenchView().Control(row);
     ASSERT_NE(control, nullptr);
 
@@ -143,45 +142,45 @@ TEST_F(ItemPicturesUi, BenchItemsShareThePopupAndItsPictureAndLinkCommands)
     dialogs_.QueueFile(other);
     dialogs_.QueueInput(std::string("Second"));
     Find("ChangeThisLink1")->trigger();
-    EXPECT_EQ(Bench().Item(row).Location, other);
-    EXPECT_EQ(Bench().Item(row).Caption, "Second");
+    EXPECT_EQ(BenchItems().Item(row).Location, other);
+    EXPECT_EQ(BenchItems().Item(row).Caption, "Second");
     EXPECT_EQ(control->KelvoLabel()->text(), "Second");
 
     // "Select a Preview Image" with a picture: the bench item shows it.
     const std::string tall = WriteJpeg("tall.jpeg", 50, 100, Qt::red);
     dialogs_.QueueFile(tall);
     Find("SelectaPreviewImage1")->trigger();
-    EXPECT_TRUE(Near(Bench().Pictures().Bitmap(row - 1).pixelColor(24, 24), Qt::red));
-    EXPECT_EQ(Bench().Pictures().Bitmap(row - 1).pixelColor(12, 24), QColor(255, 0, 255));
+    EXPECT_TRUE(Near(BenchItems().Pictures().Bitmap(row - 1).pixelColor(24, 24), Qt::red));
+    EXPECT_EQ(BenchItems().Pictures().Bitmap(row - 1).pixelColor(12, 24), QColor(255, 0, 255));
 
     // "Refresh Image" keeps the item's own picture.
     Find("RefreshImage1")->trigger();
-    EXPECT_TRUE(Near(Bench().Pictures().Bitmap(row - 1).pixelColor(24, 24), Qt::red));
+    EXPECT_TRUE(Near(BenchItems().Pictures().Bitmap(row - 1).pixelColor(24, 24), Qt::red));
 }
 
 TEST_F(ItemPicturesUi, RefreshRebuildsThePicturesOfPageAndBench)
 {
-    const int row = Put(Bench(), dkTile, "77", QPoint(10, 8));
-    const int id = Bench().Item(row).DeskId;
+    const int row = Put(BenchItems(), dkTile, "77", QPoint(10, 8));
+    const int id = BenchItems().Item(row).DeskId;
     fs::create_directories(Desk().DeskThumbnailsFolder);
     ASSERT_TRUE(Solid(40, 40, Qt::green).save(QString::fromStdString(OwnBitmap(id)), "BMP"));
     Form().SwitchView(ViewId::Desktop);
     Find("Refresh2")->trigger();
-    EXPECT_EQ(Bench().Pictures().Bitmap(row - 1).pixelColor(24, 24), QColor(Qt::green));
+    EXPECT_EQ(BenchItems().Pictures().Bitmap(row - 1).pixelColor(24, 24), QColor(Qt::green));
     EXPECT_FALSE(BenchView().Control(row)->Selected());
 }
 
 TEST_F(ItemPicturesUi, PressingBenchItemsSelectsThemAndAddsWithShift)
 {
-    const int a = Put(Bench(), dkNE, "1", QPoint(10, 8));
-    const int b = Put(Bench(), dkNE, "2", QPoint(70, 8));
+    const int a = Put(BenchItems(), dkNE, "1", QPoint(10, 8));
+    const int b = Put(BenchItems(), dkNE, "2", QPoint(70, 8));
     const int d = Put(Page(), dkNE, "3", QPoint(10, 10));
-    Press(Form().DesktopPage->ItemsView->Control(d), QPoint(20, 20));
-    ASSERT_TRUE(Form().DesktopPage->ItemsView->Control(d)->Selected());
+    Press(DesktopView().ItemsView->Control(d), QPoint(20, 20));
+    ASSERT_TRUE(DesktopView().ItemsView->Control(d)->Selected());
 
     Press(BenchView().Control(a), QPoint(20, 20));
     EXPECT_TRUE(BenchView().Control(a)->Selected());
-    EXPECT_FALSE(Form().DesktopPage->ItemsView->Control(d)->Selected());
+    EXPECT_FALSE(DesktopView().ItemsView->Control(d)->Selected());
     WaitPastDoubleClick();
     Press(BenchView().Control(b), QPoint(20, 20), Qt::LeftButton, Qt::ShiftModifier);
     EXPECT_EQ(BenchView().SelectedRows(), (std::vector<int>{a, b}));
@@ -193,8 +192,8 @@ TEST_F(ItemPicturesUi, PressingBenchItemsSelectsThemAndAddsWithShift)
 
 TEST_F(ItemPicturesUi, TheBenchRubberBandSelectsTheItemsStrictlyInside)
 {
-    const int inside = Put(Bench(), dkNE, "1", QPoint(30, 20));
-    const int touching = Put(Bench(), dkNE, "2", QPoint(100, 20));
+    const int inside = Put(BenchItems(), dkNE, "1", QPoint(30, 20));
+    const int touching = Put(BenchItems(), dkNE, "2", QPoint(100, 20));
     QWidget* benchMain = BenchView().BenchMain();
     benchMain->resize(400, 120);
     // Spanned from the bottom right to the top left.
@@ -227,18 +226,18 @@ TEST_F(ItemPicturesUi, ATileGridDroppedOnTheBenchBecomesAnItemThere)
     grid.SetCells(3, 1, "1");
     grid.SetCells(4, 1, "Plan");
     grid.SetRow(1);
-    Form().Drags->AddSource(&grid, {[&grid](QPoint) -> std::optional<TDrag> {
+    Drags().AddSource(&grid, {[&grid](QPoint) -> std::optional<TDrag> {
                                         TDrag drag;
                                         drag.Source = &grid;
                                         return drag;
                                     },
                                     {}});
-    Form().Drags->SetRunner(DragAlong({{BenchView().BenchMain(), QPoint(100, 60)}}));
-    ASSERT_TRUE(Form().Drags->BeginDrag(&grid));
-    Form().Drags->SetRunner(nullptr);
+    Drags().SetRunner(DragAlong({{BenchView().BenchMain(), QPoint(100, 60)}}));
+    ASSERT_TRUE(Drags().BeginDrag(&grid));
+    Drags().SetRunner(nullptr);
 
-    ASSERT_EQ(Bench().Count(), 1);
-    const TDeskItem& item = Bench().Item(1);
+    ASSERT_EQ(BenchItems().Count(), 1);
+    const TDeskItem& item = BenchItems().Item(1);
     EXPECT_EQ(item.Bounds, QRect(76, 36, 48, 48));
     EXPECT_EQ(item.Caption, "Plan");
     ASSERT_TRUE(Desk().Data().TileSearch.Locate("ID", item.LocationId()));
@@ -251,24 +250,24 @@ TEST_F(ItemPicturesUi, ATileGridDroppedOnTheBenchBecomesAnItemThere)
 
 TEST_F(ItemPicturesUi, ABenchItemIsDraggedWithItsDragObject)
 {
-    const int row = Put(Bench(), dkNE, "5", QPoint(10, 8), "Five");
-    Put(Bench(), dkNE, "6", QPoint(70, 8), "Six");
+    const int row = Put(BenchItems(), dkNE, "5", QPoint(10, 8), "Five");
+    Put(BenchItems(), dkNE, "6", QPoint(70, 8), "Six");
     std::optional<TDrag> seen;
     int frameAtStart = -1;
     bool animatingAtStart = true;
-    QObject::connect(Form().Drags, &TDragService::DragStarted, &Form(), [&](const TDrag& drag) {
+    QObject::connect(&Drags(), &TDragService::DragStarted, &Form(), [&](const TDrag& drag) {
         seen = drag;
-        frameAtStart = Form().AniWizard->Frame();
-        animatingAtStart = Form().AniWizard->Animate();
+        frameAtStart = Find<frame::TAnimation>("AniWizard")->Frame();
+        animatingAtStart = Find<frame::TAnimation>("AniWizard")->Animate();
     });
-    Form().AniWizard->Start(0, 10);
-    Form().Drags->SetRunner(DragAlong({{Form().DesktopPage->PanelGridBackground, QPoint(200, 100)}}, false));
+    Find<frame::TAnimation>("AniWizard")->Start(0, 10);
+    Drags().SetRunner(DragAlong({{DesktopView().PanelGridBackground, QPoint(200, 100)}}, false));
     TKelvoDeskImage* control = BenchView().Control(row);
     QTest::mousePress(control, Qt::LeftButton, Qt::NoModifier, QPoint(10, 12));
     QMouseEvent move(QEvent::MouseMove, QPointF(40, 40), control->mapToGlobal(QPointF(40, 40)), Qt::NoButton,
                      Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(control, &move);
-    Form().Drags->SetRunner(nullptr);
+    Drags().SetRunner(nullptr);
     ASSERT_TRUE(seen && seen->Object);
     EXPECT_EQ(seen->Object->SourceKind, TDragSourceKind::BenchItem);
     EXPECT_EQ(seen->Object->GridRow, row);
@@ -276,7 +275,7 @@ TEST_F(ItemPicturesUi, ABenchItemIsDraggedWithItsDragObject)
     EXPECT_EQ(seen->Object->ItemKind, dkNE);
     EXPECT_EQ(seen->Object->DragText, "Five");
     EXPECT_EQ(seen->Object->ImageWidth, 48);
-    EXPECT_FALSE(Form().Dispatcher->MultiBenchDrag);
+    EXPECT_FALSE(Dispatcher().MultiBenchDrag);
     EXPECT_EQ(frameAtStart, desktop::pictures::AniWizardDragFrame);
     EXPECT_FALSE(animatingAtStart);
     // The bench takes drag objects, but not a tile of type 23.
@@ -315,14 +314,14 @@ TEST_F(ItemPicturesUi, ADropWaitsASecondHoldingRequestsAndLaterDropsUntilAfterIt
             return;  // the later drop's wait, and the held request's tile creation
         heldDuringWait = Desk().Pauses.requestsHeld && Desk().Pauses.requestsHeld();
         platform::dde::DdeClientConv client;
-        ASSERT_TRUE(client.Connect(Form().KelvoServer->Service(), "KelvoServer")) << client.LastError();
+        ASSERT_TRUE(client.Connect(Form().IntakeServer().Service(), "KelvoServer")) << client.LastError();
         ASSERT_TRUE(client.ExecuteMacro("1\rMemo", true)) << client.LastError();
         // A second drop while the first waits.
         BenchView().BenchMainDragDrop(searchNE, QPoint(7, 7));
         // The request has reached the server and waits there.
         ASSERT_TRUE(kelvo::test::WaitUntil(
-            [this] { return Form().KelvoServer->Server().PendingTransactions() > 0; }, std::chrono::seconds(20)));
-        EXPECT_EQ(Bench().Count(), 0) << "a request was served inside the drop";
+            [this] { return Form().IntakeServer().Server().PendingTransactions() > 0; }, std::chrono::seconds(20)));
+        EXPECT_EQ(BenchItems().Count(), 0) << "a request was served inside the drop";
         EXPECT_TRUE(nePuts.empty());
     };
 
@@ -333,7 +332,7 @@ TEST_F(ItemPicturesUi, ADropWaitsASecondHoldingRequestsAndLaterDropsUntilAfterIt
     EXPECT_EQ(waits[1], 1000);
     EXPECT_TRUE(heldDuringWait);
     EXPECT_EQ(nePuts, (std::vector<QPoint>{QPoint(200, 30), QPoint(7, 7)}));
-    EXPECT_TRUE(kelvo::test::WaitUntil([this] { return Bench().Count() == 1; })) << "the held request was not served";
+    EXPECT_TRUE(kelvo::test::WaitUntil([this] { return BenchItems().Count() == 1; })) << "the held request was not served";
 }
 
 TEST_F(ItemPicturesUi, ClearTheBenchAsksAndKeepsTheTiles)
@@ -344,18 +343,18 @@ TEST_F(ItemPicturesUi, ClearTheBenchAsksAndKeepsTheTiles)
     NewTile made;
     CreateTileForFile(Desk(), file, ne, 0, 0, "Memo", made);
     ASSERT_TRUE(made.Created);
-    Put(Bench(), dkFile, file, QPoint(10, 8));
-    Put(Bench(), dkTile, std::to_string(made.TileId), QPoint(70, 8));
-    SaveBenchImages(Desk(), Bench());
+    Put(BenchItems(), dkFile, file, QPoint(10, 8));
+    Put(BenchItems(), dkTile, std::to_string(made.TileId), QPoint(70, 8));
+    SaveBenchImages(Desk(), BenchItems());
 
     dialogs_.QueueAnswer(Answer::Cancel);
     Find("CleartheBench1")->trigger();
     EXPECT_EQ(dialogs_.last(), "Press Yes to clear all objects from the Bench");
-    EXPECT_EQ(Bench().Count(), 2);
+    EXPECT_EQ(BenchItems().Count(), 2);
 
     dialogs_.QueueAnswer(Answer::Yes);
     Find("CleartheBench1")->trigger();
-    EXPECT_EQ(Bench().Count(), 0);
+    EXPECT_EQ(BenchItems().Count(), 0);
     EXPECT_EQ(BenchView().Control(1), nullptr);
     EXPECT_FALSE(fs::exists(file));
     EXPECT_TRUE(Desk().Data().TileSearch.Locate("ID", made.TileId));
@@ -367,7 +366,7 @@ TEST_F(ItemPicturesUi, ClearTheBenchAsksAndKeepsTheTiles)
 
 TEST_F(ItemPicturesUi, TheDragInPanelFollowsTheBenchsHeightAndTheHintsItsEdges)
 {
-    QWidget* bench = Form().PanelBench;
+    QWidget* bench = Find<frame::TBenchPanel>("PanelBench");
     bench->resize(bench->width(), 150);
     EXPECT_EQ(Form().findChild<QWidget*>("PanelFiletoTile")->height(), 144);
     // The hints sit at the middle of the right edge and of the bottom edge.
@@ -383,9 +382,9 @@ TEST_F(ItemPicturesUi, ThePopupsCommandsActOnTheBenchItemsWhenOpenedForOne)
     const std::string file = Desk().BenchFolder + "memo.txt";
     kelvo::test::WriteFile(file, "x");
     const int desktopItem = Put(Page(), dkNE, "3", QPoint(10, 10));
-    Press(Form().DesktopPage->ItemsView->Control(desktopItem), QPoint(20, 20));
-    const int first = Put(Bench(), dkNE, "1", QPoint(10, 8), "First");
-    const int memo = Put(Bench(), dkFile, file, QPoint(70, 8), "Memo");
+    Press(DesktopView().ItemsView->Control(desktopItem), QPoint(20, 20));
+    const int first = Put(BenchItems(), dkNE, "1", QPoint(10, 8), "First");
+    const int memo = Put(BenchItems(), dkFile, file, QPoint(70, 8), "Memo");
 
     // Pressing a bench item's label selects its row.
     QTest::mousePress(BenchView().Control(first)->KelvoLabel(), Qt::LeftButton);
@@ -396,12 +395,12 @@ TEST_F(ItemPicturesUi, ThePopupsCommandsActOnTheBenchItemsWhenOpenedForOne)
     EXPECT_TRUE(Find("FindTarget1")->isVisible());
     dialogs_.QueueInput(std::string("Renamed memo"));
     Find("Rename1")->trigger();
-    EXPECT_EQ(Bench().Item(memo).Caption, "Renamed memo");
+    EXPECT_EQ(BenchItems().Item(memo).Caption, "Renamed memo");
     EXPECT_EQ(Page().Item(desktopItem).Caption, "Item");
 
     Find("Delete1")->trigger();
-    EXPECT_EQ(Bench().Count(), 1);
-    EXPECT_EQ(Bench().Item(1).Caption, "First");
+    EXPECT_EQ(BenchItems().Count(), 1);
+    EXPECT_EQ(BenchItems().Item(1).Caption, "First");
     EXPECT_FALSE(fs::exists(file));
     EXPECT_EQ(Page().Count(), 1);
 
@@ -446,11 +445,11 @@ namespace {
 TEST_F(ItemPicturesUi, AnNEOfTheSearchWindowDroppedOnTheBenchIsPutThereAfterThePause)
 {
     const int ne = AddNERow(Desk().Data(), "Found NE", 1, 0);
-    Form().Dispatcher->SearchCurrentNE = [ne] { return ne; };
+    Dispatcher().SearchCurrentNE = [ne] { return ne; };
     std::vector<int> waits;
     Desk().Pauses.wait = [&waits, this](int ms) {
         waits.push_back(ms);
-        EXPECT_EQ(Bench().Count(), 0) << "the NE came before the pause ended";
+        EXPECT_EQ(BenchItems().Count(), 0) << "the NE came before the pause ended";
     };
     TDrag drag;
     TTextDragObject object;
@@ -460,10 +459,10 @@ TEST_F(ItemPicturesUi, AnNEOfTheSearchWindowDroppedOnTheBenchIsPutThereAfterTheP
     ASSERT_TRUE(BenchView().BenchMainDragOver(drag));
     BenchView().BenchMainDragDrop(drag, QPoint(200, 30));
     EXPECT_EQ(waits, (std::vector<int>{1000}));
-    ASSERT_EQ(Bench().Count(), 1);
-    EXPECT_EQ(Bench().Item(1).Kind, dkNE);
-    EXPECT_EQ(Bench().Item(1).Location, std::to_string(ne));
-    EXPECT_EQ(Bench().Item(1).Bounds.topLeft(), QPoint(184, 14));
+    ASSERT_EQ(BenchItems().Count(), 1);
+    EXPECT_EQ(BenchItems().Item(1).Kind, dkNE);
+    EXPECT_EQ(BenchItems().Item(1).Location, std::to_string(ne));
+    EXPECT_EQ(BenchItems().Item(1).Bounds.topLeft(), QPoint(184, 14));
 }
 
 }  // namespace

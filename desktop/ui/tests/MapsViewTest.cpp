@@ -92,7 +92,7 @@ long PeakMemoryMiB()
 
 class MapsView : public FrameTest {
 protected:
-    views::TMapsPage& Page() { return *Form().MapsPage; }
+    views::TMapsPage& Page() { return Maps(); }
     TStringGrid* Grid() { return Page().MapsinSystemGrid; }
     std::string Backups() { return (Folder() / "Backups").string(); }
     std::string WriteMap(const std::string& name, int boxes, bool picture = false, QDate date = {})
@@ -176,7 +176,7 @@ TEST_F(MapsView, TheListShowsHeaderWebRowAndTheMapsWithTheirDatesOnceARun)
     EXPECT_EQ(Page().MapCad->Tag(), 0);
 
     ShowMaps();
-    EXPECT_EQ(Form()._Notebook->currentWidget(), &Page());
+    EXPECT_EQ(Find<QStackedWidget>("_Notebook")->currentWidget(), &Page());
     EXPECT_TRUE(Page().MenuMaps->isVisible());
     ASSERT_EQ(Grid()->RowCount(), 4);
     EXPECT_EQ(Grid()->Cells(0, 0), "Map");
@@ -260,7 +260,7 @@ TEST_F(MapsView, AMapTileOpensItsMapWithItsRowCurrentAndNeverTheWebSite)
     const int unlisted = AddMapTile((Folder() / "Elsewhere").string(), "Own.kelvopmap");
 
     DoubleClickTileRow(MapsNE(), listed);
-    EXPECT_EQ(Form()._Notebook->currentWidget(), &Page());
+    EXPECT_EQ(Find<QStackedWidget>("_Notebook")->currentWidget(), &Page());
     EXPECT_EQ(Grid()->Row(), 3);
     EXPECT_EQ(Page().MapCad->ShapeCount(), 2);
     EXPECT_DOUBLE_EQ(Page().MapCad->Zoom(), 1.0);
@@ -268,7 +268,7 @@ TEST_F(MapsView, AMapTileOpensItsMapWithItsRowCurrentAndNeverTheWebSite)
     // A map that the list does not hold: shown, with the web row current,
     // and the web site is not opened for it.
     DoubleClickTileRow(MapsNE(), unlisted);
-    EXPECT_EQ(Form()._Notebook->currentWidget(), &Page());
+    EXPECT_EQ(Find<QStackedWidget>("_Notebook")->currentWidget(), &Page());
     EXPECT_EQ(Page().MapCad->ShapeCount(), 4);
     EXPECT_EQ(Grid()->Row(), 1);
     EXPECT_TRUE(starter_.documents().empty());
@@ -301,14 +301,14 @@ TEST_F(MapsView, AMapThatCannotBeOpenedIsNamedAndTheMapShownStays)
         EXPECT_EQ(dialogs_.texts(),
                   std::vector<std::string>{"Unable to open the map:\r" + Backups() + "/" + name + ".kelvopmap"});
         EXPECT_EQ(Page().MapCad->ShapeCount(), 2);
-        EXPECT_EQ(Form()._Notebook->currentWidget(), &Page());
+        EXPECT_EQ(Find<QStackedWidget>("_Notebook")->currentWidget(), &Page());
     }
     // A missing file from a tile: the message, and the view switch does not happen.
     dialogs_.clear();
     DoubleClickTileRow(MapsNE(), AddMapTile(Backups(), "Gone.kelvopmap"));
     ASSERT_EQ(dialogs_.texts().size(), 1u);
     EXPECT_EQ(dialogs_.texts()[0].rfind("Unable to open the map:\r", 0), 0u);
-    EXPECT_NE(Form()._Notebook->currentWidget(), &Page());
+    EXPECT_NE(Find<QStackedWidget>("_Notebook")->currentWidget(), &Page());
 }
 
 TEST_F(MapsView, ZoomButtonsHalveAndDoubleWithinTheSurfacesBounds)

@@ -461,7 +461,7 @@ TEST_F(MainWindowMediaTest, ChosenVideoFrameBecomesTheThumbnailOfTheSpillLinesTi
     const int tile = tiles.FieldByName("ID").AsInteger();
 
     Form().SwitchView(ViewId::Spill);
-    views::TSpillPage& spill = *Form().SpillPage;
+    views::TSpillPage& spill = Spill();
     TStringGrid* list = spill.Lines[1].FileList;
     list->SetRowCount(2);
     list->SetCells(0, 1, QString::number(tile));
@@ -522,13 +522,13 @@ TEST_F(MainWindowMediaTest, ScrapSheetTileOpensAndItsPictureOpensAClip)
     const int sheet = addTile("sheet.bml", ftScrapSheet);
 
     DoubleClickTileRow(ne, sheet);
-    TScrapSheetViewer& viewer = *Form().ScrapSheetViewer;
+    TScrapSheetViewer& viewer = *Form().findChild<TScrapSheetViewer*>();
     ASSERT_TRUE(viewer.isVisible());
     EXPECT_EQ(viewer.TempList->Count(), 2);
     QTest::mouseDClick(viewer.ScrapImages->viewport(), Qt::LeftButton, {},
                        viewer.ScrapImages->CellRect(0, 0).center());
 
-    TOurViewer& player = *Form().OurViewer;
+    TOurViewer& player = *Form().findChild<TOurViewer*>();
     ASSERT_TRUE(player.isVisible());
     EXPECT_EQ(player.FileName(), folder + "clip.avi");
     EXPECT_DOUBLE_EQ(player.StartTime(), 1.5);

@@ -65,8 +65,7 @@ protected:
         FrameTest::TearDown();
     }
 
-    views::TSpillPage& Spill() { return *Form().SpillPage; }
-    TDeskItemModel& Items() { return *Form().DesktopPage->GridData; }
+    TDeskItemModel& Items() { return *DesktopView().GridData; }
     std::string Thumbnail(int tileId) { return Desk().ThumbnailsFolder + std::to_string(tileId) + ".jpg"; }
     std::string Own(int deskId) { return Desk().DeskThumbnailsFolder + "D" + std::to_string(deskId) + ".bmp"; }
 
@@ -98,7 +97,7 @@ protected:
         QTest::mouseRelease(grid->viewport(), Qt::LeftButton, {}, at);
         QContextMenuEvent menu(QContextMenuEvent::Mouse, at, grid->viewport()->mapToGlobal(at));
         QApplication::sendEvent(grid->viewport(), &menu);
-        QMenu* popup = Form().TileCommands->PopupTileGrid;
+        QMenu* popup = TileCommands().PopupTileGrid;
         EXPECT_TRUE(popup->isVisible());
         return popup;
     }
@@ -279,11 +278,11 @@ protected:
     // Opens the item's popup with a right press and then its "Change Preview Image".
     void OpenPictureMenu(int row)
     {
-        TKelvoDeskImage* control = Form().DesktopPage->ItemsView->Control(row);
+        TKelvoDeskImage* control = DesktopView().ItemsView->Control(row);
         QTest::mousePress(control, Qt::RightButton, {}, QPoint(20, 20));
         QTest::mouseRelease(control, Qt::RightButton, {}, QPoint(20, 20));
-        Form().DesktopPage->ItemsView->TimerDblClick->stop();
-        OpenSubmenu(Form().DesktopPage->MapFilePopup, ItemPictures()->RemovetheThumbnailpreview1);
+        DesktopView().ItemsView->TimerDblClick->stop();
+        OpenSubmenu(DesktopView().MapFilePopup, ItemPictures()->RemovetheThumbnailpreview1);
     }
 };
 
@@ -314,7 +313,7 @@ TEST_F(DeskItemPreview, TheClipboardPictureBecomesTheItemsPictureAndClearingGive
     EXPECT_TRUE(dialogShown_);
     EXPECT_EQ(QImage(QString::fromStdString(Own(id))).size(), QSize(1040, 1040));
     EXPECT_TRUE(Near(Items().Pictures().Bitmap(row - 1).pixelColor(24, 24), Qt::blue));
-    EXPECT_TRUE(Form().DesktopPage->ItemsView->Control(row)->Selected());
+    EXPECT_TRUE(DesktopView().ItemsView->Control(row)->Selected());
 
     OpenPictureMenu(row);
     QTest::mouseClick(commands->RemovetheThumbnailpreview1, Qt::LeftButton, {},
@@ -329,7 +328,7 @@ TEST_F(DeskItemPreview, AMarkedPartBecomesTheBenchItemsPicture)
 {
     const std::string target = (Folder() / "bench.txt").string();
     kelvo::test::WriteFile(target, "b");
-    TDeskItemModel& bench = *Form().BenchItems;
+    TDeskItemModel& bench = BenchItems();
     TDeskItem item;
     item.Kind = dkFile;
     item.Location = target;
@@ -341,11 +340,11 @@ TEST_F(DeskItemPreview, AMarkedPartBecomesTheBenchItemsPicture)
     QPainter(&picture).fillRect(100, 100, 80, 40, Qt::red);
     QGuiApplication::clipboard()->setImage(picture);
 
-    TKelvoDeskImage* control = Form().BenchView->Control(row);
+    TKelvoDeskImage* control = Bench().Control(row);
     QTest::mousePress(control, Qt::RightButton, {}, QPoint(20, 20));
     QTest::mouseRelease(control, Qt::RightButton, {}, QPoint(20, 20));
-    ASSERT_EQ(Form().DesktopPage->MapFilePopup->property("Tag").toInt(), 2);
-    OpenSubmenu(Form().DesktopPage->MapFilePopup, ItemPictures()->RemovetheThumbnailpreview1);
+    ASSERT_EQ(DesktopView().MapFilePopup->property("Tag").toInt(), 2);
+    OpenSubmenu(DesktopView().MapFilePopup, ItemPictures()->RemovetheThumbnailpreview1);
     ChooseClipboardItem(ItemPictures()->NoImageAvailable2, QRect(100, 100, 80, 40));
     EXPECT_EQ(QImage(QString::fromStdString(Own(id))).size(), QSize(80, 40));
     EXPECT_TRUE(Near(bench.Pictures().Bitmap(row - 1).pixelColor(24, 24), Qt::red));

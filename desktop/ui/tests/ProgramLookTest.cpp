@@ -73,21 +73,21 @@ TEST_F(DarkDesktop, TextsOnTheProgramsOwnColoursStayReadable)
     EXPECT_EQ(QApplication::style()->name().toLower(), "fusion");
 
     Form().resize(1200, 700);
-    Form().StatusBar1Version->setText("Desktop 2.0.38");
+    Find<QLabel>("StatusBar1Version")->setText("Desktop 2.0.38");
     QApplication::processEvents();
-    EXPECT_GT(DarkPixels(Form(), Form().StatusBar1Version), 20) << "status bar";
-    for (QToolButton* button : {Form().DesktopPage->DrawaSquare, Form().DesktopPage->DrawaCircle}) {
+    EXPECT_GT(DarkPixels(Form(), Find<QLabel>("StatusBar1Version")), 20) << "status bar";
+    for (QToolButton* button : {DesktopView().DrawaSquare, DesktopView().DrawaCircle}) {
         SCOPED_TRACE(button->text().toStdString());
         EXPECT_GT(DarkPixels(Form(), button), 20);
     }
 
     Form().SwitchView(9);
     QApplication::processEvents();
-    const auto found = Form().CabTree->findItems("My Bench", Qt::MatchExactly | Qt::MatchRecursive);
+    const auto found = Cabinets().CabTree->findItems("My Bench", Qt::MatchExactly | Qt::MatchRecursive);
     ASSERT_EQ(found.size(), 1);
-    Form().CabTree->setCurrentItem(nullptr);
-    Form().CabTree->clearSelection();
-    const QRect item = Form().CabTree->visualItemRect(found[0]);
+    Cabinets().CabTree->setCurrentItem(nullptr);
+    Cabinets().CabTree->clearSelection();
+    const QRect item = Cabinets().CabTree->visualItemRect(found[0]);
     ASSERT_FALSE(item.isEmpty());
-    EXPECT_GT(DarkPixels(Form(), Form().CabTree->viewport(), item), 20) << "My Bench";
+    EXPECT_GT(DarkPixels(Form(), Cabinets().CabTree->viewport(), item), 20) << "My Bench";
 }

@@ -104,7 +104,9 @@ TEST(Program, FirstRunWritesTutorialsStartsTheInstallerAndSavesAtClose)
 
     // The installer runs in the start folder's "Programs" folder, and FirstRun becomes "false".
     const fs::path ran = kelvo.StartFolder() / "Programs" / "installer-ran";
-    ASSERT_TRUE(kelvo::test::WaitUntil([&] { return fs::exists(ran); }, std::chrono::seconds(30)));
+    // The installer makes its file before it writes the folder into it: the test waits for the line.
+    ASSERT_TRUE(kelvo::test::WaitUntil([&] { return fs::exists(ran) && !ReadFile(ran).empty(); },
+                                       std::chrono::seconds(30)));
     EXPECT_EQ(ReadFile(kelvo.StartFolder() / "Programs" / "installer-ran"),
               (kelvo.StartFolder() / "Programs").string() + "\n");
     // The program records the first run once the installer has started, which may be after the installer's file.

@@ -68,11 +68,8 @@ protected:
         other_.SetPrivateDir((Folder() / "other-private").string());
     }
 
-    views::TCabinetPage& Cabinets() { return *Form().CabinetsPage; }
-    views::TSpillPage& Spill() { return *Form().SpillPage; }
-    TDeskItemModel& Bench() { return *Form().BenchItems; }
-    TDeskItemModel& PageItems() { return *Form().DesktopPage->GridData; }
-    TDeskLineModel& PageLines() { return *Form().DesktopPage->GridConnLines; }
+    TDeskItemModel& PageItems() { return *DesktopView().GridData; }
+    TDeskLineModel& PageLines() { return *DesktopView().GridConnLines; }
 
     int AddNE(const std::string& name) { return AddNERow(Desk().Data(), name, 1, cabinet_); }
     int AddTile(int ne, const std::string& alias)
@@ -207,10 +204,10 @@ TEST_F(RefreshAfterChanges, ARenamedTileTakesItsNameInEveryViewAndARetiredTileLe
     ShowInCabinetList(plans);
     FillTileGrid(Desk(), plans, 2);  // the spill tile list of line 2
     ASSERT_EQ(Spill().CurrentSpillLine, 2);
-    const int benchRow = Put(Bench(), dkTile, plan, 0, "Plan.doc");
+    const int benchRow = Put(BenchItems(), dkTile, plan, 0, "Plan.doc");
     Put(PageItems(), dkTile, plan, 10, "Plan.doc");
     Put(PageItems(), dkTile, old, 80, "Old.doc");
-    const int benchDeskId = Bench().Item(benchRow).DeskId;
+    const int benchDeskId = BenchItems().Item(benchRow).DeskId;
     const int pageDeskId = PageItems().Item(1).DeskId;
     const int oldDeskId = PageItems().Item(2).DeskId;
 
@@ -218,7 +215,7 @@ TEST_F(RefreshAfterChanges, ARenamedTileTakesItsNameInEveryViewAndARetiredTileLe
     OtherRetiresTile(old);
     // Nothing changes before the activation.
     Form().DefaultHandler(Desk().ChangeNotifyMessage, static_cast<std::intptr_t>(Form().Handle()) + 1, ChangeTile);
-    EXPECT_EQ(Bench().Item(benchRow).Caption, "Plan.doc");
+    EXPECT_EQ(BenchItems().Item(benchRow).Caption, "Plan.doc");
     ClearActivityLog(Desk());
     Form().KelvoActivate();
     EXPECT_EQ(Logged("Refreshing Tiles"), 1);
@@ -230,13 +227,13 @@ TEST_F(RefreshAfterChanges, ARenamedTileTakesItsNameInEveryViewAndARetiredTileLe
     EXPECT_EQ(Spill().Lines[1].FileList->Cells(4, 1), "The Plan");
     EXPECT_EQ(Spill().Lines[3].FileList->Cells(4, 1), "Notes.txt");
     // The bench and desktop items, on screen and stored.
-    EXPECT_EQ(Bench().Item(benchRow).Caption, "The Plan");
-    EXPECT_EQ(Label(Form().BenchView, benchRow), "The Plan");
+    EXPECT_EQ(BenchItems().Item(benchRow).Caption, "The Plan");
+    EXPECT_EQ(Label(&Bench(), benchRow), "The Plan");
     EXPECT_EQ(StoredAlias(benchDeskId), "The Plan");
     ASSERT_EQ(PageItems().Count(), 1);
     EXPECT_EQ(PageItems().Item(1).Caption, "The Plan");
     EXPECT_EQ(StoredAlias(pageDeskId), "The Plan");
-    EXPECT_EQ(Label(Form().DesktopPage->ItemsView, 1), "The Plan");
+    EXPECT_EQ(Label(DesktopView().ItemsView, 1), "The Plan");
     // The retired tile's item is gone; its shared row stays as the other copy left it.
     EXPECT_EQ(StoredAlias(oldDeskId), "(gone)");
     auto tiles = OtherTable("Address_File_Association");
@@ -258,11 +255,11 @@ TEST_F(RefreshAfterChanges, AnItemOfATileWithoutAliasKeepsTheTileFileName)
     const int ne = AddNE("Files");
     const int tile = AddTile(ne, "Report.doc");
     OtherSets("Address_File_Association", tile, "Alias", "");
-    const int row = Put(Bench(), dkTile, tile, 0, "Report.doc");
+    const int row = Put(BenchItems(), dkTile, tile, 0, "Report.doc");
     OtherSets("Address_File_Association", tile, "file_long_name", "Report 2.doc");
     NoteAndActivate(ChangeTile);
-    EXPECT_EQ(Bench().Item(row).Caption, "Report 2.doc");
-    EXPECT_EQ(StoredAlias(Bench().Item(row).DeskId), "Report 2.doc");
+    EXPECT_EQ(BenchItems().Item(row).Caption, "Report 2.doc");
+    EXPECT_EQ(StoredAlias(BenchItems().Item(row).DeskId), "Report 2.doc");
 }
 
 // The trees the tile lists were filled from are kept as their indexes: the
@@ -333,7 +330,7 @@ TEST_F(RefreshAfterChanges, ADeletedNELeavesItsLineAndItemsARenamedNETakesItsNam
     ShowSpillLines({kept, 0, doomed, 0, 0});
     FillTileGrid(Desk(), doomed, 3);
     ShowInCabinetList(doomed);
-    const int benchRow = Put(Bench(), dkNE, kept, 0, "Kept");
+    const int benchRow = Put(BenchItems(), dkNE, kept, 0, "Kept");
     Put(PageItems(), dkNE, doomed, 10, "Doomed");
     Put(PageItems(), dkNE, doomed, 60, "Doomed");
     Put(PageItems(), dkNE, kept, 200, "Kept");
@@ -366,9 +363,9 @@ TEST_F(RefreshAfterChanges, ADeletedNELeavesItsLineAndItemsARenamedNETakesItsNam
     EXPECT_EQ(TilesOf(doomed), 2);
     // The renamed NE: its line title, its bench item, stored too.
     EXPECT_EQ(Text(Spill().Lines[0].Title), "Kept and renamed");
-    EXPECT_EQ(Bench().Item(benchRow).Caption, "Kept and renamed");
-    EXPECT_EQ(StoredAlias(Bench().Item(benchRow).DeskId), "Kept and renamed");
-    EXPECT_EQ(Label(Form().BenchView, benchRow), "Kept and renamed");
+    EXPECT_EQ(BenchItems().Item(benchRow).Caption, "Kept and renamed");
+    EXPECT_EQ(StoredAlias(BenchItems().Item(benchRow).DeskId), "Kept and renamed");
+    EXPECT_EQ(Label(&Bench(), benchRow), "Kept and renamed");
 }
 
 // The titles of a deleted NE keep their text and NE; their grids are filled
@@ -421,7 +418,7 @@ TEST_F(RefreshAfterChanges, ATileRenamedFromTheTileListTakesItsNameInEveryView)
     ShowSpillLines({0, plans, 0, 0, 0});
     FillTileGrid(Desk(), plans, 2);
     ShowInCabinetList(plans);
-    const int benchRow = Put(Bench(), dkTile, plan, 0, "Plan.doc");
+    const int benchRow = Put(BenchItems(), dkTile, plan, 0, "Plan.doc");
     Form().SwitchView(ViewId::Cabinets);
 
     TStringGrid& grid = *Cabinets().CabGridTiles;
@@ -433,14 +430,14 @@ TEST_F(RefreshAfterChanges, ATileRenamedFromTheTileListTakesItsNameInEveryView)
                         Qt::NoModifier);
     QApplication::sendEvent(grid.viewport(), &release);
     dialogs_.QueueInput(std::string("The Plan"));
-    Form().TileCommands->PopupTileGrid->findChild<QAction*>("RenamethisTile")->trigger();
+    TileCommands().PopupTileGrid->findChild<QAction*>("RenamethisTile")->trigger();
 
     EXPECT_EQ(Cabinets().CabGridTiles->Cells(4, 1), "The Plan");
     EXPECT_EQ(Spill().SpillGridTiles->Cells(4, 1), "The Plan");
     EXPECT_EQ(Spill().Lines[1].FileList->Cells(4, 1), "The Plan");
-    EXPECT_EQ(Bench().Item(benchRow).Caption, "The Plan");
-    EXPECT_EQ(Label(Form().BenchView, benchRow), "The Plan");
-    EXPECT_EQ(StoredAlias(Bench().Item(benchRow).DeskId), "The Plan");
+    EXPECT_EQ(BenchItems().Item(benchRow).Caption, "The Plan");
+    EXPECT_EQ(Label(&Bench(), benchRow), "The Plan");
+    EXPECT_EQ(StoredAlias(BenchItems().Item(benchRow).DeskId), "The Plan");
 }
 
 // --- One road for a change of this copy and of another copy ---
@@ -499,7 +496,7 @@ protected:
                             Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(grid.viewport(), &release);
         dialogs_.QueueFiles(std::vector<std::string>{file});
-        Form().TileCommands->PopupTileGrid->findChild<QAction*>("CreatenewTile")->trigger();
+        TileCommands().PopupTileGrid->findChild<QAction*>("CreatenewTile")->trigger();
     }
     // The other copy adds a tile like another one, with a name and an id of its own.
     void OtherAddsTileLike(int like, const std::string& name)
@@ -535,8 +532,8 @@ protected:
     // The caption of the bench's NE item of the NE; "(gone)" without one.
     std::string BenchCaption(int ne)
     {
-        const int row = Bench().FindRow(dkNE, std::to_string(ne));
-        return row > 0 ? Bench().Item(row).Caption : "(gone)";
+        const int row = BenchItems().FindRow(dkNE, std::to_string(ne));
+        return row > 0 ? BenchItems().Item(row).Caption : "(gone)";
     }
 };
 
@@ -558,7 +555,7 @@ TEST_P(ChangesReachEveryView, InEveryViewAndStoredAndAfterARestart)
     FillTileGrid(Desk(), topic, 2);
     ShowInCabinetList(topic);
     ASSERT_EQ(NodeText(kFirstConfigTree, topic), "Topic");
-    const int benchDeskId = Bench().Item(Put(Bench(), dkNE, topic, 0, "Topic")).DeskId;
+    const int benchDeskId = BenchItems().Item(Put(BenchItems(), dkNE, topic, 0, "Topic")).DeskId;
     const int pageDeskId = PageItems().Item(Put(PageItems(), dkNE, topic, 10, "Topic")).DeskId;
     Form().SwitchView(ViewId::Cabinets);
 
@@ -628,9 +625,9 @@ TEST_P(ChangesReachEveryView, InEveryViewAndStoredAndAfterARestart)
     EXPECT_EQ(StoredAlias(benchDeskId), itemsGone ? "(gone)" : name);
     EXPECT_EQ(StoredAlias(pageDeskId), itemsGone ? "(gone)" : name);
     if (!itemsGone) {
-        EXPECT_EQ(Label(Form().BenchView, Bench().FindRow(dkNE, std::to_string(topic))), name);
+        EXPECT_EQ(Label(&Bench(), BenchItems().FindRow(dkNE, std::to_string(topic))), name);
         EXPECT_EQ(PageItems().Item(1).Caption, name);
-        EXPECT_EQ(Label(Form().DesktopPage->ItemsView, 1), name);
+        EXPECT_EQ(Label(DesktopView().ItemsView, 1), name);
     }
 
     // After a restart the bench shows what was stored, and the tile list the NE's tiles.

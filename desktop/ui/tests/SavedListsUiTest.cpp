@@ -49,9 +49,7 @@ protected:
     }
 
     int AddNE(const std::string& name) { return AddNERow(Desk().Data(), name, 1, cabinet); }
-    views::TSpillPage& Spill() { return *Form().SpillPage; }
-    views::TCabinetPage& Cabinets() { return *Form().CabinetsPage; }
-    wizards::TManageLists& Manager() { return *Form().ManageLists; }
+    wizards::TManageLists& Manager() { return Views().ManageLists(); }
 
     // The spill view shown with these NEs on lines 1..5.
     void ShowLines(const std::array<int, 5>& nes)
@@ -86,7 +84,7 @@ protected:
     {
         bool shown = false;
         WhenModal([&](QWidget* dialog) {
-            shown = dialog == Form().ManageLists;
+            shown = dialog == &Views().ManageLists();
             steps(Manager());
             QTest::mouseClick(accept ? Manager().AcceptButton : Manager().CancelButton, Qt::LeftButton);
         });
@@ -142,10 +140,10 @@ TEST_F(SavedListsUi, SpillConfigurationsAreSavedUnderANameAndListedInBothMenus)
     const int s1 = saved[0].Id;
     EXPECT_EQ(Desk().SettingVars.CurrentSpillConfig, s1);
     EXPECT_EQ(SpillRows(s1), (std::vector<std::pair<int, int>>{{1, ne10}, {3, ne20}}));
-    EXPECT_EQ(Captions(Form().Spills1, 3), std::vector<std::string>{"S1"});
-    EXPECT_EQ(Captions(Form().Spills2), std::vector<std::string>{"S1"});
-    EXPECT_EQ(Form().Spills2->actions()[0]->data().toInt(), s1);
-    EXPECT_TRUE(Form().ManagemySpills1->isEnabled());
+    EXPECT_EQ(Captions(Find<QMenu>("Spills1"), 3), std::vector<std::string>{"S1"});
+    EXPECT_EQ(Captions(Find<QMenu>("Spills2")), std::vector<std::string>{"S1"});
+    EXPECT_EQ(Find<QMenu>("Spills2")->actions()[0]->data().toInt(), s1);
+    EXPECT_TRUE(Find("ManagemySpills1")->isEnabled());
 
     // The view's button saves by the same name, which the dialog offers: the
     // tile stays and only the line now shown is kept.
@@ -155,16 +153,16 @@ TEST_F(SavedListsUi, SpillConfigurationsAreSavedUnderANameAndListedInBothMenus)
     EXPECT_EQ(SaveAs([&] { QTest::mouseClick(Spill().SaveSpill, Qt::LeftButton); }, "S1"), "S1");
     EXPECT_EQ(ManagedListEntries(Desk(), lkSpillConfigurations).size(), 1u);
     EXPECT_EQ(SpillRows(s1), (std::vector<std::pair<int, int>>{{2, ne20}}));
-    EXPECT_EQ(Captions(Form().Spills2), std::vector<std::string>{"S1"});
+    EXPECT_EQ(Captions(Find<QMenu>("Spills2")), std::vector<std::string>{"S1"});
 
     // A second configuration heads the saved items.
     Spill().FillSpillLine(ne10, 5, false);
     SaveAs([&] { Find("SaveThisSpill1")->trigger(); }, "S2");
-    EXPECT_EQ(Captions(Form().Spills1, 3), (std::vector<std::string>{"S2", "S1"}));
-    EXPECT_EQ(Captions(Form().Spills2), (std::vector<std::string>{"S2", "S1"}));
+    EXPECT_EQ(Captions(Find<QMenu>("Spills1"), 3), (std::vector<std::string>{"S2", "S1"}));
+    EXPECT_EQ(Captions(Find<QMenu>("Spills2")), (std::vector<std::string>{"S2", "S1"}));
 
     // Choosing "S1" in the menu loads its lines.
-    Form().Spills2->actions()[1]->trigger();
+    Find<QMenu>("Spills2")->actions()[1]->trigger();
     EXPECT_EQ(Desk().SettingVars.CurrentSpillConfig, s1);
     EXPECT_EQ(Spill().SpillLineNE(2), ne20);
     EXPECT_EQ(Spill().SpillLineNE(5), 0);
@@ -181,7 +179,7 @@ TEST_F(SavedListsUi, ManagingSpillConfigurationsRenamesAndDeletesThem)
 
     // Cancel changes nothing, whatever was done in the list.
     Manage(
-        Form().ManagemySpills1,
+        Find("ManagemySpills1"),
         [&](wizards::TManageLists& m) {
             EXPECT_EQ(m.windowTitle(), "Manage my Spills");
             EXPECT_EQ(m.ListGrid->Cells(1, 0), "  Spill Configuration");
@@ -195,7 +193,7 @@ TEST_F(SavedListsUi, ManagingSpillConfigurationsRenamesAndDeletesThem)
 
     // Renaming one to the other's name is refused; a new name takes; the other is deleted.
     Manage(
-        Form().ManagemySpills1,
+        Find("ManagemySpills1"),
         [&](wizards::TManageLists& m) {
             ASSERT_EQ(Names(), (std::vector<std::string>{"S1", "S2"}));
             dialogs_.clear();
@@ -213,22 +211,22 @@ TEST_F(SavedListsUi, ManagingSpillConfigurationsRenamesAndDeletesThem)
     EXPECT_EQ(Desk().Data().TileSearch.FieldByName("file_long_name").AsString(), "S1");
     EXPECT_FALSE(Desk().Data().TileSearch.Locate("ID", saved[1].Id));
     EXPECT_TRUE(SpillRows(saved[1].Id).empty());
-    EXPECT_EQ(Captions(Form().Spills1, 3), std::vector<std::string>{"Morning"});
-    EXPECT_EQ(Captions(Form().Spills2), std::vector<std::string>{"Morning"});
+    EXPECT_EQ(Captions(Find<QMenu>("Spills1"), 3), std::vector<std::string>{"Morning"});
+    EXPECT_EQ(Captions(Find<QMenu>("Spills2")), std::vector<std::string>{"Morning"});
     // S2 was current: none is now, and the lines shown stay.
     EXPECT_EQ(Desk().SettingVars.CurrentSpillConfig, 0);
     EXPECT_EQ(Spill().SpillLineNE(1), ne);
 
     // The last one deleted: the list ends with "none found", and Accept deletes it.
     Manage(
-        Form().ManagemySpills1,
+        Find("ManagemySpills1"),
         [&](wizards::TManageLists& m) {
             QTest::mouseClick(m.DeleteButton, Qt::LeftButton);
             EXPECT_EQ(Names(), std::vector<std::string>{"none found"});
         },
         true);
     EXPECT_TRUE(ManagedListEntries(Desk(), lkSpillConfigurations).empty());
-    EXPECT_TRUE(Captions(Form().Spills2).empty());
+    EXPECT_TRUE(Captions(Find<QMenu>("Spills2")).empty());
 }
 
 TEST_F(SavedListsUi, CabinetConfigurationsAreSavedManagedAndRememberedAtClose)
@@ -251,9 +249,9 @@ TEST_F(SavedListsUi, CabinetConfigurationsAreSavedManagedAndRememberedAtClose)
     EXPECT_EQ(configs.FieldByName("Box23").AsInteger(), beta);
     EXPECT_EQ(configs.FieldByName("Box12").AsInteger(), 0);
     EXPECT_EQ(Cabinets().Current_CConfig->text(), "Current Cabinet Configuration: Office");
-    EXPECT_EQ(Captions(Form().Configurations1, 3), std::vector<std::string>{"Office"});
-    EXPECT_EQ(Captions(Form().Configurations2), std::vector<std::string>{"Office"});
-    EXPECT_TRUE(Form().ManagemyConfigurations1->isEnabled());
+    EXPECT_EQ(Captions(Find<QMenu>("Configurations1"), 3), std::vector<std::string>{"Office"});
+    EXPECT_EQ(Captions(Find<QMenu>("Configurations2")), std::vector<std::string>{"Office"});
+    EXPECT_TRUE(Find("ManagemyConfigurations1")->isEnabled());
 
     // "Clear Panels" answered Yes saves first (the dialog offers the current name), then empties the panels.
     dialogs_.QueueAnswer(Answer::Yes);
@@ -269,7 +267,7 @@ TEST_F(SavedListsUi, CabinetConfigurationsAreSavedManagedAndRememberedAtClose)
 
     // Managed: "Second" cannot take "Office"; renamed and "Office" deleted.
     Manage(
-        Form().ManagemyConfigurations1,
+        Find("ManagemyConfigurations1"),
         [&](wizards::TManageLists& m) {
             EXPECT_EQ(m.windowTitle(), "Manage my Cabinet Configurations");
             EXPECT_EQ(m.ListGrid->Cells(1, 0), "  Office Configuration");
@@ -283,7 +281,7 @@ TEST_F(SavedListsUi, CabinetConfigurationsAreSavedManagedAndRememberedAtClose)
         },
         true);
     EXPECT_EQ(ManagedListEntries(Desk(), lkCabinetConfigurations), (std::vector<TListEntry>{{second, "Evening"}}));
-    EXPECT_EQ(Captions(Form().Configurations1, 3), std::vector<std::string>{"Evening"});
+    EXPECT_EQ(Captions(Find<QMenu>("Configurations1"), 3), std::vector<std::string>{"Evening"});
     EXPECT_EQ(Cabinets().Current_CConfig->text(), "Current Cabinet Configuration: Evening");
 
     // The current configuration is kept in the settings at close.
@@ -299,10 +297,10 @@ TEST_F(SavedListsUi, CabinetConfigurationsAreSavedManagedAndRememberedAtClose)
 // the bench's menu): nothing is saved, the manager lists nothing.
 TEST_F(SavedListsUi, BenchesAreNeitherSavedNorManaged)
 {
-    EXPECT_FALSE(Form().SaveThisBench1->isEnabled());
-    EXPECT_FALSE(Form().ManagemyBenches1->isVisible());
+    EXPECT_FALSE(Find("SaveThisBench1")->isEnabled());
+    EXPECT_FALSE(Find("ManagemyBenches1")->isVisible());
     const int tiles = Desk().Data().TileSearch.RecordCount();
-    Form().SaveLists(Form().SaveThisBench1);
+    Form().SaveLists(Find("SaveThisBench1"));
     EXPECT_EQ(Desk().Data().TileSearch.RecordCount(), tiles);
     bool shown = false;
     WhenModal([&](QWidget*) {
@@ -312,13 +310,13 @@ TEST_F(SavedListsUi, BenchesAreNeitherSavedNorManaged)
         EXPECT_FALSE(Manager().ModifyButton->isEnabled());
         QTest::mouseClick(Manager().AcceptButton, Qt::LeftButton);
     });
-    Form().ManageList(Form().ManagemyBenches1);
+    Form().ManageList(Find("ManagemyBenches1"));
     EXPECT_TRUE(shown);
 }
 
 class SavedPagesUi : public SavedListsUi {
 protected:
-    views::TDesktopPage& Page() { return *Form().DesktopPage; }
+    views::TDesktopPage& Page() { return DesktopView(); }
     std::vector<std::string> TabNames()
     {
         std::vector<std::string> names;

@@ -83,7 +83,7 @@ protected:
 
     std::string Ini() { return THintCenter::IniFile(Desk().StartFolder); }
     fs::path Outside() { return Folder() / "outside"; }
-    THintCenter& Hints() { return *Form().ShellDrops->HintCenter(); }
+    THintCenter& Hints() { return *ShellDrops().HintCenter(); }
 
     // Files made in a folder of the file manager.
     QStringList Files(const fs::path& folder, std::initializer_list<const char*> names)
@@ -184,11 +184,11 @@ protected:
     int SelectedTarget(const std::string& name)
     {
         const int ne = ShownNE(name);
-        TKelvoTreeView* tree = Form().CabinetsPage->CabTree;
+        TKelvoTreeView* tree = Cabinets().CabTree;
         tree->SetSelected(FindNENode(tree, ne));
         return ne;
     }
-    QWidget* CabTreeSurface() { return Form().CabinetsPage->CabTree->viewport(); }
+    QWidget* CabTreeSurface() { return Cabinets().CabTree->viewport(); }
 
     // Every modal window of a test is answered (or closed and counted) here.
     ModalAnswers answers_;
@@ -223,7 +223,7 @@ TEST_F(ShellDropsTest, ThreeFilesDroppedOnThePageInEachMode)
         SCOPED_TRACE(c.setting);
         Page().GridData->Clear();
         // The mode chosen in the window's drop-mode list.
-        Form().CreateShortcuts->setCurrentIndex(c.setting);
+        DesktopView().CreateShortcuts->setCurrentIndex(c.setting);
         ASSERT_EQ(Desk().SettingVars.CreateShortcuts, c.setting);
         const fs::path from = Outside() / std::to_string(c.setting);
         const QStringList files = Files(from, {"one.txt", "two.txt", "three.txt"});
@@ -279,15 +279,15 @@ TEST_F(ShellDropsTest, FilesDroppedOnTheBenchBecomeBenchItemsWhereTheyWereDroppe
     Desk().SettingVars.CascadeDrop = true;  // the bench never cascades
     const QStringList files = Files(Outside(), {"b1.txt", "b2.txt"});
     ASSERT_TRUE(DropOn(BenchMain(), files, {30, 5}));
-    ASSERT_EQ(Bench().Count(), 2);
-    EXPECT_EQ(Bench().Item(1).Bounds.topLeft(), QPoint(30, 5));
-    EXPECT_EQ(Bench().Item(2).Bounds.topLeft(), QPoint(94, 5));
-    EXPECT_TRUE(platform::paths::IsInside(Desk().BenchFolder, Bench().Item(1).Location));
+    ASSERT_EQ(BenchItems().Count(), 2);
+    EXPECT_EQ(BenchItems().Item(1).Bounds.topLeft(), QPoint(30, 5));
+    EXPECT_EQ(BenchItems().Item(2).Bounds.topLeft(), QPoint(94, 5));
+    EXPECT_TRUE(platform::paths::IsInside(Desk().BenchFolder, BenchItems().Item(1).Location));
     EXPECT_EQ(StoredItemsOf(BenchPageId), 2);
-    EXPECT_NE(Form().BenchView->Control(2), nullptr);
+    EXPECT_NE(Bench().Control(2), nullptr);
     for (int row = 1; row <= 2; ++row) {
-        EXPECT_NE(Bench().Item(row).DeskId, 0);
-        EXPECT_TRUE(Logged("Draw Desk Id: " + std::to_string(Bench().Item(row).DeskId)));
+        EXPECT_NE(BenchItems().Item(row).DeskId, 0);
+        EXPECT_TRUE(Logged("Draw Desk Id: " + std::to_string(BenchItems().Item(row).DeskId)));
     }
     EXPECT_FALSE(LoggedDrawWithoutId());
 }
@@ -315,7 +315,7 @@ TEST_F(ShellDropsTest, TheCopyMoveHintAsksUntilItIsTurnedOff)
     EXPECT_TRUE(dontShowOffered);
     EXPECT_TRUE(fs::exists(one[0].toStdString()));  // copied, not moved
     EXPECT_EQ(Desk().SettingVars.CreateShortcuts, 3);
-    EXPECT_EQ(Form().CreateShortcuts->currentIndex(), 3);
+    EXPECT_EQ(DesktopView().CreateShortcuts->currentIndex(), 3);
     EXPECT_FALSE(THintCenter::HintShows(Ini(), THintCenter::CopyMove));
 
     // Turned off: the next drop copies without asking.
@@ -390,9 +390,9 @@ TEST_F(ShellDropsTest, TheTileAndPictureHintsComeWhenTheyMatter)
 TEST_F(ShellDropsTest, TheDragInPanelSaysItIsNotYetImplemented)
 {
     const QStringList files = Files(Outside(), {"one.txt"});
-    ASSERT_TRUE(DropOn(Form().BenchPanel->PanelFiletoTile, files, {5, 5}));
+    ASSERT_TRUE(DropOn(Find<frame::TBenchPanel>("PanelBench")->PanelFiletoTile, files, {5, 5}));
     EXPECT_EQ(dialogs_.last(), "Adding files and folders and converting them into Tiles and NEs\rNot yet implemented");
-    EXPECT_EQ(Bench().Count(), 0);
+    EXPECT_EQ(BenchItems().Count(), 0);
     EXPECT_TRUE(fs::exists(files[0].toStdString()));
 }
 
@@ -414,7 +414,7 @@ TEST_F(ShellDropsTest, AFolderDroppedOnTheCabinetTreeBecomesNEsAndTiles)
         answers_.Then(Click("ButtonLink"));
         dialogs_.clear();
         dialogs_.QueueAnswer(c.subFolders);
-        QSignalSpy finished(Form().ShellDrops, &TShellDrops::TreeImportFinished);
+        QSignalSpy finished(&ShellDrops(), &TShellDrops::TreeImportFinished);
         ASSERT_TRUE(DropOn(CabTreeSurface(), {QString::fromStdString(proj.string())}, {5, 5}));
         ASSERT_TRUE(finished.count() == 1 || finished.wait(20000));
         EXPECT_EQ(dialogs_.texts(), std::vector<std::string>{"NEs created. Create NEs for sub-folders as well?"});
@@ -431,7 +431,7 @@ TEST_F(ShellDropsTest, AFolderDroppedOnTheCabinetTreeBecomesNEsAndTiles)
             EXPECT_EQ(TileFiles(ChildNEs(docs).at("deep")), std::vector<std::string>{(proj / "docs" / "deep" / "e.txt").string()});
         }
         // The tree shows the new NE below the target.
-        EXPECT_NE(FindNENode(Form().CabinetsPage->CabTree, projNE), nullptr);
+        EXPECT_NE(FindNENode(Cabinets().CabTree, projNE), nullptr);
         EXPECT_TRUE(Logged("creating tile: a.txt"));
         EXPECT_EQ(answers_.Unexpected(), 0);
     }
@@ -442,7 +442,7 @@ TEST_F(ShellDropsTest, CopiedFilesDroppedOnATreeAreTilesOfTheSelectedNEWithoutAQ
     const int target = SelectedTarget("Target");
     const QStringList files = Files(Outside(), {"one.txt", "two.doc"});
     answers_.Then(Click("ButtonCopy"));
-    QSignalSpy finished(Form().ShellDrops, &TShellDrops::TreeImportFinished);
+    QSignalSpy finished(&ShellDrops(), &TShellDrops::TreeImportFinished);
     ASSERT_TRUE(DropOn(CabTreeSurface(), files, {5, 5}));
     ASSERT_TRUE(finished.count() == 1 || finished.wait(20000));
     EXPECT_TRUE(dialogs_.texts().empty());
@@ -452,7 +452,7 @@ TEST_F(ShellDropsTest, CopiedFilesDroppedOnATreeAreTilesOfTheSelectedNEWithoutAQ
         EXPECT_TRUE(platform::paths::IsInside(Desk().FilesInSystemFolder, tile)) << tile;
     EXPECT_TRUE(fs::exists(files[0].toStdString()));
     // The tile list shows the NE's new tiles.
-    EXPECT_EQ(Form().CabinetsPage->CabGridTiles->RowCount() - 1, 2);
+    EXPECT_EQ(Cabinets().CabGridTiles->RowCount() - 1, 2);
 }
 
 TEST_F(ShellDropsTest, CancelOrALinkLoopLeavesTheStoreWhole)
@@ -469,7 +469,7 @@ TEST_F(ShellDropsTest, CancelOrALinkLoopLeavesTheStoreWhole)
     }
     answers_.Then(Click("ButtonLink"));
     dialogs_.QueueAnswer(Answer::Yes);
-    QSignalSpy finished(Form().ShellDrops, &TShellDrops::TreeImportFinished);
+    QSignalSpy finished(&ShellDrops(), &TShellDrops::TreeImportFinished);
     ASSERT_TRUE(DropOn(CabTreeSurface(), {QString::fromStdString(proj.string())}, {5, 5}));
     ASSERT_TRUE(finished.count() == 1 || finished.wait(20000));
     const int projNE = ChildNEs(target).at("Proj");
@@ -480,7 +480,7 @@ TEST_F(ShellDropsTest, CancelOrALinkLoopLeavesTheStoreWhole)
 
 TEST_F(ShellDropsTest, AConfigurationPanelTakesDropsOnlyWhileItShowsAnNE)
 {
-    views::TCabinetPage& cabinets = *Form().CabinetsPage;
+    views::TCabinetPage& cabinets = Cabinets();
     TKelvoTreeView* panelTree = cabinets.CabConfigTree[0];
     ASSERT_NE(panelTree, nullptr);
     const QStringList files = Files(Outside(), {"one.txt"});
@@ -492,7 +492,7 @@ TEST_F(ShellDropsTest, AConfigurationPanelTakesDropsOnlyWhileItShowsAnNE)
     const int ne = ShownNE("Shown");
     FillNETree(Desk(), Desk().SettingVars.Cabinet_Last, kFirstConfigTree, ne, ne, false);
     answers_.Then(Click("ButtonLink"));
-    QSignalSpy finished(Form().ShellDrops, &TShellDrops::TreeImportFinished);
+    QSignalSpy finished(&ShellDrops(), &TShellDrops::TreeImportFinished);
     ASSERT_TRUE(DropOn(panelTree->viewport(), files, {5, 5}));
     ASSERT_TRUE(finished.count() == 1 || finished.wait(20000));
     EXPECT_EQ(TileFiles(ne), std::vector<std::string>{files[0].toStdString()});
@@ -502,19 +502,19 @@ TEST_F(ShellDropsTest, ABenchFolderDroppedOnTheCabinetTreeIsImported)
 {
     const int target = SelectedTarget("Target");
     const fs::path proj = ProjectTree();
-    const int row = Put(Bench(), dkFolder, proj.string(), QPoint(10, 5), "Proj");
-    TKelvoTreeView* tree = Form().CabinetsPage->CabTree;
+    const int row = Put(BenchItems(), dkFolder, proj.string(), QPoint(10, 5), "Proj");
+    TKelvoTreeView* tree = Cabinets().CabTree;
     answers_.Then(Click("ButtonLink"));
     dialogs_.QueueAnswer(Answer::No);
-    QSignalSpy finished(Form().ShellDrops, &TShellDrops::TreeImportFinished);
-    ASSERT_TRUE(Drag(Form().BenchView->Control(row), {{tree->viewport(), NodeCenter(tree, target)}}));
+    QSignalSpy finished(&ShellDrops(), &TShellDrops::TreeImportFinished);
+    ASSERT_TRUE(Drag(Bench().Control(row), {{tree->viewport(), NodeCenter(tree, target)}}));
     ASSERT_TRUE(finished.count() == 1 || finished.wait(20000));
     const auto top = ChildNEs(target);
     ASSERT_EQ(top.count("Proj"), 1u);
     EXPECT_TRUE(ChildNEs(top.at("Proj")).empty());
     EXPECT_EQ(TileFiles(top.at("Proj")), std::vector<std::string>{(proj / "a.txt").string()});
     // The bench item stays.
-    EXPECT_EQ(Bench().Count(), 1);
+    EXPECT_EQ(BenchItems().Count(), 1);
     EXPECT_EQ(answers_.Unexpected(), 0);
 }
 

@@ -123,7 +123,7 @@ TEST_F(FrameTest, TabsAtTheSideAllowOnlyTabs)
     Find("ApplicationDefaults1")->trigger();
     EXPECT_EQ(Desk().SettingVars.Desktop_Location, 2);
     EXPECT_EQ(Desk().SettingVars.Desktop_Style, 0);
-    EXPECT_EQ(Form().TabControlKelvo->shape(), QTabBar::RoundedSouth);
+    EXPECT_EQ(DesktopView().TabControlKelvo->shape(), QTabBar::RoundedSouth);
 }
 
 TEST_F(FrameTest, CancelKeepsEverySetting)
@@ -224,8 +224,8 @@ TEST_F(FrameTest, EveryControlWritesItsKey)
     EXPECT_TRUE(Desk().SettingVars.ShowImages);
     EXPECT_FALSE(Desk().SettingVars.ConnectionPoints);
     // The tab styles are applied at once.
-    EXPECT_EQ(views::TabStyle(*Form().TabControlKelvo), 1);
-    EXPECT_EQ(Form().TabControlCabinets->shape(), QTabBar::RoundedEast);
+    EXPECT_EQ(views::TabStyle(*DesktopView().TabControlKelvo), 1);
+    EXPECT_EQ(Cabinets().TabControlCabinets->shape(), QTabBar::RoundedEast);
 }
 
 TEST_F(FrameTest, SnapStepTheListDoesNotOfferKeepsItsLastChoice)
@@ -253,8 +253,8 @@ TEST_F(FrameTest, SnapStepTheListDoesNotOfferKeepsItsLastChoice)
 
 TEST_F(FrameTest, StatusLineIsEmptiedHalfASecondAfterTheFirstMessage)
 {
-    QLabel* line = Form().StatusBar1Message;
-    QTimer* timer = Form().StatusTimer;
+    QLabel* line = Find<QLabel>("StatusBar1Message");
+    QTimer* timer = Find<QTimer>("StatusTimer");
     WriteActivityLog(Desk(), "first message", true);
     EXPECT_EQ(line->text(), "first message");
     ASSERT_TRUE(timer->isActive());
@@ -277,8 +277,8 @@ TEST_F(FrameTest, StatusLineIsEmptiedHalfASecondAfterTheFirstMessage)
 
 TEST_F(FrameTest, ANoteOfThisSystemStaysUntilTheNextStatusText)
 {
-    QLabel* line = Form().StatusBar1Message;
-    QTimer* timer = Form().StatusTimer;
+    QLabel* line = Find<QLabel>("StatusBar1Message");
+    QTimer* timer = Find<QTimer>("StatusTimer");
     // An Excel range opened with the user's own program (no Excel here) leaves a note.
     const fs::path book = Folder() / "book.xls";
     std::ofstream(book) << "xls";
@@ -327,7 +327,7 @@ TEST_F(FrameTest, ANoteOfThisSystemStaysUntilTheNextStatusText)
 TEST_F(FrameTest, ActivityLogOpensInTheMainWindowsBottomRightCorner)
 {
     TActivityLog log(&Form());
-    Form().ActivityLog = &log;
+    Form().SetActivityLog(&log);
     Form().setGeometry(40, 30, 900, 700);
     WriteActivityLog(Desk(), "Created Tile: A");
     Find("ShowActivityLog1")->trigger();
@@ -337,7 +337,7 @@ TEST_F(FrameTest, ActivityLogOpensInTheMainWindowsBottomRightCorner)
     EXPECT_TRUE(log.Info->toPlainText().endsWith("] Created Tile: A"));
     EXPECT_TRUE(log.Info->isReadOnly());
     log.close();
-    Form().ActivityLog = nullptr;
+    Form().SetActivityLog(nullptr);
 }
 
 // A plug-ins folder with one plug-in that holds its program and one that does not.
@@ -354,7 +354,7 @@ protected:
 TEST_F(PluginsTest, PluginsStartInTheirFolderAndSayWhenTheyCannot)
 {
     std::vector<QAction*> items;
-    for (QAction* item : Form().PopupPlugins->actions())
+    for (QAction* item : Find<QMenu>("PopupPlugins")->actions())
         if (!item->isSeparator())
             items.push_back(item);
     ASSERT_EQ(items.size(), 1u);  // the folder without its program is not offered
@@ -401,7 +401,7 @@ TEST_F(FrameTest, AddInsInstallerStartsInThePrograms)
 TEST_F(FrameTest, AddInsControlShowsTheSubdocumentsTopic)
 {
     Form().resize(900, 600);
-    QTextBrowser* browser = Form().HelpPage->WebBrowser;
+    QTextBrowser* browser = Help().WebBrowser;
     for (const bool fromMenu : {false, true}) {
         SCOPED_TRACE(fromMenu ? "menu item" : "animated control");
         Form().SwitchView(1);
@@ -409,8 +409,8 @@ TEST_F(FrameTest, AddInsControlShowsTheSubdocumentsTopic)
         if (fromMenu)
             Find("Subdocuments1")->trigger();
         else
-            QTest::mouseClick(Form().KelvoAddins, Qt::LeftButton);
-        EXPECT_EQ(Form()._Notebook->currentWidget()->objectName(), "HelpPage");
+            QTest::mouseClick(Find<frame::TAnimation>("KelvoAddins"), Qt::LeftButton);
+        EXPECT_EQ(Find<QStackedWidget>("_Notebook")->currentWidget()->objectName(), "HelpPage");
         // The topic is scrolled to the top of the page.
         ASSERT_GT(browser->verticalScrollBar()->value(), 0);
         // The heading, after the link to it at the top.

@@ -103,7 +103,7 @@ protected:
         cabinet = AddNERow(Desk().Data(), "Spill cabinet", 0, 0);
     }
 
-    views::TSpillPage& Page() { return *Form().SpillPage; }
+    views::TSpillPage& Page() { return Spill(); }
     TStringGrid* Grid(int line) { return Page().Lines[line - 1].ThumbGrid; }
     TStringGrid* List(int line) { return Page().Lines[line - 1].FileList; }
 
@@ -157,14 +157,14 @@ protected:
     // Drags from a grid's point (moving with the left button held) to a stop.
     void DragFrom(TStringGrid* grid, QPoint from, QWidget* over, QPoint at)
     {
-        Form().Drags->SetRunner(DragAlong({{over, at}}));
+        Drags().SetRunner(DragAlong({{over, at}}));
         QTest::mousePress(grid->viewport(), Qt::LeftButton, {}, from);
         const QPoint to = from + QPoint(20, 20);
         QMouseEvent move(QEvent::MouseMove, QPointF(to), QPointF(grid->viewport()->mapToGlobal(to)), Qt::NoButton,
                          Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(grid->viewport(), &move);
         QTest::mouseRelease(grid->viewport(), Qt::LeftButton, {}, to);
-        Form().Drags->SetRunner({});
+        Drags().SetRunner({});
     }
 
     int cabinet = 0;

@@ -25,6 +25,7 @@
 #include "desktop/ui/SplashForm.h"
 #include "desktop/ui/Startup.h"
 #include "desktop/ui/views/CabinetPage.h"
+#include "desktop/ui/views/DesktopPage.h"
 #include "desktop/ui/views/MapsPage.h"
 #include "desktop/ui/views/ShellListView.h"
 #include "desktop/ui/views/ShellPage.h"
@@ -80,13 +81,13 @@ protected:
         form_ = std::make_unique<TMainForm>(*desk_);
         form_->SetPluginsFolder((dir_.path() / "plugins").string());
         settings_ = std::make_unique<TSettingsForm>(form_.get());
-        form_->SettingsForm = settings_.get();
+        form_->SetSettingsForm(settings_.get());
     }
 
     void TearDown() override
     {
         form_->hide();
-        form_->SettingsForm = nullptr;
+        form_->SetSettingsForm(nullptr);
         settings_.reset();
         form_.reset();
         desk_.reset();
@@ -100,6 +101,19 @@ protected:
     }
 
     TMainForm& Form() { return *form_; }
+    views::TDesktopPage& DesktopView() { return form_->ViewSet().Desktop(); }
+    views::TShellPage& ShellView() { return form_->ViewSet().Shell(); }
+    views::TCabinetPage& Cabinets() { return form_->ViewSet().Cabinets(); }
+    views::TSpillPage& Spill() { return form_->ViewSet().Spill(); }
+    views::TMapsPage& Maps() { return form_->ViewSet().Maps(); }
+    // A control of the frame by its object name.
+    template <class T = QAction>
+    T* Find(const char* name)
+    {
+        T* found = form_->findChild<T*>(name);
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
     TDesktop& Desk() { return *desk_; }
     TCab_Data& Data() { return desk_->Data(); }
     const fs::path& Folder() const { return dir_.path(); }
@@ -146,12 +160,12 @@ TEST_F(StartupForm, AStartUpThatFailsHalfWayEndsWithoutSaving)
         throw platform::db::EDatabaseError("The disk is full");
     };
     TSplashForm splash;
-    Form().SplashForm = &splash;
+    Form().SetSplashForm(&splash);
     splash.show();
     WindowsBehindMessages dialogs({&splash, &Form()});
     Form().show();
     ASSERT_TRUE(kelvo::test::WaitUntil([&] { return Form().StartupFailed(); }));
-    Form().SplashForm = nullptr;
+    Form().SetSplashForm(nullptr);
     EXPECT_EQ(dialogs.texts(), std::vector<std::string>{"The disk is full\rTerminating the Kelvo Desktop"});
     // Neither the splash nor the half-built main window stands behind the message.
     EXPECT_EQ(dialogs.visibleBehind, std::vector<int>{0});
@@ -174,7 +188,7 @@ TEST_F(StartupForm, ThePluginsMenuListsTheFoldersWithTheirOwnProgram)
     ASSERT_TRUE(kelvo::test::WaitUntil([this] { return !Desk().StartingUp; }));
 
     // The designed separator, then one item per plug-in.
-    const QList<QAction*> items = Form().PopupPlugins->actions();
+    const QList<QAction*> items = Find<QMenu>("PopupPlugins")->actions();
     ASSERT_EQ(items.size(), 3);
     EXPECT_TRUE(items[0]->isSeparator());
     const struct {
@@ -246,17 +260,17 @@ TEST_F(StartupForm, TheSettingsReachTheWindowAndComeBackFromIt)
 
     // Left beyond the desktop comes back to 0; a width under the smallest the window allows becomes that.
     EXPECT_EQ(Form().geometry(), QRect(0, 20, 800, 700));
-    ASSERT_EQ(Form().TabControlKelvo->count(), 2);
-    EXPECT_EQ(Form().TabControlKelvo->tabText(0), "Alpha");
-    EXPECT_EQ(Form().TabControlKelvo->currentIndex(), 1);
-    EXPECT_EQ(Form().CreateShortcuts->currentIndex(), 2);
-    EXPECT_EQ(Form().ButtonLineSelector->currentIndex(), 3);
+    ASSERT_EQ(DesktopView().TabControlKelvo->count(), 2);
+    EXPECT_EQ(DesktopView().TabControlKelvo->tabText(0), "Alpha");
+    EXPECT_EQ(DesktopView().TabControlKelvo->currentIndex(), 1);
+    EXPECT_EQ(DesktopView().CreateShortcuts->currentIndex(), 2);
+    EXPECT_EQ(DesktopView().ButtonLineSelector->currentIndex(), 3);
     EXPECT_EQ(Form().MainHeight(), 300);
-    EXPECT_EQ(Form().CabinetsPage->CabTileBackPanel->width(), 200);
-    EXPECT_EQ(Form().SpillPage->SpillTileBackPanel->width(), 210);
-    EXPECT_EQ(Form().MapsPage->BackgroundMapFileList->width(), 220);
-    EXPECT_TRUE(Form().Win[3]->isChecked());
-    EXPECT_EQ(Form().WindowsPage->DesktopView->ViewStyle(), TShellListView::vsReport);
+    EXPECT_EQ(Cabinets().CabTileBackPanel->width(), 200);
+    EXPECT_EQ(Spill().SpillTileBackPanel->width(), 210);
+    EXPECT_EQ(Maps().BackgroundMapFileList->width(), 220);
+    EXPECT_TRUE(Find("Win4")->isChecked());
+    EXPECT_EQ(ShellView().DesktopView->ViewStyle(), TShellListView::vsReport);
     for (const char* page : {"Alpha", "Beta"}) {
         const fs::path folder = Folder() / "My Pages" / page;
         EXPECT_TRUE(fs::is_directory(folder)) << page;
@@ -268,10 +282,10 @@ TEST_F(StartupForm, TheSettingsReachTheWindowAndComeBackFromIt)
     EXPECT_TRUE(fs::is_directory(Folder() / "My Bench"));
 
     // The user changes a few things; the close saves what the window shows.
-    Form().TabControlKelvo->setCurrentIndex(0);
-    Form().CreateShortcuts->setCurrentIndex(1);
+    DesktopView().TabControlKelvo->setCurrentIndex(0);
+    DesktopView().CreateShortcuts->setCurrentIndex(1);
     Form().SetMainHeight(320);
-    Form().Win[1]->trigger();
+    Find("Win2")->trigger();
     Form().close();
     auto& misc = Data().DeskMisc;
     misc.First();

@@ -369,12 +369,12 @@ TEST(MainFormTiles, AFillReachesTheFrameGridTitleAndTileListWindow)
         TCab_Data& data = desk.Data();
         data.OpenStore();
         Tview_tiles view(desk, &form);
-        form.view_tiles = &view;
+        form.SetViewTiles(&view);
         view.TileViews = &form.OwnViews();
         // The frame's own tile list and title (the tile list window has a grid of the same name).
-        TStringGrid* grid = form.CabinetsPage->CabGridTiles;
-        QLabel* title = form.CabinetsPage->TileListTitle;
-        auto* tree = new desktop::components::TKelvoTreeView(form._Notebook);
+        TStringGrid* grid = form.ViewSet().Cabinets().CabGridTiles;
+        QLabel* title = form.ViewSet().Cabinets().TileListTitle;
+        auto* tree = new desktop::components::TKelvoTreeView(&form.ViewSet().Cabinets());
         DeskViews(desk).NETreeTable[7] = tree;
 
         auto& nes = data.NESearch;
@@ -394,8 +394,8 @@ TEST(MainFormTiles, AFillReachesTheFrameGridTitleAndTileListWindow)
 
         ASSERT_TRUE(desk.TileGridsReady);  // enabled when the window is created
         EXPECT_EQ(TileListGrid(desk, 0), grid);
-        EXPECT_EQ(TileListGrid(desk, 1), form.SpillPage->SpillGridTiles);
-        form.ButtonUpOneLevel->setEnabled(false);
+        EXPECT_EQ(TileListGrid(desk, 1), form.ViewSet().Spill().SpillGridTiles);
+        form.findChild<QToolButton*>("ButtonUpOneLevel")->setEnabled(false);
         FillTileGrid(desk, ne, 7);
         EXPECT_EQ(grid->Cells(4, 1), "First.doc");
         EXPECT_EQ(grid->Cells(4, 2), "Second.doc");
@@ -404,11 +404,11 @@ TEST(MainFormTiles, AFillReachesTheFrameGridTitleAndTileListWindow)
         EXPECT_EQ(title->text(), "Panel seven NE");
         EXPECT_EQ(CabinetTileListNE(desk), ne);
         EXPECT_EQ(CurrentNETreeIndex(desk), 7);
-        EXPECT_EQ(form.CabinetsPage->CurrentNETree, tree);
+        EXPECT_EQ(form.ViewSet().Cabinets().CurrentNETree, tree);
         // A configuration tree's fill enables going up one level; the cabinet tree's does not.
-        EXPECT_TRUE(form.ButtonUpOneLevel->isEnabled());
-        EXPECT_EQ(DeskViews(desk).CabinetTileList, static_cast<TTileListHost*>(form.CabinetsPage));
-        EXPECT_EQ(DeskViews(desk).SpillTileList, static_cast<TTileListHost*>(form.SpillPage));
+        EXPECT_TRUE(form.findChild<QToolButton*>("ButtonUpOneLevel")->isEnabled());
+        EXPECT_EQ(DeskViews(desk).CabinetTileList, static_cast<TTileListHost*>(&form.ViewSet().Cabinets()));
+        EXPECT_EQ(DeskViews(desk).SpillTileList, static_cast<TTileListHost*>(&form.ViewSet().Spill()));
 
         // A double-click opens a web address tile with its scheme and port, from either grid.
         platform::vcl::RecordingDialogs dialogs;
@@ -431,7 +431,7 @@ TEST(MainFormTiles, AFillReachesTheFrameGridTitleAndTileListWindow)
         EXPECT_EQ(dialogs.texts(), std::vector<std::string>{});
 
         DeskViews(desk).NETreeTable.fill(nullptr);
-        form.view_tiles = nullptr;
+        form.SetViewTiles(nullptr);
     }
     std::filesystem::current_path(previousFolder);
 }

@@ -47,7 +47,7 @@ protected:
         FrameTest::SetUp();
     }
 
-    views::TIOPage& Page() { return *Form().IOPage; }
+    views::TIOPage& Page() { return IO(); }
     TIO_form& Recorder() { return *Page().IO_form; }
 };
 
@@ -56,16 +56,16 @@ TEST_F(WebRecorderFrame, TheInternetManagerViewShowsTheRecorderAndItsSessionsFro
     EXPECT_EQ(Recorder().BackPanel->parentWidget(), Page().IOSplitter);
     EXPECT_TRUE(Page().PanelIO->isAncestorOf(Recorder().BackPanel));
     EXPECT_EQ(Recorder().SessionFolderPath(), SessionFolder(Folder().string()));
-    ASSERT_EQ(Form().IO2->actions().size(), 2);
-    EXPECT_EQ(Form().IO2->actions()[0]->text(), "Reading");
-    EXPECT_EQ(Form().IO2->actions()[1]->text(), "Archive");
+    ASSERT_EQ(Find<QMenu>("IO2")->actions().size(), 2);
+    EXPECT_EQ(Find<QMenu>("IO2")->actions()[0]->text(), "Reading");
+    EXPECT_EQ(Find<QMenu>("IO2")->actions()[1]->text(), "Archive");
     EXPECT_EQ(Recorder().ListBox->count(), 2);
 
     Form().SwitchView(ViewId::InternetManager);
-    EXPECT_EQ(Form()._Notebook->currentWidget(), &Page());
+    EXPECT_EQ(Find<QStackedWidget>("_Notebook")->currentWidget(), &Page());
     EXPECT_TRUE(Recorder().BackPanel->isVisible());
     EXPECT_TRUE(Page().MenuIO->isVisible());
-    EXPECT_EQ(Form().PopupInternetManager, Page().PopupInternetManager);
+    EXPECT_EQ(Find<QMenu>("PopupInternetManager"), Page().PopupInternetManager);
     // The program body gives the view its browser; this window has none.
     EXPECT_EQ(Page().Browser, nullptr);
 }
@@ -73,8 +73,8 @@ TEST_F(WebRecorderFrame, TheInternetManagerViewShowsTheRecorderAndItsSessionsFro
 TEST_F(WebRecorderFrame, ASessionOfTheSectionPopupOpensInTheInternetManagerView)
 {
     ASSERT_EQ(Form().CurrentView(), static_cast<int>(ViewId::Desktop));
-    EXPECT_EQ(Form().SectionIOTrigger->PopupMenu(), Form().IO2);
-    Form().IO2->actions()[0]->trigger();
+    EXPECT_EQ(Find<frame::TSectionTrigger>("SectionIOTrigger")->PopupMenu(), Find<QMenu>("IO2"));
+    Find<QMenu>("IO2")->actions()[0]->trigger();
     EXPECT_EQ(Form().CurrentView(), static_cast<int>(ViewId::InternetManager));
     EXPECT_EQ(Recorder()._notebook->currentWidget(), Recorder().Work);
     ASSERT_EQ(Recorder().RecordedRowCount(), 2);
@@ -85,15 +85,15 @@ TEST_F(WebRecorderFrame, ASessionOfTheSectionPopupOpensInTheInternetManagerView)
 
 TEST_F(WebRecorderFrame, ARecordedAddressDraggedOntoTheBenchBecomesAWebAddressItem)
 {
-    Form().IO2->actions()[0]->trigger();
+    Find<QMenu>("IO2")->actions()[0]->trigger();
     TRecordGrid& grid = *Recorder().RecordGrid;
-    QWidget* bench = Form().BenchMain;
-    ASSERT_EQ(Form().BenchItems->Count(), 0);
+    QWidget* bench = Find<frame::TFramePanel>("BenchMain");
+    ASSERT_EQ(BenchItems().Count(), 0);
     // A window wider than the offscreen screen, so that the record grid shows its address column.
     Form().resize(1024, 768);
     QApplication::processEvents();
     const auto dragRow = [&](int col, int row, QPoint drop) {
-        Form().Drags->SetRunner(DragAlong({{bench, drop}}));
+        Drags().SetRunner(DragAlong({{bench, drop}}));
         const QPoint press = grid.CellRect(col, row).center();
         QMouseEvent down(QEvent::MouseButtonPress, press, grid.viewport()->mapToGlobal(press), Qt::LeftButton,
                          Qt::LeftButton, Qt::NoModifier);
@@ -107,20 +107,20 @@ TEST_F(WebRecorderFrame, ARecordedAddressDraggedOntoTheBenchBecomesAWebAddressIt
         QApplication::sendEvent(grid.viewport(), &up);
     };
     dragRow(rcAddress, 2, QPoint(140, 12));
-    ASSERT_EQ(Form().BenchItems->Count(), 1);
-    const TDeskItem& item = Form().BenchItems->Item(1);
+    ASSERT_EQ(BenchItems().Count(), 1);
+    const TDeskItem& item = BenchItems().Item(1);
     EXPECT_EQ(item.Bounds.topLeft(), QPoint(140, 12));
     EXPECT_EQ(item.Kind, dkTile);
     EXPECT_EQ(item.Caption, "plan.test");
-    EXPECT_EQ(Form().BenchView->SlidingItem(), nullptr);
+    EXPECT_EQ(Bench().SlidingItem(), nullptr);
 
     // The label column drags too; a drop off the bench puts nothing there.
     dragRow(rcLabel, 1, QPoint(300, 12));
-    ASSERT_EQ(Form().BenchItems->Count(), 2);
-    EXPECT_EQ(Form().BenchItems->Item(2).Caption, "docs.test/guide");
-    Form().Drags->SetRunner(DragAlong({{Form().SectionIOTrigger, QPoint(5, 5)}}));
+    ASSERT_EQ(BenchItems().Count(), 2);
+    EXPECT_EQ(BenchItems().Item(2).Caption, "docs.test/guide");
+    Drags().SetRunner(DragAlong({{Find<frame::TSectionTrigger>("SectionIOTrigger"), QPoint(5, 5)}}));
     const QPoint press = grid.CellRect(rcAddress, 1).center();
-    EXPECT_TRUE(Form().Drags->BeginDrag(&grid, press));
-    EXPECT_EQ(Form().BenchItems->Count(), 2);
+    EXPECT_TRUE(Drags().BeginDrag(&grid, press));
+    EXPECT_EQ(BenchItems().Count(), 2);
     EXPECT_TRUE(dialogs_.texts().empty());
 }

@@ -61,7 +61,7 @@ protected:
     {
         FrameTest::SetUp();
         Find("WebSearch1")->trigger();
-        form_ = Form().GoogleForm;
+        form_ = Form().WebSearchForm();
         ASSERT_NE(form_, nullptr);
     }
 
@@ -122,7 +122,7 @@ TEST_F(WebSearchFormTest, SearchNeedsAnHttpsAddress)
     QTest::keyClick(form_->search_gKelvo, Qt::Key_Enter);
     EXPECT_TRUE(dialogs_.texts().empty());
     ASSERT_TRUE(kelvo::test::WaitUntil(
-        [&] { return Form().StatusBar1Message->text().startsWith("The web search failed"); }));
+        [&] { return Find<QLabel>("StatusBar1Message")->text().startsWith("The web search failed"); }));
     EXPECT_FALSE(fs::exists(Folder() / "dwnld.htr"));
     EXPECT_EQ(form_->GoogleGridTiles->Cells(4, 1), "none found");
 }
@@ -143,7 +143,7 @@ TEST_F(WebSearchFormTest, StoredResultPageListsTheTilesAtItsPaths)
 
     // The page is kept as the start folder's "dwnld.htr".
     EXPECT_EQ(FileText(Folder() / "dwnld.htr"), page.toStdString());
-    EXPECT_EQ(Form().StatusBar1Message->text(), "Done");
+    EXPECT_EQ(Find<QLabel>("StatusBar1Message")->text(), "Done");
     EXPECT_TRUE(dialogs_.texts().empty());
 
     // Every path, the repeated one hidden.
@@ -190,7 +190,7 @@ TEST_F(WebSearchFormTest, StoredResultPageListsTheTilesAtItsPaths)
     EXPECT_EQ(grid->RowCount(), 2);
     EXPECT_EQ(grid->Cells(4, 1), "none found");
     EXPECT_EQ(grid->Cells(0, 1), "");
-    EXPECT_EQ(Form().StatusBar1Message->text(), "Done");
+    EXPECT_EQ(Find<QLabel>("StatusBar1Message")->text(), "Done");
 }
 
 TEST_F(WebSearchFormTest, TypedQueryIsAskedAndTheServicesPageListed)
@@ -211,7 +211,7 @@ TEST_F(WebSearchFormTest, TypedQueryIsAskedAndTheServicesPageListed)
     SetSearchAddress(untrusted.Address() + "/search?q=");
     QTest::mouseClick(form_->searchButton, Qt::LeftButton);
     ASSERT_TRUE(kelvo::test::WaitUntil(
-        [&] { return Form().StatusBar1Message->text().startsWith("The web search failed"); }));
+        [&] { return Find<QLabel>("StatusBar1Message")->text().startsWith("The web search failed"); }));
     EXPECT_TRUE(untrusted.paths.empty());
     EXPECT_FALSE(fs::exists(Folder() / "dwnld.htr"));
 
@@ -238,7 +238,7 @@ TEST_F(WebSearchFormTest, TypedQueryIsAskedAndTheServicesPageListed)
     EXPECT_TRUE(status.first().endsWith(" bytes"));
     EXPECT_TRUE(status.contains("Loading results."));
     EXPECT_EQ(status.last(), "Done");
-    EXPECT_EQ(Form().StatusBar1Message->text(), "Done");
+    EXPECT_EQ(Find<QLabel>("StatusBar1Message")->text(), "Done");
 }
 
 TEST_F(WebSearchFormTest, ResultPageThatCannotBeSavedIsSaid)
@@ -394,8 +394,8 @@ TEST_F(WebSearchFormTest, NeitherTheResultPageNorTheVisiblePageIsReadPastTheLimi
     QTest::keyClicks(form_->search_gKelvo, "big");
     QTest::mouseClick(form_->searchButton, Qt::LeftButton);
     ASSERT_TRUE(kelvo::test::WaitUntil(
-        [&] { return Form().StatusBar1Message->text().startsWith("The web search failed"); }));
-    EXPECT_EQ(Form().StatusBar1Message->text().toStdString(), "The web search failed: " + refused);
+        [&] { return Find<QLabel>("StatusBar1Message")->text().startsWith("The web search failed"); }));
+    EXPECT_EQ(Find<QLabel>("StatusBar1Message")->text().toStdString(), "The web search failed: " + refused);
     EXPECT_EQ(service.paths, std::vector<std::string>{"/search?q=big"});
     EXPECT_FALSE(fs::exists(Folder() / "dwnld.htr"));
 }

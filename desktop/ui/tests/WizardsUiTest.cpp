@@ -37,7 +37,7 @@ namespace {
 
 class WizardsUi : public FrameTest {
 protected:
-    views::TDesktopPage& Page() { return *Form().DesktopPage; }
+    views::TDesktopPage& Page() { return DesktopView(); }
 
     // An item on the page shown; its row.
     int PutItem(int kind, const std::string& location, QPoint at, const std::string& caption)
@@ -101,7 +101,7 @@ TEST_F(WizardsUi, TheFolderEntryTurnsAFolderItemIntoAnNE)
     EXPECT_EQ(Page().ConvertFolder1->text(), "Add this Folder as a Knowledge Element");
     Page().MapFilePopup->hide();
 
-    wizards::TNEWizard* wizard = Form().NEWizard;
+    wizards::TNEWizard* wizard = &Views().NEWizard();
     bool modal = false;
     int mke = 0;
     std::vector<std::string> report;
@@ -146,7 +146,7 @@ TEST_F(WizardsUi, TheFileEntryMakesATileOfAFileItem)
     EXPECT_EQ(Page().ConvertFile1->text(), "Add this File as a Tile in a Knowledge Element");
     Page().MapFilePopup->hide();
 
-    wizards::TTileWizard* wizard = Form().TileWizard;
+    wizards::TTileWizard* wizard = &Views().TileWizard();
     wizard->PendingFiles = {"left over"};
     std::vector<std::string> pending;
     QTimer::singleShot(0, [&] {
@@ -170,31 +170,31 @@ TEST_F(WizardsUi, TheFileEntryMakesATileOfAFileItem)
 
 TEST_F(WizardsUi, TheWizardTreesAreInTheTableAndTheSpillTreesInTheLocalTreeWindow)
 {
-    EXPECT_EQ(NETree(Desk(), kNEWizardTree), Form().NEWizard->NEWizardTree);
-    EXPECT_EQ(NETree(Desk(), kTileWizardTree), Form().TileWizard->TileWizardTree);
-    EXPECT_EQ(NETreeIndex(Form().TileWizard->TileWizardTree), kNEWizardTree);
-    for (TKelvoTreeView* tree : Form().SpillTree)
-        EXPECT_EQ(tree->parentWidget(), Form().LocalTree->MainPanel);
+    EXPECT_EQ(NETree(Desk(), kNEWizardTree), Views().NEWizard().NEWizardTree);
+    EXPECT_EQ(NETree(Desk(), kTileWizardTree), Views().TileWizard().TileWizardTree);
+    EXPECT_EQ(NETreeIndex(Views().TileWizard().TileWizardTree), kNEWizardTree);
+    for (const views::TSpillLineWidgets& line : Spill().Lines)
+        EXPECT_EQ(line.Tree->parentWidget(), Views().LocalTree().MainPanel);
 
     // A change of view hides the local-tree window.
-    Form().LocalTree->ShowTree("Line 1", Form().SpillTree[0]);
-    EXPECT_TRUE(Form().LocalTree->isVisible());
+    Views().LocalTree().ShowTree("Line 1", Spill().Lines[0].Tree);
+    EXPECT_TRUE(Views().LocalTree().isVisible());
     Form().SwitchView(ViewId::Cabinets);
-    EXPECT_FALSE(Form().LocalTree->isVisible());
+    EXPECT_FALSE(Views().LocalTree().isVisible());
 }
 
 TEST_F(WizardsUi, TheDragInAnimationShowsItsDragStateWhileAnItemIsDragged)
 {
     const int row = PutItem(dkFile, (Folder() / "x.txt").string(), QPoint(5, 5), "x");
-    frame::TAnimation* animation = Form().AniWizard;
+    frame::TAnimation* animation = Find<frame::TAnimation>("AniWizard");
     ASSERT_TRUE(kelvo::test::WaitUntil([animation] { return animation->Animate(); }));
     int frameDuring = -1;
     bool animatedDuring = true;
-    Form().Drags->SetRunner([&](QWidget*, QMimeData*, const TDrag&) {
+    Drags().SetRunner([&](QWidget*, QMimeData*, const TDrag&) {
         frameDuring = animation->Frame();
         animatedDuring = animation->Animate();
     });
-    ASSERT_TRUE(Form().Drags->BeginDrag(Page().ItemsView->Control(row), QPoint(10, 10)));
+    ASSERT_TRUE(Drags().BeginDrag(Page().ItemsView->Control(row), QPoint(10, 10)));
     EXPECT_EQ(frameDuring, desktop::pictures::AniWizardDragFrame);
     EXPECT_FALSE(animatedDuring);
     EXPECT_TRUE(animation->Animate());

@@ -49,7 +49,7 @@ protected:
         drafts = AddNERow(Desk().Data(), "Drafts", 2, letters);
     }
 
-    TSearchResults& Window() { return *Form().SearchResults; }
+    TSearchResults& Window() { return Form().SearchWindow(); }
     TStringGrid& Tiles() { return *Window().SearchTilesGrid; }
     TStringGrid& NEs() { return *Window().SearchNEsGrid; }
 
@@ -211,7 +211,7 @@ TEST_F(SearchResultsTest, ADoubleClickOpensTheTileOfTheRowAndNoneFoundOpensNothi
 TEST_F(SearchResultsTest, AnNERowHeldAndDraggedOntoATreeShowsThatNE)
 {
     Form().SwitchView(ViewId::Cabinets);
-    TKelvoTreeView* panel = Form().CabinetsPage->CabConfigTree[0];
+    TKelvoTreeView* panel = Cabinets().CabConfigTree[0];
     Find("SearchNEs1")->trigger();
     Search(Window().EditNE, "drafts");
     ASSERT_EQ(NEs().Cells(0, 1).toInt(), drafts);
@@ -220,9 +220,9 @@ TEST_F(SearchResultsTest, AnNERowHeldAndDraggedOntoATreeShowsThatNE)
     // A press released at once starts no drag.
     bool dragged = false;
     int frameWhileDragged = -1;
-    Form().Drags->SetRunner([&](QWidget* source, QMimeData* data, const TDrag& drag) {
+    Drags().SetRunner([&](QWidget* source, QMimeData* data, const TDrag& drag) {
         dragged = true;
-        frameWhileDragged = Form().AniWizard->Frame();
+        frameWhileDragged = Find<frame::TAnimation>("AniWizard")->Frame();
         ASSERT_TRUE(drag.Object);
         EXPECT_EQ(drag.Object->SourceKind, TDragSourceKind::SearchNE);
         EXPECT_EQ(drag.Object->DragText, "Drafts");
@@ -240,18 +240,18 @@ TEST_F(SearchResultsTest, AnNERowHeldAndDraggedOntoATreeShowsThatNE)
     QTest::mousePress(NEs().viewport(), Qt::LeftButton, Qt::NoModifier, row);
     ASSERT_TRUE(kelvo::test::WaitUntil([&] { return dragged; }));
     QTest::mouseRelease(NEs().viewport(), Qt::LeftButton, Qt::NoModifier, row);
-    Form().Drags->SetRunner(nullptr);
+    Drags().SetRunner(nullptr);
     EXPECT_EQ(frameWhileDragged, desktop::pictures::AniWizardDragFrame);
     EXPECT_EQ(panel->NE_Id(), drafts);
-    EXPECT_EQ(Form().Drags->Current(), nullptr);
+    EXPECT_EQ(Drags().Current(), nullptr);
 }
 
 TEST_F(SearchResultsTest, ATileRowDraggedOntoATreeMovesThereAndSaysWhereItLies)
 {
     Form().SwitchView(ViewId::Cabinets);
     const int tile = AddTile(letters, "memo.doc", 45000);
-    TKelvoTreeView* panel = Form().CabinetsPage->CabConfigTree[1];
-    FillNETree(Desk(), Form().CabinetsPage->TabControlCabinets->currentIndex(), kFirstConfigTree + 1, drafts, drafts,
+    TKelvoTreeView* panel = Cabinets().CabConfigTree[1];
+    FillNETree(Desk(), Cabinets().TabControlCabinets->currentIndex(), kFirstConfigTree + 1, drafts, drafts,
                true);
     panel->SetSelected(FindNENode(panel, drafts));
     Find("SearchTiles1")->trigger();
@@ -260,7 +260,7 @@ TEST_F(SearchResultsTest, ATileRowDraggedOntoATreeMovesThereAndSaysWhereItLies)
 
     // Pressed and moved past the drag threshold with the button held.
     bool dragged = false;
-    Form().Drags->SetRunner([&](QWidget* source, QMimeData* data, const TDrag& drag) {
+    Drags().SetRunner([&](QWidget* source, QMimeData* data, const TDrag& drag) {
         dragged = true;
         EXPECT_FALSE(drag.Object);  // a tile row travels as its grid
         DragAlong({{panel, QPoint(10, 5)}})(source, data, drag);
@@ -272,7 +272,7 @@ TEST_F(SearchResultsTest, ATileRowDraggedOntoATreeMovesThereAndSaysWhereItLies)
                      Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(Tiles().viewport(), &move);
     QTest::mouseRelease(Tiles().viewport(), Qt::LeftButton, Qt::NoModifier, away);
-    Form().Drags->SetRunner(nullptr);
+    Drags().SetRunner(nullptr);
     EXPECT_TRUE(dragged);
     auto& tiles = Desk().Data().TileSearch;
     ASSERT_TRUE(tiles.Locate("ID", tile));
@@ -296,22 +296,22 @@ TEST_F(SearchResultsTest, AnNERowDroppedOnTheBenchOrThePageBecomesAnNEItemThere)
     };
 
     // Onto the bench: after a one-second pause, an NE item captioned with the NE's name.
-    QWidget* bench = Form().BenchView->BenchMain();
-    const int benchBefore = countNEItems(*Form().BenchItems);
-    Form().Drags->SetRunner(DragAlong({{bench, QPoint(100, 30)}}));
-    ASSERT_TRUE(Form().Drags->BeginDrag(&NEs()));
+    QWidget* bench = Bench().BenchMain();
+    const int benchBefore = countNEItems(BenchItems());
+    Drags().SetRunner(DragAlong({{bench, QPoint(100, 30)}}));
+    ASSERT_TRUE(Drags().BeginDrag(&NEs()));
     EXPECT_EQ(pauses, std::vector<int>{1000});
-    EXPECT_EQ(countNEItems(*Form().BenchItems), benchBefore + 1);
+    EXPECT_EQ(countNEItems(BenchItems()), benchBefore + 1);
 
     // Onto the desktop background.
     Form().SwitchView(ViewId::Desktop);
-    QWidget* page = Form().DesktopPage->PanelGridBackground;
-    const int pageBefore = countNEItems(*Form().DesktopPage->GridData);
-    Form().Drags->SetRunner(DragAlong({{page, QPoint(120, 80)}}));
-    ASSERT_TRUE(Form().Drags->BeginDrag(&NEs()));
-    Form().Drags->SetRunner(nullptr);
-    EXPECT_EQ(countNEItems(*Form().DesktopPage->GridData), pageBefore + 1);
-    EXPECT_TRUE(Form().AniWizard->Animate());
+    QWidget* page = DesktopView().PanelGridBackground;
+    const int pageBefore = countNEItems(*DesktopView().GridData);
+    Drags().SetRunner(DragAlong({{page, QPoint(120, 80)}}));
+    ASSERT_TRUE(Drags().BeginDrag(&NEs()));
+    Drags().SetRunner(nullptr);
+    EXPECT_EQ(countNEItems(*DesktopView().GridData), pageBefore + 1);
+    EXPECT_TRUE(Find<frame::TAnimation>("AniWizard")->Animate());
 }
 
 TEST_F(SearchResultsTest, ANewSearchStopsTheRunningOneWhoseRowsNeverReachTheGrid)

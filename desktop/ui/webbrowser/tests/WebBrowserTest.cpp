@@ -237,9 +237,9 @@ protected:
         ASSERT_TRUE(engineReady);
         ASSERT_TRUE(server_.isListening());
         FrameTest::SetUp();
-        Form().IOPage->SetBrowserMaker(MakeWebBrowser);
+        IO().SetBrowserMaker(MakeWebBrowser);
     }
-    views::TIOPage& Page() { return *Form().IOPage; }
+    views::TIOPage& Page() { return IO(); }
     TIO_form& Recorder() { return *Page().IO_form; }
 
     TPageServer server_{{{"/a", HtmlPage("Page A", "first")}, {"/b", HtmlPage("Page B", "second")}}};
@@ -248,7 +248,7 @@ protected:
 TEST_F(WebBrowserInMainWindow, PagesBrowsedAreRecordedSavedDraggedOntoTheBenchAndOpenedAgain)
 {
     ASSERT_EQ(Page().Browser, nullptr);
-    QTest::mouseClick(Form().SectionIOTrigger, Qt::LeftButton, {}, QPoint(3, 3));
+    QTest::mouseClick(Find<frame::TSectionTrigger>("SectionIOTrigger"), Qt::LeftButton, {}, QPoint(3, 3));
     ASSERT_EQ(Form().CurrentView(), static_cast<int>(ViewId::InternetManager));
     // The view is drawn with a note, and the browser comes just after.
     EXPECT_EQ(Page().Browser, nullptr);
@@ -288,7 +288,7 @@ TEST_F(WebBrowserInMainWindow, PagesBrowsedAreRecordedSavedDraggedOntoTheBenchAn
     Form().resize(1024, 768);
     QApplication::processEvents();
     TRecordGrid& grid = *Recorder().RecordGrid;
-    Form().Drags->SetRunner(DragAlong({{Form().BenchMain, QPoint(120, 10)}}));
+    Drags().SetRunner(DragAlong({{Find<frame::TFramePanel>("BenchMain"), QPoint(120, 10)}}));
     const QPoint press = grid.CellRect(rcAddress, 2).center();
     QTest::mousePress(grid.viewport(), Qt::LeftButton, {}, press);
     QMouseEvent move(QEvent::MouseMove, QPointF(press + QPoint(0, 40)),
@@ -296,15 +296,15 @@ TEST_F(WebBrowserInMainWindow, PagesBrowsedAreRecordedSavedDraggedOntoTheBenchAn
                      Qt::NoModifier);
     QApplication::sendEvent(grid.viewport(), &move);
     QTest::mouseRelease(grid.viewport(), Qt::LeftButton, {}, press + QPoint(0, 40));
-    ASSERT_EQ(Form().BenchItems->Count(), 1);
-    EXPECT_EQ(Form().BenchItems->Item(1).Kind, dkTile);
-    EXPECT_EQ(Form().BenchItems->Item(1).Caption, server_.Url("/b").mid(7).toStdString());
+    ASSERT_EQ(BenchItems().Count(), 1);
+    EXPECT_EQ(BenchItems().Item(1).Kind, dkTile);
+    EXPECT_EQ(BenchItems().Item(1).Caption, server_.Url("/b").mid(7).toStdString());
 
     // Cleared, then opened again from the section's popup.
     QTest::mouseClick(Page().btn_clear, Qt::LeftButton);
     ASSERT_EQ(Recorder().RecordedRowCount(), 0);
-    ASSERT_EQ(Form().IO2->actions().size(), 1);
-    Form().IO2->actions()[0]->trigger();
+    ASSERT_EQ(Find<QMenu>("IO2")->actions().size(), 1);
+    Find<QMenu>("IO2")->actions()[0]->trigger();
     EXPECT_EQ(Recorder().RecordedRows(), saved.Rows);
     EXPECT_EQ(Recorder().RecordGrid->Cells(rcTitle, 1), "Page A");
     EXPECT_TRUE(dialogs_.texts().empty());

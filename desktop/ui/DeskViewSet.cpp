@@ -1,0 +1,267 @@
+#include "desktop/ui/DeskViewSet.h"
+
+#include <QCheckBox>
+#include <QMenu>
+#include <QPointer>
+#include <QToolButton>
+
+#include "desktop/components/KelvoShape.h"
+#include "desktop/components/KelvoTreeView.h"
+#include "desktop/components/StringGrid.h"
+#include "desktop/components/pictures/Pictures.h"
+#include "desktop/store/ActivityLog.h"
+#include "desktop/store/DeskCopies.h"
+#include "desktop/store/DeskItemModel.h"
+#include "desktop/store/Desktop.h"
+#include "desktop/store/JpegFile.h"
+#include "desktop/store/MediaPreviewQueue.h"
+#include "desktop/ui/BenchView.h"
+#include "desktop/ui/ItemPictureCommands.h"
+#include "desktop/ui/SavedLists.h"
+#include "desktop/ui/TileCommands.h"
+#include "desktop/ui/TilePictureCommands.h"
+#include "desktop/ui/drag/DragDispatcher.h"
+#include "desktop/ui/drag/DragService.h"
+#include "desktop/ui/drag/ShellDrops.h"
+#include "desktop/ui/frame/BenchPanel.h"
+#include "desktop/ui/frame/HintCenter.h"
+#include "desktop/ui/frame/ShellDropTarget.h"
+#include "desktop/ui/trees/DeskViews.h"
+#include "desktop/ui/trees/NETrees.h"
+#include "desktop/ui/views/CabinetPage.h"
+#include "desktop/ui/views/DeskArrangeTools.h"
+#include "desktop/ui/views/DeskPageView.h"
+#include "desktop/ui/views/DeskShapes.h"
+#include "desktop/ui/views/DesktopPage.h"
+#include "desktop/ui/views/HelpPage.h"
+#include "desktop/ui/views/IOPage.h"
+#include "desktop/ui/views/MapsPage.h"
+#include "desktop/ui/views/NEMapPage.h"
+#include "desktop/ui/views/ShellPage.h"
+#include "desktop/ui/views/SpillPage.h"
+#include "desktop/ui/wizards/ArrangeDialogs.h"
+#include "desktop/ui/wizards/DragnDropForm.h"
+#include "desktop/ui/wizards/LocalTree.h"
+#include "desktop/ui/wizards/ManageLists.h"
+#include "desktop/ui/wizards/NEWizard.h"
+#include "desktop/ui/wizards/RenameForm.h"
+#include "desktop/ui/wizards/TileWizard.h"
+
+using desktop::components::TKelvoTreeView;
+
+TDeskViewSet::TDeskViewSet(TDesktop& desk, QWidget* window) : QObject(window), desk_(desk), window_(window)
+{
+    drags_ = new TDragService(window);
+    // The folder is known once the start-up has set it; each job asks for it.
+    mediaPreviews_ = new TMediaPreviewQueue(
+        [this] { return desk_.ThumbnailsFolder; },
+        [this](const std::string& message) { WriteActivityLog(desk_, message, true); }, window);
+
+    desktop_ = new views::TDesktopPage(desk, nullptr, drags_);
+    shell_ = new views::TShellPage;
+    cabinets_ = new views::TCabinetPage(desk);
+    help_ = new views::THelpPage;
+    neMap_ = new views::TNEMapPage;
+    maps_ = new views::TMapsPage(desk);
+    spill_ = new views::TSpillPage(desk, *mediaPreviews_);
+    io_ = new views::TIOPage(desk, drags_);
+
+    // The views that show another view ask the frame for it.
+    auto show = [this](ViewId view) { emit SwitchViewRequested(view); };
+    maps_->ShowMapsView = [show] { show(ViewId::Maps); };
+    desktop_->ShowDesktopView = [show] { show(ViewId::Desktop); };
+    connect(io_, &views::TIOPage::SwitchViewRequested, this, show);
+    connect(cabinets_, &views::TCabinetPage::SwitchViewRequested, this, show);
+
+    // The drop target of the tile lists follows the view (cabinet or spill tile list).
+    tileListDropTarget_ = new frame::TShellDropTarget("WindowsDragnDropTileList", 1, cabinets_->CabGridTiles, window);
+    cabinets_->TileListDropTarget = tileListDropTarget_;
+    spill_->TileListDropTarget = tileListDropTarget_;
+}
+
+TDeskViewSet::~TDeskViewSet() = default;
+
+std::vector<views::TView*> TDeskViewSet::Views() const
+{
+    return {desktop_, shell_, cabinets_, neMap_, maps_, spill_, io_};
+}
+
+void TDeskViewSet::AttachFrame(const TFramePlaces& places)
+{
+    places_ = places;
+    cabinets_->SectionCabinetsTrigger = places_.SectionCabinetsTrigger;
+    BuildWizards();
+}
+
+void TDeskViewSet::BuildWizards()
+{
+    neWizard_ = new wizards::TNEWizard(desk_, window_);
+    tileWizard_ = new wizards::TTileWizard(desk_, window_);
+    alignmentWizard_ = new wizards::TAlignmentWizard(window_);
+    distributionWizard_ = new wizards::TDistributionWizard(window_);
+    desktop_->ArrangeTools->SetDialogs(alignmentWizard_, distributionWizard_);
+    localTree_ = new wizards::TLocalTree(window_);
+    renameForm_ = new wizards::TRenameForm(window_);
+    dragnDropForm_ = new wizards::TDragnDropForm(window_);
+
+    // The wizards' trees use the cabinet view's NE menu.
+    for (wizards::TWizardForm* wizard : std::initializer_list<wizards::TWizardForm*>{neWizard_, tileWizard_}) {
+        wizard->Host.TreePressed = [this](TKelvoTreeView* tree) { cabinets_->CurrentNETree = tree; };
+        wizard->Host.PopupNETree = [this](TKelvoTreeView* tree, const QPoint& global) {
+            cabinets_->CurrentNETree = tree;
+            cabinets_->ClearthisNETree->setVisible(false);
+            cabinets_->PopupNETree->popup(global);
+        };
+        wizard->Host.SwitchView = [this](int view) { emit SwitchViewRequested(static_cast<ViewId>(view)); };
+    }
+
+    // The spill lines' trees are shown in the local-tree window.
+    for (const views::TSpillLineWidgets& line : spill_->Lines)
+        localTree_->HostTree(line.Tree);
+    spill_->ShowLocalTree = [this](const QString& caption, TKelvoTreeView* tree) { localTree_->ShowTree(caption, tree); };
+
+    // The item popup's "Add this Folder as a Knowledge Element" and "Add this File as a Tile in a Knowledge Element".
+    desktop_->OpenNEWizard = [this](int place, const TDeskItem& item) { neWizard_->ConvertFolderClick(place, item); };
+    desktop_->OpenTileWizard = [this](const TDeskItem& item) { tileWizard_->ConvertFileClick(item.Location); };
+    BuildSavedLists();
+}
+
+void TDeskViewSet::BuildSavedLists()
+{
+    manageLists_ = new wizards::TManageLists(window_);
+    TSavedLists::TWindowParts parts;
+    parts.Window = window_;
+    parts.RenameForm = renameForm_;
+    parts.ManageLists = manageLists_;
+    parts.DesktopPage = desktop_;
+    parts.CabinetsPage = cabinets_;
+    parts.SpillPage = spill_;
+    parts.Spills1 = places_.Spills1;
+    parts.Spills2 = places_.Spills2;
+    parts.ManagemySpills1 = places_.ManagemySpills1;
+    parts.ManagemyConfigurations1 = places_.ManagemyConfigurations1;
+    savedLists_ = new TSavedLists(desk_, parts, window_);
+
+    // The views' save buttons, and "Clear Panels" saving the panels first when asked.
+    connect(spill_->SaveSpill, &QToolButton::clicked, this, [this] { savedLists_->SaveLists(spill_->SaveSpill); });
+    connect(cabinets_->SaveThisConfiguration, &QToolButton::clicked, this,
+            [this] { savedLists_->SaveLists(cabinets_->SaveThisConfiguration); });
+    cabinets_->SaveThisConfigurationList = [this] { savedLists_->SaveThisList(9); };
+}
+
+void TDeskViewSet::BuildBench()
+{
+    benchItems_ = new TDeskItemModel(BenchPageId, window_);
+    frame::TBenchPanel* panel = places_.BenchPanel;
+    bench_ = new TBenchView(desk_, *benchItems_, panel->BenchMain, panel->BenchTop, window_);
+    bench_->TileViews = places_.TileViews;
+    bench_->AcceptDrags(*drags_);
+    desktop_->BenchItems = bench_;
+    bench_->ShowNETiles = places_.ShowNETiles;
+    desktop_->SetItemOpening(places_.TileViews, bench_->ShowNETiles);
+    // A plain press on a bench item or on the bench starts a new selection on the desktop too.
+    bench_->ClearDesktopSelection = [this] { desktop_->ClearDeskSelection(false); };
+    bench_->LineDrawOff = [this] { desktop_->UpdateLineDrawMode(false); };
+    // Bench items share the desktop items' popup; its Tag 2 marks the bench.
+    bench_->ShowItemPopup = [this](int, QPoint global) {
+        desktop_->MapFilePopup->setProperty("Tag", 2);
+        desktop_->MapFilePopup->popup(global);
+    };
+    new TItemPictureCommands(desk_, *desktop_->MapFilePopup, *desktop_->ItemsView, *bench_, *places_.ClipSelection,
+                             window_);
+    shell_->AcceptBenchDrops(*drags_, *benchItems_);
+}
+
+void TDeskViewSet::SetupTileGrids()
+{
+    tileCommands_ = new TTileCommands(desk_, window_, *drags_);
+    tileCommands_->TileViews = places_.TileViews;
+    cabinets_->AttachTileCommands(*tileCommands_);
+    // The spill lines' thumbnails share the tile commands and open tiles as the grids do.
+    spill_->AttachTileCommands(*tileCommands_);
+    // The tile popups' "Change Preview Image"; the spill lines show a tile's new thumbnail.
+    auto* pictures = new TTilePictureCommands(desk_, *tileCommands_->PopupTileGrid, *spill_->PopupTileGridSpill,
+                                              *places_.ClipSelection, spill_->ChangeVideoFrame, window_);
+    connect(pictures, &TTilePictureCommands::TileThumbnailChanged, spill_, [this](int tileId) {
+        spill_->SpillThumbnailChanged(tileId, JpegFileSize(desk_.ThumbnailsFolder + std::to_string(tileId) + ".jpg"));
+    });
+}
+
+void TDeskViewSet::InstallNETrees()
+{
+    cabinets_->InstallTrees(*drags_);
+    spill_->InstallTrees(*drags_);
+    InstallWizardTrees();
+    // The spill trees share the cabinet view's tree handlers and NE menu.
+    for (const views::TSpillLineWidgets& line : spill_->Lines)
+        cabinets_->AttachTree(line.Tree);
+    cabinets_->SpillLineNE = [this](int line) { return spill_->SpillLineNE(line); };
+    cabinets_->FillSpillLine = [this](int ne, int line) { spill_->FillSpillLine(ne, line, false); };
+    cabinets_->SetSpillLineNE = [this](int line, int ne) {
+        if (line < 1 || line > 5)
+            return;
+        views::TSpillLineWidgets& spillLine = spill_->Lines[static_cast<size_t>(line - 1)];
+        spillLine.NE = ne;
+        spillLine.Title->setProperty("Tag", ne);
+    };
+    cabinets_->AttachDrops(*drags_);
+    spill_->AttachDrags(*drags_);
+}
+
+void TDeskViewSet::InstallWizardTrees()
+{
+    for (TKelvoTreeView* tree : {neWizard_->NEWizardTree, tileWizard_->TileWizardTree})
+        tree->SetImages(&desktop::pictures::ImagesButtons());
+    SetNETree(desk_, kNEWizardTree, neWizard_->NEWizardTree);
+    SetNETree(desk_, kTileWizardTree, tileWizard_->TileWizardTree);
+}
+
+void TDeskViewSet::AttachDragDispatcher()
+{
+    frame::TBenchPanel* panel = places_.BenchPanel;
+    dispatcher_ = new TDragDispatcher(desk_, *drags_, window_);
+    dispatcher_->AniWizard = panel->AniWizard;
+    dispatcher_->AttachDesktop(desktop_);
+    dispatcher_->AttachBench(bench_, panel->BenchTop);
+    // An NE of the search window dropped on the bench goes there after the drop's pause.
+    bench_->DropSearchNE = [this](QPoint at) {
+        if (dispatcher_->SearchCurrentNE)
+            if (const int neId = dispatcher_->SearchCurrentNE(); neId > 0)
+                ReplicateNEOntoBench(desk_, *benchItems_, at, neId);
+    };
+    dispatcher_->AttachFileToTile(panel->PanelFiletoTile);
+    dispatcher_->AttachTileGrid(cabinets_->CabGridTiles);
+    dispatcher_->AttachTileGrid(spill_->SpillGridTiles);
+    // NE rows of the search window dropped on the desktop background.
+    dispatcher_->SearchCurrentNE = [this] { return DeskViews(desk_).SearchNEId(); };
+    // Spill tiles dragged from the lines and the stack grid end here, reading the spill view's state.
+    dispatcher_->Spill = spill_;
+    spill_->EndDrag = dispatcher_->EndDragHook();
+    for (int i = kCabTreeIndex; i <= kLastConfigTree; ++i)
+        dispatcher_->AddNETree(NETree(desk_, i), i >= kFirstSpillTree && i < kFirstSpillTree + 5);
+
+    // Files and folders from the file manager.
+    shellDrops_ = new TShellDrops(desk_, window_);
+    shellDrops_->DragnDropForm = dragnDropForm_;
+    shellDrops_->CreateShortcuts = desktop_->CreateShortcuts;
+    shellDrops_->DesktopShown = [this] { return places_.CurrentView() == static_cast<int>(ViewId::Desktop); };
+    shellDrops_->AttachDesktop(desktop_);
+    shellDrops_->AttachBench(bench_, panel);
+    shellDrops_->AttachCabinet(cabinets_);
+
+    // Desktop shapes take NE items dropped on them.
+    shapes_ = new views::TDeskShapes(desk_, *desktop_, *drags_, window_);
+    shapes_->Bench = benchItems_;
+    dispatcher_->IsDeskShape = [this](QWidget* control) { return shapes_->IsDeskShape(control); };
+    dispatcher_->DropNEOnShape = [this](QWidget* target, int neId, int source, int row, QPoint at) {
+        shapes_->DropNEOnShape(qobject_cast<desktop::components::TKelvoShape*>(target), neId, source, row, at.x(),
+                               at.y());
+    };
+    // The one-time hint about the shape tool window, on the hint window's shape page.
+    shapes_->ShowShapeHint = [this] {
+        frame::THintCenter& hint = *shellDrops_->HintCenter();
+        hint.DontShow->setChecked(false);
+        hint.ShowPage(frame::THintCenter::ShowShapeProperties);
+        return hint.DontShow->isChecked();
+    };
+}

@@ -1,0 +1,187 @@
+#pragma once
+// TDeskViewSet: the views of the main window and the parts between them,
+// wired to one another in one place. It builds the views (desktop, shell
+// folder, cabinets, help, NE map, maps, spill, Internet Manager), the drag
+// service and the end-drag dispatcher, the bench's items and strip, the tile
+// commands on the views' tile grids, the drops from the file manager, the
+// desktop shapes, the wizards and the saved lists, and makes every
+// connection from one view to another. The frame (TMainForm) places the
+// views' widgets, lends the few frame parts the views use (TFramePlaces) and
+// follows SwitchViewRequested; it keeps no copies of the views' widgets.
+//
+// The parts are built in the stages the program's start-up runs: the views
+// with the set, the wizards once the frame's menus exist (AttachFrame), the
+// bench and the tile commands as the window is created (BuildBench,
+// SetupTileGrids), the NE trees and the drag ends as it is first shown
+// (InstallNETrees, AttachDragDispatcher).
+
+#include <QObject>
+
+#include <functional>
+#include <vector>
+
+#include "desktop/ui/views/View.h"
+
+class QAction;
+class QMenu;
+class QWidget;
+class TBenchView;
+class TDesktop;
+class TDeskItemModel;
+class TDragDispatcher;
+class TDragService;
+class TMediaPreviewQueue;
+class TTileViewers;
+class TSavedLists;
+class TShellDrops;
+class TTileCommands;
+class Tclipselection;
+
+namespace frame {
+class TAnimation;
+class TBenchPanel;
+class TShellDropTarget;
+}  // namespace frame
+
+namespace views {
+class TCabinetPage;
+class TDesktopPage;
+class TDeskShapes;
+class THelpPage;
+class TIOPage;
+class TMapsPage;
+class TNEMapPage;
+class TShellPage;
+class TSpillPage;
+}  // namespace views
+
+namespace wizards {
+class TAlignmentWizard;
+class TDistributionWizard;
+class TDragnDropForm;
+class TLocalTree;
+class TManageLists;
+class TNEWizard;
+class TRenameForm;
+class TTileWizard;
+}  // namespace wizards
+
+class TDeskViewSet : public QObject {
+    Q_OBJECT
+public:
+    // What the frame lends the views: its bench panel, the section picture
+    // that the cabinet view disables while it asks, the saved-list menus, the
+    // viewers tiles open in, and the view shown.
+    struct TFramePlaces {
+        frame::TBenchPanel* BenchPanel = nullptr;
+        QWidget* SectionCabinetsTrigger = nullptr;
+        QMenu* Spills1 = nullptr;
+        QMenu* Spills2 = nullptr;
+        QAction* ManagemySpills1 = nullptr;
+        QAction* ManagemyConfigurations1 = nullptr;
+        TTileViewers* TileViews = nullptr;
+        Tclipselection* ClipSelection = nullptr;
+        // The view shown (ViewId's number; 0 before the first switch).
+        std::function<int()> CurrentView;
+        // Opening an NE item of the bench or the desktop: its tiles in the tile list window.
+        std::function<void(int neId)> ShowNETiles;
+    };
+
+    // Builds the views; `window` is the main window, the parent of the views'
+    // dialogs and of the parts that live as long as it does.
+    TDeskViewSet(TDesktop& desk, QWidget* window);
+    ~TDeskViewSet() override;
+
+    // The wizards, the small dialogs and the saved lists, on the frame's parts;
+    // the views' command areas (BuildCommandArea) must be built before.
+    void AttachFrame(const TFramePlaces& places);
+    // The bench's items and strip, shared with the desktop page's popup and keys.
+    void BuildBench();
+    // The tile commands, popups and drops on the views' tile grids and spill lines.
+    void SetupTileGrids();
+    // The views put their NE trees into the NE tree table; the spill trees
+    // share the cabinet view's tree handlers.
+    void InstallNETrees();
+    // The end-drag dispatcher over the desktop, the bench, the drag-in panel
+    // and the NE trees; the drops from the file manager; the desktop shapes.
+    void AttachDragDispatcher();
+
+    // The views of the notebook, as the frame switches them.
+    std::vector<views::TView*> Views() const;
+
+    views::TDesktopPage& Desktop() const { return *desktop_; }
+    views::TShellPage& Shell() const { return *shell_; }
+    views::TCabinetPage& Cabinets() const { return *cabinets_; }
+    views::THelpPage& Help() const { return *help_; }
+    views::TNEMapPage& NEMap() const { return *neMap_; }
+    views::TMapsPage& Maps() const { return *maps_; }
+    views::TSpillPage& Spill() const { return *spill_; }
+    views::TIOPage& IO() const { return *io_; }
+
+    TDragService& Drags() const { return *drags_; }
+    TMediaPreviewQueue& MediaPreviews() const { return *mediaPreviews_; }
+    // The drop target of the tile lists; it follows the view (cabinet or spill tile list).
+    frame::TShellDropTarget& TileListDropTarget() const { return *tileListDropTarget_; }
+    // Built by BuildBench.
+    TDeskItemModel& BenchItems() const { return *benchItems_; }
+    TBenchView& Bench() const { return *bench_; }
+    // Built by SetupTileGrids.
+    TTileCommands& TileCommands() const { return *tileCommands_; }
+    // Built by AttachDragDispatcher.
+    TDragDispatcher& Dispatcher() const { return *dispatcher_; }
+    TShellDrops& ShellDrops() const { return *shellDrops_; }
+    views::TDeskShapes& Shapes() const { return *shapes_; }
+
+    // Built by AttachFrame.
+    wizards::TNEWizard& NEWizard() const { return *neWizard_; }
+    wizards::TTileWizard& TileWizard() const { return *tileWizard_; }
+    wizards::TAlignmentWizard& AlignmentWizard() const { return *alignmentWizard_; }
+    wizards::TDistributionWizard& DistributionWizard() const { return *distributionWizard_; }
+    wizards::TLocalTree& LocalTree() const { return *localTree_; }
+    wizards::TRenameForm& RenameForm() const { return *renameForm_; }
+    wizards::TDragnDropForm& DragnDropForm() const { return *dragnDropForm_; }
+    wizards::TManageLists& ManageLists() const { return *manageLists_; }
+    TSavedLists& SavedLists() const { return *savedLists_; }
+
+signals:
+    // A view, wizard or command asks the frame to show a view.
+    void SwitchViewRequested(ViewId view);
+
+private:
+    void BuildWizards();
+    void BuildSavedLists();
+    void InstallWizardTrees();
+
+    TDesktop& desk_;
+    QWidget* window_;
+    TFramePlaces places_;
+
+    TDragService* drags_ = nullptr;
+    TMediaPreviewQueue* mediaPreviews_ = nullptr;
+    views::TDesktopPage* desktop_ = nullptr;
+    views::TShellPage* shell_ = nullptr;
+    views::TCabinetPage* cabinets_ = nullptr;
+    views::THelpPage* help_ = nullptr;
+    views::TNEMapPage* neMap_ = nullptr;
+    views::TMapsPage* maps_ = nullptr;
+    views::TSpillPage* spill_ = nullptr;
+    views::TIOPage* io_ = nullptr;
+    frame::TShellDropTarget* tileListDropTarget_ = nullptr;
+
+    TDeskItemModel* benchItems_ = nullptr;
+    TBenchView* bench_ = nullptr;
+    TTileCommands* tileCommands_ = nullptr;
+    TDragDispatcher* dispatcher_ = nullptr;
+    TShellDrops* shellDrops_ = nullptr;
+    views::TDeskShapes* shapes_ = nullptr;
+
+    wizards::TNEWizard* neWizard_ = nullptr;
+    wizards::TTileWizard* tileWizard_ = nullptr;
+    wizards::TAlignmentWizard* alignmentWizard_ = nullptr;
+    wizards::TDistributionWizard* distributionWizard_ = nullptr;
+    wizards::TLocalTree* localTree_ = nullptr;
+    wizards::TRenameForm* renameForm_ = nullptr;
+    wizards::TDragnDropForm* dragnDropForm_ = nullptr;
+    wizards::TManageLists* manageLists_ = nullptr;
+    TSavedLists* savedLists_ = nullptr;
+};
