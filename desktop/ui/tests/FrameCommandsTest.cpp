@@ -486,24 +486,14 @@ TEST_F(FrameTest, AnExceptionInsideTheShellViewEndsThere)
     view->SetRoot(QString::fromStdString(folder.string()));
     ASSERT_TRUE(kelvo::test::WaitUntil([view] { return view->model()->rowCount(view->rootIndex()) == 1; }));
     view->setCurrentIndex(view->model()->index(0, 0, view->rootIndex()));
-    // The view fails while it handles a key. The failure is raised before Qt's
-    // item view code runs: that code is built without exception cleanup, and
-    // an exception through it would leave what it holds behind.
-    struct FailingKeys : QObject {
-        int raised = 0;
-        bool eventFilter(QObject*, QEvent* event) override
-        {
-            if (event->type() != QEvent::KeyPress)
-                return false;
-            ++raised;
-            throw std::runtime_error("shell view failure");
-        }
-    } failing;
-    view->installEventFilter(&failing);
+    int raised = 0;
+    QObject::connect(view, &QAbstractItemView::activated, view, [&raised](const QModelIndex&) {
+        ++raised;
+        throw std::runtime_error("shell view failure");
+    });
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
     QApplication::sendEvent(view, &enter);
-    view->removeEventFilter(&failing);
-    EXPECT_EQ(failing.raised, 1);
+    EXPECT_EQ(raised, 1);
     EXPECT_TRUE(dialogs_.texts().empty());
     // The view goes on working.
     EXPECT_TRUE(view->UpOneLevel());
