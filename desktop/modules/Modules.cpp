@@ -8,6 +8,8 @@
 #include <QPluginLoader>
 
 #include <map>
+#include <memory>
+#include <vector>
 
 namespace kelvo::modules {
 
@@ -29,6 +31,15 @@ std::map<QString, TLoaded>& Loaded()
 {
     static std::map<QString, TLoaded> loaded;
     return loaded;
+}
+
+// The loaders of the modules that loaded; they stay for the run, as the
+// modules are never unloaded. They have no parent: a module may be loaded on
+// a worker thread, and an object there cannot be a child of the application.
+std::vector<std::unique_ptr<QPluginLoader>>& Loaders()
+{
+    static std::vector<std::unique_ptr<QPluginLoader>> loaders;
+    return loaders;
 }
 
 }  // namespace
@@ -59,13 +70,12 @@ TLoaded LoadModule(const QString& name)
     if (!QFileInfo(result.file).isFile()) {
         result.error = "the file is not there";
     } else {
-        // The loader stays for the run: the module is never unloaded.
-        auto* loader = new QPluginLoader(result.file, QCoreApplication::instance());
+        auto loader = std::make_unique<QPluginLoader>(result.file);
         result.instance = loader->instance();
-        if (!result.instance) {
+        if (result.instance)
+            Loaders().push_back(std::move(loader));
+        else
             result.error = loader->errorString();
-            delete loader;
-        }
     }
     Loaded()[name] = result;
     return result;

@@ -1,6 +1,7 @@
 #include "desktop/ui/KelvoServer.h"
 
 #include <QCoreApplication>
+#include <QPointer>
 
 #include "platform/paths/Paths.h"
 
@@ -24,5 +25,10 @@ bool TKelvoServer::Start(std::string* error) { return server_.Register(KelvoServ
 
 std::shared_ptr<void> TKelvoServer::HoldRequests()
 {
-    return std::make_shared<platform::dde::DdeServer::Hold>(server_);
+    using Hold = platform::dde::DdeServer::Hold;
+    return std::shared_ptr<void>(new Hold(server_), [self = QPointer<TKelvoServer>(this)](void* hold) {
+        delete static_cast<Hold*>(hold);
+        if (self && !self->RequestsHeld())
+            emit self->RequestsReleased();
+    });
 }

@@ -42,4 +42,8 @@ public:
 
     platform::dde::DdeServerConv KelvoServer{"KelvoServer"};
     platform::dde::DdeServerItem Kelvo{"Kelvo", KelvoServer};
+
+signals:
+    // The last hold has ended: what waited for it may run now.
+    void RequestsReleased();
 };

@@ -456,6 +456,7 @@ private:
     bool startupFailed_ = false;
     bool saveFailed_ = false;
     bool closeRequested_ = false;  // a close that came while the start-up ran
+    bool activationWaiting_ = false;  // an activation that came while the requests were held
     bool firstRunSetup_ = false;
     bool installerDue_ = false;
     std::string firstRun_;

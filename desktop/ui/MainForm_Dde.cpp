@@ -3,6 +3,8 @@
 #include <QDebug>
 #include <QPointer>
 
+#include <utility>
+
 #include "desktop/store/DeskItemModel.h"
 #include "desktop/store/BenchIntake.h"
 #include "desktop/store/TilePauses.h"
@@ -34,6 +36,14 @@ void TMainForm::CreateBenchAndServer()
     Desk.Pauses.requestsHeld = [server = QPointer<TKelvoServer>(KelvoServer)] {
         return server && server->RequestsHeld();
     };
+    // An activation that came while the requests were held refreshes once the hold has ended.
+    connect(
+        KelvoServer, &TKelvoServer::RequestsReleased, this,
+        [this] {
+            if (std::exchange(activationWaiting_, false))
+                KelvoActivate();
+        },
+        Qt::QueuedConnection);
 }
 
 void TMainForm::KelvoServerExecuteMacro(platform::dde::DdeServerConv&, const std::vector<std::string>& lines)

@@ -6,6 +6,7 @@
 #include "desktop/store/Desktop_Constants.h"
 #include "desktop/store/Desktop.h"
 #include "desktop/ui/trees/RefreshAfterChanges.h"
+#include "desktop/ui/KelvoServer.h"
 #include "desktop/ui/MainForm.h"
 #include "desktop/ui/views/DesktopPage.h"
 #include "platform/vcl/DateTime.h"
@@ -48,6 +49,14 @@ void TMainForm::KelvoActivate()
 {
     if (Desk.StartingUp || startupFailed_)
         return;
+    // An operation that lets events run while its transaction is open (a long
+    // deletion, a tile creation) holds the requests from outside. The refresh
+    // reads the store and may repair it, which inside that transaction would
+    // see half of the operation and become part of it: it waits for its end.
+    if (KelvoServer && KelvoServer->RequestsHeld()) {
+        activationWaiting_ = true;
+        return;
+    }
     if (pending_.Tiles != 0) {
         pending_.Tiles = 0;
         WriteActivityLog(Desk, "Refreshing Tiles");

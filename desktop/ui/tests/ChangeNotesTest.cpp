@@ -1,10 +1,15 @@
 // Change notes of other running copies, received by the main window started
 // in-process: each kind is marked and logged, the window's own notes and
 // unknown kinds are dropped, and the next activation refreshes once what
-// another copy changed (here: the caption of a bench item whose tile it renamed).
+// another copy changed (here: the caption of a bench item whose tile it renamed),
+// but not in the middle of a long deletion that lets events run.
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
 #include <QLabel>
+#include <QTimer>
+
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <string>
@@ -16,6 +21,8 @@
 #include "desktop/store/Desktop_Constants.h"
 #include "desktop/store/DeskItemModel.h"
 #include "desktop/store/DeskItems.h"
+#include "desktop/store/NERecords.h"
+#include "desktop/store/NERows.h"
 #include "desktop/ui/BenchView.h"
 #include "desktop/ui/tests/FrameFixture.h"
 #include "platform/db/Session.h"
@@ -113,4 +120,59 @@ TEST_F(ChangeNotes, TheNextActivationRefreshesOnceWhatAnotherCopyChanged)
     form.KelvoActivate();
     EXPECT_EQ(LogCount(Desk(), "Refreshing Tiles"), 1);
     EXPECT_EQ(LogCount(Desk(), "Refreshing NEs"), 1);
+}
+
+TEST_F(ChangeNotes, AnActivationDuringALongDeletionRefreshesOnlyOnceItHasEnded)
+{
+    TMainForm& form = Form();
+    // A cabinet with a chain of NEs below it, each the child of the one
+    // before, long enough that its deletion lets events run.
+    constexpr int kChain = 30000;
+    const int cabinet = CreateNE(Desk(), "Chain", 0, 0);
+    sqlite3* db = Desk().Data().Session().Handle();
+    ASSERT_EQ(sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_stmt* insert = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db,
+                                 "INSERT INTO \"KelvoCabinets\".\"Address\" (\"ID\",\"start_time\",\"stop_time\","
+                                 "\"ne_long_name\",\"Published\",\"level\",\"Locked\",\"Parent_Id\",\"CabPosition\") "
+                                 "VALUES (?1,45000,0,'link',1,?2,0,?3,0)",
+                                 -1, &insert, nullptr),
+              SQLITE_OK);
+    for (int i = 1; i <= kChain; ++i) {
+        sqlite3_bind_int(insert, 1, 1000000 + i);
+        sqlite3_bind_int(insert, 2, i);
+        sqlite3_bind_int(insert, 3, i == 1 ? cabinet : 1000000 + i - 1);
+        ASSERT_EQ(sqlite3_step(insert), SQLITE_DONE);
+        sqlite3_reset(insert);
+    }
+    sqlite3_finalize(insert);
+    ASSERT_EQ(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    std::vector<int> list{cabinet};
+    CollectSubtreeIds(Desk(), cabinet, list);
+
+    // Another copy changed NEs, and this copy is activated while it deletes.
+    form.DefaultHandler(Desk().ChangeNotifyMessage, static_cast<std::intptr_t>(form.Handle()) + 1, ChangeNE);
+    ClearActivityLog(Desk());
+    bool deleting = false;
+    bool activated = false;
+    int refreshesWhileDeleting = -1;
+    QTimer activation;
+    QObject::connect(&activation, &QTimer::timeout, [&] {
+        if (!deleting || activated)
+            return;
+        activated = true;
+        emit qApp->applicationStateChanged(Qt::ApplicationActive);
+        refreshesWhileDeleting = LogCount(Desk(), "Refreshing NEs");
+    });
+    activation.start(5);
+    deleting = true;
+    EXPECT_TRUE(DeleteNEs(Desk(), list, "Chain"));
+    deleting = false;
+    ASSERT_TRUE(activated) << "the deletion let no events run";
+    EXPECT_EQ(refreshesWhileDeleting, 0);
+
+    // The refresh comes once the deletion has ended, once.
+    ASSERT_TRUE(kelvo::test::WaitUntil([&] { return LogCount(Desk(), "Refreshing NEs") == 1; }));
+    EXPECT_EQ(form.PendingChanges().NEs, 0);
+    EXPECT_FALSE(LocateNERow(Desk(), cabinet));
 }

@@ -27,6 +27,7 @@
 #include "desktop/store/DataModule_Cabinets.h"
 #include "desktop/store/Desktop.h"
 #include "desktop/ui/DeskViewSet.h"
+#include "desktop/ui/KelvoServer.h"
 #include "desktop/ui/MainForm.h"
 #include "desktop/store/DeskItemModel.h"
 #include "desktop/ui/BenchView.h"
@@ -98,6 +99,9 @@ protected:
         form_->SetPluginsFolder((dir_.path() / "plugins").string());
         form_->show();
         ASSERT_TRUE(kelvo::test::WaitUntil([this] { return !desk_->StartingUp; })) << "the start-up did not end";
+        // The start-up is complete once the requests from outside are served.
+        ASSERT_TRUE(kelvo::test::WaitUntil([this] { return !form_->IntakeServer().RequestsHeld(); }))
+            << "the start-up did not release the requests";
     }
 
     void StopWindow()

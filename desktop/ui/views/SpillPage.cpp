@@ -262,8 +262,9 @@ bool TSpillPage::eventFilter(QObject* watched, QEvent* event)
             }
         }
     }
-    if (const int n = LineOfBorder(watched)) {
-        auto* mouse = static_cast<QMouseEvent*>(event);
+    // Only mouse events move a border; a border also gets others (polish, paint).
+    auto* mouse = dynamic_cast<QMouseEvent*>(event);
+    if (const int n = LineOfBorder(watched); n && mouse) {
         switch (type) {
         case QEvent::MouseButtonPress:
             if (mouse->button() == Qt::LeftButton)
