@@ -107,12 +107,6 @@ public:
     // for the status bar (StatusMessage). Procedures call WriteActivityLog.
     void WriteLog(const std::string& message, bool showInStatusBar);
 
-    // --- NE trees ---
-    // (The trees themselves, the current tile grid and the window's hosts are
-    // the window's side: desktop/ui/trees/DeskViews.h.)
-    // The root NE asked for by the last fill; its node is made visible.
-    int LastFillRoot = 0;
-
     // --- Cabinets ---
     // One row per cabinet in tab order, plus an empty last row: column 0 the
     // cabinet's name, 1 its NE id, 2 its position. Tab i is row i.
@@ -133,13 +127,6 @@ public:
     bool CabinetsLoaded = false;
     // The ID of the locked NE "My Bench" (0 when there is none).
     int MyBenchId = 0;
-    // One flag per configuration slot, in the load order of LoadCabinetConfiguration.
-    std::array<bool, 12> PanelLoaded{};
-
-    // --- Tile grids ---
-    // While clear, FillTileGrid and the tile list window do nothing.
-    bool TileGridsReady = false;
-
     // --- Pauses and waits ---
     // The pauses of tile creation and the hold on outside requests.
     TTilePauses Pauses = DefaultTilePauses();

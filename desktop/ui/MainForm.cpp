@@ -85,6 +85,7 @@ TMainForm::TMainForm(TDesktop& desk, TSplashForm* splash) : QWidget(nullptr), De
     setMinimumSize(480, 360);
     resize(1436, 730);
     Drags = new TDragService(this);
+    DeskViews = new TDeskViews(Desk, this);
     // The folder is known once the start-up has set it; each job asks for it.
     MediaPreviews = new TMediaPreviewQueue(
         [this] { return Desk.ThumbnailsFolder; },
@@ -99,8 +100,6 @@ TMainForm::TMainForm(TDesktop& desk, TSplashForm* splash) : QWidget(nullptr), De
 
 TMainForm::~TMainForm()
 {
-    if (DeskViews(Desk).CabinetsHostOfWindow == CabinetsPage)
-        DeskViews(Desk).CabinetsHostOfWindow = nullptr;
     // The context outlives the window: its message bus must not call a window that has gone.
     if (handle_)
         Desk.Bus().Unlisten(handle_);
@@ -119,15 +118,16 @@ void TMainForm::BuildFrame()
     _Notebook->setObjectName("_Notebook");
     DesktopPage = new views::TDesktopPage(Desk, nullptr, Drags);
     WindowsPage = new views::TShellPage;
-    CabinetsPage = new views::TCabinetPage(Desk);
+    CabinetsPage = new views::TCabinetPage(Desk, *DeskViews);
     HelpPage = new views::THelpPage;
     NEPage = new views::TNEMapPage;
     MapsPage = new views::TMapsPage(Desk);
     MapsPage->ShowMapsView = [this] { SwitchView(ViewId::Maps); };
-    SpillPage = new views::TSpillPage(Desk, *MediaPreviews);
+    SpillPage = new views::TSpillPage(Desk, *DeskViews, *MediaPreviews);
     IOPage = new views::TIOPage(Desk, Drags);
     connect(IOPage, &views::TIOPage::SwitchViewRequested, this, [this](ViewId view) { SwitchView(view); });
     connect(CabinetsPage, &views::TCabinetPage::SwitchViewRequested, this, [this](ViewId view) { SwitchView(view); });
+    connect(SpillPage, &views::TSpillPage::SwitchViewRequested, this, [this](ViewId view) { SwitchView(view); });
     for (QWidget* page : std::initializer_list<QWidget*>{
              DesktopPage, WindowsPage, CabinetsPage, EmptyPage("Page3"), HelpPage, NEPage, EmptyPage("Search"),
              MapsPage, SpillPage, EmptyPage("CabinetConfigurations"), EmptyPage("Google"), IOPage,

@@ -119,6 +119,7 @@ class TScrapSheetViewer;
 class Tclipselection;
 class TTileViewers;
 class TDragService;
+class TDeskViews;
 class TDragDispatcher;
 class TShellDrops;
 class TKelvoServer;
@@ -179,6 +180,8 @@ public:
 
     // The program's context: folders, settings, the data module, the store's events.
     TDesktop& Desk;
+    // What the views share about the NE trees and the tile lists; made before the views.
+    TDeskViews* DeskViews = nullptr;
 
     // --- The store's events ---
     // Every record change of the data module is told to the other running

@@ -7,6 +7,7 @@
 #include "desktop/store/Desktop.h"
 #include "desktop/ui/trees/RefreshAfterChanges.h"
 #include "desktop/ui/MainForm.h"
+#include "desktop/ui/views/CabinetPage.h"
 #include "desktop/ui/views/DesktopPage.h"
 #include "platform/vcl/DateTime.h"
 
@@ -60,6 +61,6 @@ void TMainForm::KelvoActivate()
         WriteActivityLog(Desk, "Refreshing NEs");
         Desk.Data().NESearch.Refresh();
         RefreshAfterNEChange(Desk);
-        ApplyRemoteCabinetChanges(Desk);
+        CabinetsPage->ApplyRemoteCabinetChanges();
     }
 }

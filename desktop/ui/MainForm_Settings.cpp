@@ -12,7 +12,7 @@
 #include "desktop/store/SettingsStore.h"
 #include "desktop/ui/MainForm.h"
 #include "desktop/ui/frame/WindowPlacement.h"
-#include "desktop/ui/trees/DeskViews.h"
+#include "desktop/ui/views/CabinetPage.h"
 
 int TMainForm::LoadSettings()
 {
@@ -70,6 +70,6 @@ void TMainForm::SaveSettings()
 
     std::array<int, 12> panels{};
     for (int n = 1; n <= 12; ++n)
-        panels[n - 1] = DeskViews(Desk).NETreeTable[n + 5] ? DeskViews(Desk).NETreeTable[n + 5]->NE_Id() : 0;
+        panels[n - 1] = CabinetsPage->CabConfigTree[static_cast<size_t>(n - 1)]->NE_Id();
     SaveCabinetSectionsIni(Desk, panels);
 }

@@ -111,7 +111,7 @@ void TMainForm::FormCreate()
     // Drag images, the spill-line table and the configuration pictures are
     // set up by their views. The tile grids are enabled, then get their
     // headers, with the grids' painter, mouse handling and popups.
-    Desk.TileGridsReady = true;
+    DeskViews->TileGridsReady = true;
     SetupTileGrids();
 }
 
@@ -308,7 +308,7 @@ void TMainForm::FormShowSteps()
     // The saved spill configurations are listed from the start too, not only after the next save.
     BuildSpillsMenus(Desk, *Spills1, *Spills2, *ManagemySpills1,
                      [this](QAction* item) { SpillPage->Spills1Click(MenuItemTag(item)); });
-    LoadCabinetList(Desk, false);
+    CabinetsPage->LoadCabinetList(false);
     // The tile grid of the last loaded panel.
     CabinetsPage->FillTileGridOfLastPanel();
     // The web recorder's panel in the Internet Manager view, with the saved sessions listed.
@@ -338,14 +338,14 @@ void TMainForm::LoadCabinetPanels(bool firstRun)
 {
     const auto panels = firstRun ? startup::kFirstRunPanels : startup::ReadPanelNEs(SettingsIniToRead(Desk));
     auto& nes = Desk.Data().NESearch;
-    Desk.PanelLoaded.fill(false);
+    CabinetsPage->PanelLoaded.fill(false);
     for (int n = 1; n <= 12; ++n) {
         const int ne = panels[n - 1];
         if (ne == 0 || !nes.Locate("ID", ne))
             continue;
-        FillNETree(Desk, 0, n + 5, ne, ne, true);
+        FillNETree(*DeskViews, 0, n + 5, ne, ne, true);
         // The last row of CabinetGrid is the last panel loaded (its tile grid is filled at step 19).
-        if (DeskViews(Desk).NETreeTable[n + 5]->NE_Id() == ne)
+        if (CabinetsPage->CabConfigTree[static_cast<size_t>(n - 1)]->NE_Id() == ne)
             AppendCabinetGridRow(Desk, n + 5, ne, true);
         ProcessMessages();
     }

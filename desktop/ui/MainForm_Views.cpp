@@ -46,37 +46,30 @@ void TMainForm::InstallNETrees()
         CabinetsPage->AttachTree(tree);
     CabinetsPage->SpillLineNE = [this](int line) { return SpillPage->SpillLineNE(line); };
     CabinetsPage->FillSpillLine = [this](int ne, int line) { SpillPage->FillSpillLine(ne, line, false); };
-    CabinetsPage->SetSpillLineNE = [this](int line, int ne) {
-        if (line < 1 || line > 5)
-            return;
-        views::TSpillLineWidgets& spillLine = SpillPage->Lines[static_cast<size_t>(line - 1)];
-        spillLine.NE = ne;
-        spillLine.Title->setProperty("Tag", ne);
-    };
     CabinetsPage->AttachDrops(*Drags);
     SpillPage->AttachDrags(*Drags);
 }
 
 void TMainForm::SetupTileGrids()
 {
-    TileCommands = new TTileCommands(Desk, this, *Drags);
+    TileCommands = new TTileCommands(Desk, *DeskViews, this, *Drags);
     TileCommands->TileViews = &OwnViews();
     CabinetsPage->AttachTileCommands(*TileCommands);
     // The spill lines' thumbnails share the tile commands and open tiles as the grids do.
     SpillPage->AttachTileCommands(*TileCommands);
     // The tile popups' "Change Preview Image"; the spill lines show a tile's new thumbnail.
-    auto* pictures = new TTilePictureCommands(Desk, *TileCommands->PopupTileGrid, *SpillPage->PopupTileGridSpill,
+    auto* pictures = new TTilePictureCommands(Desk, *DeskViews, *TileCommands->PopupTileGrid, *SpillPage->PopupTileGridSpill,
                                               *clipselection, SpillPage->ChangeVideoFrame, this);
     connect(pictures, &TTilePictureCommands::TileThumbnailChanged, SpillPage, [this](int tileId) {
         SpillPage->SpillThumbnailChanged(tileId, JpegFileSize(Desk.ThumbnailsFolder + std::to_string(tileId) + ".jpg"));
     });
     // Going up one level makes sense for the tree a tile grid was last filled from.
-    connect(&DeskViews(Desk), &TDeskViews::UpOneLevelEnabled, ButtonUpOneLevel, &QWidget::setEnabled);
+    connect(DeskViews, &TDeskViews::UpOneLevelEnabled, ButtonUpOneLevel, &QWidget::setEnabled);
 }
 
 void TMainForm::AttachDragDispatcher()
 {
-    Dispatcher = new TDragDispatcher(Desk, *Drags, this);
+    Dispatcher = new TDragDispatcher(Desk, *DeskViews, *Drags, this);
     Dispatcher->AniWizard = AniWizard;
     Dispatcher->AttachDesktop(DesktopPage);
     Dispatcher->AttachBench(BenchView, BenchPanel ? BenchPanel->BenchTop : nullptr);
@@ -90,15 +83,15 @@ void TMainForm::AttachDragDispatcher()
     Dispatcher->AttachTileGrid(CabinetsPage->CabGridTiles);
     Dispatcher->AttachTileGrid(SpillPage->SpillGridTiles);
     // NE rows of the search window dropped on the desktop background.
-    Dispatcher->SearchCurrentNE = [this] { return DeskViews(Desk).SearchNEId(); };
+    Dispatcher->SearchCurrentNE = [this] { return DeskViews->SearchNEId(); };
     // Spill tiles dragged from the lines and the stack grid end here, reading the spill view's state.
     Dispatcher->Spill = SpillPage;
     SpillPage->EndDrag = Dispatcher->EndDragHook();
     for (int i = kCabTreeIndex; i <= kLastConfigTree; ++i)
-        Dispatcher->AddNETree(NETree(Desk, i), i >= kFirstSpillTree && i < kFirstSpillTree + 5);
+        Dispatcher->AddNETree(NETree(*DeskViews, i), i >= kFirstSpillTree && i < kFirstSpillTree + 5);
 
     // Files and folders from the file manager.
-    ShellDrops = new TShellDrops(Desk, this);
+    ShellDrops = new TShellDrops(Desk, *DeskViews, this);
     ShellDrops->DragnDropForm = DragnDropForm;
     ShellDrops->CreateShortcuts = CreateShortcuts;
     ShellDrops->DesktopShown = [this] { return CurrentView() == static_cast<int>(ViewId::Desktop); };
@@ -125,8 +118,8 @@ void TMainForm::AttachDragDispatcher()
 
 void TMainForm::BuildWizards()
 {
-    NEWizard = new wizards::TNEWizard(Desk, this);
-    TileWizard = new wizards::TTileWizard(Desk, this);
+    NEWizard = new wizards::TNEWizard(Desk, *DeskViews, this);
+    TileWizard = new wizards::TTileWizard(Desk, *DeskViews, this);
     AlignmentWizard = new wizards::TAlignmentWizard(this);
     DistributionWizard = new wizards::TDistributionWizard(this);
     DesktopPage->ArrangeTools->SetDialogs(AlignmentWizard, DistributionWizard);
@@ -143,6 +136,7 @@ void TMainForm::BuildWizards()
             CabinetsPage->PopupNETree->popup(global);
         };
         wizard->Host.SwitchView = [this](int view) { SwitchView(view); };
+        wizard->Host.LoadCabinetList = [this] { CabinetsPage->LoadCabinetList(false); };
     }
 
     // The spill lines' trees are shown in the local-tree window.
@@ -160,6 +154,6 @@ void TMainForm::InstallWizardTrees()
 {
     for (TKelvoTreeView* tree : {NEWizard->NEWizardTree, TileWizard->TileWizardTree})
         tree->SetImages(&desktop::pictures::ImagesButtons());
-    SetNETree(Desk, kNEWizardTree, NEWizard->NEWizardTree);
-    SetNETree(Desk, kTileWizardTree, TileWizard->TileWizardTree);
+    SetNETree(*DeskViews, kNEWizardTree, NEWizard->NEWizardTree);
+    SetNETree(*DeskViews, kTileWizardTree, TileWizard->TileWizardTree);
 }

@@ -129,8 +129,9 @@ void TSavedLists::SaveCabinetConfiguration()
     if (name.empty())
         return;
     std::array<int, kSavedConfigurationPanels> panels{};
+    // The panels' trees, in the cabinet view's panel order.
     for (int k = 0; k < kSavedConfigurationPanels; ++k)
-        if (const desktop::components::TKelvoTreeView* tree = NETree(desk_, kFirstConfigTree + k))
+        if (const desktop::components::TKelvoTreeView* tree = parts_.CabinetsPage->CabConfigTree[static_cast<size_t>(k)])
             panels[static_cast<size_t>(k)] = tree->NE_Id();
     // The configuration menus follow the saved row (the store announces it).
     if (::SaveCabinetConfiguration(desk_, name, panels) == 0)
@@ -218,7 +219,7 @@ void TSavedLists::ApplyCabinets()
             newTab = i;
     }
     cabinets.SetCabinetTabIndex(newTab);
-    LoadCabinetList(desk_, false);
+    cabinets.LoadCabinetList(false);
 }
 
 void TSavedLists::ApplyConfigurations(int tag)

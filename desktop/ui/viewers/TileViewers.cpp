@@ -1,8 +1,8 @@
 #include "desktop/ui/viewers/TileViewers.h"
 
-#include "desktop/ui/trees/Cabinets.h"
 #include "desktop/ui/viewers/OurViewer.h"
 #include "desktop/ui/viewers/ScrapSheetViewer.h"
+#include "desktop/ui/views/CabinetPage.h"
 #include "desktop/ui/views/MapsPage.h"
 #include "desktop/ui/views/SpillPage.h"
 
@@ -14,7 +14,7 @@ void TTileViewers::ViewSpillSet(int tileId) { views_.spill->OpenSpillTile(tileId
 
 void TTileViewers::ViewCabinetConfiguration(int configurationId, int switchView)
 {
-    LoadCabinetConfiguration(desk_, configurationId, switchView != 0);
+    views_.cabinets->LoadCabinetConfiguration(configurationId, switchView != 0);
 }
 
 void TTileViewers::ViewMap(const std::string& fileName, bool fromList) { views_.maps->OpenMapFile(fileName, fromList); }

@@ -15,6 +15,7 @@ class TDesktop;
 class TOurViewer;
 class TScrapSheetViewer;
 namespace views {
+class TCabinetPage;
 class TMapsPage;
 class TSpillPage;
 }  // namespace views
@@ -27,6 +28,7 @@ public:
         views::TSpillPage* spill = nullptr;
         views::TMapsPage* maps = nullptr;
         TOurViewer* media = nullptr;
+        views::TCabinetPage* cabinets = nullptr;
     };
 
     TTileViewers(TDesktop& desk, const TViews& views);
