@@ -223,7 +223,7 @@ TEST_F(CabinetViewTest, NEMenuCreatesAndRemovesNEsFromTheCabinetOnly)
     EXPECT_EQ(FindNENode(tree, topic), nullptr);
     Find("Refresh1")->trigger();
     for (int i = kCabTreeIndex; i <= kLastConfigTree; ++i) {
-        if (TKelvoTreeView* shown = NETree(Desk(), i)) {
+        if (TKelvoTreeView* shown = NETree(Views(), i)) {
             EXPECT_EQ(FindNENode(shown, topic), nullptr) << "tree " << i;
         }
     }
@@ -307,7 +307,7 @@ TEST_F(CabinetViewTest, ClearThisPanelIsOfferedOnConfigurationTreesOnly)
 {
     TKelvoTreeView* panel = Page().CabConfigTree[0];
     const int cabinet = Page().CabTree->NE_Id();
-    FillNETree(Desk(), Page().TabControlCabinets->currentIndex(), kFirstConfigTree, cabinet, cabinet, true);
+    FillNETree(Views(), Page().TabControlCabinets->currentIndex(), kFirstConfigTree, cabinet, cabinet, true);
     ASSERT_EQ(panel->NE_Id(), cabinet);
 
     RightClick(Page().CabTree, cabinet);
@@ -328,9 +328,9 @@ TEST_F(CabinetViewTest, ClickListsTheNETilesOnceOnly)
     const int other = NewNEBelow(tree->NE_Id(), "Other");
     ASSERT_NE(other, 0);
     LeftClick(tree, topic);
-    EXPECT_EQ(Page().TileListTitleTag, topic);
+    EXPECT_EQ(Page().TileList.NE, topic);
     EXPECT_EQ(Page().CurrentNETree, tree);
-    EXPECT_EQ(Page().ButtonUpOneLevelTag, kCabTreeIndex);
+    EXPECT_EQ(Views().UpOneLevelTree, kCabTreeIndex);
 
     // The list of the NE already listed is not filled again.
     auto* grid = Page().CabGridTiles;
@@ -339,7 +339,7 @@ TEST_F(CabinetViewTest, ClickListsTheNETilesOnceOnly)
     LeftClick(tree, topic);
     EXPECT_EQ(grid->Cells(4, 1), "marker");
     LeftClick(tree, other);
-    EXPECT_EQ(Page().TileListTitleTag, other);
+    EXPECT_EQ(Page().TileList.NE, other);
     EXPECT_NE(grid->Cells(4, 1), "marker");
 }
 
@@ -428,8 +428,8 @@ TEST_F(CabinetViewTest, ClearPanelsAsksToSaveAndEmptiesEveryPanel)
     const auto fillPanels = [&] {
         for (size_t i = 0; i < shown.size(); ++i) {
             const int index = kFirstConfigTree + static_cast<int>(i) * 5;
-            FillNETree(Desk(), Page().TabControlCabinets->currentIndex(), index, shown[i], shown[i], true);
-            ASSERT_EQ(NETree(Desk(), index)->NE_Id(), shown[i]);
+            FillNETree(Views(), Page().TabControlCabinets->currentIndex(), index, shown[i], shown[i], true);
+            ASSERT_EQ(NETree(Views(), index)->NE_Id(), shown[i]);
         }
     };
     const struct {
@@ -479,7 +479,7 @@ TEST_F(CabinetViewTest, TileRowDroppedOnATreeMovesToItsSelectedNE)
 
     // A panel shows "To", the tile list "From"; the tile row is dragged onto the panel.
     TKelvoTreeView* panel = Page().CabConfigTree[1];
-    FillNETree(Desk(), Page().TabControlCabinets->currentIndex(), kFirstConfigTree + 1, to, to, true);
+    FillNETree(Views(), Page().TabControlCabinets->currentIndex(), kFirstConfigTree + 1, to, to, true);
     ASSERT_EQ(panel->NE_Id(), to);
     LeftClick(Page().CabTree, from);
     auto* grid = Page().CabGridTiles;
@@ -552,7 +552,7 @@ TEST_F(CabinetViewTest, TheAddressCacheHoldsTheNETableAndThePanelsReloadByTheirT
     // The panels lose their nodes; the reload fills each from its own row:
     // Box21 (panel 5) was loaded before Box12 (panel 2).
     for (int tree : {kFirstConfigTree + 4, kFirstConfigTree + 1})
-        ClearTree(Desk(), tree);
+        ClearTree(Views(), tree);
     Page().FillAddressCache();
     EXPECT_EQ(Page().CabConfigTree[4]->NE_Id(), beta);
     EXPECT_EQ(TreesDump(*Page().CabConfigTree[4]), "Beta(Under beta)");

@@ -114,7 +114,7 @@ TEST_F(DragDispatch, ABenchTileDroppedOnATreeNodeIsReplicatedUnderThatNE)
 TEST_F(DragDispatch, ABenchFileOntoTheTileGridBecomesAStoredCopyUnderAFreeName)
 {
     const int ne = ShownNE("Projects");
-    FillTileGrid(Desk(), ne, kCabTreeIndex);
+    FillTileGrid(Views(), ne, kCabTreeIndex);
     ASSERT_EQ(CabinetTileListNE(Desk()), ne);
     // Another tile's document of that name is in the store already.
     fs::create_directories(Desk().FilesInSystemFolder);
@@ -184,9 +184,9 @@ TEST_F(DragDispatch, ASpillTileGoesOntoTheBenchAndMovesBetweenLines)
     // Onto the picture of line 2's tile: it joins that tile's order. The
     // cabinet tile list shows line 2's NE and is filled again once, by the
     // store's event, with the tile in it.
-    FillTileGrid(Desk(), other, kCabTreeIndex);
+    FillTileGrid(Views(), other, kCabTreeIndex);
     std::vector<int> fills;
-    QObject::connect(&DeskViews(Desk()), &TDeskViews::TileListFilled, Form().CabinetsPage,
+    QObject::connect(&Views(), &TDeskViews::TileListFilled, Form().CabinetsPage,
                      [&fills](int neId) { fills.push_back(neId); });
     onTile = true;
     ASSERT_TRUE(Drag(line1, {{line2, {10, 10}}}));
@@ -222,7 +222,7 @@ TEST_F(DragDispatch, ATileRowDraggedFromTheTileGridOntoThePageBecomesATileItem)
     const int ne = ShownNE("Projects");
     const int tile = Tile(ne, "Report");
     ASSERT_TRUE(SaveJpegFile(Picture(Qt::blue, 80), Desk().ThumbnailsFolder + std::to_string(tile) + ".jpg"));
-    FillTileGrid(Desk(), ne, kCabTreeIndex);
+    FillTileGrid(Views(), ne, kCabTreeIndex);
     TStringGrid* grid = Form().CabinetsPage->CabGridTiles;
     ASSERT_EQ(grid->Cells(0, 1).toInt(), tile);
     grid->SetRow(1);

@@ -530,7 +530,7 @@ TEST_F(FrameTest, ACabinetConfigurationTileOpensItsPanelsInTheCabinetView)
 
     OpenTile(Desk(), Form().OwnViews(), tile);
     EXPECT_EQ(Find<QStackedWidget>("_Notebook")->currentIndex(), 2);  // the cabinet view
-    EXPECT_EQ(DeskViews(Desk()).NETreeTable[10]->NE_Id(), ne);  // Box21 feeds panel 5 (tree 10)
+    EXPECT_EQ(Views().NETreeTable[10]->NE_Id(), ne);  // Box21 feeds panel 5 (tree 10)
     EXPECT_EQ(Desk().SettingVars.CurrentCabConfig, tile);
 }
 
@@ -549,23 +549,23 @@ TEST_F(FrameTest, UpOneLevelRefillsTheTreeClickedLastFromItsRootsParent)
     };
     const int cabinet = add("Projects", 0, 0);
     const int child = add("Plans", 1, cabinet);
-    FillNETree(Desk(), 0, 6, child, child, true);
-    ASSERT_EQ(DeskViews(Desk()).NETreeTable[6]->NE_Id(), child);
+    FillNETree(Views(), 0, 6, child, child, true);
+    ASSERT_EQ(Views().NETreeTable[6]->NE_Id(), child);
 
     Form().SwitchView(9);
     EXPECT_FALSE(Form().ButtonUpOneLevel->isEnabled());
     // The tile list filled from the panel's tree enables the button.
-    Form().CabinetsPage->ButtonUpOneLevelTag = 6;
-    FillTileGrid(Desk(), child, 6);
+    Views().UpOneLevelTree = 6;
+    FillTileGrid(Views(), child, 6);
     ASSERT_TRUE(Form().ButtonUpOneLevel->isEnabled());
     Form().ButtonUpOneLevel->click();
-    EXPECT_EQ(DeskViews(Desk()).NETreeTable[6]->NE_Id(), cabinet);
-    ASSERT_NE(DeskViews(Desk()).NETreeTable[6]->Selected(), nullptr);
-    EXPECT_EQ(DeskViews(Desk()).NETreeTable[6]->Selected()->Text(), "Plans");  // the former root is selected
+    EXPECT_EQ(Views().NETreeTable[6]->NE_Id(), cabinet);
+    ASSERT_NE(Views().NETreeTable[6]->Selected(), nullptr);
+    EXPECT_EQ(Views().NETreeTable[6]->Selected()->Text(), "Plans");  // the former root is selected
 
     // At the cabinet itself the tree stays on it.
     Form().ButtonUpOneLevel->click();
-    EXPECT_EQ(DeskViews(Desk()).NETreeTable[6]->NE_Id(), cabinet);
+    EXPECT_EQ(Views().NETreeTable[6]->NE_Id(), cabinet);
 }
 
 TEST_F(FrameTest, CabinetRootsOfTheTreesShowTheCabinetPicture)
@@ -581,8 +581,8 @@ TEST_F(FrameTest, CabinetRootsOfTheTreesShowTheCabinetPicture)
     ASSERT_FALSE(cabinetPicture.isNull());
     for (int tree : {kCabTreeIndex, 1, 6, 17}) {
         SCOPED_TRACE(tree);
-        FillNETree(Desk(), 0, tree, cabinet, cabinet, true);
-        const auto* root = DeskViews(Desk()).NETreeTable[tree]->GetFirstNode();
+        FillNETree(Views(), 0, tree, cabinet, cabinet, true);
+        const auto* root = Views().NETreeTable[tree]->GetFirstNode();
         ASSERT_NE(root, nullptr);
         const QIcon icon = root->icon(0);
         ASSERT_FALSE(icon.isNull());

@@ -23,6 +23,7 @@
 #include "desktop/store/DataModule_Cabinets.h"
 #include "desktop/store/Desktop.h"
 #include "desktop/ui/MainForm.h"
+#include "desktop/ui/trees/DeskViews.h"
 #include "desktop/ui/SettingsForm.h"
 #include "desktop/ui/Startup.h"
 #include "platform/db/Session.h"
@@ -94,6 +95,8 @@ protected:
 
     TMainForm& Form() { return *form_; }
     TDesktop& Desk() { return *desk_; }
+    // What the window's views share about NE trees and tile lists.
+    TDeskViews& Views() { return *form_->DeskViews; }
     const std::filesystem::path& Folder() const { return dir_.path(); }
 
     // Runs `action` once the next modal window is open, then closes whatever is left open.

@@ -129,7 +129,7 @@ TEST_F(WizardsUi, TheFolderEntryTurnsAFolderItemIntoAnNE)
     EXPECT_EQ(report, (std::vector<std::string>{"Created Knowledge Element: Trip", "in Cabinet: My Knowledge Elements",
                                                 "2 Tiles generated from Files"}));
     // The cabinet tree shows the new NE.
-    EXPECT_NE(FindNENode(NETree(Desk(), kCabTreeIndex), trip), nullptr);
+    EXPECT_NE(FindNENode(NETree(Views(), kCabTreeIndex), trip), nullptr);
 }
 
 TEST_F(WizardsUi, TheFileEntryMakesATileOfAFileItem)
@@ -170,8 +170,8 @@ TEST_F(WizardsUi, TheFileEntryMakesATileOfAFileItem)
 
 TEST_F(WizardsUi, TheWizardTreesAreInTheTableAndTheSpillTreesInTheLocalTreeWindow)
 {
-    EXPECT_EQ(NETree(Desk(), kNEWizardTree), Form().NEWizard->NEWizardTree);
-    EXPECT_EQ(NETree(Desk(), kTileWizardTree), Form().TileWizard->TileWizardTree);
+    EXPECT_EQ(NETree(Views(), kNEWizardTree), Form().NEWizard->NEWizardTree);
+    EXPECT_EQ(NETree(Views(), kTileWizardTree), Form().TileWizard->TileWizardTree);
     EXPECT_EQ(NETreeIndex(Form().TileWizard->TileWizardTree), kNEWizardTree);
     for (TKelvoTreeView* tree : Form().SpillTree)
         EXPECT_EQ(tree->parentWidget(), Form().LocalTree->MainPanel);

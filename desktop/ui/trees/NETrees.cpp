@@ -7,7 +7,6 @@
 #include "desktop/store/NERows.h"
 #include "desktop/ui/trees/DeskViews.h"
 #include "desktop/ui/trees/TileGridViews.h"
-#include "platform/vcl/Application.h"
 
 using desktop::components::TKelvoTreeView;
 using desktop::components::TTreeNode;
@@ -140,7 +139,8 @@ void FillNETree(TDeskViews& views, int cabinetTab, int treeIndex, int rootNE, in
     // meanwhile: its nodes give way to this one.
     const TNENode rootRecord{root->name, root->ID, root->Parent_Id};
     tree->SetNE_Id(rootRecord.ID);
-    platform::vcl::ProcessMessages();
+    if (desk.Pauses.processMessages)
+        desk.Pauses.processMessages();
     tree->SetNE_Id(rootRecord.ID);
     views.LastFillRoot = rootNE;
     tree->setUpdatesEnabled(false);

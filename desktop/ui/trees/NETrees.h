@@ -60,7 +60,7 @@ desktop::components::TTreeNode* FindNENode(desktop::components::TKelvoTreeView* 
 // NE that is not there (or not live) leaves the tree empty. The view that
 // owns the tree hears of the fill first (TDeskViews::TreeFilling); a
 // configuration tree's NE leaves the other configuration trees. Pending
-// events run while the root is put in place.
+// events run (the context's pause, TDesktop::Pauses) while the root is put in place.
 void FillNETree(TDeskViews& views, int cabinetTab, int treeIndex, int rootNE, int selectNE, bool skipTileGrid);
 // Adds the live children of an NE below a node, down to the depth limit.
 void FillNESubtree(TDeskViews& views, desktop::components::TTreeNode* node, int parentId, int treeIndex, int depthLimit);
