@@ -115,7 +115,7 @@ TEST_F(DragDispatch, ABenchFileOntoTheTileGridBecomesAStoredCopyUnderAFreeName)
 {
     const int ne = ShownNE("Projects");
     FillTileGrid(Views(), ne, kCabTreeIndex);
-    ASSERT_EQ(CabinetTileListNE(Desk()), ne);
+    ASSERT_EQ(CabinetTileListNE(Views()), ne);
     // Another tile's document of that name is in the store already.
     fs::create_directories(Desk().FilesInSystemFolder);
     WriteFile(platform::paths::Join(Desk().FilesInSystemFolder, "plan.txt"), "another tile's plan");
@@ -135,13 +135,13 @@ TEST_F(DragDispatch, ABenchFileOntoTheTileGridBecomesAStoredCopyUnderAFreeName)
     EXPECT_EQ(ReadFile(platform::paths::Join(Desk().FilesInSystemFolder, "plan~1.txt")), "the bench's plan");
 
     // A grid that lists no NE takes nothing: no copy, no tile.
-    Form().CabinetsPage->ShowTileListNE(kCabTreeIndex, "", "", 0);
+    Form().CabinetsPage->TileList.Show(kCabTreeIndex, "", "", 0);
     ASSERT_TRUE(Drag(Form().BenchView->Control(row), {{grid, {40, 30}}}));
     EXPECT_FALSE(fs::exists(platform::paths::Join(Desk().FilesInSystemFolder, "plan~2.txt")));
     EXPECT_EQ(TilesOf(ne).size(), 1u);
 
     // A bench file that is gone: its message, and nothing made.
-    Form().CabinetsPage->ShowTileListNE(kCabTreeIndex, "Projects", "Projects", ne);
+    Form().CabinetsPage->TileList.Show(kCabTreeIndex, "Projects", "Projects", ne);
     fs::remove(file);
     ASSERT_TRUE(Drag(Form().BenchView->Control(row), {{grid, {40, 30}}}));
     EXPECT_EQ(dialogs_.last(), "Could not find file:\r" + file);
