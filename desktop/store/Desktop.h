@@ -108,9 +108,6 @@ public:
     void WriteLog(const std::string& message, bool showInStatusBar);
 
     // --- Cabinets ---
-    // One row per cabinet in tab order, plus an empty last row: column 0 the
-    // cabinet's name, 1 its NE id, 2 its position. Tab i is row i.
-    platform::vcl::RowGrid CabGrid{3, 1};
     // One row per loaded configuration panel in load order, plus an empty last
     // row: column 0 "0", 1 the tree index 6..17, 2 the NE id, 3 "1" for a panel
     // loaded at start-up, "0" for one loaded from a saved configuration.
@@ -120,7 +117,8 @@ public:
     // Published, Locked, Parent_Id, CabPosition, ViewMode, Descript as text
     // and the 0-based record number (FillAddressCache).
     platform::vcl::RowGrid DbGridAddress{12, 1};
-    // The name and the decimal id of every cabinet, in tab order.
+    // The name and the decimal id of every cabinet, in tab order (the cabinet
+    // view's tabs and its grid CabGrid show them).
     std::vector<std::string> CabinetNames;
     std::vector<std::string> CabinetIds;
     // The cabinet list and tree 0 are loaded.

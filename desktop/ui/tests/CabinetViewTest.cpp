@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <array>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -16,11 +17,13 @@
 #include "desktop/components/KelvoTreeView.h"
 #include "desktop/components/StringGrid.h"
 #include "desktop/store/NERows.h"
+#include "desktop/store/SavedLists.h"
 #include "desktop/ui/drag/DragService.h"
 #include "desktop/ui/frame/FrameControls.h"
 #include "desktop/ui/tests/FrameFixture.h"
 #include "desktop/ui/trees/NETrees.h"
 #include "desktop/ui/views/CabinetPage.h"
+#include "desktop/ui/views/SpillPage.h"
 #include "desktop/ui/trees/tests/TreeGestures.h"
 
 using desktop::components::TKelvoTreeView;
@@ -594,3 +597,33 @@ TEST_F(CabinetViewTest, DoubleClickOnAConfigurationTileLoadsItIntoThePanels)
 }
 
 }  // namespace
+
+// A saved configuration opened while another view shows brings its own view
+// up first: the cabinet view asks the frame for itself, and so does the spill view.
+TEST_F(CabinetViewTest, AConfigurationOpenedFromAnotherViewShowsItsView)
+{
+    const int cabinet = Page().CabTree->NE_Id();
+    const int alpha = NewNEBelow(cabinet, "Alpha");
+    const int panels = SaveConfiguration("Panels", {{"Box11", alpha}});
+    std::array<int, kSavedSpillLines> lines{};
+    lines[1] = alpha;
+    const int spill = SaveSpillConfiguration(Desk(), "Lines", lines);
+    const struct {
+        const char* what;
+        std::function<void()> open;
+        ViewId shown;
+        std::function<int()> showsAlpha;
+    } cases[] = {
+        {"cabinet configuration", [&] { Form().OwnViews().ViewCabinetConfiguration(panels, 1); }, ViewId::Cabinets,
+         [&] { return Page().CabConfigTree[0]->NE_Id(); }},
+        {"spill configuration", [&] { Form().OwnViews().ViewSpillSet(spill); }, ViewId::Spill,
+         [&] { return Form().SpillPage->SpillLineNE(2); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Form().SwitchView(ViewId::Desktop);
+        c.open();
+        EXPECT_EQ(Form().CurrentView(), static_cast<int>(c.shown));
+        EXPECT_EQ(c.showsAlpha(), alpha);
+    }
+}

@@ -19,6 +19,7 @@
 
 #include "desktop/store/StoreEvents.h"
 #include "desktop/ui/trees/TileGridViews.h"
+#include "platform/vcl/RowGrid.h"
 #include "desktop/ui/views/ConfigPanelLayout.h"
 #include "desktop/ui/views/View.h"
 
@@ -86,6 +87,12 @@ public:
     void LoadCabinetList(bool restoreOnly);
     // Takes in cabinets renamed or deleted by another running copy.
     void ApplyRemoteCabinetChanges();
+    // The tabs and CabGrid take the order and names of the store's cabinet
+    // list (after the list manager has reordered or renamed cabinets).
+    void TakeCabinetOrder();
+    // One row per cabinet in tab order, plus an empty last row: column 0 the
+    // cabinet's name, 1 its NE id, 2 its position. Tab i is row i.
+    platform::vcl::RowGrid CabGrid{3, 1};
 
     // --- The configuration panels ---
     // Loads a saved configuration (CabConfig row) into the twelve panels;
@@ -279,6 +286,8 @@ private:
     void TreeCleared(int treeIndex);
     // The tabs built from the cabinet list, with the repairs unless restoreOnly.
     void BuildCabinetTabs(bool restoreOnly);
+    // A cabinet joins the end of the list: its CabGrid row and its tab.
+    void AddCabinet(int id, const std::string& name);
     // Cut (kClipCut) or Copy (kClipCopy) of the selected NE.
     void ClipSelectedNE(int mode);
     // The mouse events of the configuration panels' border zones; true when taken.

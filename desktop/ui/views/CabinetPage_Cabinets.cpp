@@ -35,6 +35,22 @@ int LenientInt(const std::string& text)
 
 bool IsConfigTree(int index) { return index >= kFirstConfigTree && index <= kLastConfigTree; }
 
+// Empties a grid that keeps an empty last row: one blank row.
+void ResetGrid(platform::vcl::RowGrid& grid)
+{
+    grid.SetRowCount(1);
+    for (int col = 0; col < grid.ColCount(); ++col)
+        grid.SetCells(col, 0, "");
+}
+
+// Fills the empty last row and adds a new one below it.
+void AppendRow(platform::vcl::RowGrid& grid, const std::vector<std::string>& texts)
+{
+    const int row = grid.RowCount() - 1;
+    grid.SetRows(row, texts);
+    grid.SetRowCount(row + 2);
+}
+
 }  // namespace
 
 TCabinetPage::~TCabinetPage()
@@ -78,8 +94,12 @@ void TCabinetPage::ClearCabinetTabs()
 void TCabinetPage::BuildCabinetTabs(bool restoreOnly)
 {
     const TCabinetList list = ReadCabinetList(desk_, restoreOnly);
-    for (const std::string& name : desk_.CabinetNames)
-        AddCabinetTab(name);
+    ResetGrid(CabGrid);
+    for (size_t i = 0; i < desk_.CabinetNames.size() && i < desk_.CabinetIds.size(); ++i) {
+        AppendRow(CabGrid, {desk_.CabinetNames[i], desk_.CabinetIds[i],
+                            std::to_string(i < list.positions.size() ? list.positions[i] : static_cast<int>(i) + 1)});
+        AddCabinetTab(desk_.CabinetNames[i]);
+    }
     FinishCabinetList(desk_, list);
 
     // The current cabinet.
@@ -94,7 +114,7 @@ void TCabinetPage::LoadCabinetList(bool restoreOnly)
 
     // The current cabinet in tree 0. (Qt measures tab captions itself.)
     const int tab = CabinetTabIndex();
-    const int cabinet = tab >= 0 ? LenientInt(desk_.CabGrid.Cells(1, tab)) : 0;
+    const int cabinet = tab >= 0 ? LenientInt(CabGrid.Cells(1, tab)) : 0;
     if (cabinet != 0)
         FillNETree(views_, tab, kCabTreeIndex, cabinet, cabinet, false);
     else
@@ -109,15 +129,15 @@ void TCabinetPage::ApplyRemoteCabinetChanges()
     // Renamed cabinets take their new names; a vanished one rebuilds the list.
     const TNERows rows = TNERows::Read(desk_);
     bool changed = false;
-    for (int row = 0; row < desk_.CabGrid.RowCount() - 1; ++row) {
-        const TNERow* cabinet = rows.Live(LenientInt(desk_.CabGrid.Cells(1, row)));
+    for (int row = 0; row < CabGrid.RowCount() - 1; ++row) {
+        const TNERow* cabinet = rows.Live(LenientInt(CabGrid.Cells(1, row)));
         if (!cabinet) {
             changed = true;
             break;
         }
-        if (cabinet->name != desk_.CabGrid.Cells(0, row)) {
+        if (cabinet->name != CabGrid.Cells(0, row)) {
             SetCabinetTabCaption(row, cabinet->name);
-            desk_.CabGrid.SetCells(0, row, cabinet->name);
+            CabGrid.SetCells(0, row, cabinet->name);
         }
     }
     if (changed) {
@@ -126,6 +146,22 @@ void TCabinetPage::ApplyRemoteCabinetChanges()
         LoadCabinetList(true);
     }
     LoadCabinetList(false);
+}
+
+void TCabinetPage::AddCabinet(int id, const std::string& name)
+{
+    AppendRow(CabGrid, {name, std::to_string(id), std::to_string(CabGrid.RowCount())});
+    AddCabinetTab(name);
+}
+
+void TCabinetPage::TakeCabinetOrder()
+{
+    ResetGrid(CabGrid);
+    for (size_t i = 0; i < desk_.CabinetNames.size() && i < desk_.CabinetIds.size(); ++i) {
+        AppendRow(CabGrid, {desk_.CabinetNames[i], desk_.CabinetIds[i], std::to_string(i + 1)});
+        if (static_cast<int>(i) < CabinetTabCount())
+            SetCabinetTabCaption(static_cast<int>(i), desk_.CabinetNames[i]);
+    }
 }
 
 // ---- The configuration panels
@@ -160,10 +196,7 @@ void TCabinetPage::LoadCabinetConfiguration(int configId, bool switchView)
                 boxes[static_cast<size_t>(k++)] =
                     config.FieldByName("Box" + std::to_string(r) + std::to_string(c)).AsInteger();
     }
-    platform::vcl::RowGrid& panels = desk_.CabinetGrid;
-    panels.SetRowCount(1);
-    for (int col = 0; col < panels.ColCount(); ++col)
-        panels.SetCells(col, 0, "");
+    ResetGrid(desk_.CabinetGrid);
 
     // Box RC feeds panel (R - 1) * 4 + C, in the order Box11, Box21, Box31, Box12, ...
     int firstTree = 0;

@@ -362,9 +362,9 @@ void TCabinetPage::WireCabinetMenu(QAction* newCabinet, QAction* renameCabinet, 
 int TCabinetPage::CurrentCabinet() const
 {
     const int tab = TabControlCabinets->currentIndex();
-    if (tab < 0 || tab >= desk_.CabGrid.RowCount())
+    if (tab < 0 || tab >= CabGrid.RowCount())
         return 0;
-    return std::atoi(desk_.CabGrid.Cells(1, tab).c_str());
+    return std::atoi(CabGrid.Cells(1, tab).c_str());
 }
 
 void TCabinetPage::MenuNewCabinetClick()

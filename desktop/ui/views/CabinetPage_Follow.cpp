@@ -32,7 +32,7 @@ void TCabinetPage::FollowStore()
 
     TStoreEvents& events = desk_.Events();
     connect(&events, &TStoreEvents::CabinetCreated, this,
-            [this](int, const std::string& name) { AddCabinetTab(name); });
+            [this](int id, const std::string& name) { AddCabinet(id, name); });
     connect(&events, &TStoreEvents::NERenamed, this, &TCabinetPage::ShowRenamedNE);
     connect(&events, &TStoreEvents::TilesOfNEChanged, this, &TCabinetPage::ShowTilesOfNE);
     connect(&events, &TStoreEvents::TileRenamed, this,
@@ -53,10 +53,13 @@ void TCabinetPage::ShowRenamedNE(int id, const std::string& name, TChangeOrigin 
             TileListTitle->setText(caption.left(kTitleLength));
         return;
     }
-    // The cabinet's tab (the store has renamed its CabGrid row) and the title, with the whole name.
-    const int row = desk_.CabGrid.FindRow(1, std::to_string(id), 0);
-    if (row >= 0 && row < desk_.CabGrid.RowCount() - 1 && row < TabControlCabinets->count())
-        TabControlCabinets->setTabText(row, caption);
+    // The cabinet's row and tab, and the title, with the whole name.
+    const int row = CabGrid.FindRow(1, std::to_string(id), 0);
+    if (row >= 0 && row < CabGrid.RowCount() - 1) {
+        CabGrid.SetCells(0, row, name);
+        if (row < TabControlCabinets->count())
+            TabControlCabinets->setTabText(row, caption);
+    }
     if (TileList.NE == id)
         TileListTitle->setText(caption);
 }

@@ -50,7 +50,7 @@ TEST(Cabinets, AStoreWithoutMyKnowledgeElementsGetsItWithItsBench)
     EXPECT_EQ(f.NERow(f.Desk().MyBenchId), "My Bench|1|" + std::to_string(cabinet) + "|locked");
     EXPECT_EQ(f.Tabs(), std::vector<std::string>{"My Knowledge Elements"});
     EXPECT_EQ(f.Desk().CabinetNames, std::vector<std::string>{"My Knowledge Elements"});
-    EXPECT_EQ(Column(f.Desk().CabGrid, 0), (std::vector<std::string>{"My Knowledge Elements", ""}));
+    EXPECT_EQ(Column(f.Cabinets().CabGrid, 0), (std::vector<std::string>{"My Knowledge Elements", ""}));
     EXPECT_EQ(TreesFixture::Dump(f.Tree(0)), "My Knowledge Elements(My Bench)");
     EXPECT_TRUE(f.Desk().CabinetsLoaded);
     // The bench item now shows a copy of its tile in "My Bench".
@@ -126,7 +126,7 @@ TEST(Cabinets, TabsFollowThePositionsWithTheSelectionSortsTieOrder)
     f.Cabinets().LoadCabinetList(true);
     // E takes its ordinal (5); B and C keep their order.
     EXPECT_EQ(f.Tabs(), (std::vector<std::string>{"D", "B", "C", "A", "E"}));
-    EXPECT_EQ(Column(f.Desk().CabGrid, 2), (std::vector<std::string>{"1", "2", "2", "3", "5", ""}));
+    EXPECT_EQ(Column(f.Cabinets().CabGrid, 2), (std::vector<std::string>{"1", "2", "2", "3", "5", ""}));
     EXPECT_EQ(f.Desk().CabinetNames, f.Tabs());
     EXPECT_EQ(f.Cabinets().CabinetTabIndex(), 2);
     EXPECT_EQ(TreesFixture::Dump(f.Tree(0)), "C");
@@ -146,7 +146,7 @@ TEST(Cabinets, CreatingNEs)
     const int cabinet = CreateNE(f.Desk(), "Projects", 0, 0);
     EXPECT_EQ(f.NERow(cabinet), "Projects|0|0|open");
     EXPECT_EQ(f.Tabs(), std::vector<std::string>{"Projects"});
-    EXPECT_EQ(Column(f.Desk().CabGrid, 2), (std::vector<std::string>{"1", ""}));
+    EXPECT_EQ(Column(f.Cabinets().CabGrid, 2), (std::vector<std::string>{"1", ""}));
     EXPECT_EQ(f.Desk().CabinetIds, std::vector<std::string>{std::to_string(cabinet)});
 
     EXPECT_EQ(f.NERow(CreateNE(f.Desk(), "My Bench", 1, cabinet)), "My Bench|1|" + std::to_string(cabinet) + "|locked");
@@ -290,7 +290,7 @@ TEST(Cabinets, ChangesOfAnotherCopyReachTheTabs)
 
     f.Cabinets().ApplyRemoteCabinetChanges();
     EXPECT_EQ(f.Tabs(), (std::vector<std::string>{"First renamed", "Second"}));
-    EXPECT_EQ(f.Desk().CabGrid.Cells(0, 0), "First renamed");
+    EXPECT_EQ(f.Cabinets().CabGrid.Cells(0, 0), "First renamed");
 
     ASSERT_TRUE(nes.Locate("ID", second));
     nes.Delete();

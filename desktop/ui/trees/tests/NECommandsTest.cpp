@@ -169,7 +169,7 @@ TEST(NECommands, ARenamedNETakesItsNameEverywhere)
     EXPECT_EQ(f.dialogs.inputs().back().prompt, "Cabinet Name");
     EXPECT_EQ(f.dialogs.inputs().back().value, "Work");
     EXPECT_EQ(f.Tabs(), std::vector<std::string>{"Office"});
-    EXPECT_EQ(f.Desk().CabGrid.Cells(0, 0), "Office");
+    EXPECT_EQ(f.Cabinets().CabGrid.Cells(0, 0), "Office");
     EXPECT_EQ(f.Desk().CabinetNames, std::vector<std::string>{"Work"});
     EXPECT_TRUE(f.dialogs.texts().empty());
 }
