@@ -17,7 +17,11 @@ void TMainForm::BuildViewers()
     clipselection = new Tclipselection(this);
     clipselection->hide();
     tileViewers_ = std::make_unique<TTileViewers>(
-        Desk, TTileViewers::TViews{.scrapSheets = ScrapSheetViewer, .spill = SpillPage, .maps = MapsPage, .media = OurViewer, .cabinets = CabinetsPage});
+        Desk, TTileViewers::TViews{.scrapSheets = ScrapSheetViewer,
+                                   .spill = SpillPage,
+                                   .maps = MapsPage,
+                                   .media = OurViewer,
+                                   .cabinets = CabinetsPage});
 }
 
 TAppLink& TMainForm::AppLink() { return tileViewers_->AppLink(); }

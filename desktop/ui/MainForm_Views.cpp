@@ -58,8 +58,9 @@ void TMainForm::SetupTileGrids()
     // The spill lines' thumbnails share the tile commands and open tiles as the grids do.
     SpillPage->AttachTileCommands(*TileCommands);
     // The tile popups' "Change Preview Image"; the spill lines show a tile's new thumbnail.
-    auto* pictures = new TTilePictureCommands(Desk, *DeskViews, *TileCommands->PopupTileGrid, *SpillPage->PopupTileGridSpill,
-                                              *clipselection, SpillPage->ChangeVideoFrame, this);
+    auto* pictures =
+        new TTilePictureCommands(Desk, *DeskViews, *TileCommands->PopupTileGrid, *SpillPage->PopupTileGridSpill,
+                                 *clipselection, SpillPage->ChangeVideoFrame, this);
     connect(pictures, &TTilePictureCommands::TileThumbnailChanged, SpillPage, [this](int tileId) {
         SpillPage->SpillThumbnailChanged(tileId, JpegFileSize(Desk.ThumbnailsFolder + std::to_string(tileId) + ".jpg"));
     });

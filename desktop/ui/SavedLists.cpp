@@ -131,7 +131,7 @@ void TSavedLists::SaveCabinetConfiguration()
     std::array<int, kSavedConfigurationPanels> panels{};
     // The panels' trees, in the cabinet view's panel order.
     for (int k = 0; k < kSavedConfigurationPanels; ++k)
-        if (const desktop::components::TKelvoTreeView* tree = parts_.CabinetsPage->CabConfigTree[static_cast<size_t>(k)])
+        if (const auto* tree = parts_.CabinetsPage->CabConfigTree[static_cast<size_t>(k)])
             panels[static_cast<size_t>(k)] = tree->NE_Id();
     // The configuration menus follow the saved row (the store announces it).
     if (::SaveCabinetConfiguration(desk_, name, panels) == 0)

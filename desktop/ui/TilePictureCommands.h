@@ -22,8 +22,8 @@ class TTilePictureCommands : public QObject {
 public:
     // Adds the submenus to the two popups; the spill popup's goes before
     // `spillBefore` when given.
-    TTilePictureCommands(TDesktop& desk, TDeskViews& views, QMenu& popupTileGrid, QMenu& popupTileGridSpill, Tclipselection& clipDialog,
-                         QAction* spillBefore = nullptr, QObject* parent = nullptr);
+    TTilePictureCommands(TDesktop& desk, TDeskViews& views, QMenu& popupTileGrid, QMenu& popupTileGridSpill,
+                         Tclipselection& clipDialog, QAction* spillBefore = nullptr, QObject* parent = nullptr);
 
     QMenu* ChangePreviewImage1 = nullptr;
     QWidgetAction* NoImageAvailable1 = nullptr;

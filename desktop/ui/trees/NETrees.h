@@ -63,7 +63,8 @@ desktop::components::TTreeNode* FindNENode(desktop::components::TKelvoTreeView* 
 // events run (the context's pause, TDesktop::Pauses) while the root is put in place.
 void FillNETree(TDeskViews& views, int cabinetTab, int treeIndex, int rootNE, int selectNE, bool skipTileGrid);
 // Adds the live children of an NE below a node, down to the depth limit.
-void FillNESubtree(TDeskViews& views, desktop::components::TTreeNode* node, int parentId, int treeIndex, int depthLimit);
+void FillNESubtree(TDeskViews& views, desktop::components::TTreeNode* node, int parentId, int treeIndex,
+                   int depthLimit);
 // Refills every tree 0..17 but `except` that shows an NE and holds a node of the id.
 void RefreshTreesShowingNE(TDeskViews& views, int id, int except);
 // Empties a tree: no nodes, NE_Id 0, no popup; the view that owns it hears

@@ -1,4 +1,5 @@
-// TCabinetPage: its cabinet tabs, the question about an NE's children, the menus of saved configurations and the cache of the NE table.
+// TCabinetPage: its cabinet tabs and configuration panels, the question about
+// an NE's children, the menus of saved configurations and the cache of the NE table.
 #include <QAction>
 #include <QMenu>
 #include <QSignalBlocker>

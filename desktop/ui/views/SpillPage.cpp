@@ -149,7 +149,9 @@ TSpillPage::TSpillPage(TDesktop& desk, TDeskViews& views, TMediaPreviewQueue& pr
     CurrentSpillGrid = Lines[0].ThumbGrid;
     FillDragSideHooks();
     TileList.Attach(SpillGridTiles, SpillNEName, this);
-    TileList.Shown = [this](int treeIndex, const std::string& name, int neId) { ShowTileListNE(treeIndex, name, neId); };
+    TileList.Shown = [this](int treeIndex, const std::string& name, int neId) {
+        ShowTileListNE(treeIndex, name, neId);
+    };
     views_.SpillTileList = &TileList;
     FollowStore();
 }

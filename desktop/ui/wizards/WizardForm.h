@@ -114,8 +114,8 @@ public:
 protected:
     // Builds the window, its step list and the first two pages; the wizard's
     // tree is entry `treeIndex` of the NE tree table, named `treeName`.
-    TWizardForm(TDesktop& desk, TDeskViews& views, const QString& caption, const std::vector<TWizardStep>& steps, int treeIndex,
-                const char* treeName, QWidget* parent);
+    TWizardForm(TDesktop& desk, TDeskViews& views, const QString& caption, const std::vector<TWizardStep>& steps,
+                int treeIndex, const char* treeName, QWidget* parent);
 
     // Adds a page of the wizard's own; AddCreatePage adds the last one.
     QWidget* AddPage(const char* caption);
