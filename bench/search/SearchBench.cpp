@@ -36,6 +36,7 @@
 #include "desktop/store/Desktop.h"
 #include "desktop/ui/drag/DragService.h"
 #include "desktop/ui/search/SearchResults.h"
+#include "desktop/ui/trees/DeskViews.h"
 #include "bench/support/BenchStore.h"
 #include "platform/db/Session.h"
 
@@ -145,7 +146,8 @@ void RunSearch(benchmark::State& state, bool tiles, const char* text, int atLeas
         TDesktop desk(session);
         desk.Data().OpenStore();
         TDragService drags;
-        TSearchResults window(desk, drags, nullptr);
+        TDeskViews views(desk);
+        TSearchResults window(desk, views, drags, nullptr);
         window.resize(500, 532);
         window.show();
         QLineEdit* edit = tiles ? window.EditTile : window.EditNE;

@@ -24,6 +24,7 @@
 #include "desktop/store/Desktop.h"
 #include "desktop/store/JpegFile.h"
 #include "desktop/store/MediaPreviewQueue.h"
+#include "desktop/ui/trees/DeskViews.h"
 #include "desktop/ui/views/SpillPage.h"
 #include "bench/support/BenchStore.h"
 #include "platform/db/Session.h"
@@ -91,7 +92,8 @@ void BM_FillFiveSpillLines(benchmark::State& state)
         desk.SetStartFolder(root.string());
         desk.Data().OpenStore();
         TMediaPreviewQueue previews([&] { return desk.ThumbnailsFolder; }, {});
-        views::TSpillPage page(desk, previews);
+        TDeskViews views(desk);
+        views::TSpillPage page(desk, views, previews);
         page.resize(1200, 700);
         page.show();
         for (auto _ : state) {

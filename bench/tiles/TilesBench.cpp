@@ -24,6 +24,7 @@
 #include "desktop/store/DataModule_Cabinets.h"
 #include "desktop/store/Desktop.h"
 #include "desktop/ui/trees/DeskViews.h"
+#include "desktop/ui/trees/NETrees.h"
 #include "desktop/ui/trees/TileGridViews.h"
 #include "desktop/ui/TileCommands.h"
 #include "desktop/ui/ViewTiles.h"
@@ -74,17 +75,6 @@ void FillStore(platform::db::TSession& session)
     fill.Finish(kNEs + kTiles + 1);
 }
 
-// The cabinet view's tile list, as the view shows it.
-class BenchTileList : public TTileListHost {
-public:
-    TStringGrid* TileListGrid() override { return grid; }
-    void ShowTileListNE(int, const std::string&, const std::string&, int neId) override { titleNE = neId; }
-    int TileListNE() const override { return titleNE; }
-
-    TStringGrid* grid = nullptr;
-    int titleNE = 0;
-};
-
 void BM_FillTileGrid5000(benchmark::State& state)
 {
     const fs::path root = kelvo::bench::FreshBenchFolder("tiles");
@@ -99,23 +89,25 @@ void BM_FillTileGrid5000(benchmark::State& state)
         session.SetInstallRoot(root.string());
         session.SetPrivateDir((root / "private").string());
         TDesktop desk(session);
-        BenchTileList list;
         desk.Data().OpenStore();
+        TDeskViews views(desk);
         QWidget owner;
         auto* grid = new TStringGrid(&owner);
         grid->setObjectName("CabGridTiles");
         grid->resize(400, 600);
         TDragService drags;
-        TTileCommands commands(desk, &owner, drags);
+        TTileCommands commands(desk, views, &owner, drags);
         commands.AttachTileGrid(grid);
         owner.show();
-        Tview_tiles view(desk, &owner);
-        list.grid = grid;
-        DeskViews(desk).CabinetTileList = &list;
-        desk.TileGridsReady = true;
+        Tview_tiles view(desk, views, &owner);
+        // The cabinet view's tile list: the grid without its title.
+        TTileList list(kCabTreeIndex);
+        list.Attach(grid, nullptr, &owner);
+        views.CabinetTileList = &list;
+        views.TileGridsReady = true;
 
         for (auto _ : state) {
-            FillTileGrid(desk, 1, 0);
+            FillTileGrid(views, 1, 0);
             if (grid->RowCount() != kTilesOfNE + 1 || view.CabGridTiles->RowCount() != kTilesOfNE + 1)
                 state.SkipWithError("the grids do not list the NE's tiles");
         }

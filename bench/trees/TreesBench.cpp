@@ -15,7 +15,6 @@
 #include <unistd.h>
 
 #include "desktop/components/KelvoTreeView.h"
-#include "desktop/ui/trees/Cabinets.h"
 #include "desktop/store/DataModule_Cabinets.h"
 #include "desktop/store/Desktop.h"
 #include "desktop/ui/trees/NETrees.h"
@@ -53,29 +52,6 @@ void FillStore(const std::string& root)
     fill.Finish(id);
 }
 
-class NoWindow : public TCabinetsHost {
-public:
-    void ProcessMessages() override {}
-    int CabinetTabCount() override { return 0; }
-    int CabinetTabIndex() override { return -1; }
-    void SetCabinetTabIndex(int) override {}
-    void AddCabinetTab(const std::string&) override {}
-    void SetCabinetTabCaption(int, const std::string&) override {}
-    void ClearCabinetTabs() override {}
-    void SetTileListTitleTag(int) override {}
-    void SetSpillTitleTag(int, int) override {}
-    void SetButtonUpOneLevelTag(int) override {}
-    void ClearCabMemo() override {}
-    void SetTreePopup(desktop::components::TKelvoTreeView*, bool) override {}
-    void EnableTreeDropTarget(int, bool) override {}
-    int NotebookPage() override { return 2; }
-    void SwitchView(int) override {}
-    void NETreeClick(desktop::components::TKelvoTreeView*) override {}
-    void FillTileGrid(int, int) override {}
-    void SetTileGridsReady(bool) override {}
-    int AskDependants() override { return 0; }
-};
-
 void BM_FillCabinetTree(benchmark::State& state)
 {
     const fs::path root = kelvo::bench::FreshBenchFolder("trees");
@@ -83,24 +59,24 @@ void BM_FillCabinetTree(benchmark::State& state)
     setenv("XDG_CONFIG_HOME", (root / "config").c_str(), 1);
     FillStore(root.string());
     {
-        NoWindow host;
         platform::db::TSession session;
         session.SetInstallRoot(root.string());
         session.SetPrivateDir((root / "private").string());
         TDesktop desk(session);
         desk.Data().OpenStore();
-        DeskViews(desk).CabinetsHostOfWindow = &host;
+        // No tile list: the tile grids are not ready, so the fill's tile list stays as it is.
+        TDeskViews views(desk);
         desktop::components::TKelvoTreeView tree;
         tree.resize(300, 600);
-        SetNETree(desk, kCabTreeIndex, &tree);
+        SetNETree(views, kCabTreeIndex, &tree);
 
         // The deepest NE asked for: the fill climbs to the cabinet and opens the way down to it.
         for (auto _ : state)
-            FillNETree(desk, 0, kCabTreeIndex, kNEs, kNEs, false);
+            FillNETree(views, 0, kCabTreeIndex, kNEs, kNEs, false);
         if (tree.ItemCount() != kNEs)
             state.SkipWithError("the tree does not hold every NE");
 
-        SetNETree(desk, kCabTreeIndex, nullptr);
+        SetNETree(views, kCabTreeIndex, nullptr);
     }
     fs::remove_all(root);
 }

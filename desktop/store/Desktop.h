@@ -107,16 +107,7 @@ public:
     // for the status bar (StatusMessage). Procedures call WriteActivityLog.
     void WriteLog(const std::string& message, bool showInStatusBar);
 
-    // --- NE trees ---
-    // (The trees themselves, the current tile grid and the window's hosts are
-    // the window's side: desktop/ui/trees/DeskViews.h.)
-    // The root NE asked for by the last fill; its node is made visible.
-    int LastFillRoot = 0;
-
     // --- Cabinets ---
-    // One row per cabinet in tab order, plus an empty last row: column 0 the
-    // cabinet's name, 1 its NE id, 2 its position. Tab i is row i.
-    platform::vcl::RowGrid CabGrid{3, 1};
     // One row per loaded configuration panel in load order, plus an empty last
     // row: column 0 "0", 1 the tree index 6..17, 2 the NE id, 3 "1" for a panel
     // loaded at start-up, "0" for one loaded from a saved configuration.
@@ -126,20 +117,14 @@ public:
     // Published, Locked, Parent_Id, CabPosition, ViewMode, Descript as text
     // and the 0-based record number (FillAddressCache).
     platform::vcl::RowGrid DbGridAddress{12, 1};
-    // The name and the decimal id of every cabinet, in tab order.
+    // The name and the decimal id of every cabinet, in tab order (the cabinet
+    // view's tabs and its grid CabGrid show them).
     std::vector<std::string> CabinetNames;
     std::vector<std::string> CabinetIds;
     // The cabinet list and tree 0 are loaded.
     bool CabinetsLoaded = false;
     // The ID of the locked NE "My Bench" (0 when there is none).
     int MyBenchId = 0;
-    // One flag per configuration slot, in the load order of LoadCabinetConfiguration.
-    std::array<bool, 12> PanelLoaded{};
-
-    // --- Tile grids ---
-    // While clear, FillTileGrid and the tile list window do nothing.
-    bool TileGridsReady = false;
-
     // --- Pauses and waits ---
     // The pauses of tile creation and the hold on outside requests.
     TTilePauses Pauses = DefaultTilePauses();

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstddef>
 #include <exception>
 #include <memory>
@@ -167,10 +168,6 @@ int AppendNE(TDesktop& desk, const std::string& name, int level, int parentId)
 
 void AddCabinetToList(TDesktop& desk, const std::string& name, int id)
 {
-    platform::vcl::RowGrid& grid = desk.CabGrid;
-    const int row = grid.RowCount() - 1;
-    grid.SetRows(row, {name, std::to_string(id), std::to_string(grid.RowCount())});
-    grid.SetRowCount(row + 2);
     desk.CabinetNames.push_back(name);
     desk.CabinetIds.push_back(std::to_string(id));
     emit desk.Events().CabinetCreated(id, name);
@@ -211,9 +208,6 @@ void RenameNE(TDesktop& desk, int id, const std::string& name)
     ne.Edit();
     ne.FieldByName("ne_long_name").SetAsString(name);
     PostOrCancel(ne);
-    const int row = desk.CabGrid.FindRow(1, idText, 0);
-    if (row >= 0 && row < desk.CabGrid.RowCount() - 1)
-        desk.CabGrid.SetCells(0, row, name);
     emit desk.Events().NERenamed(id, name);
 }
 
@@ -299,9 +293,8 @@ void LockNE(TDesktop& desk, int id)
     PostOrCancel(ne);
 }
 
-void AppendCabGridRow(TDesktop& desk, const std::string& name, int id, int position)
+void AppendCabGridRow(platform::vcl::RowGrid& grid, const std::string& name, int id, int position)
 {
-    platform::vcl::RowGrid& grid = desk.CabGrid;
     const int row = grid.RowCount() - 1;
     grid.SetRows(row, {name, std::to_string(id), std::to_string(position)});
     grid.SetRowCount(row + 2);
@@ -314,9 +307,8 @@ TCabinetList ReadCabinetList(TDesktop& desk, bool restoreOnly)
     TCabinetList result;
     desk.CabinetNames.clear();
     desk.CabinetIds.clear();
-    desk.CabGrid.SetRowCount(1);
-    for (int col = 0; col < desk.CabGrid.ColCount(); ++col)
-        desk.CabGrid.SetCells(col, 0, "");
+    // Name, id and position of each cabinet, plus an empty last row, sorted by position below.
+    platform::vcl::RowGrid list(3, 1);
     desk.MyBenchId = 0;
 
     // The rows are read and repaired under one write lock, so that copies
@@ -341,7 +333,7 @@ TCabinetList ReadCabinetList(TDesktop& desk, bool restoreOnly)
                 }
             }
             ++ordinal;
-            AppendCabGridRow(desk, row.name, row.ID, row.CabPosition != 0 ? row.CabPosition : ordinal);
+            AppendCabGridRow(list, row.name, row.ID, row.CabPosition != 0 ? row.CabPosition : ordinal);
         }
         // The bench is the locked, live "My Bench" right under that cabinet; one
         // of that name anywhere else, or a past row, is not.
@@ -372,10 +364,11 @@ TCabinetList ReadCabinetList(TDesktop& desk, bool restoreOnly)
         ShowMessage(notice);
 
     // The list in the order of the cabinets' positions.
-    SortRowsByNumber(desk.CabGrid, 2);
-    for (int row = 0; row < desk.CabGrid.RowCount() - 1; ++row) {
-        desk.CabinetNames.push_back(desk.CabGrid.Cells(0, row));
-        desk.CabinetIds.push_back(desk.CabGrid.Cells(1, row));
+    SortRowsByNumber(list, 2);
+    for (int row = 0; row < list.RowCount() - 1; ++row) {
+        desk.CabinetNames.push_back(list.Cells(0, row));
+        desk.CabinetIds.push_back(list.Cells(1, row));
+        result.positions.push_back(std::atoi(list.Cells(2, row).c_str()));
     }
     return result;
 }

@@ -26,7 +26,7 @@ int AppendNE(TDesktop& desk, const std::string& name, int level, int parentId);
 int CreateNE(TDesktop& desk, const std::string& name, int level, int parentId);
 // Creates a plain NE row, logged as "Creating NE: "; announces NECreated.
 int CreateNERecord(TDesktop& desk, const std::string& name, int parentId, int level, bool locked);
-// Adds a cabinet to CabGrid, CabinetNames and CabinetIds; announces CabinetCreated.
+// Adds a cabinet to CabinetNames and CabinetIds; announces CabinetCreated.
 void AddCabinetToList(TDesktop& desk, const std::string& name, int id);
 
 // Renames an NE (logged) and its cabinet-list row; announces NERenamed.
@@ -46,9 +46,11 @@ bool DeleteNEs(TDesktop& desk, const std::vector<int>& list, const std::string& 
 // Announces NEsRemoved.
 bool DeleteCabinetNEs(TDesktop& desk, int id, const std::string& name, std::vector<int>& list);
 
-// What reading the cabinet list came to: the cabinets are in CabGrid,
-// sorted by position, and in CabinetNames and CabinetIds; MyBenchId is set.
+// What reading the cabinet list came to: the cabinets are in CabinetNames
+// and CabinetIds, sorted by position; MyBenchId is set.
 struct TCabinetList {
+    // The positions of the cabinets, in the order of CabinetNames.
+    std::vector<int> positions;
     // "My Knowledge Elements" made anew (0 when it was there): it joins the
     // list once its tab can follow the others' (FinishCabinetList).
     int newCabinet = 0;

@@ -184,9 +184,8 @@ std::vector<TListEntry> ManagedListEntries(TDesktop& desk, int kind)
         return EntriesOf(DesktopPageEntries(desk));
     case lkCabinets: {
         std::vector<TListEntry> entries;
-        // CabGrid keeps an empty last row.
-        for (int row = 0; row < desk.CabGrid.RowCount() - 1; ++row)
-            entries.push_back({std::atoi(desk.CabGrid.Cells(1, row).c_str()), desk.CabGrid.Cells(0, row)});
+        for (size_t i = 0; i < desk.CabinetIds.size() && i < desk.CabinetNames.size(); ++i)
+            entries.push_back({std::atoi(desk.CabinetIds[i].c_str()), desk.CabinetNames[i]});
         return entries;
     }
     case lkSpillConfigurations:
@@ -296,17 +295,11 @@ void ApplyDesktopPageList(TDesktop& desk, const std::vector<TListEntry>& rows)
 
 void ApplyCabinetList(TDesktop& desk, const std::vector<TListEntry>& rows)
 {
-    platform::vcl::RowGrid& grid = desk.CabGrid;
-    if (grid.RowCount() < static_cast<int>(rows.size()) + 1)
-        grid.SetRowCount(static_cast<int>(rows.size()) + 1);
     desk.CabinetNames.clear();
     desk.CabinetIds.clear();
-    for (size_t i = 0; i < rows.size(); ++i) {
-        const int row = static_cast<int>(i);
-        const std::string id = std::to_string(rows[i].Id);
-        grid.SetRows(row, {rows[i].Name, id, std::to_string(row + 1)});
-        desk.CabinetNames.push_back(rows[i].Name);
-        desk.CabinetIds.push_back(id);
+    for (const TListEntry& row : rows) {
+        desk.CabinetNames.push_back(row.Name);
+        desk.CabinetIds.push_back(std::to_string(row.Id));
     }
 
     auto& ne = desk.Data().NESearch;

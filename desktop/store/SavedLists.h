@@ -62,9 +62,10 @@ int SaveCabinetConfiguration(TDesktop& desk, const std::string& name,
 // --- The list manager ---
 
 // The rows the list manager starts with: the desktop pages in Order (the
-// bench left out), the cabinets in tab order (CabGrid), the saved spill
-// configurations and the saved cabinet configurations as their menus list
-// them. Benches list nothing.
+// bench left out), the cabinets in the order of the list last read
+// (CabinetNames, CabinetIds; the window lists the cabinet view's tabs
+// instead), the saved spill configurations and the saved cabinet
+// configurations as their menus list them. Benches list nothing.
 std::vector<TListEntry> ManagedListEntries(TDesktop& desk, int kind);
 
 // Whether entry `index` of the list as it stands may take `name` (trimmed and
@@ -85,7 +86,7 @@ bool AcceptListRename(TDesktop& desk, int kind, const std::vector<TListEntry>& l
 void ApplyDesktopPageList(TDesktop& desk, const std::vector<TListEntry>& rows);
 
 // Applies the accepted cabinet list: row i becomes the cabinet of tab i
-// (CabGrid row i with position i + 1, CabinetNames and CabinetIds); a cabinet
+// (position i + 1 in CabinetNames and CabinetIds); a cabinet
 // whose name changed is renamed, and each takes CabPosition i + 1.
 void ApplyCabinetList(TDesktop& desk, const std::vector<TListEntry>& rows);
 

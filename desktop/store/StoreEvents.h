@@ -42,7 +42,7 @@ signals:
 
     // An NE was created below parentId (a cabinet at level 0, parent 0).
     void NECreated(int id, int parentId, int level, const std::string& name);
-    // A cabinet was created and added to the cabinet list (CabGrid, CabinetNames, CabinetIds).
+    // A cabinet was created and added to the cabinet list (CabinetNames, CabinetIds).
     void CabinetCreated(int id, const std::string& name);
     // An NE took a new name.
     void NERenamed(int id, const std::string& name, TChangeOrigin origin = TChangeOrigin::ThisCopy);

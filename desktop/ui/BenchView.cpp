@@ -23,7 +23,6 @@
 #include "desktop/store/Thumbnails.h"
 #include "desktop/store/WebSessions.h"
 #include "desktop/ui/drag/DragService.h"
-#include "desktop/ui/trees/DeskViews.h"
 #include "desktop/ui/viewers/TileViewers.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Numbers.h"

@@ -52,6 +52,8 @@ using desktop::components::TKelvoTreeView;
 TDeskViewSet::TDeskViewSet(TDesktop& desk, QWidget* window) : QObject(window), desk_(desk), window_(window)
 {
     drags_ = new TDragService(window);
+    // What the views share about the NE trees and the tile lists: made before them.
+    trees_ = new TDeskViews(desk, this);
     // The folder is known once the start-up has set it; each job asks for it.
     mediaPreviews_ = new TMediaPreviewQueue(
         [this] { return desk_.ThumbnailsFolder; },
@@ -59,11 +61,11 @@ TDeskViewSet::TDeskViewSet(TDesktop& desk, QWidget* window) : QObject(window), d
 
     desktop_ = new views::TDesktopPage(desk, nullptr, drags_);
     shell_ = new views::TShellPage;
-    cabinets_ = new views::TCabinetPage(desk);
+    cabinets_ = new views::TCabinetPage(desk, *trees_);
     help_ = new views::THelpPage;
     neMap_ = new views::TNEMapPage;
     maps_ = new views::TMapsPage(desk);
-    spill_ = new views::TSpillPage(desk, *mediaPreviews_);
+    spill_ = new views::TSpillPage(desk, *trees_, *mediaPreviews_);
     io_ = new views::TIOPage(desk, drags_);
 
     // The views that show another view ask the frame for it.
@@ -72,6 +74,7 @@ TDeskViewSet::TDeskViewSet(TDesktop& desk, QWidget* window) : QObject(window), d
     desktop_->ShowDesktopView = [show] { show(ViewId::Desktop); };
     connect(io_, &views::TIOPage::SwitchViewRequested, this, show);
     connect(cabinets_, &views::TCabinetPage::SwitchViewRequested, this, show);
+    connect(spill_, &views::TSpillPage::SwitchViewRequested, this, show);
 
     // The drop target of the tile lists follows the view (cabinet or spill tile list).
     tileListDropTarget_ = new frame::TShellDropTarget("WindowsDragnDropTileList", 1, cabinets_->CabGridTiles, window);
@@ -95,8 +98,8 @@ void TDeskViewSet::AttachFrame(const TFramePlaces& places)
 
 void TDeskViewSet::BuildWizards()
 {
-    neWizard_ = new wizards::TNEWizard(desk_, window_);
-    tileWizard_ = new wizards::TTileWizard(desk_, window_);
+    neWizard_ = new wizards::TNEWizard(desk_, *trees_, window_);
+    tileWizard_ = new wizards::TTileWizard(desk_, *trees_, window_);
     alignmentWizard_ = new wizards::TAlignmentWizard(window_);
     distributionWizard_ = new wizards::TDistributionWizard(window_);
     desktop_->ArrangeTools->SetDialogs(alignmentWizard_, distributionWizard_);
@@ -113,6 +116,7 @@ void TDeskViewSet::BuildWizards()
             cabinets_->PopupNETree->popup(global);
         };
         wizard->Host.SwitchView = [this](int view) { emit SwitchViewRequested(static_cast<ViewId>(view)); };
+        wizard->Host.LoadCabinetList = [this] { cabinets_->LoadCabinetList(false); };
     }
 
     // The spill lines' trees are shown in the local-tree window.
@@ -174,14 +178,15 @@ void TDeskViewSet::BuildBench()
 
 void TDeskViewSet::SetupTileGrids()
 {
-    tileCommands_ = new TTileCommands(desk_, window_, *drags_);
+    tileCommands_ = new TTileCommands(desk_, *trees_, window_, *drags_);
     tileCommands_->TileViews = places_.TileViews;
     cabinets_->AttachTileCommands(*tileCommands_);
     // The spill lines' thumbnails share the tile commands and open tiles as the grids do.
     spill_->AttachTileCommands(*tileCommands_);
     // The tile popups' "Change Preview Image"; the spill lines show a tile's new thumbnail.
-    auto* pictures = new TTilePictureCommands(desk_, *tileCommands_->PopupTileGrid, *spill_->PopupTileGridSpill,
-                                              *places_.ClipSelection, spill_->ChangeVideoFrame, window_);
+    auto* pictures =
+        new TTilePictureCommands(desk_, *trees_, *tileCommands_->PopupTileGrid, *spill_->PopupTileGridSpill,
+                                 *places_.ClipSelection, spill_->ChangeVideoFrame, window_);
     connect(pictures, &TTilePictureCommands::TileThumbnailChanged, spill_, [this](int tileId) {
         spill_->SpillThumbnailChanged(tileId, JpegFileSize(desk_.ThumbnailsFolder + std::to_string(tileId) + ".jpg"));
     });
@@ -197,13 +202,6 @@ void TDeskViewSet::InstallNETrees()
         cabinets_->AttachTree(line.Tree);
     cabinets_->SpillLineNE = [this](int line) { return spill_->SpillLineNE(line); };
     cabinets_->FillSpillLine = [this](int ne, int line) { spill_->FillSpillLine(ne, line, false); };
-    cabinets_->SetSpillLineNE = [this](int line, int ne) {
-        if (line < 1 || line > 5)
-            return;
-        views::TSpillLineWidgets& spillLine = spill_->Lines[static_cast<size_t>(line - 1)];
-        spillLine.NE = ne;
-        spillLine.Title->setProperty("Tag", ne);
-    };
     cabinets_->AttachDrops(*drags_);
     spill_->AttachDrags(*drags_);
 }
@@ -212,14 +210,14 @@ void TDeskViewSet::InstallWizardTrees()
 {
     for (TKelvoTreeView* tree : {neWizard_->NEWizardTree, tileWizard_->TileWizardTree})
         tree->SetImages(&desktop::pictures::ImagesButtons());
-    SetNETree(desk_, kNEWizardTree, neWizard_->NEWizardTree);
-    SetNETree(desk_, kTileWizardTree, tileWizard_->TileWizardTree);
+    SetNETree(*trees_, kNEWizardTree, neWizard_->NEWizardTree);
+    SetNETree(*trees_, kTileWizardTree, tileWizard_->TileWizardTree);
 }
 
 void TDeskViewSet::AttachDragDispatcher()
 {
     frame::TBenchPanel* panel = places_.BenchPanel;
-    dispatcher_ = new TDragDispatcher(desk_, *drags_, window_);
+    dispatcher_ = new TDragDispatcher(desk_, *trees_, *drags_, window_);
     dispatcher_->AniWizard = panel->AniWizard;
     dispatcher_->AttachDesktop(desktop_);
     dispatcher_->AttachBench(bench_, panel->BenchTop);
@@ -233,15 +231,15 @@ void TDeskViewSet::AttachDragDispatcher()
     dispatcher_->AttachTileGrid(cabinets_->CabGridTiles);
     dispatcher_->AttachTileGrid(spill_->SpillGridTiles);
     // NE rows of the search window dropped on the desktop background.
-    dispatcher_->SearchCurrentNE = [this] { return DeskViews(desk_).SearchNEId(); };
+    dispatcher_->SearchCurrentNE = [this] { return trees_->SearchNEId(); };
     // Spill tiles dragged from the lines and the stack grid end here, reading the spill view's state.
     dispatcher_->Spill = spill_;
     spill_->EndDrag = dispatcher_->EndDragHook();
     for (int i = kCabTreeIndex; i <= kLastConfigTree; ++i)
-        dispatcher_->AddNETree(NETree(desk_, i), i >= kFirstSpillTree && i < kFirstSpillTree + 5);
+        dispatcher_->AddNETree(NETree(*trees_, i), i >= kFirstSpillTree && i < kFirstSpillTree + 5);
 
     // Files and folders from the file manager.
-    shellDrops_ = new TShellDrops(desk_, window_);
+    shellDrops_ = new TShellDrops(desk_, *trees_, window_);
     shellDrops_->DragnDropForm = dragnDropForm_;
     shellDrops_->CreateShortcuts = desktop_->CreateShortcuts;
     shellDrops_->DesktopShown = [this] { return places_.CurrentView() == static_cast<int>(ViewId::Desktop); };

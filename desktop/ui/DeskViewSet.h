@@ -32,6 +32,7 @@ class TDragDispatcher;
 class TDragService;
 class TMediaPreviewQueue;
 class TTileViewers;
+class TDeskViews;
 class TSavedLists;
 class TShellDrops;
 class TTileCommands;
@@ -119,6 +120,8 @@ public:
     views::TIOPage& IO() const { return *io_; }
 
     TDragService& Drags() const { return *drags_; }
+    // What the views share about the NE trees and the tile lists.
+    TDeskViews& Trees() const { return *trees_; }
     TMediaPreviewQueue& MediaPreviews() const { return *mediaPreviews_; }
     // The drop target of the tile lists; it follows the view (cabinet or spill tile list).
     frame::TShellDropTarget& TileListDropTarget() const { return *tileListDropTarget_; }
@@ -155,6 +158,7 @@ private:
     TDesktop& desk_;
     QWidget* window_;
     TFramePlaces places_;
+    TDeskViews* trees_ = nullptr;
 
     TDragService* drags_ = nullptr;
     TMediaPreviewQueue* mediaPreviews_ = nullptr;

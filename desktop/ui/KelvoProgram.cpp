@@ -20,6 +20,7 @@
 #include "desktop/ui/Dependants.h"
 #include "desktop/ui/views/CabinetPage.h"
 #include "desktop/ui/MainForm.h"
+#include "desktop/ui/trees/DeskViews.h"
 #include "desktop/ui/ProgramLook.h"
 #include "desktop/ui/SettingsForm.h"
 #include "desktop/ui/SplashForm.h"
@@ -191,7 +192,7 @@ int RunKelvo(int argc, char** argv, TBrowserMaker browser)
     mainForm->SetActivityLog(activityLog.get());
     ClearActivityLog(desk);
     mainForm->ViewSet().Cabinets().Dependants = new TDependants(mainForm.get());
-    auto viewTiles = std::make_unique<Tview_tiles>(desk, mainForm.get());
+    auto viewTiles = std::make_unique<Tview_tiles>(desk, mainForm->ViewSet().Trees(), mainForm.get());
     mainForm->SetViewTiles(viewTiles.get());
     viewTiles->TileViews = &mainForm->OwnViews();
     // Made with the other forms and never shown.

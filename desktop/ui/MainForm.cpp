@@ -104,8 +104,6 @@ TMainForm::TMainForm(TDesktop& desk, TSplashForm* splash) : QWidget(nullptr), De
 
 TMainForm::~TMainForm()
 {
-    if (DeskViews(Desk).CabinetsHostOfWindow == &views_->Cabinets())
-        DeskViews(Desk).CabinetsHostOfWindow = nullptr;
     // The context outlives the window: its message bus must not call a window that has gone.
     if (handle_)
         Desk.Bus().Unlisten(handle_);

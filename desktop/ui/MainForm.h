@@ -125,6 +125,7 @@ class TScrapSheetViewer;
 class Tclipselection;
 class TTileViewers;
 class TDragService;
+class TDeskViews;
 class TDragDispatcher;
 class TShellDrops;
 class TKelvoServer;

@@ -8,6 +8,7 @@
 #include "desktop/ui/trees/RefreshAfterChanges.h"
 #include "desktop/ui/KelvoServer.h"
 #include "desktop/ui/MainForm.h"
+#include "desktop/ui/views/CabinetPage.h"
 #include "desktop/ui/views/DesktopPage.h"
 #include "platform/vcl/DateTime.h"
 
@@ -69,6 +70,6 @@ void TMainForm::KelvoActivate()
         WriteActivityLog(Desk, "Refreshing NEs");
         Desk.Data().NESearch.Refresh();
         RefreshAfterNEChange(Desk);
-        ApplyRemoteCabinetChanges(Desk);
+        views_->Cabinets().ApplyRemoteCabinetChanges();
     }
 }

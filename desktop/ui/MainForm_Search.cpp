@@ -3,12 +3,13 @@
 #include <QMenu>
 
 #include "desktop/ui/MainForm.h"
+#include "desktop/ui/trees/DeskViews.h"
 #include "desktop/ui/frame/FrameControls.h"
 #include "desktop/ui/search/SearchResults.h"
 
 void TMainForm::BuildSearchWindow()
 {
-    SearchResults = new TSearchResults(Desk, views_->Drags(), this);
+    SearchResults = new TSearchResults(Desk, views_->Trees(), views_->Drags(), this);
     // A double click on a tile row opens it through the store; views of the program hear it as an event.
     SearchResults->TileViews = &OwnViews();
     // The drag state that every drag object's start shows on the bench's animation ends with an NE drag of the window.

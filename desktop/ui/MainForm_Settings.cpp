@@ -77,6 +77,6 @@ void TMainForm::SaveSettings()
 
     std::array<int, 12> panels{};
     for (int n = 1; n <= 12; ++n)
-        panels[n - 1] = DeskViews(Desk).NETreeTable[n + 5] ? DeskViews(Desk).NETreeTable[n + 5]->NE_Id() : 0;
+        panels[n - 1] = views_->Cabinets().CabConfigTree[static_cast<size_t>(n - 1)]->NE_Id();
     SaveCabinetSectionsIni(Desk, panels);
 }

@@ -111,10 +111,10 @@ void TMainForm::FormCreate()
     // Drag images, the spill-line table and the configuration pictures are
     // set up by their views. The tile grids are enabled, then get their
     // headers, with the grids' painter, mouse handling and popups.
-    Desk.TileGridsReady = true;
+    views_->Trees().TileGridsReady = true;
     views_->SetupTileGrids();
     // Going up one level makes sense for the tree a tile grid was last filled from.
-    connect(&DeskViews(Desk), &TDeskViews::UpOneLevelEnabled, ButtonUpOneLevel, &QWidget::setEnabled);
+    connect(&views_->Trees(), &TDeskViews::UpOneLevelEnabled, ButtonUpOneLevel, &QWidget::setEnabled);
 }
 
 void TMainForm::BuildTrayIcon()
@@ -310,7 +310,7 @@ void TMainForm::FormShowSteps()
     // The saved spill configurations are listed from the start too, not only after the next save.
     BuildSpillsMenus(Desk, *Spills1, *Spills2, *ManagemySpills1,
                      [this](QAction* item) { views_->Spill().Spills1Click(MenuItemTag(item)); });
-    LoadCabinetList(Desk, false);
+    views_->Cabinets().LoadCabinetList(false);
     // The tile grid of the last loaded panel.
     views_->Cabinets().FillTileGridOfLastPanel();
     // The web recorder's panel in the Internet Manager view, with the saved sessions listed.
@@ -340,14 +340,14 @@ void TMainForm::LoadCabinetPanels(bool firstRun)
 {
     const auto panels = firstRun ? startup::kFirstRunPanels : startup::ReadPanelNEs(SettingsIniToRead(Desk));
     auto& nes = Desk.Data().NESearch;
-    Desk.PanelLoaded.fill(false);
+    views_->Cabinets().PanelLoaded.fill(false);
     for (int n = 1; n <= 12; ++n) {
         const int ne = panels[n - 1];
         if (ne == 0 || !nes.Locate("ID", ne))
             continue;
-        FillNETree(Desk, 0, n + 5, ne, ne, true);
+        FillNETree(views_->Trees(), 0, n + 5, ne, ne, true);
         // The last row of CabinetGrid is the last panel loaded (its tile grid is filled at step 19).
-        if (DeskViews(Desk).NETreeTable[n + 5]->NE_Id() == ne)
+        if (views_->Cabinets().CabConfigTree[static_cast<size_t>(n - 1)]->NE_Id() == ne)
             AppendCabinetGridRow(Desk, n + 5, ne, true);
         ProcessMessages();
     }

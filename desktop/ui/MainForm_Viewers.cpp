@@ -18,7 +18,11 @@ void TMainForm::BuildViewers()
     clipselection = new Tclipselection(this);
     clipselection->hide();
     tileViewers_ = std::make_unique<TTileViewers>(
-        Desk, TTileViewers::TViews{.scrapSheets = ScrapSheetViewer, .spill = &views_->Spill(), .maps = &views_->Maps(), .media = OurViewer});
+        Desk, TTileViewers::TViews{.scrapSheets = ScrapSheetViewer,
+                                   .spill = &views_->Spill(),
+                                   .maps = &views_->Maps(),
+                                   .media = OurViewer,
+                                   .cabinets = &views_->Cabinets()});
 }
 
 TAppLink& TMainForm::AppLink() { return tileViewers_->AppLink(); }

@@ -129,8 +129,9 @@ void TSavedLists::SaveCabinetConfiguration()
     if (name.empty())
         return;
     std::array<int, kSavedConfigurationPanels> panels{};
+    // The panels' trees, in the cabinet view's panel order.
     for (int k = 0; k < kSavedConfigurationPanels; ++k)
-        if (const desktop::components::TKelvoTreeView* tree = NETree(desk_, kFirstConfigTree + k))
+        if (const auto* tree = parts_.CabinetsPage->CabConfigTree[static_cast<size_t>(k)])
             panels[static_cast<size_t>(k)] = tree->NE_Id();
     // The configuration menus follow the saved row (the store announces it).
     if (::SaveCabinetConfiguration(desk_, name, panels) == 0)
@@ -167,8 +168,15 @@ void TSavedLists::ManageList(int tag)
     wizards::TManageLists& manager = *parts_.ManageLists;
     PlaceManager();
     std::vector<wizards::TManageLists::TRow> rows;
-    for (const TListEntry& entry : ManagedListEntries(desk_, tag))
-        rows.push_back({std::to_string(entry.Id), entry.Name});
+    if (tag == lkCabinets) {
+        // The cabinets as the tabs show them (CabGrid keeps an empty last row).
+        const platform::vcl::RowGrid& cabinets = parts_.CabinetsPage->CabGrid;
+        for (int row = 0; row < cabinets.RowCount() - 1; ++row)
+            rows.push_back({cabinets.Cells(1, row), cabinets.Cells(0, row)});
+    } else {
+        for (const TListEntry& entry : ManagedListEntries(desk_, tag))
+            rows.push_back({std::to_string(entry.Id), entry.Name});
+    }
     manager.SetRows(rows);
     manager.SetTag(tag);
     manager.setWindowTitle(use->caption);
@@ -209,16 +217,16 @@ void TSavedLists::ApplyCabinets()
 {
     views::TCabinetPage& cabinets = *parts_.CabinetsPage;
     const int tab = cabinets.CabinetTabIndex();
-    const std::string current = tab >= 0 && tab < desk_.CabGrid.RowCount() - 1 ? desk_.CabGrid.Cells(1, tab) : "";
+    const std::string current =
+        tab >= 0 && tab < cabinets.CabGrid.RowCount() - 1 ? cabinets.CabGrid.Cells(1, tab) : "";
     ApplyCabinetList(desk_, ListShown());
+    cabinets.TakeCabinetOrder();
     int newTab = tab;
-    for (int i = 0; i < static_cast<int>(desk_.CabinetNames.size()) && i < cabinets.CabinetTabCount(); ++i) {
-        cabinets.SetCabinetTabCaption(i, desk_.CabinetNames[static_cast<size_t>(i)]);
+    for (int i = 0; i < static_cast<int>(desk_.CabinetIds.size()) && i < cabinets.CabinetTabCount(); ++i)
         if (desk_.CabinetIds[static_cast<size_t>(i)] == current)
             newTab = i;
-    }
     cabinets.SetCabinetTabIndex(newTab);
-    LoadCabinetList(desk_, false);
+    cabinets.LoadCabinetList(false);
 }
 
 void TSavedLists::ApplyConfigurations(int tag)

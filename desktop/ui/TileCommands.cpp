@@ -36,9 +36,9 @@ const QColor kHeaderText(86, 0, 0);
 
 // The tile row the commands act on: the current row of CurrentTileGrid, or
 // none (after "Select a Tile first") when that row holds no tile.
-TStringGrid* GridWithTileRow(TDesktop& desk)
+TStringGrid* GridWithTileRow(const TDeskViews& views)
 {
-    TStringGrid* grid = DeskViews(desk).CurrentTileGrid;
+    TStringGrid* grid = views.CurrentTileGrid;
     if (!grid)
         return nullptr;
     if (grid->Cells(3, grid->Row()).isEmpty()) {
@@ -81,20 +81,20 @@ std::optional<TDrag> TileGridDrag(TStringGrid& grid, QPoint press)
     return drag;
 }
 
-void TileGridPress(TDesktop& desk, TDragService& drags, TStringGrid& grid, Qt::MouseButton button,
+void TileGridPress(TDeskViews& views, TDragService& drags, TStringGrid& grid, Qt::MouseButton button,
                    Qt::KeyboardModifiers shift, int x, int y)
 {
     drags.Disarm(&grid);
     try {
-        const int row = TileGridMouseDown(desk, grid, x, y);
+        const int row = TileGridMouseDown(views, grid, x, y);
         if (row > 0 && !grid.Cells(3, row).isEmpty() && button == Qt::LeftButton && shift == Qt::NoModifier)
             drags.Arm(&grid, QPoint(x, y));
     } catch (...) {
     }
 }
 
-TTileCommands::TTileCommands(TDesktop& desk, QWidget* owner, TDragService& drags)
-    : QObject(owner), desk_(desk), drags_(drags)
+TTileCommands::TTileCommands(TDesktop& desk, TDeskViews& views, QWidget* owner, TDragService& drags)
+    : QObject(owner), desk_(desk), views_(views), drags_(drags)
 {
     setObjectName("TileCommands");
     PopupTileGrid = new QMenu(owner);
@@ -181,7 +181,7 @@ bool TTileCommands::eventFilter(QObject* watched, QEvent* event)
 
 void TTileCommands::CreatenewTileClick()
 {
-    TStringGrid* grid = DeskViews(desk_).CurrentTileGrid;
+    TStringGrid* grid = views_.CurrentTileGrid;
     if (!grid || !HasNE(grid->Cells(0, 0).toInt()))
         return;
     vcl::FileRequest request;
@@ -220,7 +220,7 @@ std::string TTileCommands::NewTilesFolder() const
 
 void TTileCommands::RenamethisTileClick()
 {
-    TStringGrid* grid = GridWithTileRow(desk_);
+    TStringGrid* grid = GridWithTileRow(views_);
     if (!grid)
         return;
     const int tileId = grid->Cells(0, grid->Row()).toInt();
@@ -234,7 +234,7 @@ void TTileCommands::RenamethisTileClick()
 
 void TTileCommands::DeletethisTileClick()
 {
-    TStringGrid* grid = GridWithTileRow(desk_);
+    TStringGrid* grid = GridWithTileRow(views_);
     if (!grid)
         return;
     const int row = grid->Row();
@@ -256,7 +256,7 @@ void TTileCommands::WindowsDragnDropTileListFMDragDrop(TStringGrid* target, cons
 {
     if (!target)
         return;
-    const int neId = target->Tag() == 1 ? SpillTileListNE(desk_) : CabinetTileListNE(desk_);
+    const int neId = target->Tag() == 1 ? SpillTileListNE(views_) : CabinetTileListNE(views_);
     if (!HasNE(neId))
         return;
     bool other = false;
@@ -277,7 +277,7 @@ void TTileCommands::WindowsDragnDropTileListFMDragDrop(TStringGrid* target, cons
 void TTileCommands::CabGridTilesDrawCell(TStringGrid* sender, int col, int row, const QRect& rect)
 {
     DrawTileGridCell(*sender, col, row, rect);
-    if (sender != TileListGrid(desk_, 0))
+    if (sender != TileListGrid(views_, 0))
         return;
     // CabGridTiles shows its icons on the header colour in every row and its header without the sort marker.
     auto& canvas = sender->Canvas();
@@ -299,7 +299,7 @@ void TTileCommands::CabGridTilesDrawCell(TStringGrid* sender, int col, int row, 
 void TTileCommands::CabGridTilesMouseDown(TStringGrid* sender, Qt::MouseButton button, Qt::KeyboardModifiers shift,
                                           int x, int y)
 {
-    TileGridPress(desk_, drags_, *sender, button, shift, x, y);
+    TileGridPress(views_, drags_, *sender, button, shift, x, y);
 }
 
 void OpenGridTile(TDesktop& desk, const TStringGrid& grid, TTileViewers& viewers)

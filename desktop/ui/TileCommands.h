@@ -3,7 +3,8 @@
 // with their create, rename and delete commands, files dropped from the file
 // manager onto a tile grid, and the grids' painting, mouse and double-click
 // events. The main window owns one and attaches the views' tile grids to it;
-// what lies around the grids (titles, trees) is reached through TDeskViews.
+// what lies around the grids (titles, trees) is reached through the
+// window's TDeskViews, handed in.
 
 #include <QObject>
 #include <QPoint>
@@ -17,6 +18,7 @@
 #include "desktop/ui/drag/DragService.h"
 
 class TDesktop;
+class TDeskViews;
 
 class QMenu;
 class QWidget;
@@ -37,7 +39,7 @@ std::optional<TDrag> TileGridDrag(desktop::components::TStringGrid& grid, QPoint
 // The shared press of a tile grid: the grid becomes CurrentTileGrid and the
 // pressed row current; a left press with no key held on a tile row arms the
 // grid's drag.
-void TileGridPress(TDesktop& desk, TDragService& drags, desktop::components::TStringGrid& grid,
+void TileGridPress(TDeskViews& views, TDragService& drags, desktop::components::TStringGrid& grid,
                    Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
 
 class TTileCommands : public QObject {
@@ -45,7 +47,7 @@ class TTileCommands : public QObject {
 
 public:
     // The grids' drags go through `drags`.
-    TTileCommands(TDesktop& desk, QWidget* owner, TDragService& drags);
+    TTileCommands(TDesktop& desk, TDeskViews& views, QWidget* owner, TDragService& drags);
     ~TTileCommands() override;
 
     // Makes a visible string grid a tile grid: the 13 columns with their
@@ -99,6 +101,7 @@ private:
     std::string NewTilesFolder() const;
 
     TDesktop& desk_;
+    TDeskViews& views_;
     TDragService& drags_;
     // The folder of the files last chosen for new tiles (kept for the run only).
     std::string newTilesFolder_;

@@ -12,9 +12,10 @@
 
 using desktop::components::TStringGrid;
 
-TTilePictureCommands::TTilePictureCommands(TDesktop& desk, QMenu& popupTileGrid, QMenu& popupTileGridSpill,
-                                           Tclipselection& clipDialog, QAction* spillBefore, QObject* parent)
-    : QObject(parent), desk_(desk), clipDialog_(clipDialog), clipboard_(desk)
+TTilePictureCommands::TTilePictureCommands(TDesktop& desk, TDeskViews& views, QMenu& popupTileGrid,
+                                           QMenu& popupTileGridSpill, Tclipselection& clipDialog, QAction* spillBefore,
+                                           QObject* parent)
+    : QObject(parent), desk_(desk), views_(views), clipDialog_(clipDialog), clipboard_(desk)
 {
     setObjectName("TilePictureCommands");
     const TPreviewImageMenu tiles = AddPreviewImageMenu(popupTileGrid, "ChangePreviewImage1", 1, clipboard_);
@@ -36,7 +37,7 @@ TTilePictureCommands::TTilePictureCommands(TDesktop& desk, QMenu& popupTileGrid,
 
 int TTilePictureCommands::CurrentTile()
 {
-    const TStringGrid* grid = DeskViews(desk_).CurrentTileGrid;
+    const TStringGrid* grid = views_.CurrentTileGrid;
     const int row = grid ? grid->Row() : -1;
     if (!grid || row < 1 || row >= grid->RowCount() || grid->Cells(3, row).isEmpty()) {
         platform::vcl::ShowMessage("Select a Tile first");

@@ -14,6 +14,7 @@
 class QAction;
 class QMenu;
 class TDesktop;
+class TDeskViews;
 class Tclipselection;
 
 class TTilePictureCommands : public QObject {
@@ -21,8 +22,8 @@ class TTilePictureCommands : public QObject {
 public:
     // Adds the submenus to the two popups; the spill popup's goes before
     // `spillBefore` when given.
-    TTilePictureCommands(TDesktop& desk, QMenu& popupTileGrid, QMenu& popupTileGridSpill, Tclipselection& clipDialog,
-                         QAction* spillBefore = nullptr, QObject* parent = nullptr);
+    TTilePictureCommands(TDesktop& desk, TDeskViews& views, QMenu& popupTileGrid, QMenu& popupTileGridSpill,
+                         Tclipselection& clipDialog, QAction* spillBefore = nullptr, QObject* parent = nullptr);
 
     QMenu* ChangePreviewImage1 = nullptr;
     QWidgetAction* NoImageAvailable1 = nullptr;
@@ -48,6 +49,7 @@ private:
     int CurrentTile();
 
     TDesktop& desk_;
+    TDeskViews& views_;
     Tclipselection& clipDialog_;
     TClipboardPreview clipboard_;
 };

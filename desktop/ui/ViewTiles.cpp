@@ -15,7 +15,8 @@
 using desktop::components::TStringGrid;
 
 
-Tview_tiles::Tview_tiles(TDesktop& desk, QWidget* owner) : QWidget(owner, Qt::Window), desk_(desk)
+Tview_tiles::Tview_tiles(TDesktop& desk, TDeskViews& views, QWidget* owner)
+    : QWidget(owner, Qt::Window), desk_(desk), views_(views)
 {
     setObjectName("view_tiles");
     setWindowTitle("view_tiles");
@@ -33,7 +34,7 @@ Tview_tiles::Tview_tiles(TDesktop& desk, QWidget* owner) : QWidget(owner, Qt::Wi
             [this](int col, int row, const QRect& rect, unsigned) { CabGridTilesDrawCell(col, row, rect); });
     connect(CabGridTiles, &TStringGrid::OnDblClick, this, &Tview_tiles::CabGridTilesDblClick);
     // Every fill of a tile grid, shown or not, fills this window's grid too.
-    connect(&DeskViews(desk_), &TDeskViews::TileListFilled, this, &Tview_tiles::ShowNETiles);
+    connect(&views_, &TDeskViews::TileListFilled, this, &Tview_tiles::ShowNETiles);
     FormCreate();
 }
 
@@ -41,7 +42,7 @@ void Tview_tiles::FormCreate() { SetupTileGridColumns(*CabGridTiles); }
 
 void Tview_tiles::ShowNETiles(int neId)
 {
-    if (desk_.TileGridsReady)
+    if (views_.TileGridsReady)
         FillTileRows(desk_, *CabGridTiles, neId);
 }
 

@@ -13,12 +13,14 @@ class TStringGrid;
 
 class TDesktop;
 class TTileViewers;
+class TDeskViews;
 
 class Tview_tiles : public QWidget {
     Q_OBJECT
 
 public:
-    explicit Tview_tiles(TDesktop& desk, QWidget* owner = nullptr);
+    // `views`: the window's views' shared state, whose tile-list fills this window follows.
+    Tview_tiles(TDesktop& desk, TDeskViews& views, QWidget* owner = nullptr);
 
     void FormCreate();
     // Fills the grid with the NE's tiles (nothing while the tile grids are not ready).
@@ -35,4 +37,5 @@ public:
 
 private:
     TDesktop& desk_;
+    TDeskViews& views_;
 };

@@ -75,16 +75,14 @@ TEST(NERecords, CreatingAnNEAnnouncesItAndACabinetJoinsTheList)
                                                    "created " + S(bench) + " " + S(cabinet) + " 1 My Bench",
                                                    "created " + S(plain) + " " + S(child) + " 2 Folder"}));
     // Only the cabinet joins the list; "My Bench" is locked, the plain row as asked.
-    EXPECT_EQ(store.Desk().CabGrid.Cells(0, 0), "Alpha");
-    EXPECT_EQ(store.Desk().CabGrid.Cells(1, 0), S(cabinet));
-    EXPECT_EQ(store.Desk().CabGrid.RowCount(), 2);
+    EXPECT_EQ(store.Desk().CabinetNames, std::vector<std::string>{"Alpha"});
     EXPECT_EQ(store.Desk().CabinetIds, std::vector<std::string>{S(cabinet)});
     EXPECT_TRUE(LocateNERow(store.Desk(), bench)->Locked);
     EXPECT_FALSE(LocateNERow(store.Desk(), plain)->Locked);
     EXPECT_EQ(store.Desk().ActivityLogLines.back().substr(11), "Creating NE: Folder");
 }
 
-TEST(NERecords, RenamingAnnouncesTheNewNameAndKeepsTheCabinetRow)
+TEST(NERecords, RenamingAnnouncesTheNewName)
 {
     StoreFixture store;
     const int cabinet = CreateNE(store.Desk(), "Alpha", 0, 0);
@@ -93,7 +91,9 @@ TEST(NERecords, RenamingAnnouncesTheNewNameAndKeepsTheCabinetRow)
     RenameNE(store.Desk(), cabinet + 1000, "Nobody");  // no such NE: nothing
     EXPECT_EQ(log.lines, std::vector<std::string>{"renamed " + S(cabinet) + " Office"});
     EXPECT_EQ(LocateNERow(store.Desk(), cabinet)->name, "Office");
-    EXPECT_EQ(store.Desk().CabGrid.Cells(0, 0), "Office");
+    // The cabinet list read at start keeps its names until it is read again;
+    // the cabinet view's tabs follow the event.
+    EXPECT_EQ(store.Desk().CabinetNames, std::vector<std::string>{"Alpha"});
 }
 
 TEST(NERecords, DeletionsAnnounceWhatWentAndARefusalNothing)

@@ -175,9 +175,8 @@ TEST_F(SavedLists, TheManagerListsPagesCabinetsAndSavedConfigurations)
     CreateDeskPageRow(Desk(), "Two");
     const int s = SaveSpillConfiguration(Desk(), "Spill A", {});
     const int c = SaveCabinetConfiguration(Desk(), "Office A", {});
-    Desk().CabGrid.SetRowCount(3);
-    Desk().CabGrid.SetRows(0, {"First", "11", "1"});
-    Desk().CabGrid.SetRows(1, {"Second", "12", "2"});
+    Desk().CabinetNames = {"First", "Second"};
+    Desk().CabinetIds = {"11", "12"};
 
     const auto pages = ManagedListEntries(Desk(), lkDesktopPages);
     ASSERT_EQ(pages.size(), 2u);
@@ -391,7 +390,8 @@ TEST_F(SavedLists, AReorderedCabinetListWritesPositionsAndNames)
         const char* name;
         int position;
     } expected[] = {{third, "Third", 1}, {cabinet_, "Cabinet", 2}, {second, "Renamed", 3}};
-    ASSERT_EQ(Desk().CabGrid.RowCount(), 4);
+    ASSERT_EQ(Desk().CabinetNames.size(), 3u);
+    ASSERT_EQ(Desk().CabinetIds.size(), 3u);
     for (int i = 0; i < 3; ++i) {
         const auto& e = expected[i];
         SCOPED_TRACE(e.name);
@@ -399,13 +399,9 @@ TEST_F(SavedLists, AReorderedCabinetListWritesPositionsAndNames)
         ASSERT_TRUE(row);
         EXPECT_EQ(row->name, e.name);
         EXPECT_EQ(row->CabPosition, e.position);
-        EXPECT_EQ(Desk().CabGrid.Cells(0, i), e.name);
-        EXPECT_EQ(Desk().CabGrid.Cells(1, i), std::to_string(e.id));
-        EXPECT_EQ(Desk().CabGrid.Cells(2, i), std::to_string(e.position));
         EXPECT_EQ(Desk().CabinetNames[static_cast<size_t>(i)], e.name);
         EXPECT_EQ(Desk().CabinetIds[static_cast<size_t>(i)], std::to_string(e.id));
     }
-    EXPECT_EQ(Desk().CabGrid.Cells(0, 3), "");
 }
 
 }  // namespace

@@ -58,8 +58,8 @@ struct TWalkFlags {
 
 }  // namespace
 
-TDragDispatcher::TDragDispatcher(TDesktop& desk, TDragService& drags, QObject* parent)
-    : QObject(parent), desk_(desk), drags_(drags)
+TDragDispatcher::TDragDispatcher(TDesktop& desk, TDeskViews& views, TDragService& drags, QObject* parent)
+    : QObject(parent), desk_(desk), views_(views), drags_(drags)
 {
     setObjectName("DragDispatcher");
     connect(&drags_, &TDragService::DragStarted, this, &TDragDispatcher::DragStarted);

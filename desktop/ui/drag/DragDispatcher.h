@@ -37,6 +37,7 @@
 
 class QTimer;
 class TDesktop;
+class TDeskViews;
 class TDeskItemModel;
 class TDeskItemsView;
 class TBenchView;
@@ -75,7 +76,7 @@ QImage PaintDragImage(TDesktop& desk, const TTextDragObject& object, const deskt
 class TDragDispatcher : public QObject {
     Q_OBJECT
 public:
-    TDragDispatcher(TDesktop& desk, TDragService& drags, QObject* parent = nullptr);
+    TDragDispatcher(TDesktop& desk, TDeskViews& views, TDragService& drags, QObject* parent = nullptr);
     ~TDragDispatcher() override;
 
     // --- The places drops land on (set once by the main window) ---
@@ -158,6 +159,7 @@ private:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     TDesktop& desk_;
+    TDeskViews& views_;
     TDragService& drags_;
     // The item controls whose presses and moves start their drags here.
     std::set<const QObject*> armed_;

@@ -61,7 +61,7 @@ void TDragDispatcher::ShowNEOnSpillLine(int neId, int grid)
 {
     if (!IsSpillLine(grid) || neId <= 0)
         return;
-    FillTileGrid(desk_, neId, grid);
+    FillTileGrid(views_, neId, grid);
     if (Spill && Spill->FillSpillLine)
         Spill->FillSpillLine(neId, grid);
 }
@@ -189,9 +189,9 @@ bool TDragDispatcher::BenchToGrid(int row, int kind, int grid)
             order = ShiftTileOrder(desk_, drop, stacked, Spill->SpillDropPosition);
         }
     } else if (grid == kSpillTileList) {
-        neId = SpillTileListNE(desk_);
+        neId = SpillTileListNE(views_);
     } else if (grid == kCabinetGrid) {
-        neId = CabinetTileListNE(desk_);
+        neId = CabinetTileListNE(views_);
     } else if (grid == kStackGrid && Spill && Spill->FileList) {
         stack = Spill->FileList(kStackLine);
         neId = Spill->StackNE;
@@ -239,7 +239,7 @@ void TDragDispatcher::BenchToTree(int row, int kind, TKelvoTreeView* tree, QPoin
     const TDeskItem item = bench_->Model().Item(row);
     if (item.Kind == dkNE) {
         const int neId = std::atoi(item.Location.c_str());
-        FillNETree(desk_, desk_.SettingVars.Cabinet_Last, NETreeIndex(tree), neId, neId, false);
+        FillNETree(views_, desk_.SettingVars.Cabinet_Last, NETreeIndex(tree), neId, neId, false);
         return;
     }
     if (item.Kind != dkTile && item.Kind != dkFile)

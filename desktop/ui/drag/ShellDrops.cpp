@@ -53,8 +53,8 @@ std::vector<std::string> ToPaths(const QStringList& files)
 
 }  // namespace
 
-TShellDrops::TShellDrops(TDesktop& desk, QObject* parent)
-    : QObject(parent), desk_(desk), hintCenter_(std::make_unique<THintCenter>())
+TShellDrops::TShellDrops(TDesktop& desk, TDeskViews& views, QObject* parent)
+    : QObject(parent), desk_(desk), views_(views), hintCenter_(std::make_unique<THintCenter>())
 {
 }
 
@@ -254,7 +254,7 @@ bool TShellDrops::RunAway(const std::function<void()>& work)
 
 void TShellDrops::ImportIntoTree(int treeIndex, const std::vector<std::string>& paths)
 {
-    desktop::components::TKelvoTreeView* tree = NETree(desk_, treeIndex);
+    desktop::components::TKelvoTreeView* tree = NETree(views_, treeIndex);
     if (busy_ || !tree || paths.empty())
         return;
     const int parentNE = NodeNEId(tree->Selected());
@@ -307,12 +307,12 @@ void TShellDrops::ImportIntoTree(int treeIndex, const std::vector<std::string>& 
         ShowCopyFailure(file);
 
     if (!made.NEs.empty())
-        RefreshTreesShowingNE(desk_, parentNE, -1);
+        RefreshTreesShowingNE(views_, parentNE, -1);
     else
-        FillTileGrid(desk_, parentNE, treeIndex);
+        FillTileGrid(views_, parentNE, treeIndex);
     if (!made.Tiles.empty())
         emit desk_.Events().TilesOfNEChanged(parentNE);
-    if (cabinet_ && NETree(desk_, treeIndex) == tree)
+    if (cabinet_ && NETree(views_, treeIndex) == tree)
         cabinet_->NETreeClick(tree);
     emit TreeImportFinished(static_cast<int>(made.NEs.size()), static_cast<int>(made.Tiles.size()));
 }

@@ -28,6 +28,7 @@ class QComboBox;
 class QThread;
 class TBenchView;
 class TDesktop;
+class TDeskViews;
 
 namespace frame {
 class TBenchPanel;
@@ -45,7 +46,7 @@ class TDragnDropForm;
 class TShellDrops : public QObject {
     Q_OBJECT
 public:
-    TShellDrops(TDesktop& desk, QObject* parent = nullptr);
+    TShellDrops(TDesktop& desk, TDeskViews& views, QObject* parent = nullptr);
     ~TShellDrops() override;
 
     // The drop targets and the places their drops land in.
@@ -87,6 +88,7 @@ private:
     void ImportIntoTree(int treeIndex, const std::vector<std::string>& paths);
 
     TDesktop& desk_;
+    TDeskViews& views_;
     std::unique_ptr<frame::THintCenter> hintCenter_;
     QPointer<views::TDesktopPage> desktop_;
     QPointer<views::TCabinetPage> cabinet_;

@@ -46,8 +46,8 @@ bool IsSortColumn(int col) { return col == 4 || col == 5 || col == 11; }
 
 }  // namespace
 
-TSearchResults::TSearchResults(TDesktop& desk, TDragService& drags, QWidget* mainWindow)
-    : QWidget(mainWindow, Qt::Window | Qt::WindowStaysOnTopHint), desk_(desk), drags_(drags)
+TSearchResults::TSearchResults(TDesktop& desk, TDeskViews& views, TDragService& drags, QWidget* mainWindow)
+    : QWidget(mainWindow, Qt::Window | Qt::WindowStaysOnTopHint), desk_(desk), views_(views), drags_(drags)
 {
     setObjectName("SearchResults");
     setWindowTitle("Search Results");
@@ -130,7 +130,7 @@ TSearchResults::TSearchResults(TDesktop& desk, TDragService& drags, QWidget* mai
                                                        TDragSourceKind::SearchNE);
                                      },
                                      [this](const TDrag&, QWidget*, QPoint) { SearchNEsGridEndDrag(); }});
-    DeskViews(desk_).SearchNEsGrid = SearchNEsGrid;
+    views_.SearchNEsGrid = SearchNEsGrid;
 
     tilesPage_ = {SearchTilesGrid, EditTile, &SearchTilesSortColumn, true};
     nesPage_ = {SearchNEsGrid, EditNE, &SearchNEsSortColumn, false};
@@ -361,7 +361,7 @@ void TSearchResults::SearchTilesGridMouseDown(Qt::MouseButton button, Qt::Keyboa
 {
     if (HeaderPress(tilesPage_, x, y))
         return;
-    TileGridPress(desk_, drags_, *SearchTilesGrid, button, shift, x, y);
+    TileGridPress(views_, drags_, *SearchTilesGrid, button, shift, x, y);
 }
 
 void TSearchResults::SearchTilesGridDblClick()

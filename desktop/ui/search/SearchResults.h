@@ -6,7 +6,7 @@
 // drags out as a tile-grid row (the grid is the drag's source, Tag 4); an NE
 // found drags out as a drag object of source kind 5 onto the desktop, the
 // bench, a tree or a spill line, whose drop reads the NE id from the current
-// row of the NE grid (TDeskViews::SearchNEId). The results stay between
+// row of the NE grid (TDeskViews::SearchNEId, in the window's TDeskViews). The results stay between
 // showings: "Open Last Search" shows them again.
 //
 // A search runs on a worker thread (TSearchRunner) and the grid reads the
@@ -32,6 +32,7 @@ class QTabWidget;
 class QTimer;
 class QToolButton;
 class TDesktop;
+class TDeskViews;
 class TDragService;
 class TTileViewers;
 class TSearchGridFill;
@@ -47,7 +48,7 @@ class TSearchResults : public QWidget {
 public:
     // The window belongs to the main window, on which it is centred; its
     // drags go through `drags`.
-    TSearchResults(TDesktop& desk, TDragService& drags, QWidget* mainWindow);
+    TSearchResults(TDesktop& desk, TDeskViews& views, TDragService& drags, QWidget* mainWindow);
     ~TSearchResults() override;
 
     // What the next showing shows: 1 the "Tiles" page with an empty result,
@@ -146,6 +147,7 @@ private:
     void HideProgressWhenIdle();
 
     TDesktop& desk_;
+    TDeskViews& views_;
     TDragService& drags_;
     int tag_ = 0;
     bool centred_ = false;

@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <array>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -16,11 +17,14 @@
 #include "desktop/components/KelvoTreeView.h"
 #include "desktop/components/StringGrid.h"
 #include "desktop/store/NERows.h"
+#include "desktop/store/SavedLists.h"
 #include "desktop/ui/drag/DragService.h"
 #include "desktop/ui/frame/FrameControls.h"
+#include "desktop/ui/viewers/TileViewers.h"
 #include "desktop/ui/tests/FrameFixture.h"
 #include "desktop/ui/trees/NETrees.h"
 #include "desktop/ui/views/CabinetPage.h"
+#include "desktop/ui/views/SpillPage.h"
 #include "desktop/ui/trees/tests/TreeGestures.h"
 
 using desktop::components::TKelvoTreeView;
@@ -223,7 +227,7 @@ TEST_F(CabinetViewTest, NEMenuCreatesAndRemovesNEsFromTheCabinetOnly)
     EXPECT_EQ(FindNENode(tree, topic), nullptr);
     Find("Refresh1")->trigger();
     for (int i = kCabTreeIndex; i <= kLastConfigTree; ++i) {
-        if (TKelvoTreeView* shown = NETree(Desk(), i)) {
+        if (TKelvoTreeView* shown = NETree(Trees(), i)) {
             EXPECT_EQ(FindNENode(shown, topic), nullptr) << "tree " << i;
         }
     }
@@ -307,7 +311,7 @@ TEST_F(CabinetViewTest, ClearThisPanelIsOfferedOnConfigurationTreesOnly)
 {
     TKelvoTreeView* panel = Page().CabConfigTree[0];
     const int cabinet = Page().CabTree->NE_Id();
-    FillNETree(Desk(), Page().TabControlCabinets->currentIndex(), kFirstConfigTree, cabinet, cabinet, true);
+    FillNETree(Trees(), Page().TabControlCabinets->currentIndex(), kFirstConfigTree, cabinet, cabinet, true);
     ASSERT_EQ(panel->NE_Id(), cabinet);
 
     RightClick(Page().CabTree, cabinet);
@@ -328,9 +332,9 @@ TEST_F(CabinetViewTest, ClickListsTheNETilesOnceOnly)
     const int other = NewNEBelow(tree->NE_Id(), "Other");
     ASSERT_NE(other, 0);
     LeftClick(tree, topic);
-    EXPECT_EQ(Page().TileListTitleTag, topic);
+    EXPECT_EQ(Page().TileList.NE, topic);
     EXPECT_EQ(Page().CurrentNETree, tree);
-    EXPECT_EQ(Page().ButtonUpOneLevelTag, kCabTreeIndex);
+    EXPECT_EQ(Trees().UpOneLevelTree, kCabTreeIndex);
 
     // The list of the NE already listed is not filled again.
     auto* grid = Page().CabGridTiles;
@@ -339,7 +343,7 @@ TEST_F(CabinetViewTest, ClickListsTheNETilesOnceOnly)
     LeftClick(tree, topic);
     EXPECT_EQ(grid->Cells(4, 1), "marker");
     LeftClick(tree, other);
-    EXPECT_EQ(Page().TileListTitleTag, other);
+    EXPECT_EQ(Page().TileList.NE, other);
     EXPECT_NE(grid->Cells(4, 1), "marker");
 }
 
@@ -428,8 +432,8 @@ TEST_F(CabinetViewTest, ClearPanelsAsksToSaveAndEmptiesEveryPanel)
     const auto fillPanels = [&] {
         for (size_t i = 0; i < shown.size(); ++i) {
             const int index = kFirstConfigTree + static_cast<int>(i) * 5;
-            FillNETree(Desk(), Page().TabControlCabinets->currentIndex(), index, shown[i], shown[i], true);
-            ASSERT_EQ(NETree(Desk(), index)->NE_Id(), shown[i]);
+            FillNETree(Trees(), Page().TabControlCabinets->currentIndex(), index, shown[i], shown[i], true);
+            ASSERT_EQ(NETree(Trees(), index)->NE_Id(), shown[i]);
         }
     };
     const struct {
@@ -479,7 +483,7 @@ TEST_F(CabinetViewTest, TileRowDroppedOnATreeMovesToItsSelectedNE)
 
     // A panel shows "To", the tile list "From"; the tile row is dragged onto the panel.
     TKelvoTreeView* panel = Page().CabConfigTree[1];
-    FillNETree(Desk(), Page().TabControlCabinets->currentIndex(), kFirstConfigTree + 1, to, to, true);
+    FillNETree(Trees(), Page().TabControlCabinets->currentIndex(), kFirstConfigTree + 1, to, to, true);
     ASSERT_EQ(panel->NE_Id(), to);
     LeftClick(Page().CabTree, from);
     auto* grid = Page().CabGridTiles;
@@ -552,7 +556,7 @@ TEST_F(CabinetViewTest, TheAddressCacheHoldsTheNETableAndThePanelsReloadByTheirT
     // The panels lose their nodes; the reload fills each from its own row:
     // Box21 (panel 5) was loaded before Box12 (panel 2).
     for (int tree : {kFirstConfigTree + 4, kFirstConfigTree + 1})
-        ClearTree(Desk(), tree);
+        ClearTree(Trees(), tree);
     Page().FillAddressCache();
     EXPECT_EQ(Page().CabConfigTree[4]->NE_Id(), beta);
     EXPECT_EQ(TreesDump(*Page().CabConfigTree[4]), "Beta(Under beta)");
@@ -594,3 +598,33 @@ TEST_F(CabinetViewTest, DoubleClickOnAConfigurationTileLoadsItIntoThePanels)
 }
 
 }  // namespace
+
+// A saved configuration opened while another view shows brings its own view
+// up first: the cabinet view asks the frame for itself, and so does the spill view.
+TEST_F(CabinetViewTest, AConfigurationOpenedFromAnotherViewShowsItsView)
+{
+    const int cabinet = Page().CabTree->NE_Id();
+    const int alpha = NewNEBelow(cabinet, "Alpha");
+    const int panels = SaveConfiguration("Panels", {{"Box11", alpha}});
+    std::array<int, kSavedSpillLines> lines{};
+    lines[1] = alpha;
+    const int spill = SaveSpillConfiguration(Desk(), "Lines", lines);
+    const struct {
+        const char* what;
+        std::function<void()> open;
+        ViewId shown;
+        std::function<int()> showsAlpha;
+    } cases[] = {
+        {"cabinet configuration", [&] { Form().OwnViews().Show(TViewerRequest{TCabinetConfigurationRequest{panels, true}}); }, ViewId::Cabinets,
+         [&] { return Page().CabConfigTree[0]->NE_Id(); }},
+        {"spill configuration", [&] { Form().OwnViews().Show(TViewerRequest{TSpillSetRequest{spill}}); }, ViewId::Spill,
+         [&] { return Spill().SpillLineNE(2); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Form().SwitchView(ViewId::Desktop);
+        c.open();
+        EXPECT_EQ(Form().CurrentView(), static_cast<int>(c.shown));
+        EXPECT_EQ(c.showsAlpha(), alpha);
+    }
+}

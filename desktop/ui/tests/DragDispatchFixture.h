@@ -128,7 +128,7 @@ protected:
     int ShownNE(const std::string& name)
     {
         const int ne = AddNERow(Desk().Data(), name, 1, cabinet_);
-        FillNETree(Desk(), Desk().SettingVars.Cabinet_Last, kCabTreeIndex, cabinet_, cabinet_, false);
+        FillNETree(Trees(), Desk().SettingVars.Cabinet_Last, kCabTreeIndex, cabinet_, cabinet_, false);
         return ne;
     }
     // A posted tile of an NE.

@@ -114,8 +114,8 @@ TEST_F(DragDispatch, ABenchTileDroppedOnATreeNodeIsReplicatedUnderThatNE)
 TEST_F(DragDispatch, ABenchFileOntoTheTileGridBecomesAStoredCopyUnderAFreeName)
 {
     const int ne = ShownNE("Projects");
-    FillTileGrid(Desk(), ne, kCabTreeIndex);
-    ASSERT_EQ(CabinetTileListNE(Desk()), ne);
+    FillTileGrid(Trees(), ne, kCabTreeIndex);
+    ASSERT_EQ(CabinetTileListNE(Trees()), ne);
     // Another tile's document of that name is in the store already.
     fs::create_directories(Desk().FilesInSystemFolder);
     WriteFile(platform::paths::Join(Desk().FilesInSystemFolder, "plan.txt"), "another tile's plan");
@@ -135,13 +135,13 @@ TEST_F(DragDispatch, ABenchFileOntoTheTileGridBecomesAStoredCopyUnderAFreeName)
     EXPECT_EQ(ReadFile(platform::paths::Join(Desk().FilesInSystemFolder, "plan~1.txt")), "the bench's plan");
 
     // A grid that lists no NE takes nothing: no copy, no tile.
-    Cabinets().ShowTileListNE(kCabTreeIndex, "", "", 0);
+    Cabinets().TileList.Show(kCabTreeIndex, "", "", 0);
     ASSERT_TRUE(Drag(Bench().Control(row), {{grid, {40, 30}}}));
     EXPECT_FALSE(fs::exists(platform::paths::Join(Desk().FilesInSystemFolder, "plan~2.txt")));
     EXPECT_EQ(TilesOf(ne).size(), 1u);
 
     // A bench file that is gone: its message, and nothing made.
-    Cabinets().ShowTileListNE(kCabTreeIndex, "Projects", "Projects", ne);
+    Cabinets().TileList.Show(kCabTreeIndex, "Projects", "Projects", ne);
     fs::remove(file);
     ASSERT_TRUE(Drag(Bench().Control(row), {{grid, {40, 30}}}));
     EXPECT_EQ(dialogs_.last(), "Could not find file:\r" + file);
@@ -184,9 +184,9 @@ TEST_F(DragDispatch, ASpillTileGoesOntoTheBenchAndMovesBetweenLines)
     // Onto the picture of line 2's tile: it joins that tile's order. The
     // cabinet tile list shows line 2's NE and is filled again once, by the
     // store's event, with the tile in it.
-    FillTileGrid(Desk(), other, kCabTreeIndex);
+    FillTileGrid(Trees(), other, kCabTreeIndex);
     std::vector<int> fills;
-    QObject::connect(&DeskViews(Desk()), &TDeskViews::TileListFilled, &Cabinets(),
+    QObject::connect(&Trees(), &TDeskViews::TileListFilled, &Cabinets(),
                      [&fills](int neId) { fills.push_back(neId); });
     onTile = true;
     ASSERT_TRUE(Drag(line1, {{line2, {10, 10}}}));
@@ -222,7 +222,7 @@ TEST_F(DragDispatch, ATileRowDraggedFromTheTileGridOntoThePageBecomesATileItem)
     const int ne = ShownNE("Projects");
     const int tile = Tile(ne, "Report");
     ASSERT_TRUE(SaveJpegFile(Picture(Qt::blue, 80), Desk().ThumbnailsFolder + std::to_string(tile) + ".jpg"));
-    FillTileGrid(Desk(), ne, kCabTreeIndex);
+    FillTileGrid(Trees(), ne, kCabTreeIndex);
     TStringGrid* grid = Cabinets().CabGridTiles;
     ASSERT_EQ(grid->Cells(0, 1).toInt(), tile);
     grid->SetRow(1);

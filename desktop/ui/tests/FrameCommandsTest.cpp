@@ -611,7 +611,7 @@ TEST_F(FrameTest, ACabinetConfigurationTileOpensItsPanelsInTheCabinetView)
     ASSERT_NE(control, nullptr);
     DoubleClick(control, control->mapToGlobal(QPoint(20, 20)));
     EXPECT_EQ(Find<QStackedWidget>("_Notebook")->currentIndex(), 2);  // the cabinet view
-    EXPECT_EQ(DeskViews(Desk()).NETreeTable[10]->NE_Id(), ne);  // Box21 feeds panel 5 (tree 10)
+    EXPECT_EQ(Trees().NETreeTable[10]->NE_Id(), ne);  // Box21 feeds panel 5 (tree 10)
     EXPECT_EQ(Desk().SettingVars.CurrentCabConfig, tile);
 }
 
@@ -630,23 +630,23 @@ TEST_F(FrameTest, UpOneLevelRefillsTheTreeClickedLastFromItsRootsParent)
     };
     const int cabinet = add("Projects", 0, 0);
     const int child = add("Plans", 1, cabinet);
-    FillNETree(Desk(), 0, 6, child, child, true);
-    ASSERT_EQ(DeskViews(Desk()).NETreeTable[6]->NE_Id(), child);
+    FillNETree(Trees(), 0, 6, child, child, true);
+    ASSERT_EQ(Trees().NETreeTable[6]->NE_Id(), child);
 
     Form().SwitchView(9);
     EXPECT_FALSE(Find<QToolButton>("ButtonUpOneLevel")->isEnabled());
     // The tile list filled from the panel's tree enables the button.
-    Cabinets().ButtonUpOneLevelTag = 6;
-    FillTileGrid(Desk(), child, 6);
+    Trees().UpOneLevelTree = 6;
+    FillTileGrid(Trees(), child, 6);
     ASSERT_TRUE(Find<QToolButton>("ButtonUpOneLevel")->isEnabled());
     Find<QToolButton>("ButtonUpOneLevel")->click();
-    EXPECT_EQ(DeskViews(Desk()).NETreeTable[6]->NE_Id(), cabinet);
-    ASSERT_NE(DeskViews(Desk()).NETreeTable[6]->Selected(), nullptr);
-    EXPECT_EQ(DeskViews(Desk()).NETreeTable[6]->Selected()->Text(), "Plans");  // the former root is selected
+    EXPECT_EQ(Trees().NETreeTable[6]->NE_Id(), cabinet);
+    ASSERT_NE(Trees().NETreeTable[6]->Selected(), nullptr);
+    EXPECT_EQ(Trees().NETreeTable[6]->Selected()->Text(), "Plans");  // the former root is selected
 
     // At the cabinet itself the tree stays on it.
     Find<QToolButton>("ButtonUpOneLevel")->click();
-    EXPECT_EQ(DeskViews(Desk()).NETreeTable[6]->NE_Id(), cabinet);
+    EXPECT_EQ(Trees().NETreeTable[6]->NE_Id(), cabinet);
 }
 
 TEST_F(FrameTest, CabinetRootsOfTheTreesShowTheCabinetPicture)
@@ -662,8 +662,8 @@ TEST_F(FrameTest, CabinetRootsOfTheTreesShowTheCabinetPicture)
     ASSERT_FALSE(cabinetPicture.isNull());
     for (int tree : {kCabTreeIndex, 1, 6, 17}) {
         SCOPED_TRACE(tree);
-        FillNETree(Desk(), 0, tree, cabinet, cabinet, true);
-        const auto* root = DeskViews(Desk()).NETreeTable[tree]->GetFirstNode();
+        FillNETree(Trees(), 0, tree, cabinet, cabinet, true);
+        const auto* root = Trees().NETreeTable[tree]->GetFirstNode();
         ASSERT_NE(root, nullptr);
         const QIcon icon = root->icon(0);
         ASSERT_FALSE(icon.isNull());

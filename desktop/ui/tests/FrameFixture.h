@@ -37,6 +37,7 @@
 #include "desktop/ui/drag/ShellDrops.h"
 #include "desktop/ui/frame/BenchPanel.h"
 #include "desktop/ui/frame/FrameControls.h"
+#include "desktop/ui/trees/DeskViews.h"
 #include "desktop/ui/views/CabinetPage.h"
 #include "desktop/ui/views/DeskShapes.h"
 #include "desktop/ui/views/DesktopPage.h"
@@ -138,6 +139,8 @@ protected:
     TShellDrops& ShellDrops() { return Views().ShellDrops(); }
     TTileCommands& TileCommands() { return Views().TileCommands(); }
     TDesktop& Desk() { return *desk_; }
+    // What the window's views share about NE trees and tile lists.
+    TDeskViews& Trees() { return form_->ViewSet().Trees(); }
     const std::filesystem::path& Folder() const { return dir_.path(); }
 
     // Runs `action` once the next modal window is open, then closes whatever is left open.
@@ -176,8 +179,8 @@ protected:
     void DoubleClickTileRow(int neId, int tileId)
     {
         Form().SwitchView(ViewId::Cabinets);
-        FillTileGrid(Desk(), neId, 0);
-        desktop::components::TStringGrid* grid = TileListGrid(Desk(), 0);
+        FillTileGrid(Trees(), neId, 0);
+        desktop::components::TStringGrid* grid = TileListGrid(Trees(), 0);
         ASSERT_NE(grid, nullptr);
         int row = 1;
         while (row < grid->RowCount() && grid->Cells(0, row) != QString::number(tileId))

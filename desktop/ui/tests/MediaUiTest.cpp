@@ -34,6 +34,7 @@
 #include "desktop/ui/viewers/ClipSelection.h"
 #include "desktop/ui/viewers/OurViewer.h"
 #include "desktop/ui/viewers/ScrapSheetViewer.h"
+#include "desktop/ui/trees/DeskViews.h"
 #include "desktop/ui/views/SpillPage.h"
 #include "platform/vcl/Dialogs.h"
 #include "tests/support/TestSupport.h"
@@ -99,7 +100,8 @@ protected:
 
     StoreFixture store;
     TMediaPreviewQueue queue{[this] { return store.Desk().ThumbnailsFolder; }, {}};
-    views::TSpillPage page{store.Desk(), queue};
+    TDeskViews views{store.Desk()};
+    views::TSpillPage page{store.Desk(), views, queue};
     int ne = 0;
 };
 

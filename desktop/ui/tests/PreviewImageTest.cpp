@@ -253,7 +253,7 @@ TEST_F(PreviewImage, ClearAndHelpOnTheSpillThumbnailsPopupAndSelectATileFirst)
     EXPECT_FALSE(fs::exists(Desk().ThumbnailsFolder + "D" + std::to_string(tile) + ".bmp"));
 
     // No tile row to act on.
-    DeskViews(Desk()).CurrentTileGrid = nullptr;
+    Trees().CurrentTileGrid = nullptr;
     commands->ClearCurrentImage1->trigger();
     QGuiApplication::clipboard()->setImage(Solid(50, 50, Qt::red));
     commands->NoImageAvailable1->trigger();

@@ -101,9 +101,9 @@ protected:
     // The cabinet tile list filled from configuration tree 6, which shows the cabinet.
     void ShowInCabinetList(int ne)
     {
-        FillNETree(Desk(), Cabinets().TabControlCabinets->currentIndex(), kFirstConfigTree, cabinet_, cabinet_, true);
-        FillTileGrid(Desk(), ne, kFirstConfigTree);
-        ASSERT_EQ(Cabinets().TileListTitleTag, ne);
+        FillNETree(Trees(), Cabinets().TabControlCabinets->currentIndex(), kFirstConfigTree, cabinet_, cabinet_, true);
+        FillTileGrid(Trees(), ne, kFirstConfigTree);
+        ASSERT_EQ(Cabinets().TileList.NE, ne);
     }
     // The spill view shown for the first time with these NEs on lines 1..5.
     void ShowSpillLines(const std::array<int, 5>& nes)
@@ -202,7 +202,7 @@ TEST_F(RefreshAfterChanges, ARenamedTileTakesItsNameInEveryViewAndARetiredTileLe
     const int old = AddTile(Desk().MyBenchId, "Old.doc");
     ShowSpillLines({0, plans, 0, other, 0});
     ShowInCabinetList(plans);
-    FillTileGrid(Desk(), plans, 2);  // the spill tile list of line 2
+    FillTileGrid(Trees(), plans, 2);  // the spill tile list of line 2
     ASSERT_EQ(Spill().CurrentSpillLine, 2);
     const int benchRow = Put(BenchItems(), dkTile, plan, 0, "Plan.doc");
     Put(PageItems(), dkTile, plan, 10, "Plan.doc");
@@ -240,8 +240,8 @@ TEST_F(RefreshAfterChanges, ARenamedTileTakesItsNameInEveryViewAndARetiredTileLe
     ASSERT_TRUE(tiles->Locate("ID", old));
     EXPECT_EQ(tiles->FieldByName("stop_time").AsFloat(), 45000.5);
     // The titles keep their NEs.
-    EXPECT_EQ(Cabinets().TileListTitleTag, plans);
-    EXPECT_EQ(Spill().SpillNENameTag, plans);
+    EXPECT_EQ(Cabinets().TileList.NE, plans);
+    EXPECT_EQ(Spill().TileList.NE, plans);
     EXPECT_EQ(Spill().SpillLineNE(2), plans);
     EXPECT_EQ(Spill().SpillLineNE(4), other);
     // The line the user works on stays the current one.
@@ -271,10 +271,10 @@ TEST_F(RefreshAfterChanges, TileListsAreFilledAgainFromTheTreesTheyWereShownFrom
     const int third = AddNE("Third");
     const int tile = AddTile(third, "Draft");
     ShowSpillLines({first, 0, third, 0, 0});
-    FillTileGrid(Desk(), third, 3);  // the spill tile list of line 3
+    FillTileGrid(Trees(), third, 3);  // the spill tile list of line 3
     ShowInCabinetList(third);        // the cabinet list from tree 6 takes every highlight
     Form().SwitchView(ViewId::Cabinets);
-    const auto& trees = DeskViews(Desk()).NETreeTable;
+    const auto& trees = Trees().NETreeTable;
     ASSERT_NE(trees[1]->Color(), kHighlight);
     ASSERT_NE(trees[3]->Color(), kHighlight);
 
@@ -305,13 +305,13 @@ TEST_F(RefreshAfterChanges, TitlesKeepTheirNEsThroughARefillThatDoesNothing)
     const int tile = AddTile(ne, "Before");
     ShowSpillLines({ne, 0, 0, 0, 0});
     ShowInCabinetList(ne);
-    Desk().TileGridsReady = false;
+    Trees().TileGridsReady = false;
     OtherSets("Address_File_Association", tile, "Alias", "While paused");
     NoteAndActivate(ChangeTile);
-    EXPECT_EQ(Cabinets().TileListTitleTag, ne);
-    EXPECT_EQ(Spill().SpillNENameTag, ne);
+    EXPECT_EQ(Cabinets().TileList.NE, ne);
+    EXPECT_EQ(Spill().TileList.NE, ne);
 
-    Desk().TileGridsReady = true;
+    Trees().TileGridsReady = true;
     OtherSets("Address_File_Association", tile, "Alias", "After");
     NoteAndActivate(ChangeTile);
     EXPECT_EQ(Cabinets().CabGridTiles->Cells(4, 1), "After");
@@ -328,7 +328,7 @@ TEST_F(RefreshAfterChanges, ADeletedNELeavesItsLineAndItemsARenamedNETakesItsNam
     AddTile(doomed, "Left behind 1");
     AddTile(doomed, "Left behind 2");
     ShowSpillLines({kept, 0, doomed, 0, 0});
-    FillTileGrid(Desk(), doomed, 3);
+    FillTileGrid(Trees(), doomed, 3);
     ShowInCabinetList(doomed);
     const int benchRow = Put(BenchItems(), dkNE, kept, 0, "Kept");
     Put(PageItems(), dkNE, doomed, 10, "Doomed");
@@ -375,7 +375,7 @@ TEST_F(RefreshAfterChanges, TitlesOfADeletedNEKeepTheirTextAndTheirGridsAreFille
     const int doomed = AddNE("Doomed");
     AddTile(doomed, "Left behind");
     ShowSpillLines({0, 0, doomed, 0, 0});
-    FillTileGrid(Desk(), doomed, 3);
+    FillTileGrid(Trees(), doomed, 3);
     ShowInCabinetList(doomed);
     Cabinets().CabGridTiles->SetCells(4, 1, "marker");
     Spill().SpillGridTiles->SetCells(4, 1, "marker");
@@ -384,10 +384,10 @@ TEST_F(RefreshAfterChanges, TitlesOfADeletedNEKeepTheirTextAndTheirGridsAreFille
     RefreshNEs();
     EXPECT_EQ(Spill().SpillLineNE(3), 0);
     EXPECT_EQ(Text(Cabinets().TileListTitle), "Doomed");
-    EXPECT_EQ(Cabinets().TileListTitleTag, doomed);
+    EXPECT_EQ(Cabinets().TileList.NE, doomed);
     EXPECT_EQ(Cabinets().CabGridTiles->Cells(4, 1), "Left behind");
     EXPECT_EQ(Text(Spill().SpillNEName), "Doomed");
-    EXPECT_EQ(Spill().SpillNENameTag, doomed);
+    EXPECT_EQ(Spill().TileList.NE, doomed);
     EXPECT_EQ(Spill().SpillGridTiles->Cells(4, 1), "Left behind");
     EXPECT_EQ(Spill().SpillLineNE(3), 0);
     EXPECT_EQ(Text(Spill().Lines[2].Title), "");
@@ -399,7 +399,7 @@ TEST_F(RefreshAfterChanges, TitlesShowTheFirstCharactersOfARenamedNE)
 {
     const int ne = AddNE("Short");
     ShowSpillLines({0, ne, 0, 0, 0});
-    FillTileGrid(Desk(), ne, 2);
+    FillTileGrid(Trees(), ne, 2);
     ShowInCabinetList(ne);
     OtherSets("Address", ne, "ne_long_name", "A much longer name than before");
     RefreshNEs();
@@ -416,7 +416,7 @@ TEST_F(RefreshAfterChanges, ATileRenamedFromTheTileListTakesItsNameInEveryView)
     const int plans = AddNE("Plans");
     const int plan = AddTile(plans, "Plan.doc");
     ShowSpillLines({0, plans, 0, 0, 0});
-    FillTileGrid(Desk(), plans, 2);
+    FillTileGrid(Trees(), plans, 2);
     ShowInCabinetList(plans);
     const int benchRow = Put(BenchItems(), dkTile, plan, 0, "Plan.doc");
     Form().SwitchView(ViewId::Cabinets);
@@ -519,7 +519,7 @@ protected:
     // The text of the NE's node in a tree; "(none)" without one.
     std::string NodeText(int treeIndex, int ne)
     {
-        desktop::components::TTreeNode* node = FindNENode(DeskViews(Desk()).NETreeTable[treeIndex], ne);
+        desktop::components::TTreeNode* node = FindNENode(Trees().NETreeTable[treeIndex], ne);
         return node ? node->text(0).toStdString() : "(none)";
     }
     static std::vector<std::string> Names(const TStringGrid& grid, int col)
@@ -552,7 +552,7 @@ TEST_P(ChangesReachEveryView, InEveryViewAndStoredAndAfterARestart)
     ASSERT_GT(topic, 0);
     const int plan = AddTile(topic, "Plan.doc");
     ShowSpillLines({0, topic, 0, 0, 0});
-    FillTileGrid(Desk(), topic, 2);
+    FillTileGrid(Trees(), topic, 2);
     ShowInCabinetList(topic);
     ASSERT_EQ(NodeText(kFirstConfigTree, topic), "Topic");
     const int benchDeskId = BenchItems().Item(Put(BenchItems(), dkNE, topic, 0, "Topic")).DeskId;
@@ -634,7 +634,7 @@ TEST_P(ChangesReachEveryView, InEveryViewAndStoredAndAfterARestart)
     Restart();
     EXPECT_EQ(BenchCaption(topic), itemsGone ? "(gone)" : name);
     if (!deleted) {
-        FillTileGrid(Desk(), topic, kCabTreeIndex);
+        FillTileGrid(Trees(), topic, kCabTreeIndex);
         EXPECT_EQ(Names(*Cabinets().CabGridTiles, 4), tiles);
     }
 }

@@ -235,9 +235,9 @@ TEST_F(SavedListsUi, CabinetConfigurationsAreSavedManagedAndRememberedAtClose)
     const int alpha = AddNE("Alpha");
     const int beta = AddNE("Beta");
     const int tab = Cabinets().TabControlCabinets->currentIndex();
-    FillNETree(Desk(), tab, kFirstConfigTree, alpha, alpha, true);       // row 1, column 1
-    FillNETree(Desk(), tab, kFirstConfigTree + 6, beta, beta, true);     // row 2, column 3
-    ASSERT_EQ(NETree(Desk(), kFirstConfigTree + 6)->NE_Id(), beta);
+    FillNETree(Trees(), tab, kFirstConfigTree, alpha, alpha, true);       // row 1, column 1
+    FillNETree(Trees(), tab, kFirstConfigTree + 6, beta, beta, true);     // row 2, column 3
+    ASSERT_EQ(NETree(Trees(), kFirstConfigTree + 6)->NE_Id(), beta);
 
     SaveAs([&] { QTest::mouseClick(Cabinets().SaveThisConfiguration, Qt::LeftButton); }, "Office");
     const auto saved = ManagedListEntries(Desk(), lkCabinetConfigurations);
@@ -257,7 +257,7 @@ TEST_F(SavedListsUi, CabinetConfigurationsAreSavedManagedAndRememberedAtClose)
     dialogs_.QueueAnswer(Answer::Yes);
     EXPECT_EQ(SaveAs([&] { Find("NewCabinetConfiguration1")->trigger(); }, "Second"), "Office");
     EXPECT_EQ(dialogs_.last(), "Save current configuration?");
-    EXPECT_EQ(NETree(Desk(), kFirstConfigTree)->NE_Id(), 0);
+    EXPECT_EQ(NETree(Trees(), kFirstConfigTree)->NE_Id(), 0);
     const auto both = ManagedListEntries(Desk(), lkCabinetConfigurations);
     ASSERT_EQ(both.size(), 2u);
     const int second = both[0].Id == office ? both[1].Id : both[0].Id;
@@ -421,7 +421,7 @@ TEST_F(SavedListsUi, ReorderingCabinetsWritesPositionsAndKeepsTheCurrentCabinet)
     // The cabinet list as the program loads it: "My Knowledge Elements" and the test's cabinet.
     Desk().CabinetsLoaded = false;
     Cabinets().ClearCabinetTabs();
-    LoadCabinetList(Desk(), false);
+    Cabinets().LoadCabinetList(false);
     const auto before = ManagedListEntries(Desk(), lkCabinets);
     ASSERT_EQ(before.size(), 2u);
     ASSERT_EQ(tabs->count(), 2);

@@ -490,7 +490,7 @@ TEST_F(ShellDropsTest, AConfigurationPanelTakesDropsOnlyWhileItShowsAnNE)
 
     // Showing an NE, the panel takes files into its selected node's NE.
     const int ne = ShownNE("Shown");
-    FillNETree(Desk(), Desk().SettingVars.Cabinet_Last, kFirstConfigTree, ne, ne, false);
+    FillNETree(Trees(), Desk().SettingVars.Cabinet_Last, kFirstConfigTree, ne, ne, false);
     answers_.Then(Click("ButtonLink"));
     QSignalSpy finished(&ShellDrops(), &TShellDrops::TreeImportFinished);
     ASSERT_TRUE(DropOn(panelTree->viewport(), files, {5, 5}));

@@ -197,7 +197,7 @@ TEST_F(SpillView, FiveNEsShowOnFiveLinesInTileOrderWithStacks)
     EXPECT_EQ(Page().Lines[2].StackList->RowCount(), 3);
     // The tile list shows the lowest line's NE.
     EXPECT_EQ(Page().SpillNEName->text(), "NE 1");
-    EXPECT_EQ(Page().SpillNENameTag, nes[0]);
+    EXPECT_EQ(Page().TileList.NE, nes[0]);
 
     // A press on the stack's picture opens the stack, its positions numbered 1, 2.
     Press(Grid(3), Picture(Grid(3), 2));
@@ -241,7 +241,7 @@ TEST_F(SpillView, TileDraggedFromATileGridOntoLineThreeJoinsAtTheDropPosition)
     const int moved = AddTile(source, "moved", 1);
     ShowLines({source, 0, target, 0, 0});
     TStringGrid* tileList = Page().SpillGridTiles;
-    ASSERT_EQ(Page().SpillNENameTag, source);
+    ASSERT_EQ(Page().TileList.NE, source);
     ASSERT_EQ(tileList->Cells(0, 1).toInt(), moved);
 
     // Dropped on the ground right of the first picture: after tile 1.
@@ -356,7 +356,7 @@ TEST_F(SpillView, ClearThisLineEmptiesTheLineAndItsTitle)
     EXPECT_EQ(List(2)->RowCount(), 1);
     EXPECT_EQ(Grid(2)->contextMenuPolicy(), Qt::NoContextMenu);
     EXPECT_FALSE(Page()._SpillNotebook->isVisible());
-    EXPECT_EQ(Page().SpillNENameTag, -1);
+    EXPECT_EQ(Page().TileList.NE, -1);
     // The other line stays; the cleared one is saved as empty.
     EXPECT_EQ(Page().SpillLineNE(1), one);
     EXPECT_EQ(Page().SpillLineNEsToSave(), (std::array<int, 5>{one, 0, 0, 0, 0}));
@@ -480,8 +480,8 @@ TEST_F(SpillView, DoubleClickOnASavedConfigurationLoadsItsLines)
     EXPECT_EQ(Page().SpillLineNE(5), shownOn5);
     EXPECT_EQ(Page().Lines[2].Title->text(), "Shown on 3");
     // The tile list shows the lowest line's NE.
-    EXPECT_EQ(Page().SpillNENameTag, shownOn3);
-    EXPECT_TRUE(Desk().TileGridsReady);
+    EXPECT_EQ(Page().TileList.NE, shownOn3);
+    EXPECT_TRUE(Trees().TileGridsReady);
 
     // "Clear Spill" of the spill menu empties every line.
     Find("ClearSpill1")->trigger();

@@ -51,15 +51,15 @@ protected:
     TileCommands()
     {
         ClearActivityLog(store.Desk());
-        store.Desk().TileGridsReady = true;
+        host.views.TileGridsReady = true;
         commands.AttachTileGrid(&host.cab);
         commands.AttachTileGrid(&host.spill);
         ne = store.AddNE("Reports", 1, 0);
     }
     ~TileCommands() override
     {
-        store.Desk().TileGridsReady = false;
-        DeskViews(store.Desk()).CurrentTileGrid = nullptr;
+        host.views.TileGridsReady = false;
+        host.views.CurrentTileGrid = nullptr;
     }
 
     int AddTile(const std::string& name, int order)
@@ -93,7 +93,7 @@ protected:
     platform::vcl::RecordingDialogs dialogs;
     QWidget owner;
     TDragService drags;
-    TTileCommands commands{store.Desk(), &owner, drags};
+    TTileCommands commands{store.Desk(), host.views, &owner, drags};
     TempDir files;
     int ne = 0;
 };
@@ -112,9 +112,9 @@ TEST_F(TileCommands, ThePopupsCarryTheThreeCommands)
 
 TEST_F(TileCommands, CreatingTilesFromTheOpenDialogSkipsFolders)
 {
-    FillTileGrid(store.Desk(), ne, 0);
+    FillTileGrid(host.views, ne, 0);
     Press(host.cab, 1);
-    ASSERT_EQ(DeskViews(store.Desk()).CurrentTileGrid, &host.cab);
+    ASSERT_EQ(host.views.CurrentTileGrid, &host.cab);
     const std::string a = (files / "Notes.txt").string();
     const std::string b = (files / "Plan.doc").string();
     WriteFile(a, "a");
@@ -135,7 +135,7 @@ TEST_F(TileCommands, CreatingTilesFromTheOpenDialogSkipsFolders)
 
 TEST_F(TileCommands, CreateNewTilesStartsInTheFolderLastChosenElseDocumentsElseHome)
 {
-    FillTileGrid(store.Desk(), ne, 0);
+    FillTileGrid(host.views, ne, 0);
     Press(host.cab, 1);
     const std::string home = QDir::homePath().toStdString();
     const std::string documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation).toStdString();
@@ -182,7 +182,7 @@ TEST_F(TileCommands, RenamingAsksWithTheDisplayNameAndSkipsBlankOrSameAnswers)
                  {std::string("Report.doc"), "Report.doc"},
                  {std::string(" Annual report"), " Annual report"}};
     for (const auto& c : cases) {
-        FillTileGrid(store.Desk(), ne, 0);
+        FillTileGrid(host.views, ne, 0);
         Press(host.cab, 1);
         dialogs.clear();
         dialogs.QueueInput(c.answer);
@@ -203,7 +203,7 @@ TEST_F(TileCommands, RenamingAsksWithTheDisplayNameAndSkipsBlankOrSameAnswers)
 
 TEST_F(TileCommands, CommandsWithoutATileRowAskForOne)
 {
-    FillTileGrid(store.Desk(), ne, 0);  // "none found"
+    FillTileGrid(host.views, ne, 0);  // "none found"
     Press(host.cab, 1);
     Trigger("RenamethisTile");
     Trigger("DeletethisTile");
@@ -215,7 +215,7 @@ TEST_F(TileCommands, DeletingConfirmsRemovesTheRowAndLeavesTheHeaderAfterTheLast
 {
     const int first = AddTile("First.doc", 1);
     const int second = AddTile("Second.doc", 2);
-    FillTileGrid(store.Desk(), ne, 0);
+    FillTileGrid(host.views, ne, 0);
     Press(host.cab, 2);
     dialogs.QueueAnswer(Answer::Cancel);
     Trigger("DeletethisTile");
@@ -239,8 +239,8 @@ TEST_F(TileCommands, DeletingConfirmsRemovesTheRowAndLeavesTheHeaderAfterTheLast
 TEST_F(TileCommands, FilesDroppedOnATileGridBecomeTilesOfItsNE)
 {
     const int spillNE = store.AddNE("Spill", 1, 0);
-    host.titleNE = ne;
-    host.spillNE = spillNE;
+    host.cabList.NE = ne;
+    host.spillList.NE = spillNE;
     const std::string a = (files / "One.pdf").string();
     const std::string b = (files / "Two.xls").string();
     WriteFile(a, "1");
@@ -253,11 +253,11 @@ TEST_F(TileCommands, FilesDroppedOnATileGridBecomeTilesOfItsNE)
     // The tree last filled from chooses the list the new tiles show in.
     desktop::components::TKelvoTreeView cabTree;
     desktop::components::TKelvoTreeView spillTree;
-    DeskViews(store.Desk()).NETreeTable[0] = &cabTree;
-    DeskViews(store.Desk()).NETreeTable[2] = &spillTree;
+    host.views.NETreeTable[0] = &cabTree;
+    host.views.NETreeTable[2] = &spillTree;
     for (const auto& c : cases) {
         dialogs.clear();
-        SetCurrentNETree(store.Desk(), c.tree);
+        SetCurrentNETree(host.views, c.tree);
         QMimeData mime;
         mime.setUrls({QUrl::fromLocalFile(QString::fromStdString(a)), QUrl::fromLocalFile(files.path().c_str()),
                       QUrl::fromLocalFile(QString::fromStdString(b))});
@@ -272,7 +272,7 @@ TEST_F(TileCommands, FilesDroppedOnATileGridBecomeTilesOfItsNE)
         EXPECT_EQ(c.grid->Cells(0, 0).toInt(), c.ne);
         EXPECT_EQ(dialogs.texts(), std::vector<std::string>{"Only files can be imported"});
     }
-    DeskViews(store.Desk()).NETreeTable.fill(nullptr);
+    host.views.NETreeTable.fill(nullptr);
 }
 
 TEST_F(TileCommands, FilesFindNoHomeInAGridThatListsNoNE)
@@ -285,7 +285,7 @@ TEST_F(TileCommands, FilesFindNoHomeInAGridThatListsNoNE)
     dialogs.QueueFiles(std::vector<std::string>{a});
     Trigger("CreatenewTile");
     EXPECT_TRUE(dialogs.files().empty());
-    host.titleNE = -1;
+    host.cabList.NE = -1;
     QMimeData mime;
     mime.setUrls({QUrl::fromLocalFile(QString::fromStdString(a))});
     QDragEnterEvent enter(QPoint(20, 30), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
@@ -305,8 +305,8 @@ TEST_F(TileCommands, CabGridTilesShowsItsIconsOnTheHeaderColour)
 {
     AddTile("First.doc", 1);
     AddTile("Second.doc", 2);
-    FillTileGrid(store.Desk(), ne, 0);
-    FillTileGrid(store.Desk(), ne, 1);
+    FillTileGrid(host.views, ne, 0);
+    FillTileGrid(host.views, ne, 1);
     auto iconCell = [](TStringGrid& grid, int row, const QColor& ground) {
         const QImage shot = grid.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
         const QRect r = grid.CellRect(3, row);
@@ -328,7 +328,8 @@ TEST(TileListWindow, ListsTheTilesOfAnNEWhenTheGridsAreReady)
     const int ne = store.AddNE("Opened", 1, 0);
     store.AddTile(ne, "b.doc", 0, 2);
     store.AddTile(ne, "a.doc", 0, 1);
-    Tview_tiles view(store.Desk());
+    TDeskViews views(store.Desk());
+    Tview_tiles view(store.Desk(), views);
     EXPECT_EQ(view.windowTitle(), "view_tiles");
     EXPECT_EQ(view.size(), QSize(382, 410));
     TStringGrid& grid = *view.CabGridTiles;
@@ -341,16 +342,15 @@ TEST(TileListWindow, ListsTheTilesOfAnNEWhenTheGridsAreReady)
     EXPECT_EQ(grid.Cells(11, 0), " Date");
     EXPECT_EQ(grid.Color(), platform::vcl::RgbToColor(223, 227, 221));
 
-    store.Desk().TileGridsReady = false;
+    views.TileGridsReady = false;
     view.ShowNETiles(ne);
     EXPECT_EQ(grid.Cells(0, 0), "");
-    store.Desk().TileGridsReady = true;
+    views.TileGridsReady = true;
     view.ShowNETiles(ne);
     EXPECT_EQ(grid.RowCount(), 3);
     EXPECT_EQ(grid.Cells(4, 1), "a.doc");
     EXPECT_EQ(grid.Cells(4, 2), "b.doc");
     EXPECT_EQ(grid.Row(), 1);
-    store.Desk().TileGridsReady = false;
 }
 
 // The main window's side: its grids of the frame, titles and tree, and the
@@ -368,14 +368,15 @@ TEST(MainFormTiles, AFillReachesTheFrameGridTitleAndTileListWindow)
         TMainForm form(desk);
         TCab_Data& data = desk.Data();
         data.OpenStore();
-        Tview_tiles view(desk, &form);
+        TDeskViews& views = form.ViewSet().Trees();
+        Tview_tiles view(desk, views, &form);
         form.SetViewTiles(&view);
         view.TileViews = &form.OwnViews();
         // The frame's own tile list and title (the tile list window has a grid of the same name).
         TStringGrid* grid = form.ViewSet().Cabinets().CabGridTiles;
         QLabel* title = form.ViewSet().Cabinets().TileListTitle;
         auto* tree = new desktop::components::TKelvoTreeView(&form.ViewSet().Cabinets());
-        DeskViews(desk).NETreeTable[7] = tree;
+        views.NETreeTable[7] = tree;
 
         auto& nes = data.NESearch;
         nes.Append();
@@ -392,30 +393,30 @@ TEST(MainFormTiles, AFillReachesTheFrameGridTitleAndTileListWindow)
             tiles.Post();
         }
 
-        ASSERT_TRUE(desk.TileGridsReady);  // enabled when the window is created
-        EXPECT_EQ(TileListGrid(desk, 0), grid);
-        EXPECT_EQ(TileListGrid(desk, 1), form.ViewSet().Spill().SpillGridTiles);
+        ASSERT_TRUE(views.TileGridsReady);  // enabled when the window is created
+        EXPECT_EQ(TileListGrid(views, 0), grid);
+        EXPECT_EQ(TileListGrid(views, 1), form.ViewSet().Spill().SpillGridTiles);
         form.findChild<QToolButton*>("ButtonUpOneLevel")->setEnabled(false);
-        FillTileGrid(desk, ne, 7);
+        FillTileGrid(views, ne, 7);
         EXPECT_EQ(grid->Cells(4, 1), "First.doc");
         EXPECT_EQ(grid->Cells(4, 2), "Second.doc");
         EXPECT_EQ(grid->ColWidths(4), 268);
         EXPECT_EQ(view.CabGridTiles->Cells(4, 1), "First.doc");
         EXPECT_EQ(title->text(), "Panel seven NE");
-        EXPECT_EQ(CabinetTileListNE(desk), ne);
-        EXPECT_EQ(CurrentNETreeIndex(desk), 7);
+        EXPECT_EQ(CabinetTileListNE(views), ne);
+        EXPECT_EQ(CurrentNETreeIndex(views), 7);
         EXPECT_EQ(form.ViewSet().Cabinets().CurrentNETree, tree);
         // A configuration tree's fill enables going up one level; the cabinet tree's does not.
         EXPECT_TRUE(form.findChild<QToolButton*>("ButtonUpOneLevel")->isEnabled());
-        EXPECT_EQ(DeskViews(desk).CabinetTileList, static_cast<TTileListHost*>(&form.ViewSet().Cabinets()));
-        EXPECT_EQ(DeskViews(desk).SpillTileList, static_cast<TTileListHost*>(&form.ViewSet().Spill()));
+        EXPECT_EQ(views.CabinetTileList, &form.ViewSet().Cabinets().TileList);
+        EXPECT_EQ(views.SpillTileList, &form.ViewSet().Spill().TileList);
 
         // A double-click opens a web address tile with its scheme and port, from either grid.
         platform::vcl::RecordingDialogs dialogs;
         platform::shell::RecordingStarter starter;
         NewTile web;
         CreateTileForFile(desk, "https://h:8443/page", ne, 0, 0, "", web);
-        FillTileGrid(desk, ne, 7);
+        FillTileGrid(views, ne, 7);
         // The main window is not shown here, so its grid's row is chosen directly.
         ASSERT_EQ(grid->Cells(4, 3), "h:8443/page");
         grid->SetRow(3);
@@ -430,7 +431,7 @@ TEST(MainFormTiles, AFillReachesTheFrameGridTitleAndTileListWindow)
         EXPECT_EQ(starter.documents(), (std::vector<std::string>{"https://h:8443/page", "https://h:8443/page"}));
         EXPECT_EQ(dialogs.texts(), std::vector<std::string>{});
 
-        DeskViews(desk).NETreeTable.fill(nullptr);
+        views.NETreeTable[7] = nullptr;
         form.SetViewTiles(nullptr);
     }
     std::filesystem::current_path(previousFolder);
@@ -480,11 +481,11 @@ TEST_F(TileCommands, APressSelectsTheRowAndALeftDragOfATileStartsPastTheThreshol
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.button) + " " + std::to_string(c.distance));
         started.clear();
-        DeskViews(store.Desk()).CurrentTileGrid = nullptr;
-        FillTileGrid(store.Desk(), c.tiles ? ne : empty, 0);
+        host.views.CurrentTileGrid = nullptr;
+        FillTileGrid(host.views, c.tiles ? ne : empty, 0);
         const QPoint p = grid.CellRect(4, c.tiles ? 2 : 1).center();
         Mouse(surface, QEvent::MouseButtonPress, p, c.button, c.button, c.keys);
-        EXPECT_EQ(DeskViews(store.Desk()).CurrentTileGrid, &grid);
+        EXPECT_EQ(host.views.CurrentTileGrid, &grid);
         EXPECT_EQ(grid.Row(), c.tiles ? 2 : 1);
         grid.SetRow(1);  // the grid's own tracking may have moved on
         const Qt::MouseButtons held = c.button == Qt::LeftButton ? Qt::MouseButtons(Qt::LeftButton) : Qt::NoButton;
@@ -500,7 +501,7 @@ TEST_F(TileCommands, APressSelectsTheRowAndALeftDragOfATileStartsPastTheThreshol
     }
     // A release before the threshold drops the armed drag.
     started.clear();
-    FillTileGrid(store.Desk(), ne, 0);
+    FillTileGrid(host.views, ne, 0);
     const QPoint p = grid.CellRect(4, 3).center();
     Mouse(surface, QEvent::MouseButtonPress, p, Qt::LeftButton, Qt::LeftButton);
     Mouse(surface, QEvent::MouseButtonRelease, p, Qt::LeftButton, Qt::NoButton);

@@ -129,7 +129,7 @@ TEST_F(WizardsUi, TheFolderEntryTurnsAFolderItemIntoAnNE)
     EXPECT_EQ(report, (std::vector<std::string>{"Created Knowledge Element: Trip", "in Cabinet: My Knowledge Elements",
                                                 "2 Tiles generated from Files"}));
     // The cabinet tree shows the new NE.
-    EXPECT_NE(FindNENode(NETree(Desk(), kCabTreeIndex), trip), nullptr);
+    EXPECT_NE(FindNENode(NETree(Trees(), kCabTreeIndex), trip), nullptr);
 }
 
 TEST_F(WizardsUi, TheFileEntryMakesATileOfAFileItem)
@@ -170,8 +170,8 @@ TEST_F(WizardsUi, TheFileEntryMakesATileOfAFileItem)
 
 TEST_F(WizardsUi, TheWizardTreesAreInTheTableAndTheSpillTreesInTheLocalTreeWindow)
 {
-    EXPECT_EQ(NETree(Desk(), kNEWizardTree), Views().NEWizard().NEWizardTree);
-    EXPECT_EQ(NETree(Desk(), kTileWizardTree), Views().TileWizard().TileWizardTree);
+    EXPECT_EQ(NETree(Trees(), kNEWizardTree), Views().NEWizard().NEWizardTree);
+    EXPECT_EQ(NETree(Trees(), kTileWizardTree), Views().TileWizard().TileWizardTree);
     EXPECT_EQ(NETreeIndex(Views().TileWizard().TileWizardTree), kNEWizardTree);
     for (const views::TSpillLineWidgets& line : Spill().Lines)
         EXPECT_EQ(line.Tree->parentWidget(), Views().LocalTree().MainPanel);

@@ -1,11 +1,11 @@
 #pragma once
-// TDeskViews: the window's side of a context: the twenty NE trees by index
-// (NETreeTable), the tile grid the tile commands act on, and the hosts
-// through which the tree, cabinet and tile-grid procedures reach the views.
-// The store knows none of it, and none of it follows the store: each view
-// follows the store's events itself. There is one per TDesktop, made when
-// first asked for and gone with the context, so a test's context starts
-// with none of the window's state.
+// TDeskViews: what the views of one window share about the NE trees and the
+// tile lists: the twenty NE trees by index (NETreeTable), the tree and the
+// tile grid the commands act on, the tree whose command is changing the
+// store, the two tile lists (each owned by its view) and the state of the
+// fills. The window makes one, beside its views, and hands it to every view
+// and procedure that needs it; the store knows none of it. None of it
+// follows the store: each view follows the store's events itself.
 
 #include <QObject>
 #include <QPointer>
@@ -18,17 +18,18 @@ namespace desktop::components {
 class TKelvoTreeView;
 class TStringGrid;
 }  // namespace desktop::components
-class TCabinetsHost;
+class TTileList;
 
 // The Tags of the search window's grids, by which drop handlers tell them apart.
 inline constexpr int kSearchTilesGridTag = 4;
 inline constexpr int kSearchNEsGridTag = 5;
-class TTileListHost;
 
 class TDeskViews : public QObject {
     Q_OBJECT
 public:
-    explicit TDeskViews(TDesktop& desk);
+    explicit TDeskViews(TDesktop& desk, QObject* parent = nullptr);
+
+    TDesktop& Desk() const { return desk_; }
 
     // The NE trees by index (NETrees.h); an empty place holds none.
     std::array<desktop::components::TKelvoTreeView*, kNETreeCount> NETreeTable{};
@@ -36,13 +37,10 @@ public:
     QPointer<desktop::components::TStringGrid> CurrentTileGrid;
     // The NE tree last pressed or filled from; the NE menu acts on its selected node.
     QPointer<desktop::components::TKelvoTreeView> CurrentNETree;
-    // The main window's side of the cabinet and tile-grid procedures; none
-    // without a window (CabinetsHost() then throws std::logic_error).
-    TCabinetsHost* CabinetsHostOfWindow = nullptr;
-    TCabinetsHost& CabinetsHost();
-    // The tile lists under a title of the cabinet view and the spill view; none without the view.
-    TTileListHost* CabinetTileList = nullptr;
-    TTileListHost* SpillTileList = nullptr;
+    // The tile lists under a title of the cabinet view and the spill view,
+    // each owned by its view; none without the view.
+    TTileList* CabinetTileList = nullptr;
+    TTileList* SpillTileList = nullptr;
     // The search window's NE grid (SearchNEsGrid); none before the window is made.
     QPointer<desktop::components::TStringGrid> SearchNEsGrid;
     // The NE id in column 0 of the current row of SearchNEsGrid: the NE that
@@ -51,25 +49,31 @@ public:
     // The tree whose NE command is changing the store (-1 for none): that
     // command puts its own tree right, the others follow the store's events.
     int ActingTree = -1;
-    // The trees whose NEs the two tile lists show, kept as the tile lists are
-    // filled (FillTileGrid): the cabinet tile list's tree (0, the cabinet
-    // tree, or a configuration tree 6..17) and the spill tile list's line
-    // (1..5). Kept as state because the trees' colours change with every fill.
-    int CabinetTileListTree = 0;
-    int SpillTileListTree = 1;
-    void NoteTileListTree(int treeIndex);
+    // The tree filled last (the Tag of ButtonUpOneLevel): "Up One Level" refills it.
+    int UpOneLevelTree = 0;
+    // The root NE asked for by the last tree fill; its node is made visible.
+    int LastFillRoot = 0;
+    // While clear, FillTileGrid and the tile list window do nothing.
+    bool TileGridsReady = false;
 
 signals:
+    // A tree is about to be filled from an NE, or has been emptied: the view
+    // that owns the tree puts what goes with it right (a title's NE, a drop target).
+    void TreeFilling(int treeIndex);
+    void TreeCleared(int treeIndex);
     // A tile grid was filled with the NE's tiles: the tile list window follows.
     void TileListFilled(int neId);
     // Whether going up one level makes sense for the tree a tile grid was filled from.
     void UpOneLevelEnabled(bool enabled);
+
+private:
+    TDesktop& desk_;
 };
 
 // Marks a tree as the acting one while an NE command changes the store.
 class TActingTree {
 public:
-    TActingTree(TDesktop& desk, int treeIndex);
+    TActingTree(TDeskViews& views, int treeIndex);
     ~TActingTree();
     TActingTree(const TActingTree&) = delete;
     TActingTree& operator=(const TActingTree&) = delete;
@@ -78,6 +82,3 @@ private:
     TDeskViews& views_;
     int before_;
 };
-
-// The window's side of the context.
-TDeskViews& DeskViews(TDesktop& desk);

@@ -7,6 +7,7 @@
 #include "desktop/components/KelvoTreeView.h"
 #include "desktop/store/ActivityLog.h"
 #include "desktop/ui/trees/Cabinets.h"
+#include "desktop/ui/trees/DeskViews.h"
 #include "desktop/store/DataModule_Cabinets.h"
 #include "desktop/store/DeskItemModel.h"
 #include "desktop/store/Desktop.h"
@@ -15,7 +16,6 @@
 #include "desktop/ui/trees/NETrees.h"
 #include "platform/db/Session.h"
 #include "platform/vcl/Dialogs.h"
-#include "desktop/ui/trees/DeskViews.h"
 
 using desktop::components::TKelvoTreeView;
 using desktop::components::TTreeNode;
@@ -56,27 +56,28 @@ TTreeNode* NodeAfterPause(TKelvoTreeView* tree, int id)
 
 bool IsBlank(const std::string& text) { return text.find_first_not_of(" \t\r\n") == std::string::npos; }
 
-void NewNE(TDesktop& desk, TKelvoTreeView* tree)
+bool NewNE(TDeskViews& views, TKelvoTreeView* tree)
 {
+    TDesktop& desk = views.Desk();
     TTreeNode* node = tree ? tree->Selected() : nullptr;
     if (!node) {
         ShowMessage(kSelectFirst);
-        return;
+        return false;
     }
     const int parentId = NodeNEId(node);
     const auto answer = platform::vcl::InputBox("New Knowledge Element Name", "Knowledge Element Name", "");
     if (!answer || IsBlank(*answer))
-        return;
+        return false;
     if (!LocateCurrentNE(desk, parentId)) {
         ShowMessage(kNotFound);
-        return;
+        return false;
     }
     const int level = desk.Data().NESearch.FieldByName("level").AsInteger();
     const int ownIndex = NETreeIndex(tree);
     int id = 0;
     {
         // The other trees that show the parent follow the store's event.
-        const TActingTree acting(desk, ownIndex);
+        const TActingTree acting(views, ownIndex);
         id = CreateNE(desk, *answer, level + 1, parentId);
     }
 
@@ -85,7 +86,7 @@ void NewNE(TDesktop& desk, TKelvoTreeView* tree)
         parent->Expand(false);
         tree->SetSelected(child);
     }
-    DeskViews(desk).CabinetsHost().NETreeClick(tree);
+    return true;
 }
 
 namespace {
@@ -131,15 +132,19 @@ void RenameTreeNE(TDesktop& desk, TKelvoTreeView* tree, const std::string& name)
         RenameNE(desk, id, *answer);
 }
 
-void DeleteTreeNE(TDesktop& desk, TKelvoTreeView* tree)
+TNEDeletion DeleteTreeNE(TDeskViews& views, TKelvoTreeView* tree, const std::function<int()>& askDependants)
 {
-    const int id = ChangeableSelectedNE(desk, tree, [&desk](int cabinet) { DeleteCabinet(desk, cabinet); }, "deleted");
+    TDesktop& desk = views.Desk();
+    bool cabinetDeleted = false;
+    const int id = ChangeableSelectedNE(
+        desk, tree, [&](int cabinet) { cabinetDeleted = DeleteCabinet(views, cabinet); }, "deleted");
+    if (cabinetDeleted)
+        return TNEDeletion::CabinetDeleted;
     if (id == 0)
-        return;
+        return TNEDeletion::None;
     auto& ne = desk.Data().NESearch;
     const int parentId = ne.FieldByName("Parent_Id").AsInteger();
     const std::string name = ne.FieldByName("ne_long_name").AsString();
-    TCabinetsHost& host = DeskViews(desk).CabinetsHost();
     const int ownIndex = NETreeIndex(tree);
 
     // Children: the user chooses.
@@ -147,9 +152,9 @@ void DeleteTreeNE(TDesktop& desk, TKelvoTreeView* tree)
     TNERows::Read(desk).ForEachChild(id, [&](const TNERow& row) { hasChildren = hasChildren || row.Live(); });
     int choice = 2;
     if (hasChildren) {
-        choice = host.AskDependants();
+        choice = askDependants ? askDependants() : 0;
         if (choice != 1 && choice != 2)
-            return;
+            return TNEDeletion::None;
     }
 
     std::vector<int> descendants;
@@ -159,14 +164,14 @@ void DeleteTreeNE(TDesktop& desk, TKelvoTreeView* tree)
     // This NE only.
     if (choice == 1) {
         {
-            const TActingTree acting(desk, ownIndex);
+            const TActingTree acting(views, ownIndex);
             if (!DeleteNEAlone(desk, id, parentId, name, descendants))
-                return;
+                return TNEDeletion::None;
         }
         // The tree keeps its own root unless the NE was that root.
         const int root = tree->NE_Id() == id || tree->NE_Id() == 0 ? parentId : tree->NE_Id();
-        FillNETree(desk, desk.SettingVars.Cabinet_Last, ownIndex, root, parentId, false);
-        return;
+        FillNETree(views, desk.SettingVars.Cabinet_Last, ownIndex, root, parentId, false);
+        return TNEDeletion::TreeRefilled;
     }
 
     // This NE with all its children, or an NE without children. The node
@@ -177,16 +182,16 @@ void DeleteTreeNE(TDesktop& desk, TKelvoTreeView* tree)
     const bool wasRoot = node && !node->Parent();
     const int before = node && !wasRoot ? NodeNEId(node->GetPrev()) : 0;
     {
-        const TActingTree acting(desk, ownIndex);
+        const TActingTree acting(views, ownIndex);
         if (!DeleteNEs(desk, list, name))
-            return;
+            return TNEDeletion::None;
     }
     if (wasRoot) {
-        ClearTree(desk, ownIndex);
+        ClearTree(views, ownIndex);
     } else if ((node = NodeAfterPause(tree, id))) {
         if (TTreeNode* previous = FindNENode(tree, before))
             tree->SetSelected(previous);
         node->Delete();
     }
-    host.NETreeClick(tree);
+    return TNEDeletion::NodeRemoved;
 }

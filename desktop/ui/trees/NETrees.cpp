@@ -3,17 +3,16 @@
 #include <unordered_set>
 
 #include "desktop/components/KelvoTreeView.h"
-#include "desktop/ui/trees/Cabinets.h"
 #include "desktop/store/Desktop.h"
 #include "desktop/store/NERows.h"
 #include "desktop/ui/trees/DeskViews.h"
+#include "desktop/ui/trees/TileGridViews.h"
 
 using desktop::components::TKelvoTreeView;
 using desktop::components::TTreeNode;
 
 namespace {
 
-bool IsSpillTree(int index) { return index >= kFirstSpillTree && index <= kLastSpillTree; }
 bool IsConfigTree(int index) { return index >= kFirstConfigTree && index <= kLastConfigTree; }
 
 // One walk down the NE rows below a node.
@@ -49,20 +48,26 @@ void ClearNodes(TKelvoTreeView* tree)
     tree->SetNE_Id(0);
 }
 
+// A tree pops the NE menu up on a context-menu request only while it has the menu.
+void SetTreePopup(TKelvoTreeView* tree, bool popup)
+{
+    tree->setContextMenuPolicy(popup ? Qt::CustomContextMenu : Qt::NoContextMenu);
+}
+
 }  // namespace
 
-void SetNETree(TDesktop& desk, int index, TKelvoTreeView* tree)
+void SetNETree(TDeskViews& views, int index, TKelvoTreeView* tree)
 {
     if (index < 0 || index >= kNETreeCount)
         return;
-    DeskViews(desk).NETreeTable[static_cast<size_t>(index)] = tree;
+    views.NETreeTable[static_cast<size_t>(index)] = tree;
     if (tree)
         tree->SetTag(index == kTileWizardTree ? kNEWizardTree : index);
 }
 
-TKelvoTreeView* NETree(TDesktop& desk, int index)
+TKelvoTreeView* NETree(const TDeskViews& views, int index)
 {
-    return index >= 0 && index < kNETreeCount ? DeskViews(desk).NETreeTable[static_cast<size_t>(index)] : nullptr;
+    return index >= 0 && index < kNETreeCount ? views.NETreeTable[static_cast<size_t>(index)] : nullptr;
 }
 
 int NETreeIndex(const TKelvoTreeView* tree) { return tree ? tree->Tag() : -1; }
@@ -88,41 +93,36 @@ TTreeNode* FindNENode(TKelvoTreeView* tree, int id, bool afterTop)
     return nullptr;
 }
 
-void FillNETree(TDesktop& desk, int cabinetTab, int treeIndex, int rootNE, int selectNE, bool skipTileGrid)
+void FillNETree(TDeskViews& views, int cabinetTab, int treeIndex, int rootNE, int selectNE, bool skipTileGrid)
 {
-    TKelvoTreeView* tree = NETree(desk, treeIndex);
+    TKelvoTreeView* tree = NETree(views, treeIndex);
     if (!tree)
         return;
-    TCabinetsHost& host = DeskViews(desk).CabinetsHost();
+    TDesktop& desk = views.Desk();
 
-    // What the kind of tree asks for.
-    if (treeIndex == kCabTreeIndex) {
-        host.SetTileListTitleTag(-1);
+    // What the kind of tree asks for; the owning view puts its part right.
+    if (treeIndex == kCabTreeIndex)
         desk.SettingVars.Cabinet_Last = cabinetTab;
-    } else if (IsSpillTree(treeIndex)) {
-        host.SetSpillTitleTag(treeIndex, -1);
-    } else if (IsConfigTree(treeIndex)) {
-        host.SetTileListTitleTag(-1);
+    if (IsConfigTree(treeIndex)) {
         // One NE shows in one configuration panel at a time.
         for (int other = kFirstConfigTree; other <= kLastConfigTree; ++other)
-            if (other != treeIndex && NETree(desk, other) && NETree(desk, other)->NE_Id() == rootNE)
-                ClearTree(desk, other);
-        host.EnableTreeDropTarget(treeIndex, true);
+            if (other != treeIndex && NETree(views, other) && NETree(views, other)->NE_Id() == rootNE)
+                ClearTree(views, other);
     }
-    desk.LastFillRoot = rootNE;
+    emit views.TreeFilling(treeIndex);
+    views.LastFillRoot = rootNE;
 
     // An empty tree with its popup.
-    host.SetButtonUpOneLevelTag(treeIndex);
+    views.UpOneLevelTree = treeIndex;
     ClearNodes(tree);
-    host.SetTreePopup(tree, true);
-    host.ClearCabMemo();
+    SetTreePopup(tree, true);
 
     // The root; the cabinet tree climbs to the cabinet that holds it. A
     // missing or removed parent, or a Parent_Id cycle, ends the climb.
     const TNERows rows = TNERows::Read(desk);
     const TNERow* root = rows.Live(rootNE);
     if (!root) {
-        ClearTree(desk, treeIndex);
+        ClearTree(views, treeIndex);
         return;
     }
     if (treeIndex == kCabTreeIndex) {
@@ -139,9 +139,10 @@ void FillNETree(TDesktop& desk, int cabinetTab, int treeIndex, int rootNE, int s
     // meanwhile: its nodes give way to this one.
     const TNENode rootRecord{root->name, root->ID, root->Parent_Id};
     tree->SetNE_Id(rootRecord.ID);
-    host.ProcessMessages();
+    if (desk.Pauses.processMessages)
+        desk.Pauses.processMessages();
     tree->SetNE_Id(rootRecord.ID);
-    desk.LastFillRoot = rootNE;
+    views.LastFillRoot = rootNE;
     tree->setUpdatesEnabled(false);
     TTreeNode* rootNode = tree->AddChild(nullptr, QString::fromStdString(rootRecord.name), rootRecord);
     if (tree->ItemCount() > 1) {
@@ -175,40 +176,38 @@ void FillNETree(TDesktop& desk, int cabinetTab, int treeIndex, int rootNE, int s
 
     // The tile grid of the NE asked for.
     if (treeIndex == kCabTreeIndex || (IsConfigTree(treeIndex) && !skipTileGrid))
-        host.FillTileGrid(rootNE, treeIndex);
+        FillTileGrid(views, rootNE, treeIndex);
 }
 
-void FillNESubtree(TDesktop& desk, TTreeNode* node, int parentId, int treeIndex, int depthLimit)
+void FillNESubtree(TDeskViews& views, TTreeNode* node, int parentId, int treeIndex, int depthLimit)
 {
-    TKelvoTreeView* tree = NETree(desk, treeIndex);
+    TKelvoTreeView* tree = NETree(views, treeIndex);
     if (!tree || !node)
         return;
-    const TNERows rows = TNERows::Read(desk);
-    TSubtreeFill fill{tree, rows, depthLimit, desk.LastFillRoot, nullptr, {}};
+    const TNERows rows = TNERows::Read(views.Desk());
+    TSubtreeFill fill{tree, rows, depthLimit, views.LastFillRoot, nullptr, {}};
     for (TTreeNode* n = node; n; n = n->Parent())
         fill.shown.insert(NodeNEId(n));
     fill.shown.insert(parentId);
     fill.AddChildren(node, parentId, node->Level() + 1);
 }
 
-void RefreshTreesShowingNE(TDesktop& desk, int id, int except)
+void RefreshTreesShowingNE(TDeskViews& views, int id, int except)
 {
     for (int index = kCabTreeIndex; index <= kLastConfigTree; ++index) {
-        TKelvoTreeView* tree = NETree(desk, index);
+        TKelvoTreeView* tree = NETree(views, index);
         if (index == except || !tree || tree->NE_Id() == 0 || !FindNENode(tree, id))
             continue;
-        FillNETree(desk, desk.SettingVars.Cabinet_Last, index, tree->NE_Id(), id, false);
+        FillNETree(views, views.Desk().SettingVars.Cabinet_Last, index, tree->NE_Id(), id, false);
     }
 }
 
-void ClearTree(TDesktop& desk, int index)
+void ClearTree(TDeskViews& views, int index)
 {
-    TKelvoTreeView* tree = NETree(desk, index);
+    TKelvoTreeView* tree = NETree(views, index);
     if (!tree)
         return;
     ClearNodes(tree);
-    TCabinetsHost& host = DeskViews(desk).CabinetsHost();
-    host.SetTreePopup(tree, false);
-    if (IsConfigTree(index))
-        host.EnableTreeDropTarget(index, false);
+    SetTreePopup(tree, false);
+    emit views.TreeCleared(index);
 }

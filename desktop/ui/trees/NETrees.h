@@ -16,6 +16,7 @@ namespace desktop::components {
 class TKelvoTreeView;
 class TTreeNode;
 }  // namespace desktop::components
+class TDeskViews;
 
 
 inline constexpr int kCabTreeIndex = 0;
@@ -39,9 +40,9 @@ struct TNENode {
 };
 
 // Puts a tree into NETreeTable; its Tag becomes its index (both wizard trees hold 18).
-void SetNETree(TDesktop& desk, int index, desktop::components::TKelvoTreeView* tree);
+void SetNETree(TDeskViews& views, int index, desktop::components::TKelvoTreeView* tree);
 // The tree of an index; none outside 0..19 or while the place is empty.
-desktop::components::TKelvoTreeView* NETree(TDesktop& desk, int index);
+desktop::components::TKelvoTreeView* NETree(const TDeskViews& views, int index);
 // The index a tree holds in its Tag.
 int NETreeIndex(const desktop::components::TKelvoTreeView* tree);
 
@@ -56,11 +57,16 @@ desktop::components::TTreeNode* FindNENode(desktop::components::TKelvoTreeView* 
 // Fills tree treeIndex with the NE rootNE and its live descendants, selects
 // the node of selectNE and fills the tile grid (tree 0 always, trees 6..17
 // unless skipTileGrid). Tree 0 shows the whole cabinet that holds rootNE. An
-// NE that is not there (or not live) leaves the tree empty.
-void FillNETree(TDesktop& desk, int cabinetTab, int treeIndex, int rootNE, int selectNE, bool skipTileGrid);
+// NE that is not there (or not live) leaves the tree empty. The view that
+// owns the tree hears of the fill first (TDeskViews::TreeFilling); a
+// configuration tree's NE leaves the other configuration trees. Pending
+// events run (the context's pause, TDesktop::Pauses) while the root is put in place.
+void FillNETree(TDeskViews& views, int cabinetTab, int treeIndex, int rootNE, int selectNE, bool skipTileGrid);
 // Adds the live children of an NE below a node, down to the depth limit.
-void FillNESubtree(TDesktop& desk, desktop::components::TTreeNode* node, int parentId, int treeIndex, int depthLimit);
+void FillNESubtree(TDeskViews& views, desktop::components::TTreeNode* node, int parentId, int treeIndex,
+                   int depthLimit);
 // Refills every tree 0..17 but `except` that shows an NE and holds a node of the id.
-void RefreshTreesShowingNE(TDesktop& desk, int id, int except);
-// Empties a tree: no nodes, NE_Id 0, no popup; trees 6..17 lose their Explorer drop target.
-void ClearTree(TDesktop& desk, int index);
+void RefreshTreesShowingNE(TDeskViews& views, int id, int except);
+// Empties a tree: no nodes, NE_Id 0, no popup; the view that owns it hears
+// of it (TDeskViews::TreeCleared: trees 6..17 lose their Explorer drop target).
+void ClearTree(TDeskViews& views, int index);

@@ -39,10 +39,10 @@ void LiftChildren(TTreeNode* node, int newParentId)
 
 }  // namespace
 
-TNETreesFollower::TNETreesFollower(TDesktop& desk, std::vector<int> treeIndexes, QObject* parent)
-    : QObject(parent), desk_(desk), trees_(std::move(treeIndexes))
+TNETreesFollower::TNETreesFollower(TDeskViews& views, std::vector<int> treeIndexes, QObject* parent)
+    : QObject(parent), views_(views), trees_(std::move(treeIndexes))
 {
-    TStoreEvents& events = desk.Events();
+    TStoreEvents& events = views.Desk().Events();
     connect(&events, &TStoreEvents::NECreated, this,
             [this](int, int parentId, int, const std::string&) { ShowCreated(parentId); });
     connect(&events, &TStoreEvents::NERenamed, this, [this](int id, const std::string& name, TChangeOrigin origin) {
@@ -58,8 +58,8 @@ TNETreesFollower::TNETreesFollower(TDesktop& desk, std::vector<int> treeIndexes,
 
 bool TNETreesFollower::Follows(int index) const
 {
-    return index != DeskViews(desk_).ActingTree && std::find(trees_.begin(), trees_.end(), index) != trees_.end()
-           && NETree(desk_, index);
+    return index != views_.ActingTree && std::find(trees_.begin(), trees_.end(), index) != trees_.end()
+           && NETree(views_, index);
 }
 
 void TNETreesFollower::ShowCreated(int parentId)
@@ -70,9 +70,9 @@ void TNETreesFollower::ShowCreated(int parentId)
     for (int index : trees_) {
         if (index > kLastConfigTree || !Follows(index))
             continue;
-        TKelvoTreeView* tree = NETree(desk_, index);
+        TKelvoTreeView* tree = NETree(views_, index);
         if (tree->NE_Id() != 0 && FindNENode(tree, parentId))
-            FillNETree(desk_, desk_.SettingVars.Cabinet_Last, index, tree->NE_Id(), parentId, false);
+            FillNETree(views_, views_.Desk().SettingVars.Cabinet_Last, index, tree->NE_Id(), parentId, false);
     }
 }
 
@@ -81,7 +81,7 @@ void TNETreesFollower::ShowRenamed(int id, const std::string& name)
     // Every node of the NE takes the name, in the tree that renamed it too.
     const QString caption = QString::fromStdString(name);
     for (int index : trees_) {
-        TKelvoTreeView* tree = NETree(desk_, index);
+        TKelvoTreeView* tree = NETree(views_, index);
         if (!tree || tree->NE_Id() == 0 || index > kLastConfigTree)
             continue;
         for (TTreeNode* node = tree->GetFirstNode(); node; node = node->GetNext()) {
@@ -100,41 +100,41 @@ void TNETreesFollower::ShowRemoved(const std::vector<int>& ids)
     // at a removed NE is emptied, the other configuration trees lose the nodes.
     if (Follows(kCabTreeIndex))
         for (int id : ids)
-            RemoveNENode(NETree(desk_, kCabTreeIndex), id);
+            RemoveNENode(NETree(views_, kCabTreeIndex), id);
     for (int index : trees_)
-        if ((IsSpillTree(index) || IsConfigTree(index)) && Follows(index) && listed(NETree(desk_, index)->NE_Id()))
-            ClearTree(desk_, index);
+        if ((IsSpillTree(index) || IsConfigTree(index)) && Follows(index) && listed(NETree(views_, index)->NE_Id()))
+            ClearTree(views_, index);
     for (int index : trees_) {
-        if (!IsConfigTree(index) || !Follows(index) || NETree(desk_, index)->NE_Id() == 0)
+        if (!IsConfigTree(index) || !Follows(index) || NETree(views_, index)->NE_Id() == 0)
             continue;
         for (int id : ids)
-            RemoveNENode(NETree(desk_, index), id);
+            RemoveNENode(NETree(views_, index), id);
     }
 }
 
 void TNETreesFollower::ShowLiftedOut(int id, int parentId)
 {
     if (Follows(kCabTreeIndex))
-        if (TTreeNode* node = FindNENode(NETree(desk_, kCabTreeIndex), id, true))
+        if (TTreeNode* node = FindNENode(NETree(views_, kCabTreeIndex), id, true))
             LiftChildren(node, parentId);
     // The first spill tree and the first configuration tree rooted at the NE are emptied.
     bool spillCleared = false;
     bool configCleared = false;
     for (int index : trees_) {
-        if (!Follows(index) || NETree(desk_, index)->NE_Id() != id)
+        if (!Follows(index) || NETree(views_, index)->NE_Id() != id)
             continue;
         if (IsSpillTree(index) && !spillCleared) {
-            ClearTree(desk_, index);
+            ClearTree(views_, index);
             spillCleared = true;
         } else if (IsConfigTree(index) && !configCleared) {
-            ClearTree(desk_, index);
+            ClearTree(views_, index);
             configCleared = true;
         }
     }
     for (int index : trees_) {
-        if (!IsConfigTree(index) || !Follows(index) || NETree(desk_, index)->NE_Id() == 0)
+        if (!IsConfigTree(index) || !Follows(index) || NETree(views_, index)->NE_Id() == 0)
             continue;
-        if (TTreeNode* node = FindNENode(NETree(desk_, index), id, true))
+        if (TTreeNode* node = FindNENode(NETree(views_, index), id, true))
             LiftChildren(node, parentId);
     }
 }

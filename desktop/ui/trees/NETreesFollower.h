@@ -13,12 +13,13 @@
 #include <vector>
 
 class TDesktop;
+class TDeskViews;
 
 class TNETreesFollower : public QObject {
     Q_OBJECT
 public:
     // `treeIndexes`: the places of the NE tree table that the view fills.
-    TNETreesFollower(TDesktop& desk, std::vector<int> treeIndexes, QObject* parent);
+    TNETreesFollower(TDeskViews& views, std::vector<int> treeIndexes, QObject* parent);
 
 private:
     void ShowCreated(int parentId);
@@ -27,6 +28,6 @@ private:
     void ShowLiftedOut(int id, int parentId);
     bool Follows(int index) const;
 
-    TDesktop& desk_;
+    TDeskViews& views_;
     std::vector<int> trees_;
 };

@@ -1,7 +1,9 @@
 #include "desktop/ui/trees/TileGridViews.h"
 
 #include <QFont>
+#include <QLabel>
 #include <QPainter>
+#include <QStackedWidget>
 
 #include <algorithm>
 #include <array>
@@ -16,7 +18,6 @@
 #include "desktop/ui/trees/NETrees.h"
 #include "desktop/store/DeskItemModel.h"
 #include "desktop/store/TileRecords.h"
-#include "desktop/ui/trees/Cabinets.h"
 #include "desktop/ui/trees/DeskViews.h"
 
 using desktop::components::TStringGrid;
@@ -41,15 +42,15 @@ std::string LeftChars(const std::string& text, int count)
     return QString::fromStdString(text).left(count).toStdString();
 }
 
-void ColourTrees(TDesktop& desk, int treeIndex)
+void ColourTrees(TDeskViews& views, int treeIndex)
 {
     for (int i = 0; i < kNETreeCount; ++i) {
-        if (!DeskViews(desk).NETreeTable[i])
+        if (!views.NETreeTable[i])
             continue;
         if (i == treeIndex)
-            DeskViews(desk).NETreeTable[i]->SetColor(kFilledTreeColor);
+            views.NETreeTable[i]->SetColor(kFilledTreeColor);
         else if (i <= 17)
-            DeskViews(desk).NETreeTable[i]->SetColor(kOtherTreeColor);
+            views.NETreeTable[i]->SetColor(kOtherTreeColor);
     }
 }
 
@@ -107,34 +108,46 @@ void FillTileRows(TDesktop& desk, TStringGrid& grid, int neId)
     grid.SetCells(0, 0, QString::number(neId));
 }
 
-int CabinetTileListNE(TDesktop& desk)
+void TTileList::Attach(TStringGrid* grid, QLabel* title, QWidget* page)
 {
-    const TTileListHost* list = DeskViews(desk).CabinetTileList;
-    return list ? list->TileListNE() : 0;
+    grid_ = grid;
+    title_ = title;
+    page_ = page;
 }
 
-int SpillTileListNE(TDesktop& desk)
+void TTileList::Show(int treeIndex, const std::string& caption, const std::string& name, int neId)
 {
-    const TTileListHost* list = DeskViews(desk).SpillTileList;
-    return list ? list->TileListNE() : 0;
+    NE = neId;
+    if (title_)
+        title_->setText(QString::fromStdString(caption));
+    if (Shown)
+        Shown(treeIndex, name, neId);
 }
 
-TStringGrid* TileListGrid(TDesktop& desk, int tag)
+bool TTileList::OnScreen() const
 {
-    TTileListHost* list = tag == 1 ? DeskViews(desk).SpillTileList : DeskViews(desk).CabinetTileList;
-    return list ? list->TileListGrid() : nullptr;
+    const auto* notebook = page_ ? qobject_cast<QStackedWidget*>(page_->parentWidget()) : nullptr;
+    return notebook && notebook->currentWidget() == page_;
 }
 
-void SetCurrentNETree(TDesktop& desk, int treeIndex)
+int CabinetTileListNE(const TDeskViews& views) { return views.CabinetTileList ? views.CabinetTileList->NE : 0; }
+
+int SpillTileListNE(const TDeskViews& views) { return views.SpillTileList ? views.SpillTileList->NE : 0; }
+
+TStringGrid* TileListGrid(const TDeskViews& views, int tag)
 {
-    TDeskViews& views = DeskViews(desk);
+    const TTileList* list = tag == 1 ? views.SpillTileList : views.CabinetTileList;
+    return list ? list->Grid() : nullptr;
+}
+
+void SetCurrentNETree(TDeskViews& views, int treeIndex)
+{
     views.CurrentNETree = treeIndex >= 0 && treeIndex < kNETreeCount ? views.NETreeTable[treeIndex] : nullptr;
 }
 
-int CurrentNETreeIndex(TDesktop& desk)
+int CurrentNETreeIndex(const TDeskViews& views)
 {
     // A tree's index in NETreeTable is its Tag.
-    TDeskViews& views = DeskViews(desk);
     if (!views.CurrentNETree)
         return -1;
     for (int i = 0; i < kNETreeCount; ++i)
@@ -143,30 +156,31 @@ int CurrentNETreeIndex(TDesktop& desk)
     return -1;
 }
 
-void FillTileGrid(TDesktop& desk, int neId, int treeIndex)
+void FillTileGrid(TDeskViews& views, int neId, int treeIndex)
 {
-    if (!desk.TileGridsReady)
+    if (!views.TileGridsReady)
         return;
-    TDeskViews& views = DeskViews(desk);
+    TDesktop& desk = views.Desk();
     const std::string name = CurrentNEName(desk, neId);
-    SetCurrentNETree(desk, treeIndex);
-    ColourTrees(desk, treeIndex);
-    DeskViews(desk).NoteTileListTree(treeIndex);
-    const bool spill = treeIndex >= 1 && treeIndex <= 5;
-    TTileListHost* list = nullptr;
+    SetCurrentNETree(views, treeIndex);
+    ColourTrees(views, treeIndex);
+    const bool spill = treeIndex >= kFirstSpillTree && treeIndex <= kLastSpillTree;
+    TTileList* list = nullptr;
     if (spill) {
         list = views.SpillTileList;
         emit views.UpOneLevelEnabled(true);
-    } else if (treeIndex == 0 || (treeIndex >= 6 && treeIndex <= 17)) {
+    } else if (treeIndex == kCabTreeIndex || (treeIndex >= kFirstConfigTree && treeIndex <= kLastConfigTree)) {
         list = views.CabinetTileList;
-        emit views.UpOneLevelEnabled(treeIndex != 0);
+        emit views.UpOneLevelEnabled(treeIndex != kCabTreeIndex);
     } else {
         emit views.UpOneLevelEnabled(false);
     }
-    if (list)
-        list->ShowTileListNE(treeIndex, LeftChars(name, 20), name, neId);
+    if (list) {
+        list->Tree = treeIndex;
+        list->Show(treeIndex, LeftChars(name, 20), name, neId);
+    }
     const TTileTexts rows = TileTexts(ReadTileGridRows(desk, neId, name));
-    if (TStringGrid* grid = TileListGrid(desk, spill ? 1 : 0)) {
+    if (TStringGrid* grid = TileListGrid(views, spill ? 1 : 0)) {
         PutTileTexts(*grid, rows);
         grid->SetCells(0, 0, QString::number(neId));
     }
@@ -179,51 +193,51 @@ void FillTileGrid(TDesktop& desk, int neId, int treeIndex)
     emit views.TileListFilled(neId);
 }
 
-void RefillTileList(TDesktop& desk, int neId, int treeIndex, int gridTag)
+void RefillTileList(TDeskViews& views, int neId, int treeIndex, int gridTag)
 {
     if (neId <= 0)
         return;
-    auto& nes = desk.Data().NESearch;
+    auto& nes = views.Desk().Data().NESearch;
     if (nes.Locate("ID", neId) && nes.FieldByName("stop_time").AsFloat() == 0) {
-        FillTileGrid(desk, neId, treeIndex);
+        FillTileGrid(views, neId, treeIndex);
         return;
     }
-    if (!desk.TileGridsReady)
+    if (!views.TileGridsReady)
         return;
-    if (TStringGrid* grid = TileListGrid(desk, gridTag))
-        FillTileRows(desk, *grid, neId);
+    if (TStringGrid* grid = TileListGrid(views, gridTag))
+        FillTileRows(views.Desk(), *grid, neId);
 }
 
 namespace {
 
 // The colour of the tree whose NE a tile list shows.
 constexpr platform::vcl::TColor kHighlightedTree = platform::vcl::RgbToColor(239, 244, 235);
-// The notebook pages of the cabinet view and the spill view.
-constexpr int kCabinetViewPage = 2;
-constexpr int kSpillViewPage = 8;
 
 }  // namespace
 
-TKeepShownTileLists::TKeepShownTileLists(TDesktop& desk)
-    : desk_(desk),
-      cabinetTree_(DeskViews(desk).CabinetTileListTree),
-      spillTree_(DeskViews(desk).SpillTileListTree),
-      currentTree_(CurrentNETreeIndex(desk)),
-      currentTileGrid_(DeskViews(desk).CurrentTileGrid)
+TKeepShownTileLists::TKeepShownTileLists(TDeskViews& views)
+    : views_(views),
+      cabinetTree_(views.CabinetTileList ? views.CabinetTileList->Tree : kCabTreeIndex),
+      spillTree_(views.SpillTileList ? views.SpillTileList->Tree : kFirstSpillTree),
+      currentTree_(CurrentNETreeIndex(views)),
+      currentTileGrid_(views.CurrentTileGrid)
 {
 }
 
 TKeepShownTileLists::~TKeepShownTileLists()
 {
-    TDeskViews& views = DeskViews(desk_);
-    views.CabinetTileListTree = cabinetTree_;
-    views.SpillTileListTree = spillTree_;
-    SetCurrentNETree(desk_, currentTree_);
-    views.CurrentTileGrid = currentTileGrid_;
-    const int page = views.CabinetsHostOfWindow ? views.CabinetsHostOfWindow->NotebookPage() : -1;
-    const int tree = page == kCabinetViewPage ? cabinetTree_ : page == kSpillViewPage ? spillTree_ : -1;
-    if (tree >= 0 && views.NETreeTable[static_cast<size_t>(tree)])
-        views.NETreeTable[static_cast<size_t>(tree)]->SetColor(kHighlightedTree);
+    if (views_.CabinetTileList)
+        views_.CabinetTileList->Tree = cabinetTree_;
+    if (views_.SpillTileList)
+        views_.SpillTileList->Tree = spillTree_;
+    SetCurrentNETree(views_, currentTree_);
+    views_.CurrentTileGrid = currentTileGrid_;
+    // The tree of the tile list on screen is highlighted again.
+    const int tree = views_.CabinetTileList && views_.CabinetTileList->OnScreen() ? cabinetTree_
+                     : views_.SpillTileList && views_.SpillTileList->OnScreen() ? spillTree_
+                                                                                 : -1;
+    if (tree >= 0 && views_.NETreeTable[static_cast<size_t>(tree)])
+        views_.NETreeTable[static_cast<size_t>(tree)]->SetColor(kHighlightedTree);
 }
 
 void SetupTileGridColumns(TStringGrid& grid)
@@ -297,9 +311,9 @@ void DrawTileGridCell(TStringGrid& grid, int col, int row, const QRect& rect)
     }
 }
 
-int TileGridMouseDown(TDesktop& desk, TStringGrid& grid, int x, int y)
+int TileGridMouseDown(TDeskViews& views, TStringGrid& grid, int x, int y)
 {
-    DeskViews(desk).CurrentTileGrid = &grid;
+    views.CurrentTileGrid = &grid;
     int col = -1;
     int row = -1;
     grid.MouseToCell(x, y, col, row);

@@ -4,13 +4,13 @@
 // SpillGridTiles, the tile list window, the search windows), in the column
 // layout of desktop/store/TileGrids.h, whose rows the store computes. The
 // filling works on any grid handed in; the two views that show a tile list
-// under a title install themselves in TDeskViews (CabinetTileList,
-// SpillTileList), and the tile list window and the up-one-level button follow
-// TDeskViews' signals.
+// under a title each own a TTileList and enter it in TDeskViews, and the tile
+// list window and the up-one-level button follow TDeskViews' signals.
 
 #include <QPointer>
 #include <QRect>
 
+#include <functional>
 #include <string>
 
 #include "desktop/store/TileGrids.h"
@@ -18,34 +18,56 @@
 namespace desktop::components {
 class TStringGrid;
 }
+class QLabel;
+class QWidget;
 class TDesktop;
+class TDeskViews;
 
-// A view's tile list under its title: the cabinet view's CabGridTiles under
-// TileListTitle, the spill view's SpillGridTiles under SpillNEName.
-class TTileListHost {
+// A view's tile list under its title: the grid, the title that shows the
+// NE's caption and keeps its id, and the tree the list was filled from. The
+// cabinet view's is CabGridTiles under TileListTitle, the spill view's
+// SpillGridTiles under SpillNEName.
+class TTileList {
 public:
-    virtual ~TTileListHost() = default;
-    // The grid; none when it is not there.
-    virtual desktop::components::TStringGrid* TileListGrid() = 0;
+    // `tree`: the tree the list counts as filled from before its first fill.
+    explicit TTileList(int tree) : Tree(tree) {}
+    // The grid and its title, once the view has made them; `page`: the
+    // view's notebook page, by which the list knows whether it is on screen.
+    void Attach(desktop::components::TStringGrid* grid, QLabel* title, QWidget* page);
+
+    desktop::components::TStringGrid* Grid() const { return grid_; }
+    // The NE the title keeps (its Tag); -1 while a tree fill is under way.
+    int NE = 0;
+    // The tree the list was last filled from: the cabinet tree (0) or a
+    // configuration tree (6..17) for the cabinet view's, a line (1..5) for
+    // the spill view's. Kept as state because the trees' colours change with every fill.
+    int Tree = 0;
     // The title shows the caption (the NE's name cut to 20 characters) and
-    // keeps the NE id. `treeIndex` is the tree the fill came from: the spill
-    // view also shows the whole name on that line's title (1 to 5).
-    virtual void ShowTileListNE(int treeIndex, const std::string& caption, const std::string& name, int neId) = 0;
-    // The NE kept by the title.
-    virtual int TileListNE() const = 0;
+    // keeps the NE; the view's own part (`Shown`) follows.
+    void Show(int treeIndex, const std::string& caption, const std::string& name, int neId);
+    // What the owning view shows besides the title (the spill view: the whole
+    // name on the title of the line `treeIndex`).
+    std::function<void(int treeIndex, const std::string& name, int neId)> Shown;
+    // Whether the view's notebook page is the one on screen.
+    bool OnScreen() const;
+
+private:
+    desktop::components::TStringGrid* grid_ = nullptr;
+    QLabel* title_ = nullptr;
+    QPointer<QWidget> page_;
 };
 
 // The NE the cabinet view's tile list shows (TileListTitle's Tag), and the
 // spill view's (SpillNEName's Tag); 0 without the view.
-int CabinetTileListNE(TDesktop& desk);
-int SpillTileListNE(TDesktop& desk);
+int CabinetTileListNE(const TDeskViews& views);
+int SpillTileListNE(const TDeskViews& views);
 // The grid of a tile list by its Tag (0 CabGridTiles, 1 SpillGridTiles); none without the view.
-desktop::components::TStringGrid* TileListGrid(TDesktop& desk, int tag);
+desktop::components::TStringGrid* TileListGrid(const TDeskViews& views, int tag);
 // The NE tree of an index (NETreeTable) becomes the current tree; an index
 // outside the table leaves none current.
-void SetCurrentNETree(TDesktop& desk, int treeIndex);
+void SetCurrentNETree(TDeskViews& views, int treeIndex);
 // The index (its Tag) of the current NE tree; -1 when there is none.
-int CurrentNETreeIndex(TDesktop& desk);
+int CurrentNETreeIndex(const TDeskViews& views);
 
 // --- Filling ---
 
@@ -58,7 +80,7 @@ void PutTileRows(desktop::components::TStringGrid& grid, const std::vector<TTile
 // Fills the tile grid of the tree's index (0 and 6 to 19 CabGridTiles, 1 to 5
 // SpillGridTiles) with the titles, tree colours and buttons that go with it,
 // and hands the NE to the tile list window (TDeskViews::TileListFilled).
-void FillTileGrid(TDesktop& desk, int neId, int treeIndex);
+void FillTileGrid(TDeskViews& views, int neId, int treeIndex);
 // --- Another copy's changes ---
 
 // Fills a tile list again with its NE after another copy's change: a live NE
@@ -66,7 +88,7 @@ void FillTileGrid(TDesktop& desk, int neId, int treeIndex);
 // title takes the NE's name); a gone NE keeps its title and Tag and has only
 // its rows read again (filling it as usual would put the gone NE back on the
 // spill line that showed it). gridTag: 0 the cabinet tile list, 1 the spill one.
-void RefillTileList(TDesktop& desk, int neId, int treeIndex, int gridTag);
+void RefillTileList(TDeskViews& views, int neId, int treeIndex, int gridTag);
 
 // While a view refills its lists after another copy's change: filling moves
 // the highlight, the current tree, the current tile grid and the trees the
@@ -74,13 +96,13 @@ void RefillTileList(TDesktop& desk, int neId, int treeIndex, int gridTag);
 // when it ends, highlighting again the tree of the view on screen.
 class TKeepShownTileLists {
 public:
-    explicit TKeepShownTileLists(TDesktop& desk);
+    explicit TKeepShownTileLists(TDeskViews& views);
     ~TKeepShownTileLists();
     TKeepShownTileLists(const TKeepShownTileLists&) = delete;
     TKeepShownTileLists& operator=(const TKeepShownTileLists&) = delete;
 
 private:
-    TDesktop& desk_;
+    TDeskViews& views_;
     int cabinetTree_;
     int spillTree_;
     int currentTree_;
@@ -96,7 +118,7 @@ void SetupTileGridColumns(desktop::components::TStringGrid& grid);
 void DrawTileGridCell(desktop::components::TStringGrid& grid, int col, int row, const QRect& rect);
 // The mouse press at (x, y): the grid becomes CurrentTileGrid and the pressed
 // row below the header current. Returns the pressed row; 0 or less for none.
-int TileGridMouseDown(TDesktop& desk, desktop::components::TStringGrid& grid, int x, int y);
+int TileGridMouseDown(TDeskViews& views, desktop::components::TStringGrid& grid, int x, int y);
 // The kind of a tile grid by its name: "SpillGridTiles" 6, the spill lines'
 // grids "SpillGridTiles1" to "SpillGridTiles5" their Tag, "SpillGridTiles6"
 // (the stack grid) 8, a name beginning with "CabGridTiles" 7, else 0.

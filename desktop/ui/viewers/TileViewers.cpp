@@ -1,8 +1,8 @@
 #include "desktop/ui/viewers/TileViewers.h"
 
-#include "desktop/ui/trees/Cabinets.h"
 #include "desktop/ui/viewers/OurViewer.h"
 #include "desktop/ui/viewers/ScrapSheetViewer.h"
+#include "desktop/ui/views/CabinetPage.h"
 #include "desktop/ui/views/MapsPage.h"
 #include "desktop/ui/views/SpillPage.h"
 
@@ -28,7 +28,8 @@ void TTileViewers::Show(const TSpillSetRequest& request)
 
 void TTileViewers::Show(const TCabinetConfigurationRequest& request)
 {
-    LoadCabinetConfiguration(desk_, request.id, request.switchView);
+    if (views_.cabinets)
+        views_.cabinets->LoadCabinetConfiguration(request.id, request.switchView);
 }
 
 void TTileViewers::Show(const TMapRequest& request)

@@ -17,6 +17,7 @@ class TDesktop;
 class TOurViewer;
 class TScrapSheetViewer;
 namespace views {
+class TCabinetPage;
 class TMapsPage;
 class TSpillPage;
 }  // namespace views
@@ -30,6 +31,7 @@ public:
         views::TSpillPage* spill = nullptr;
         views::TMapsPage* maps = nullptr;
         TOurViewer* media = nullptr;
+        views::TCabinetPage* cabinets = nullptr;
     };
 
     TTileViewers(TDesktop& desk, const TViews& views);

@@ -55,10 +55,9 @@ QLabel* TitleLabel(QWidget* parent, const QString& name)
 
 }  // namespace
 
-TCabinetPage::TCabinetPage(TDesktop& desk, QWidget* parent)
-    : QWidget(parent), CurrentNETree(DeskViews(desk).CurrentNETree), desk_(desk)
+TCabinetPage::TCabinetPage(TDesktop& desk, TDeskViews& views, QWidget* parent)
+    : QWidget(parent), CurrentNETree(views.CurrentNETree), desk_(desk), views_(views)
 {
-    DeskViews(desk_).CabinetTileList = this;
     FollowStore();
     setObjectName("Cabinets");
     layout_ = new QBoxLayout(QBoxLayout::TopToBottom, this);
@@ -166,6 +165,8 @@ TCabinetPage::TCabinetPage(TDesktop& desk, QWidget* parent)
     AttachTree(CabTree);
     for (TKelvoTreeView* tree : CabConfigTree)
         AttachTree(tree);
+    TileList.Attach(CabGridTiles, TileListTitle, this);
+    views_.CabinetTileList = &TileList;
 }
 
 void TCabinetPage::SetTabStyle(int location, int style) { PlaceTabs(*TabControlCabinets, *layout_, location, style); }

@@ -5,8 +5,10 @@
 // `CabConfigTree1`..`12` and four 3-pixel border pictures) in
 // `PanelCabConfigNEs`, laid out in a grid of 4 columns and 3 rows, and on the
 // right `CabTileBackPanel` with the title `TileListTitle` over the tile list
-// `CabGridTiles`. The trees, the tabs and the tile list are filled by the
-// cabinet and tile procedures. Its command area is `MenuCabinets`.
+// `CabGridTiles`. The view fills its tabs and its configuration panels
+// itself; the trees are filled by the NE-tree procedures and the tile list by
+// the tile-grid procedures, over the window's TDeskViews, whose signals the
+// view follows for its own trees. Its command area is `MenuCabinets`.
 
 #include <QPointer>
 #include <QWidget>
@@ -16,8 +18,8 @@
 #include <vector>
 
 #include "desktop/store/StoreEvents.h"
-#include "desktop/ui/trees/Cabinets.h"
 #include "desktop/ui/trees/TileGridViews.h"
+#include "platform/vcl/RowGrid.h"
 #include "desktop/ui/views/ConfigPanelLayout.h"
 #include "desktop/ui/views/View.h"
 
@@ -26,6 +28,7 @@ class QBoxLayout;
 class QLabel;
 class QMenu;
 class TDesktop;
+class TDeskViews;
 class TDragService;
 struct TDrag;
 class QTabBar;
@@ -47,57 +50,61 @@ class TShellDropTarget;
 
 namespace views {
 
-// The view is also what the cabinet and NE-tree procedures reach on screen
-// (TCabinetsHost): its tabs, its trees' popups and drop targets, its titles;
-// and the tile list the tile grids fill (TTileListHost).
-class TCabinetPage : public QWidget, public TView, public TCabinetsHost, public TTileListHost {
+class TCabinetPage : public QWidget, public TView {
     Q_OBJECT
 public:
-    explicit TCabinetPage(TDesktop& desk, QWidget* parent = nullptr);
+    // `views`: what the window's views share about NE trees and tile lists;
+    // it outlives the view.
+    TCabinetPage(TDesktop& desk, TDeskViews& views, QWidget* parent = nullptr);
     ~TCabinetPage() override;
 
-    // --- TTileListHost: CabGridTiles under TileListTitle ---
-    desktop::components::TStringGrid* TileListGrid() override;
-    void ShowTileListNE(int treeIndex, const std::string& caption, const std::string& name, int neId) override;
-    int TileListNE() const override { return TileListTitleTag; }
+    // The tile list CabGridTiles under TileListTitle; its NE is the Tag of TileListTitle.
+    TTileList TileList{0};
     // The tile commands take CabGridTiles and CabGridTiles555 as tile grids.
     void AttachTileCommands(TTileCommands& commands);
     // At start-up: the tile list shows the NE of the last configuration panel loaded.
     void FillTileGridOfLastPanel();
 
     // Puts the cabinet tree and the twelve configuration trees into the NE
-    // tree table with their node pictures, makes them sources of NE drags and
-    // makes this view the cabinet procedures' host.
+    // tree table with their node pictures and makes them sources of NE drags.
     void InstallTrees(TDragService& drags);
     // "Up One Level" while this view or the spill view is shown: the tree
-    // clicked last (ButtonUpOneLevelTag) is refilled from its root's parent,
-    // the former root selected.
+    // filled or clicked last (TDeskViews::UpOneLevelTree) is refilled from
+    // its root's parent, the former root selected.
     void UpOneLevelClick();
 
-    // --- TCabinetsHost ---
-    int CabinetTabCount() override;
-    int CabinetTabIndex() override;
-    void SetCabinetTabIndex(int index) override;
-    void AddCabinetTab(const std::string& caption) override;
-    void SetCabinetTabCaption(int index, const std::string& caption) override;
-    void ClearCabinetTabs() override;
-    void SetTileListTitleTag(int tag) override { TileListTitleTag = tag; }
-    void SetSpillTitleTag(int line, int tag) override;
-    void SetButtonUpOneLevelTag(int tag) override { ButtonUpOneLevelTag = tag; }
-    void ClearCabMemo() override {}
-    void SetTreePopup(desktop::components::TKelvoTreeView* tree, bool popup) override;
-    void EnableTreeDropTarget(int treeIndex, bool enabled) override;
-    // The notebook page shown (2 while it is this view), -1 outside a notebook.
-    int NotebookPage() override;
-    void SwitchView(int view) override { emit SwitchViewRequested(static_cast<ViewId>(view)); }
-    void FillTileGrid(int neId, int treeIndex) override;
-    void SetTileGridsReady(bool ready) override;
-    int AskDependants() override;
-    void ProcessMessages() override;
+    // --- The cabinet tabs (TabControlCabinets) ---
+    // Changing the tabs from code never runs the tab-change handling.
+    int CabinetTabCount() const;
+    int CabinetTabIndex() const;  // -1 without tabs
+    void SetCabinetTabIndex(int index);
+    void AddCabinetTab(const std::string& caption);
+    void SetCabinetTabCaption(int index, const std::string& caption);
+    void ClearCabinetTabs();
+    // Loads the cabinet tabs when there are none (with the repairs of "My
+    // Knowledge Elements" and "My Bench" unless restoreOnly) and shows the
+    // current cabinet in tree 0.
+    void LoadCabinetList(bool restoreOnly);
+    // Takes in cabinets renamed or deleted by another running copy.
+    void ApplyRemoteCabinetChanges();
+    // The tabs and CabGrid take the order and names of the store's cabinet
+    // list (after the list manager has reordered or renamed cabinets).
+    void TakeCabinetOrder();
+    // One row per cabinet in tab order, plus an empty last row: column 0 the
+    // cabinet's name, 1 its NE id, 2 its position. Tab i is row i.
+    platform::vcl::RowGrid CabGrid{3, 1};
+
+    // --- The configuration panels ---
+    // Loads a saved configuration (CabConfig row) into the twelve panels;
+    // with switchView the cabinet view is shown first.
+    void LoadCabinetConfiguration(int configId, bool switchView);
+    // One flag per configuration slot, in the load order of LoadCabinetConfiguration.
+    std::array<bool, 12> PanelLoaded{};
+
     // The dialog that asks about an NE's children (made by the program body, else when first needed).
     TDependants* Dependants = nullptr;
-    // Keeps the NE of a spill line 1..5 (the Tag of its title); the spill view answers.
-    std::function<void(int line, int neId)> SetSpillLineNE;
+    // Asks with Dependants: 0 cancel, 1 this NE only, 2 this NE and all its children.
+    int AskDependants();
 
 signals:
     // The frame is asked to show a view.
@@ -192,7 +199,7 @@ public:
 
     // A click on a tree: its selected NE's tiles go to the tile list, unless
     // that NE is already listed. Also called after the NE procedures change a tree.
-    void NETreeClick(desktop::components::TKelvoTreeView* tree) override;
+    void NETreeClick(desktop::components::TKelvoTreeView* tree);
     // A press on a tree at a point of its viewport: the tree becomes
     // CurrentNETree and the node there is selected; the left button alone clicks.
     void NETreeMouseDown(desktop::components::TKelvoTreeView* tree, const QPoint& at, Qt::MouseButtons buttons,
@@ -202,8 +209,6 @@ public:
     // The new name, trimmed, renames the NE; an empty name keeps the old one.
     void NETreeEdited(desktop::components::TKelvoTreeView* tree, desktop::components::TTreeNode* node,
                       const QString& text);
-    // The NE whose tiles the tile list shows (the Tag of TileListTitle).
-    int TileListTitleTag = 0;
     // The NE a spill line 1..5 shows (the Tag of its title); the spill view answers.
     std::function<int(int line)> SpillLineNE;
     // Shows an NE on spill line 1..5 (a click on a spill tree); the spill view does it.
@@ -275,6 +280,14 @@ private:
     // A tile was renamed: its rows of the tile list take the name.
     void ShowRenamedTile(int tileId, const std::string& name);
     void BuildNEMenu();
+    // A tree of the view is filled from an NE or emptied: the tile list's
+    // NE, and a configuration tree's Explorer drop target.
+    void TreeFilling(int treeIndex);
+    void TreeCleared(int treeIndex);
+    // The tabs built from the cabinet list, with the repairs unless restoreOnly.
+    void BuildCabinetTabs(bool restoreOnly);
+    // A cabinet joins the end of the list: its CabGrid row and its tab.
+    void AddCabinet(int id, const std::string& name);
     // Cut (kClipCut) or Copy (kClipCopy) of the selected NE.
     void ClipSelectedNE(int mode);
     // The mouse events of the configuration panels' border zones; true when taken.
@@ -291,6 +304,7 @@ private:
     desktop::components::TKelvoTreeView* TreeOfViewport(QObject* object) const;
 
     TDesktop& desk_;
+    TDeskViews& views_;
     QBoxLayout* layout_ = nullptr;
     QMenu* configurations1_ = nullptr;
     QMenu* configurations2_ = nullptr;

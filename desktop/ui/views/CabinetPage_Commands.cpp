@@ -107,17 +107,17 @@ void TCabinetPage::NETreeClick(TKelvoTreeView* tree)
     if (!tree)
         return;
     const int index = NETreeIndex(tree);
-    ButtonUpOneLevelTag = index;
+    views_.UpOneLevelTree = index;
     TTreeNode* node = tree->Selected();
     if (!node)
         return;
     // An NE already listed is not listed again.
     const int id = NodeNEId(node);
     const bool spill = index >= kFirstSpillTree && index <= kLastSpillTree;
-    const int shown = spill ? (SpillLineNE ? SpillLineNE(index) : 0) : TileListTitleTag;
+    const int shown = spill ? (SpillLineNE ? SpillLineNE(index) : 0) : TileList.NE;
     if (id == shown)
         return;
-    ::FillTileGrid(desk_, id, index);
+    FillTileGrid(views_, id, index);
     if (spill && FillSpillLine)
         FillSpillLine(id, index);
 }
@@ -172,12 +172,12 @@ void TCabinetPage::NETreeDragDrop(TKelvoTreeView* tree, const TDrag& drag)
         // An NE from a tree: the tree shows it with its subtree.
         if (drag.Object->SourceKind == TDragSourceKind::NETreeNode) {
             if (const int ne = SelectedNE())
-                FillNETree(desk_, TabControlCabinets->currentIndex(), index, ne, ne, false);
+                FillNETree(views_, TabControlCabinets->currentIndex(), index, ne, ne, false);
         }
         // An NE from the search window: the one in the current row of its NE grid.
         if (drag.Object->SourceKind == TDragSourceKind::SearchNE) {
-            if (const int ne = DeskViews(desk_).SearchNEId())
-                FillNETree(desk_, TabControlCabinets->currentIndex(), index, ne, ne, false);
+            if (const int ne = views_.SearchNEId())
+                FillNETree(views_, TabControlCabinets->currentIndex(), index, ne, ne, false);
         }
         return;
     }
@@ -234,16 +234,37 @@ int TCabinetPage::SelectedNE() const
 
 // ---- The NE menu
 
-void TCabinetPage::CreateanewKnowledgeElemeent1Click() { NewNE(desk_, CurrentNETree); }
+void TCabinetPage::CreateanewKnowledgeElemeent1Click()
+{
+    // The new NE's node is selected: its tiles go to the tile list.
+    TKelvoTreeView* tree = CurrentNETree;
+    if (NewNE(views_, tree))
+        NETreeClick(tree);
+}
 
 void TCabinetPage::RenamethisKnowledgeElement1Click() { RenameTreeNE(desk_, CurrentNETree, ""); }
 
-void TCabinetPage::DeletethisKnowledgeElement1Click() { DeleteTreeNE(desk_, CurrentNETree); }
+void TCabinetPage::DeletethisKnowledgeElement1Click()
+{
+    TKelvoTreeView* tree = CurrentNETree;
+    switch (DeleteTreeNE(views_, tree, [this] { return AskDependants(); })) {
+    case TNEDeletion::CabinetDeleted:
+        ClearCabinetTabs();
+        LoadCabinetList(true);
+        break;
+    case TNEDeletion::NodeRemoved:
+        NETreeClick(tree);
+        break;
+    case TNEDeletion::None:
+    case TNEDeletion::TreeRefilled:
+        break;
+    }
+}
 
 void TCabinetPage::ClearthisNETreeClick()
 {
     if (CurrentNETree)
-        ClearTree(desk_, NETreeIndex(CurrentNETree));
+        ClearTree(views_, NETreeIndex(CurrentNETree));
     CurrentNETree = CabTree;
     NETreeClick(CabTree);
 }
@@ -261,7 +282,7 @@ void TCabinetPage::RemovefromCabinetView1Click()
     const int id = NodeNEId(node);
     TRemoveFromCabinet removed = TRemoveFromCabinet::NotFound;
     {
-        const TActingTree acting(desk_, NETreeIndex(tree));
+        const TActingTree acting(views_, NETreeIndex(tree));
         removed = RemoveNEFromCabinetView(desk_, id);
     }
     switch (removed) {
@@ -341,9 +362,9 @@ void TCabinetPage::WireCabinetMenu(QAction* newCabinet, QAction* renameCabinet, 
 int TCabinetPage::CurrentCabinet() const
 {
     const int tab = TabControlCabinets->currentIndex();
-    if (tab < 0 || tab >= desk_.CabGrid.RowCount())
+    if (tab < 0 || tab >= CabGrid.RowCount())
         return 0;
-    return std::atoi(desk_.CabGrid.Cells(1, tab).c_str());
+    return std::atoi(CabGrid.Cells(1, tab).c_str());
 }
 
 void TCabinetPage::MenuNewCabinetClick()
@@ -355,7 +376,7 @@ void TCabinetPage::MenuNewCabinetClick()
     CreateNE(desk_, *answer, 0, 0);
     const QSignalBlocker quiet(TabControlCabinets);
     TabControlCabinets->setCurrentIndex(TabControlCabinets->count() - 1);
-    LoadCabinetList(desk_, true);
+    LoadCabinetList(true);
 }
 
 void TCabinetPage::MenuRenameCabinetClick()
@@ -366,11 +387,14 @@ void TCabinetPage::MenuRenameCabinetClick()
 
 void TCabinetPage::MenuDeleteCabinetClick()
 {
-    if (const int id = CurrentCabinet())
-        ::DeleteCabinet(desk_, id);
+    const int id = CurrentCabinet();
+    if (id == 0 || !::DeleteCabinet(views_, id))
+        return;
+    ClearCabinetTabs();
+    LoadCabinetList(true);
 }
 
-void TCabinetPage::TabControlCabinetsChange() { LoadCabinetList(desk_, false); }
+void TCabinetPage::TabControlCabinetsChange() { LoadCabinetList(false); }
 
 void TCabinetPage::NewCabinetConfigurationClick()
 {
@@ -380,7 +404,7 @@ void TCabinetPage::NewCabinetConfigurationClick()
     if (answer == Answer::Yes && SaveThisConfigurationList)
         SaveThisConfigurationList();
     for (int index = kFirstConfigTree; index <= kLastConfigTree; ++index)
-        ClearTree(desk_, index);
+        ClearTree(views_, index);
 }
 
 void TCabinetPage::Configurations1Click(QAction* item)
@@ -388,7 +412,7 @@ void TCabinetPage::Configurations1Click(QAction* item)
     desk_.SettingVars.CurrentCabConfig = MenuItemTag(item);
     Current_CConfig->setText("Current Cabinet Configuration: " + item->text());
     Current_CConfig->show();
-    LoadCabinetConfiguration(desk_, desk_.SettingVars.CurrentCabConfig, true);
+    LoadCabinetConfiguration(desk_.SettingVars.CurrentCabConfig, true);
 }
 
 }  // namespace views

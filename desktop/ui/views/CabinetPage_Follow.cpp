@@ -26,20 +26,20 @@ void TCabinetPage::FollowStore()
     std::vector<int> trees{kCabTreeIndex};
     for (int index = kFirstConfigTree; index <= kLastConfigTree; ++index)
         trees.push_back(index);
-    new TNETreesFollower(desk_, std::move(trees), this);
+    new TNETreesFollower(views_, std::move(trees), this);
+    connect(&views_, &TDeskViews::TreeFilling, this, &TCabinetPage::TreeFilling);
+    connect(&views_, &TDeskViews::TreeCleared, this, &TCabinetPage::TreeCleared);
 
     TStoreEvents& events = desk_.Events();
-    connect(&events, &TStoreEvents::CabinetCreated, this, [this](int, const std::string& name) {
-        if (DeskViews(desk_).CabinetsHostOfWindow == this)
-            AddCabinetTab(name);
-    });
+    connect(&events, &TStoreEvents::CabinetCreated, this,
+            [this](int id, const std::string& name) { AddCabinet(id, name); });
     connect(&events, &TStoreEvents::NERenamed, this, &TCabinetPage::ShowRenamedNE);
     connect(&events, &TStoreEvents::TilesOfNEChanged, this, &TCabinetPage::ShowTilesOfNE);
     connect(&events, &TStoreEvents::TileRenamed, this,
             [this](int tileId, const std::string& name, TChangeOrigin) { ShowRenamedTile(tileId, name); });
     connect(&events, &TStoreEvents::ShownIdsWanted, this, [this](TShownIds& shown) {
-        if (TileListTitleTag > 0)
-            shown.NEs.push_back(TileListTitleTag);
+        if (TileList.NE > 0)
+            shown.NEs.push_back(TileList.NE);
     });
 }
 
@@ -49,31 +49,34 @@ void TCabinetPage::ShowRenamedNE(int id, const std::string& name, TChangeOrigin 
     if (origin == TChangeOrigin::OtherCopy) {
         // The title shows the first characters of the name; the tabs follow
         // when the cabinet list is read again.
-        if (TileListTitleTag == id)
+        if (TileList.NE == id)
             TileListTitle->setText(caption.left(kTitleLength));
         return;
     }
-    // The cabinet's tab (the store has renamed its CabGrid row) and the title, with the whole name.
-    const int row = desk_.CabGrid.FindRow(1, std::to_string(id), 0);
-    if (row >= 0 && row < desk_.CabGrid.RowCount() - 1 && row < TabControlCabinets->count())
-        TabControlCabinets->setTabText(row, caption);
-    if (TileListTitleTag == id)
+    // The cabinet's row and tab, and the title, with the whole name.
+    const int row = CabGrid.FindRow(1, std::to_string(id), 0);
+    if (row >= 0 && row < CabGrid.RowCount() - 1) {
+        CabGrid.SetCells(0, row, name);
+        if (row < TabControlCabinets->count())
+            TabControlCabinets->setTabText(row, caption);
+    }
+    if (TileList.NE == id)
         TileListTitle->setText(caption);
 }
 
 void TCabinetPage::ShowTilesOfNE(int neId, TChangeOrigin origin)
 {
-    if (neId <= 0 || TileListTitleTag != neId)
+    if (neId <= 0 || TileList.NE != neId)
         return;
     // Filled again from the tree it was filled from.
-    const int tree = DeskViews(desk_).CabinetTileListTree;
+    const int tree = TileList.Tree;
     if (origin == TChangeOrigin::ThisCopy) {
-        ::FillTileGrid(desk_, neId, tree);
+        FillTileGrid(views_, neId, tree);
         return;
     }
     // Another copy's change leaves the user where they were.
-    const TKeepShownTileLists keep(desk_);
-    RefillTileList(desk_, neId, tree, 0);
+    const TKeepShownTileLists keep(views_);
+    RefillTileList(views_, neId, tree, 0);
 }
 
 void TCabinetPage::ShowRenamedTile(int tileId, const std::string& name)

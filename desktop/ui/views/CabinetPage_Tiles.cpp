@@ -24,9 +24,9 @@ using desktop::components::TKelvoTreeView;
 
 void TCabinetPage::InstallTrees(TDragService& drags)
 {
-    SetNETree(desk_, kCabTreeIndex, CabTree);
+    SetNETree(views_, kCabTreeIndex, CabTree);
     for (int i = 0; i < 12; ++i)
-        SetNETree(desk_, kFirstConfigTree + i, CabConfigTree[static_cast<size_t>(i)]);
+        SetNETree(views_, kFirstConfigTree + i, CabConfigTree[static_cast<size_t>(i)]);
     for (TKelvoTreeView* tree : CabConfigTree)
         tree->SetImages(&desktop::pictures::ImagesButtons());
     CabTree->SetImages(&desktop::pictures::ImagesButtons());
@@ -38,21 +38,12 @@ void TCabinetPage::InstallTrees(TDragService& drags)
         if (drag.Object && drag.Object->SourceKind == TDragSourceKind::NETreeNode)
             PanelSizingEdge = PanelEdge::None;
     });
-    DeskViews(desk_).CabinetsHostOfWindow = this;
 }
 
 void TCabinetPage::AttachTileCommands(TTileCommands& commands)
 {
     commands.AttachTileGrid(CabGridTiles);
     commands.AttachTileGrid(CabGridTiles555);
-}
-
-desktop::components::TStringGrid* TCabinetPage::TileListGrid() { return CabGridTiles; }
-
-void TCabinetPage::ShowTileListNE(int, const std::string& caption, const std::string&, int neId)
-{
-    TileListTitleTag = neId;
-    TileListTitle->setText(QString::fromStdString(caption));
 }
 
 void TCabinetPage::FillTileGridOfLastPanel()
@@ -62,14 +53,14 @@ void TCabinetPage::FillTileGridOfLastPanel()
     const int row = panels.RowCount() - 2;
     if (row < 0 || panels.Cells(3, row) != "1")
         return;
-    ::FillTileGrid(desk_, std::atoi(panels.Cells(2, row).c_str()), std::atoi(panels.Cells(1, row).c_str()));
+    FillTileGrid(views_, std::atoi(panels.Cells(2, row).c_str()), std::atoi(panels.Cells(1, row).c_str()));
 }
 
 void TCabinetPage::UpOneLevelClick()
 {
     // The tree clicked last is refilled from its root's parent, the former root selected.
-    const int index = ButtonUpOneLevelTag;
-    TKelvoTreeView* tree = NETree(desk_, index);
+    const int index = views_.UpOneLevelTree;
+    TKelvoTreeView* tree = NETree(views_, index);
     if (!tree)
         return;
     const int root = tree->NE_Id();
@@ -77,7 +68,7 @@ void TCabinetPage::UpOneLevelClick()
         return;
     auto& ne = desk_.Data().NESearch;
     const int top = ne.FieldByName("level").AsInteger() > 0 ? ne.FieldByName("Parent_Id").AsInteger() : root;
-    FillNETree(desk_, 0, index, top, root, false);
+    FillNETree(views_, 0, index, top, root, false);
 }
 
 }  // namespace views

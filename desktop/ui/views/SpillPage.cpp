@@ -48,8 +48,8 @@ TStringGrid* HiddenGrid(QWidget* parent, const QString& name)
 
 }  // namespace
 
-TSpillPage::TSpillPage(TDesktop& desk, TMediaPreviewQueue& previews, QWidget* parent)
-    : QWidget(parent), desk_(desk), previews_(previews)
+TSpillPage::TSpillPage(TDesktop& desk, TDeskViews& views, TMediaPreviewQueue& previews, QWidget* parent)
+    : QWidget(parent), desk_(desk), views_(views), previews_(previews)
 {
     setObjectName("SpillConfigurations");
     auto* row = new QHBoxLayout(this);
@@ -148,14 +148,18 @@ TSpillPage::TSpillPage(TDesktop& desk, TMediaPreviewQueue& previews, QWidget* pa
     CurrentSpillLine = 1;
     CurrentSpillGrid = Lines[0].ThumbGrid;
     FillDragSideHooks();
-    DeskViews(desk_).SpillTileList = this;
+    TileList.Attach(SpillGridTiles, SpillNEName, this);
+    TileList.Shown = [this](int treeIndex, const std::string& name, int neId) {
+        ShowTileListNE(treeIndex, name, neId);
+    };
+    views_.SpillTileList = &TileList;
     FollowStore();
 }
 
 TSpillPage::~TSpillPage()
 {
-    if (DeskViews(desk_).SpillTileList == this)
-        DeskViews(desk_).SpillTileList = nullptr;
+    if (views_.SpillTileList == &TileList)
+        views_.SpillTileList = nullptr;
 }
 
 TSpillLineWidgets TSpillPage::BuildLine(int n)
@@ -326,7 +330,7 @@ void TSpillPage::Activate(ViewId)
     if (TileListDropTarget)
         TileListDropTarget->SetControl(SpillGridTiles);
     // The first showing with no spill NE named shows the lines of the last run.
-    if (SpillNENameTag == 0)
+    if (TileList.NE == 0)
         FillFirstTime();
 }
 

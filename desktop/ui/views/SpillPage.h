@@ -46,6 +46,7 @@ class QStackedWidget;
 class QTimer;
 class QToolButton;
 class TDesktop;
+class TDeskViews;
 class TDragService;
 class TMediaPreviewQueue;
 class TTileViewers;
@@ -82,13 +83,15 @@ struct TSpillLineWidgets {
 
 // The spill state the end-drag dispatcher reads (TSpillDragSide: the drop
 // target, the dragged row, the open stack) is this view's own; its hooks call
-// this view's procedures. The tile grids fill its tile list (TTileListHost).
-class TSpillPage : public QWidget, public TView, public TSpillDragSide, public TTileListHost {
+// this view's procedures. The tile grids fill its tile list (TileList).
+class TSpillPage : public QWidget, public TView, public TSpillDragSide {
     Q_OBJECT
 public:
     // `previews`: the media previews of the running copy (the video-frame
     // chooser's frames, the thumbnails of video tiles).
-    TSpillPage(TDesktop& desk, TMediaPreviewQueue& previews, QWidget* parent = nullptr);
+    // `views`: what the window's views share about NE trees and tile lists;
+    // it outlives the view.
+    TSpillPage(TDesktop& desk, TDeskViews& views, TMediaPreviewQueue& previews, QWidget* parent = nullptr);
     ~TSpillPage() override;
 
     // --- TView ---
@@ -151,16 +154,18 @@ public:
     // The line NEs to save at the close: the lines shown, or the start NEs
     // while the view was never shown (so an unopened view keeps the last run's lines).
     std::array<int, 5> SpillLineNEsToSave() const;
-    // The NE of the tile list (SpillNEName's Tag): -1 after "Clear this Line", 0 before the first showing.
-    int SpillNENameTag = 0;
+    // The tile list SpillGridTiles under SpillNEName. Its NE (SpillNEName's
+    // Tag) is -1 after "Clear this Line", 0 before the first showing; it
+    // counts as filled from line 1 before its first fill. When it is filled
+    // the tile list's page shows, and the title of line `treeIndex` (1 to 5)
+    // shows the whole name, also as its hint, and keeps the NE.
+    TTileList TileList{1};
 
-    // --- TTileListHost: SpillGridTiles under SpillNEName ---
-    desktop::components::TStringGrid* TileListGrid() override { return SpillGridTiles; }
-    // The tile list's page shows; SpillNEName shows the caption and keeps the
-    // NE; the title of line `treeIndex` (1 to 5) shows the whole name, also as
-    // its hint, and keeps the NE.
-    void ShowTileListNE(int treeIndex, const std::string& caption, const std::string& name, int neId) override;
-    int TileListNE() const override { return SpillNENameTag; }
+signals:
+    // The frame is asked to show a view.
+    void SwitchViewRequested(ViewId view);
+
+public:
     // The tile commands take SpillGridTiles as a tile grid; their spill popup
     // becomes the thumbnail grids' popup, and tiles open in their views.
     void AttachTileCommands(TTileCommands& commands);
@@ -280,11 +285,14 @@ private:
     void ShowRows(desktop::components::TStringGrid& list, const platform::vcl::RowGrid& rows);
     void FillFirstTime();
     void HideTileList();
+    // What the tile list shows besides SpillNEName (TileList.Shown).
+    void ShowTileListNE(int treeIndex, const std::string& name, int neId);
     // The thumbnail of a tile, read once per file version.
     QImage Thumbnail(int tileId) const;
     int LineOfBorder(QObject* watched) const;
 
     TDesktop& desk_;
+    TDeskViews& views_;
     TMediaPreviewQueue& previews_;
     TDragService* drags_ = nullptr;
     std::array<int, 5> startNEs_{};

@@ -24,7 +24,15 @@ constexpr int kTitleLength = 20;
 
 void TSpillPage::FollowStore()
 {
-    new TNETreesFollower(desk_, {1, 2, 3, 4, 5}, this);
+    new TNETreesFollower(views_, {1, 2, 3, 4, 5}, this);
+    // A line's tree about to be filled: the line's title keeps no NE meanwhile.
+    connect(&views_, &TDeskViews::TreeFilling, this, [this](int treeIndex) {
+        if (treeIndex >= kFirstSpillTree && treeIndex <= kLastSpillTree) {
+            TSpillLineWidgets& line = Lines[static_cast<size_t>(treeIndex - kFirstSpillTree)];
+            line.NE = -1;
+            line.Title->setProperty("Tag", -1);
+        }
+    });
 
     TStoreEvents& events = desk_.Events();
     connect(&events, &TStoreEvents::NERenamed, this, &TSpillPage::ShowRenamedNE);
@@ -34,8 +42,8 @@ void TSpillPage::FollowStore()
     connect(&events, &TStoreEvents::TilesOfNEChanged, this, &TSpillPage::ShowTilesOfNE);
     connect(&events, &TStoreEvents::TileRenamed, this, &TSpillPage::ShowRenamedTile);
     connect(&events, &TStoreEvents::ShownIdsWanted, this, [this](TShownIds& shown) {
-        if (SpillNENameTag > 0)
-            shown.NEs.push_back(SpillNENameTag);
+        if (TileList.NE > 0)
+            shown.NEs.push_back(TileList.NE);
         for (const TSpillLineWidgets& line : Lines)
             if (line.NE > 0)
                 shown.NEs.push_back(line.NE);
@@ -47,8 +55,8 @@ void TSpillPage::ShowRenamedNE(int id, const std::string& name, TChangeOrigin or
     // The lines' titles show the whole name.
     SetNETitles(id, name);
     // Another copy's rename shows the first characters in the tile list's title.
-    if (origin == TChangeOrigin::OtherCopy && SpillNENameTag == id)
-        ShowTileListNE(0, QString::fromStdString(name).left(kTitleLength).toStdString(), name, id);
+    if (origin == TChangeOrigin::OtherCopy && TileList.NE == id)
+        TileList.Show(0, QString::fromStdString(name).left(kTitleLength).toStdString(), name, id);
 }
 
 void TSpillPage::ShowRemovedNEs(const std::vector<int>& ids)
@@ -70,13 +78,13 @@ void TSpillPage::ShowTilesOfNE(int neId, TChangeOrigin origin)
                 continue;
             FillSpillLine(neId, line, false);
             if (IsCurrentSpillLine(line))
-                FillTileGrid(desk_, neId, line);
+                FillTileGrid(views_, neId, line);
         }
         return;
     }
     // Another copy's change leaves the user where they were: the current line
     // is filled last, so that it stays the current one.
-    const TKeepShownTileLists keep(desk_);
+    const TKeepShownTileLists keep(views_);
     const int current = CurrentSpillLine;
     for (int line = 1; line <= 5; ++line)
         if (line != current && SpillLineNE(line) == neId)
@@ -86,8 +94,8 @@ void TSpillPage::ShowTilesOfNE(int neId, TChangeOrigin origin)
     else if (current >= 1 && current <= 5 && CurrentSpillLine != current)
         SetCurrentSpillGrid(current);
     // The tile list, while it still shows the NE (emptying its line may have closed it).
-    if (SpillNENameTag == neId)
-        RefillTileList(desk_, neId, DeskViews(desk_).SpillTileListTree, 1);
+    if (TileList.NE == neId)
+        RefillTileList(views_, neId, TileList.Tree, 1);
 }
 
 void TSpillPage::ShowRenamedTile(int tileId, const std::string& name, TChangeOrigin origin)
@@ -114,9 +122,9 @@ void TSpillPage::ShowRenamedTile(int tileId, const std::string& name, TChangeOri
 
 void TSpillPage::RefillCurrentLine()
 {
-    const int line = CurrentNETreeIndex(desk_);
-    if (line >= 1 && line <= 5 && SpillNENameTag > 0)
-        FillSpillLine(SpillNENameTag, line, false);
+    const int line = CurrentNETreeIndex(views_);
+    if (line >= 1 && line <= 5 && TileList.NE > 0)
+        FillSpillLine(TileList.NE, line, false);
 }
 
 }  // namespace views

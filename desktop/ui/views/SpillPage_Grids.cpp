@@ -362,7 +362,7 @@ void TSpillPage::SpillGridTilesDragDrop(int line, const TDrag& drag, QPoint at)
         auto* nes = qobject_cast<TStringGrid*>(drag.Object->Control.data());
         const int ne = nes ? nes->Cells(0, nes->Row()).toInt() : 0;
         if (ne > 0 && line <= 5) {
-            ::FillTileGrid(desk_, ne, kind);
+            FillTileGrid(views_, ne, kind);
             FillSpillLine(ne, line, false);
         }
         return;
@@ -392,7 +392,7 @@ void TSpillPage::SpillGridTilesDragDrop(int line, const TDrag& drag, QPoint at)
         return;
     auto* source = qobject_cast<TStringGrid*>(drag.Source.data());
     const int tileId = source->Cells(0, source->Row()).toInt();
-    const int ne = line == 6 ? SpillNENameTag : Lines[line - 1].NE;
+    const int ne = line == 6 ? TileList.NE : Lines[line - 1].NE;
     auto& tiles = desk_.Data().TileSearch;
     if (tileId == 0 || ne <= 0 || !tiles.Locate("ID", tileId))
         return;

@@ -112,11 +112,10 @@ void TSpillPage::SpillButton1Click()
     if (ne <= 0)
         return;
     TSpillLineWidgets& l = Lines[line - 1];
-    if (TCabinetsHost* host = DeskViews(desk_).CabinetsHostOfWindow)
-        host->SetButtonUpOneLevelTag(line);
+    views_.UpOneLevelTree = line;
     const auto row = LocateNERow(desk_, ne);
     const int root = row && row->level != 0 ? row->Parent_Id : ne;
-    FillNETree(desk_, 0, line, root, ne, true);
+    FillNETree(views_, 0, line, root, ne, true);
     // The local tree window holds the five spill trees; only this line's shows.
     if (ShowLocalTree)
         ShowLocalTree(l.Title->text(), l.Tree);

@@ -34,7 +34,6 @@ namespace {
 
 constexpr int kTilesPage = 0;
 constexpr int kStacksPage = 1;
-constexpr int kSpillPageIndex = 8;
 
 constexpr platform::vcl::TColor kCurrentTreeColor = RgbToColor(239, 244, 235);
 constexpr platform::vcl::TColor kCurrentPanelColor = RgbToColor(242, 242, 242);
@@ -105,7 +104,7 @@ void TSpillPage::SetCurrentSpillGrid(int line)
         return;
     CurrentSpillLine = line;
     CurrentSpillGrid = Lines[line - 1].ThumbGrid;
-    DeskViews(desk_).CurrentTileGrid = SpillGridTiles;
+    views_.CurrentTileGrid = SpillGridTiles;
     ColourLines(line);
     AttachSpillButtons(line);
 }
@@ -174,7 +173,7 @@ void TSpillPage::SetNETitles(int neId, const std::string& name)
         line.Title->setText(caption);
         line.Title->setToolTip(caption);
     }
-    if (SpillNENameTag == neId)
+    if (TileList.NE == neId)
         SpillNEName->setText(caption);
 }
 
@@ -191,8 +190,8 @@ void TSpillPage::SelectSpillLine(int line)
         Lines[n - 1].ThumbGrid->SetRow(0);
     }
     const int ne = Lines[line - 1].NE;
-    if (ne != SpillNENameTag)
-        ::FillTileGrid(desk_, ne, line);
+    if (ne != TileList.NE)
+        FillTileGrid(views_, ne, line);
 }
 
 void TSpillPage::OpenTileStack(int line, int row)
@@ -211,7 +210,7 @@ void TSpillPage::OpenTileStack(int line, int row)
     }
     _SpillNotebook->setCurrentIndex(kStacksPage);
     StackOrder = std::atoi(key.c_str());
-    StackNE = SpillNENameTag;
+    StackNE = TileList.NE;
     StackLine = line;
     ShowRows(*SpillGridFileList6, OpenStackRows(desk_, stackList, first, last));
     LayoutSpillGrids(6, 6);
@@ -232,7 +231,7 @@ void TSpillPage::HideTileList()
 {
     _SpillNotebook->hide();
     SpillNEName->setText(QString());
-    SpillNENameTag = -1;
+    TileList.NE = -1;
 }
 
 void TSpillPage::SetSpillLineStartNEs(const std::array<int, 5>& nes) { startNEs_ = nes; }
@@ -260,9 +259,9 @@ void TSpillPage::FillFirstTime()
             lowest = line;
         }
     }
-    desk_.TileGridsReady = true;
+    views_.TileGridsReady = true;
     if (lowest)
-        ::FillTileGrid(desk_, Lines[lowest - 1].NE, lowest);
+        FillTileGrid(views_, Lines[lowest - 1].NE, lowest);
     ArrangeSpillLines();
 }
 
@@ -276,10 +275,9 @@ void TSpillPage::OpenSpillTile(int tileId)
     desk_.SettingVars.CurrentSpillConfig = tileId;
     // A configuration chosen while another view shows opens the spill view
     // first and is then loaded there, as the user asked for it.
-    TCabinetsHost* host = DeskViews(desk_).CabinetsHostOfWindow;
-    if (host && host->NotebookPage() != kSpillPageIndex)
-        host->SwitchView(static_cast<int>(ViewId::Spill));
-    desk_.TileGridsReady = false;
+    if (!TileList.OnScreen())
+        emit SwitchViewRequested(ViewId::Spill);
+    views_.TileGridsReady = false;
     firstFilled_ = true;
     for (int line = 5; line >= 1; --line)
         ClearSpillLine(line);
@@ -288,9 +286,9 @@ void TSpillPage::OpenSpillTile(int tileId)
         FillSpillLine(ne, line, true);
         lowest = lowest == 0 ? line : std::min(lowest, line);
     }
-    desk_.TileGridsReady = true;
+    views_.TileGridsReady = true;
     if (lowest)
-        ::FillTileGrid(desk_, Lines[lowest - 1].NE, lowest);
+        FillTileGrid(views_, Lines[lowest - 1].NE, lowest);
     ArrangeSpillLines();
 }
 

@@ -17,7 +17,7 @@ void TSpillPage::InstallTrees(TDragService& drags)
 {
     for (int line = 1; line <= 5; ++line) {
         desktop::components::TKelvoTreeView* tree = Lines[static_cast<size_t>(line - 1)].Tree;
-        SetNETree(desk_, kFirstSpillTree + line - 1, tree);
+        SetNETree(views_, kFirstSpillTree + line - 1, tree);
         tree->SetImages(&desktop::pictures::ImagesButtons());
         AddNETreeDragSource(drags, tree);
     }
@@ -31,10 +31,8 @@ void TSpillPage::AttachTileCommands(TTileCommands& commands)
     commands.TileRowDeleted = [this] { RefillCurrentLine(); };
 }
 
-void TSpillPage::ShowTileListNE(int treeIndex, const std::string& caption, const std::string& name, int neId)
+void TSpillPage::ShowTileListNE(int treeIndex, const std::string& name, int neId)
 {
-    SpillNENameTag = neId;
-    SpillNEName->setText(QString::fromStdString(caption));
     _SpillNotebook->show();
     if (treeIndex < 1 || treeIndex > 5)
         return;

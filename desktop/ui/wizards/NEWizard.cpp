@@ -33,8 +33,8 @@ constexpr int kConvertPage = 2;
 
 }  // namespace
 
-TNEWizard::TNEWizard(TDesktop& desk, QWidget* parent)
-    : TWizardForm(desk, "Creating Knowledge Elements",
+TNEWizard::TNEWizard(TDesktop& desk, TDeskViews& views, QWidget* parent)
+    : TWizardForm(desk, views, "Creating Knowledge Elements",
                   {{"Choose a Category (Cabinet)"},
                    {"Select a Location (Knowledge Element)"},
                    {"Convert Folder to Knowledge Element"},
@@ -86,8 +86,8 @@ void TNEWizard::SetSourceItem(int place, const TDeskItem* item)
 
 void TNEWizard::ConvertFolderClick(int place, const TDeskItem& item)
 {
-    if (!desk_.CabinetsLoaded)
-        LoadCabinetList(desk_, false);
+    if (!desk_.CabinetsLoaded && Host.LoadCabinetList)
+        Host.LoadCabinetList();
     SetSourceItem(place, &item);
     Execute();
 }
@@ -181,7 +181,7 @@ bool TNEWizard::CreateFolderNE()
                                TNENode{request.Name, made.NEId, parentId});
         parentNode->Expand(false);
     }
-    RefreshTreesShowingNE(desk_, parentId, treeIndex_);
+    RefreshTreesShowingNE(views_, parentId, treeIndex_);
 
     Memo1->clear();
     Memo1->appendPlainText(QString::fromStdString("Created Knowledge Element: " + request.Name));

@@ -18,7 +18,7 @@ namespace wizards {
 class TNEWizard : public TWizardForm {
     Q_OBJECT
 public:
-    explicit TNEWizard(TDesktop& desk, QWidget* parent = nullptr);
+    TNEWizard(TDesktop& desk, TDeskViews& views, QWidget* parent = nullptr);
 
     // The desk item whose popup opened the wizard: place 1 the desktop, 2 the
     // bench (its caption names the NE, its location is the folder); 0 none.

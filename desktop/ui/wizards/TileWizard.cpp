@@ -13,8 +13,8 @@
 
 namespace wizards {
 
-TTileWizard::TTileWizard(TDesktop& desk, QWidget* parent)
-    : TWizardForm(desk, "Creating Tiles",
+TTileWizard::TTileWizard(TDesktop& desk, TDeskViews& views, QWidget* parent)
+    : TWizardForm(desk, views, "Creating Tiles",
                   {{"Choose a Category (Cabinet)"},
                    {"Select a Location (Knowledge Element)"},
                    {"Create Tiles from Files"},
@@ -28,8 +28,8 @@ TTileWizard::TTileWizard(TDesktop& desk, QWidget* parent)
 
 void TTileWizard::ConvertFileClick(const std::string& file)
 {
-    if (!desk_.CabinetsLoaded)
-        LoadCabinetList(desk_, false);
+    if (!desk_.CabinetsLoaded && Host.LoadCabinetList)
+        Host.LoadCabinetList();
     PendingFiles.assign(1, file);
     Execute();
 }

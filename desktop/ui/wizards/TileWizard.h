@@ -14,7 +14,7 @@ namespace wizards {
 class TTileWizard : public TWizardForm {
     Q_OBJECT
 public:
-    explicit TTileWizard(TDesktop& desk, QWidget* parent = nullptr);
+    TTileWizard(TDesktop& desk, TDeskViews& views, QWidget* parent = nullptr);
 
     // The paths (or web addresses) of the files to make tiles of; the item
     // popup fills it before it shows the wizard.

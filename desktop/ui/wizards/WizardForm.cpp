@@ -68,9 +68,9 @@ bool SortsBefore(const QString& a, const QString& b) { return a.compare(b, Qt::C
 
 }  // namespace
 
-TWizardForm::TWizardForm(TDesktop& desk, const QString& caption, const std::vector<TWizardStep>& steps, int treeIndex,
-                         const char* treeName, QWidget* parent)
-    : QDialog(parent, Qt::Tool), desk_(desk), treeIndex_(treeIndex)
+TWizardForm::TWizardForm(TDesktop& desk, TDeskViews& views, const QString& caption,
+                         const std::vector<TWizardStep>& steps, int treeIndex, const char* treeName, QWidget* parent)
+    : QDialog(parent, Qt::Tool), desk_(desk), views_(views), treeIndex_(treeIndex)
 {
     setWindowTitle(caption);
     setSizeGripEnabled(true);
@@ -331,7 +331,7 @@ void TWizardForm::ButtonNextClick()
         const int cabinet = ChosenCabinet();
         if (cabinet == 0)
             return;
-        FillNETree(desk_, desk_.SettingVars.Cabinet_Last, treeIndex_, cabinet, cabinet, true);
+        FillNETree(views_, desk_.SettingVars.Cabinet_Last, treeIndex_, cabinet, cabinet, true);
     } else if (!NextFrom(page)) {
         return;
     }

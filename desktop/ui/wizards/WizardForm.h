@@ -26,6 +26,7 @@ class QStatusBar;
 class QTreeWidget;
 class QTreeWidgetItem;
 class TDesktop;
+class TDeskViews;
 
 namespace desktop::components {
 class TKelvoTreeView;
@@ -53,6 +54,8 @@ struct TWizardHost {
     std::function<void(desktop::components::TKelvoTreeView* tree, const QPoint& global)> PopupNETree;
     // Shows a view of the main window (its number).
     std::function<void(int view)> SwitchView;
+    // Reads the cabinet list into the cabinet view (its tabs and tree 0).
+    std::function<void()> LoadCabinetList;
 };
 
 class TWizardForm : public QDialog {
@@ -111,8 +114,8 @@ public:
 protected:
     // Builds the window, its step list and the first two pages; the wizard's
     // tree is entry `treeIndex` of the NE tree table, named `treeName`.
-    TWizardForm(TDesktop& desk, const QString& caption, const std::vector<TWizardStep>& steps, int treeIndex,
-                const char* treeName, QWidget* parent);
+    TWizardForm(TDesktop& desk, TDeskViews& views, const QString& caption, const std::vector<TWizardStep>& steps,
+                int treeIndex, const char* treeName, QWidget* parent);
 
     // Adds a page of the wizard's own; AddCreatePage adds the last one.
     QWidget* AddPage(const char* caption);
@@ -134,6 +137,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     TDesktop& desk_;
+    TDeskViews& views_;
     const int treeIndex_;
 
 private:

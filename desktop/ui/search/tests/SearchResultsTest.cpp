@@ -215,7 +215,7 @@ TEST_F(SearchResultsTest, AnNERowHeldAndDraggedOntoATreeShowsThatNE)
     Find("SearchNEs1")->trigger();
     Search(Window().EditNE, "drafts");
     ASSERT_EQ(NEs().Cells(0, 1).toInt(), drafts);
-    EXPECT_EQ(DeskViews(Desk()).SearchNEId(), drafts);
+    EXPECT_EQ(Trees().SearchNEId(), drafts);
 
     // A press released at once starts no drag.
     bool dragged = false;
@@ -251,7 +251,7 @@ TEST_F(SearchResultsTest, ATileRowDraggedOntoATreeMovesThereAndSaysWhereItLies)
     Form().SwitchView(ViewId::Cabinets);
     const int tile = AddTile(letters, "memo.doc", 45000);
     TKelvoTreeView* panel = Cabinets().CabConfigTree[1];
-    FillNETree(Desk(), Cabinets().TabControlCabinets->currentIndex(), kFirstConfigTree + 1, drafts, drafts,
+    FillNETree(Trees(), Cabinets().TabControlCabinets->currentIndex(), kFirstConfigTree + 1, drafts, drafts,
                true);
     panel->SetSelected(FindNENode(panel, drafts));
     Find("SearchTiles1")->trigger();
@@ -286,7 +286,7 @@ TEST_F(SearchResultsTest, AnNERowDroppedOnTheBenchOrThePageBecomesAnNEItemThere)
     Desk().Pauses.wait = [&](int milliseconds) { pauses.push_back(milliseconds); };
     Find("SearchNEs1")->trigger();
     Search(Window().EditNE, "Drafts");
-    ASSERT_EQ(DeskViews(Desk()).SearchNEId(), drafts);
+    ASSERT_EQ(Trees().SearchNEId(), drafts);
     const auto countNEItems = [&](const TDeskItemModel& items) {
         int count = 0;
         for (int row = 1; row <= items.Count(); ++row)
@@ -386,7 +386,7 @@ TEST_F(SearchResultsTest, AWindowDestroyedWhileASearchRunsStopsItAndWaitsForIt)
 {
     AddTile(letters, "plan.doc", 45000);
     TDragService drags;
-    auto* window = new TSearchResults(Desk(), drags, nullptr);
+    auto* window = new TSearchResults(Desk(), Trees(), drags, nullptr);
     std::atomic<bool> entered{false};
     std::atomic<bool> sawStop{false};
     window->NEsRunner().BeforeScan = [&](std::stop_token stop) {

@@ -3,8 +3,15 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <QLabel>
+#include <QToolButton>
+
+#include <utility>
+
 #include "desktop/store/ActivityLog.h"
 #include "desktop/store/Desktop.h"
+#include "desktop/store/TilePauses.h"
+#include "desktop/ui/trees/Cabinets.h"
 #include "desktop/ui/trees/NETrees.h"
 #include "desktop/ui/trees/tests/TreesFixture.h"
 #include "platform/db/DatabaseError.h"
@@ -32,23 +39,23 @@ TEST(Cabinets, AStoreWithoutMyKnowledgeElementsGetsItWithItsBench)
     TreesFixture f;
     // The bench holds a tile item and a file item; the tile is announced as it moves.
     const int plan = f.store.AddTile(0, "Plan.doc");
-    f.host.AddItem(f.host.benchItems, dkTile, std::to_string(plan), "Plan");
-    f.host.AddItem(f.host.benchItems, dkFile, "/home/u/a.txt", "a.txt");
+    TreesFixture::AddItem(f.benchItems, dkTile, std::to_string(plan), "Plan");
+    TreesFixture::AddItem(f.benchItems, dkFile, "/home/u/a.txt", "a.txt");
 
-    LoadCabinetList(f.Desk(), false);
+    f.Cabinets().LoadCabinetList(false);
     EXPECT_EQ(f.dialogs.texts(), std::vector<std::string>{"Adding Tile\rPlan\rto\rMy Bench"});
     ASSERT_EQ(f.Desk().CabinetIds.size(), 1u);
     const int cabinet = std::stoi(f.Desk().CabinetIds[0]);
     EXPECT_EQ(f.NERow(cabinet), "My Knowledge Elements|0|0|locked");
     EXPECT_EQ(f.NERow(f.Desk().MyBenchId), "My Bench|1|" + std::to_string(cabinet) + "|locked");
-    EXPECT_EQ(f.host.tabs, std::vector<std::string>{"My Knowledge Elements"});
+    EXPECT_EQ(f.Tabs(), std::vector<std::string>{"My Knowledge Elements"});
     EXPECT_EQ(f.Desk().CabinetNames, std::vector<std::string>{"My Knowledge Elements"});
-    EXPECT_EQ(Column(f.Desk().CabGrid, 0), (std::vector<std::string>{"My Knowledge Elements", ""}));
+    EXPECT_EQ(Column(f.Cabinets().CabGrid, 0), (std::vector<std::string>{"My Knowledge Elements", ""}));
     EXPECT_EQ(TreesFixture::Dump(f.Tree(0)), "My Knowledge Elements(My Bench)");
     EXPECT_TRUE(f.Desk().CabinetsLoaded);
     // The bench item now shows a copy of its tile in "My Bench".
-    const int copy = f.host.benchItems.Item(1).LocationId();
-    EXPECT_EQ(f.host.benchItems.Item(2).Location, "/home/u/a.txt");
+    const int copy = f.benchItems.Item(1).LocationId();
+    EXPECT_EQ(f.benchItems.Item(2).Location, "/home/u/a.txt");
     EXPECT_NE(copy, plan);
     ASSERT_TRUE(f.Data().TileSearch.Locate("ID", copy));
     EXPECT_EQ(f.Data().TileSearch.FieldByName("Parent_id").AsInteger(), f.Desk().MyBenchId);
@@ -56,7 +63,7 @@ TEST(Cabinets, AStoreWithoutMyKnowledgeElementsGetsItWithItsBench)
 
     // A second load with the tabs in place only shows the current cabinet again.
     f.dialogs.clear();
-    LoadCabinetList(f.Desk(), false);
+    f.Cabinets().LoadCabinetList(false);
     EXPECT_TRUE(f.dialogs.texts().empty());
     EXPECT_EQ(f.CountRows(f.Data().NESearch, "level", 0), 1);
 }
@@ -89,7 +96,7 @@ TEST(Cabinets, MyKnowledgeElementsAndItsBenchAreRepaired)
         if (c.benchPlace == 2)
             f.SetNEField(bench, "stop_time", 45000.25);
 
-        LoadCabinetList(f.Desk(), c.restoreOnly);
+        f.Cabinets().LoadCabinetList(c.restoreOnly);
         EXPECT_EQ(f.dialogs.texts(), c.messages);
         EXPECT_EQ(f.NERow(cabinet), "My Knowledge Elements|0|0|locked");
         const int benches = f.CountRows(f.Data().NESearch, "Parent_Id", cabinet);
@@ -100,7 +107,7 @@ TEST(Cabinets, MyKnowledgeElementsAndItsBenchAreRepaired)
             EXPECT_EQ(f.Desk().MyBenchId, c.benchPlace == 0 ? bench : 0);
         }
         EXPECT_EQ(benches, (c.benchPlace == 0 || c.benchPlace == 2 ? 1 : 0) + (c.benchMade ? 1 : 0));
-        EXPECT_EQ(f.host.tabs, (std::vector<std::string>{"My Knowledge Elements", "Other"}));
+        EXPECT_EQ(f.Tabs(), (std::vector<std::string>{"My Knowledge Elements", "Other"}));
     }
 }
 
@@ -116,37 +123,37 @@ TEST(Cabinets, TabsFollowThePositionsWithTheSelectionSortsTieOrder)
     f.AddNE("Below", 2, f.AddNE("Not a cabinet", 1, 0));
 
     f.Desk().SettingVars.Cabinet_Last = 2;
-    LoadCabinetList(f.Desk(), true);
+    f.Cabinets().LoadCabinetList(true);
     // E takes its ordinal (5); B and C keep their order.
-    EXPECT_EQ(f.host.tabs, (std::vector<std::string>{"D", "B", "C", "A", "E"}));
-    EXPECT_EQ(Column(f.Desk().CabGrid, 2), (std::vector<std::string>{"1", "2", "2", "3", "5", ""}));
-    EXPECT_EQ(f.Desk().CabinetNames, f.host.tabs);
-    EXPECT_EQ(f.host.tabIndex, 2);
+    EXPECT_EQ(f.Tabs(), (std::vector<std::string>{"D", "B", "C", "A", "E"}));
+    EXPECT_EQ(Column(f.Cabinets().CabGrid, 2), (std::vector<std::string>{"1", "2", "2", "3", "5", ""}));
+    EXPECT_EQ(f.Desk().CabinetNames, f.Tabs());
+    EXPECT_EQ(f.Cabinets().CabinetTabIndex(), 2);
     EXPECT_EQ(TreesFixture::Dump(f.Tree(0)), "C");
 
     // A current tab beyond the list falls back to the first.
-    f.host.ClearCabinetTabs();
+    f.Cabinets().ClearCabinetTabs();
     f.Desk().SettingVars.Cabinet_Last = 9;
-    LoadCabinetList(f.Desk(), true);
-    EXPECT_EQ(f.host.tabIndex, 0);
+    f.Cabinets().LoadCabinetList(true);
+    EXPECT_EQ(f.Cabinets().CabinetTabIndex(), 0);
     EXPECT_EQ(TreesFixture::Dump(f.Tree(0)), "D");
 }
 
 TEST(Cabinets, CreatingNEs)
 {
     TreesFixture f;
-    LoadCabinetList(f.Desk(), true);
+    f.Cabinets().LoadCabinetList(true);
     const int cabinet = CreateNE(f.Desk(), "Projects", 0, 0);
     EXPECT_EQ(f.NERow(cabinet), "Projects|0|0|open");
-    EXPECT_EQ(f.host.tabs, std::vector<std::string>{"Projects"});
-    EXPECT_EQ(Column(f.Desk().CabGrid, 2), (std::vector<std::string>{"1", ""}));
+    EXPECT_EQ(f.Tabs(), std::vector<std::string>{"Projects"});
+    EXPECT_EQ(Column(f.Cabinets().CabGrid, 2), (std::vector<std::string>{"1", ""}));
     EXPECT_EQ(f.Desk().CabinetIds, std::vector<std::string>{std::to_string(cabinet)});
 
     EXPECT_EQ(f.NERow(CreateNE(f.Desk(), "My Bench", 1, cabinet)), "My Bench|1|" + std::to_string(cabinet) + "|locked");
     const int plain = CreateNERecord(f.Desk(), "Imported", cabinet, 1, true);
     EXPECT_EQ(f.NERow(plain), "Imported|1|" + std::to_string(cabinet) + "|locked");
     EXPECT_EQ(f.Desk().ActivityLogLines.back().substr(11), "Creating NE: Imported");
-    EXPECT_EQ(f.host.tabs.size(), 1u);
+    EXPECT_EQ(f.Tabs().size(), 1u);
 }
 
 TEST(Cabinets, DeletingACabinetTakesItsNEsAndTilesAfterConfirmation)
@@ -158,26 +165,28 @@ TEST(Cabinets, DeletingACabinetTakesItsNEsAndTilesAfterConfirmation)
     const int child = f.AddNE("Child", 1, cabinet);
     const int grandchild = f.AddNE("Grandchild", 2, child);
     const int tile = f.store.AddTile(grandchild, "notes.txt");
-    LoadCabinetList(f.Desk(), true);
-    FillNETree(f.Desk(), 0, 6, child, child, true);
-    FillNETree(f.Desk(), 0, 7, cabinet, cabinet, true);
-    FillNETree(f.Desk(), 0, 1, grandchild, grandchild, true);
+    f.Cabinets().LoadCabinetList(true);
+    FillNETree(f.Views(), 0, 6, child, child, true);
+    FillNETree(f.Views(), 0, 7, cabinet, cabinet, true);
+    FillNETree(f.Views(), 0, 1, grandchild, grandchild, true);
 
-    DeleteCabinet(f.Desk(), locked);
+    DeleteCabinet(f.Views(), locked);
     EXPECT_EQ(f.dialogs.last(), "Sorry, this Knowledge Element is locked and cannot be deleted");
     f.dialogs.QueueAnswer(Answer::Cancel);
-    DeleteCabinet(f.Desk(), cabinet);
+    DeleteCabinet(f.Views(), cabinet);
     EXPECT_EQ(f.dialogs.last(), "Press OK to delete this cabinet\rOld");
     EXPECT_EQ(f.dialogs.messages().back().buttons, platform::vcl::Buttons::OkCancel);
     EXPECT_EQ(f.NERow(grandchild), "Grandchild|2|" + std::to_string(child) + "|open");
 
+    // The view's command deletes the cabinet of the current tab and reads the list again.
+    f.Cabinets().SetCabinetTabIndex(2);
     f.dialogs.QueueAnswer(Answer::Ok);
-    DeleteCabinet(f.Desk(), cabinet);
+    f.Cabinets().DeleteCabinet->click();
     for (int id : {cabinet, child, grandchild})
         EXPECT_EQ(f.NERow(id), "") << id;
     EXPECT_EQ(f.CountRows(f.Data().TileSearch, "ID", tile), 0);
     EXPECT_EQ(f.NERow(keep), "Keep|0|0|open");
-    EXPECT_EQ(f.host.tabs, (std::vector<std::string>{"Keep", "Locked"}));
+    EXPECT_EQ(f.Tabs(), (std::vector<std::string>{"Keep", "Locked"}));
     EXPECT_EQ(TreesFixture::Dump(f.Tree(6)), "");
     EXPECT_EQ(TreesFixture::Dump(f.Tree(7)), "");
     EXPECT_EQ(TreesFixture::Dump(f.Tree(1)), "");
@@ -191,12 +200,12 @@ TEST(Cabinets, ACabinetDeletionThatFailsChangesNothing)
     const int first = f.AddNE("First", 1, cabinet);
     const int second = f.AddNE("Second", 1, cabinet);
     const int tile = f.store.AddTile(first, "a.doc");
-    LoadCabinetList(f.Desk(), true);
+    f.Cabinets().LoadCabinetList(true);
     // The store refuses the second NE, after the cabinet and the first are gone.
     {
         const RefuseNEDeletion refuse(f.Data(), second, "disk I/O error");
         f.dialogs.QueueAnswer(Answer::Ok);
-        DeleteCabinet(f.Desk(), cabinet);
+        DeleteCabinet(f.Views(), cabinet);
     }
 
     EXPECT_EQ(f.dialogs.last(), "The cabinet Old could not be deleted; nothing was changed.\r"
@@ -204,7 +213,7 @@ TEST(Cabinets, ACabinetDeletionThatFailsChangesNothing)
     EXPECT_EQ(f.NERow(cabinet), "Old|0|0|open");
     EXPECT_EQ(f.NERow(first), "First|1|" + std::to_string(cabinet) + "|open");
     EXPECT_EQ(f.CountRows(f.Data().TileSearch, "ID", tile), 1);
-    EXPECT_EQ(f.host.tabs, std::vector<std::string>{"Old"});
+    EXPECT_EQ(f.Tabs(), std::vector<std::string>{"Old"});
     EXPECT_EQ(TreesFixture::Dump(f.Tree(0)), "Old(First,Second)");
 }
 
@@ -224,11 +233,11 @@ TEST(Cabinets, ASavedConfigurationFillsThePanelsOfItsBoxes)
     config.FieldByName("Box34").SetAsInteger(z);
     config.Post();
     const int id = config.FieldByName("ID").AsInteger();
-    FillNETree(f.Desk(), 0, 9, cabinet, cabinet, true);  // panel 4 shows something before
+    FillNETree(f.Views(), 0, 9, cabinet, cabinet, true);  // panel 4 shows something before
 
-    LoadCabinetConfiguration(f.Desk(), id, true);
+    f.Cabinets().LoadCabinetConfiguration(id, true);
     EXPECT_EQ(f.Desk().SettingVars.CurrentCabConfig, id);
-    EXPECT_EQ(f.host.views, std::vector<int>{9});
+    EXPECT_EQ(f.switchedTo, std::vector<ViewId>{ViewId::Cabinets});
     EXPECT_EQ(TreesFixture::Dump(f.Tree(6)), "X");
     EXPECT_EQ(TreesFixture::Dump(f.Tree(12)), "Y(Z)");
     EXPECT_EQ(TreesFixture::Dump(f.Tree(17)), "Z");
@@ -238,21 +247,24 @@ TEST(Cabinets, ASavedConfigurationFillsThePanelsOfItsBoxes)
     EXPECT_EQ(Column(f.Desk().CabinetGrid, 1), (std::vector<std::string>{"6", "12", "17", ""}));
     EXPECT_EQ(Column(f.Desk().CabinetGrid, 3), (std::vector<std::string>{"0", "0", "0", ""}));
     const std::array<bool, 12> loaded{true, false, false, false, false, false, false, true, false, false, false, true};
-    EXPECT_EQ(f.Desk().PanelLoaded, loaded);
-    EXPECT_EQ(f.host.tileGridFills, (std::vector<std::pair<int, int>>{{x, 6}}));
-    EXPECT_TRUE(f.host.tileGridsReady);
+    EXPECT_EQ(f.Cabinets().PanelLoaded, loaded);
+    EXPECT_EQ(f.tileListFills, std::vector<int>{x});
+    EXPECT_EQ(f.CabinetTileList(), std::make_pair(x, 6));
+    EXPECT_EQ(f.Cabinets().TileListTitle->text(), "X");
+    EXPECT_TRUE(f.Views().TileGridsReady);
 
     // A fill that fails part way still leaves the tile grids to be filled again.
-    f.host.onProcessMessages = [] { throw platform::db::EDatabaseError("database is locked"); };
-    EXPECT_THROW(LoadCabinetConfiguration(f.Desk(), id, false), platform::db::EDatabaseError);
-    f.host.onProcessMessages = nullptr;
-    EXPECT_TRUE(f.host.tileGridsReady);
+    const TTilePauses pauses = f.Desk().Pauses;
+    f.Desk().Pauses.processMessages = [] { throw platform::db::EDatabaseError("database is locked"); };
+    EXPECT_THROW(f.Cabinets().LoadCabinetConfiguration(id, false), platform::db::EDatabaseError);
+    f.Desk().Pauses = pauses;
+    EXPECT_TRUE(f.Views().TileGridsReady);
 
     // On the cabinet page there is no view to switch; id 0 does nothing.
-    f.host.notebookPage = 2;
-    LoadCabinetConfiguration(f.Desk(), id, true);
-    LoadCabinetConfiguration(f.Desk(), 0, true);
-    EXPECT_EQ(f.host.views.size(), 1u);
+    f.ShowCabinetView(true);
+    f.Cabinets().LoadCabinetConfiguration(id, true);
+    f.Cabinets().LoadCabinetConfiguration(0, true);
+    EXPECT_EQ(f.switchedTo.size(), 1u);
     EXPECT_EQ(f.Desk().SettingVars.CurrentCabConfig, id);
 }
 
@@ -261,7 +273,7 @@ TEST(Cabinets, ChangesOfAnotherCopyReachTheTabs)
     TreesFixture f;
     const int first = f.AddNE("First", 0, 0);
     const int second = f.AddNE("Second", 0, 0);
-    LoadCabinetList(f.Desk(), true);
+    f.Cabinets().LoadCabinetList(true);
 
     // Another running copy works on the same tables through its own connection.
     platform::db::TSession other;
@@ -276,22 +288,22 @@ TEST(Cabinets, ChangesOfAnotherCopyReachTheTabs)
     nes.FieldByName("ne_long_name").SetAsString("First renamed");
     nes.Post();
 
-    ApplyRemoteCabinetChanges(f.Desk());
-    EXPECT_EQ(f.host.tabs, (std::vector<std::string>{"First renamed", "Second"}));
-    EXPECT_EQ(f.Desk().CabGrid.Cells(0, 0), "First renamed");
+    f.Cabinets().ApplyRemoteCabinetChanges();
+    EXPECT_EQ(f.Tabs(), (std::vector<std::string>{"First renamed", "Second"}));
+    EXPECT_EQ(f.Cabinets().CabGrid.Cells(0, 0), "First renamed");
 
     ASSERT_TRUE(nes.Locate("ID", second));
     nes.Delete();
-    ApplyRemoteCabinetChanges(f.Desk());
-    EXPECT_EQ(f.host.tabs, std::vector<std::string>{"First renamed"});
+    f.Cabinets().ApplyRemoteCabinetChanges();
+    EXPECT_EQ(f.Tabs(), std::vector<std::string>{"First renamed"});
     EXPECT_EQ(f.Desk().CabinetIds, std::vector<std::string>{std::to_string(first)});
     EXPECT_TRUE(f.Desk().CabinetsLoaded);
 
     // Nothing happens before the list is loaded.
     f.Desk().CabinetsLoaded = false;
-    f.host.ClearCabinetTabs();
-    ApplyRemoteCabinetChanges(f.Desk());
-    EXPECT_TRUE(f.host.tabs.empty());
+    f.Cabinets().ClearCabinetTabs();
+    f.Cabinets().ApplyRemoteCabinetChanges();
+    EXPECT_TRUE(f.Tabs().empty());
 }
 
 TEST(Cabinets, ACabinetOverAVeryDeepChainIsDeletedWhole)
@@ -313,14 +325,16 @@ TEST(Cabinets, ACabinetOverAVeryDeepChainIsDeletedWhole)
         + std::to_string(cabinet) + " ELSE " + std::to_string(first) + " + n - 1 END, 0 FROM chain";
     ASSERT_EQ(sqlite3_exec(db, insert.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
     const int deepTile = f.store.AddTile(first + kDepth - 1, "deepest.txt");
-    LoadCabinetList(f.Desk(), true);
+    f.Cabinets().LoadCabinetList(true);
 
+    // The cabinet of the current tab, deleted by the view's command.
+    f.Cabinets().SetCabinetTabIndex(1);
     f.dialogs.QueueAnswer(Answer::Ok);
-    DeleteCabinet(f.Desk(), cabinet);
+    f.Cabinets().DeleteCabinet->click();
     EXPECT_EQ(f.NERow(cabinet), "");
     EXPECT_EQ(f.NERow(first + kDepth / 2), "");
     EXPECT_EQ(f.NERow(first + kDepth - 1), "");
     EXPECT_EQ(f.CountRows(f.Data().TileSearch, "ID", deepTile), 0);
     EXPECT_EQ(f.NERow(keep), "Keep|0|0|open");
-    EXPECT_EQ(f.host.tabs, std::vector<std::string>{"Keep"});
+    EXPECT_EQ(f.Tabs(), std::vector<std::string>{"Keep"});
 }

@@ -1,7 +1,7 @@
 // The NE commands on the selected node of a tree: new, rename and delete.
 #include <gtest/gtest.h>
 
-#include <functional>
+#include <utility>
 
 #include "desktop/store/ActivityLog.h"
 #include "desktop/store/Desktop.h"
@@ -30,11 +30,11 @@ struct Cabinet {
         beta = f.AddNE("Beta", 1, work);
         xTile = f.store.AddTile(x, "x.doc");
         g1Tile = f.store.AddTile(g1, "g1.doc");
-        LoadCabinetList(f.Desk(), true);
-        FillNETree(f.Desk(), 0, 6, alpha, x, true);
-        FillNETree(f.Desk(), 0, 7, c1, c1, true);
-        FillNETree(f.Desk(), 0, 1, x, x, true);
-        f.host.tileGridFills.clear();
+        f.Cabinets().LoadCabinetList(true);
+        FillNETree(f.Views(), 0, 6, alpha, x, true);
+        FillNETree(f.Views(), 0, 7, c1, c1, true);
+        FillNETree(f.Views(), 0, 1, x, x, true);
+        f.tileListFills.clear();
     }
     int work, alpha, x, c1, g1, c2, beta, xTile, g1Tile;
 };
@@ -48,14 +48,15 @@ std::string Row(const std::string& name, int level, int parent)
 
 TEST(NECommands, CommandsNeedASelectedNE)
 {
-    const std::function<void(TDesktop&, TKelvoTreeView*)> commands[] = {
-        NewNE, [](TDesktop& desk, TKelvoTreeView* t) { RenameTreeNE(desk, t, ""); }, DeleteTreeNE};
-    for (const auto& command : commands) {
+    QAction* views::TCabinetPage::* const commands[] = {&views::TCabinetPage::CreateanewKnowledgeElemeent1,
+                                                        &views::TCabinetPage::RenamethisKnowledgeElement1,
+                                                        &views::TCabinetPage::DeletethisKnowledgeElement1};
+    for (QAction* views::TCabinetPage::* const command : commands) {
         TreesFixture f;
         const Cabinet c(f);
         f.Tree(6).SetSelected(nullptr);
         f.dialogs.QueueInput("Typed");
-        command(f.Desk(), &f.Tree(6));
+        f.TriggerOn(f.Cabinets().*command, f.Tree(6));
         EXPECT_EQ(f.dialogs.texts(), std::vector<std::string>{kSelectFirst});
         EXPECT_TRUE(f.dialogs.inputs().empty());
         EXPECT_EQ(f.CountRows(f.Data().NESearch, "Parent_Id", c.alpha), 1);
@@ -69,11 +70,11 @@ TEST(NECommands, ANewNEGoesOneLevelBelowTheSelectedNE)
     const Cabinet c(f);
     f.Tree(6).SetSelected(FindNENode(&f.Tree(6), c.c1));
     f.dialogs.QueueInput("   ");
-    NewNE(f.Desk(), &f.Tree(6));
+    f.TriggerOn(f.Cabinets().CreateanewKnowledgeElemeent1, f.Tree(6));
     EXPECT_EQ(f.CountRows(f.Data().NESearch, "Parent_Id", c.c1), 1);  // a blank name makes nothing
 
     f.dialogs.QueueInput("Fresh");
-    NewNE(f.Desk(), &f.Tree(6));
+    f.TriggerOn(f.Cabinets().CreateanewKnowledgeElemeent1, f.Tree(6));
     ASSERT_EQ(f.dialogs.inputs().size(), 2u);
     EXPECT_EQ(f.dialogs.inputs()[1].caption, "New Knowledge Element Name");
     EXPECT_EQ(f.dialogs.inputs()[1].prompt, "Knowledge Element Name");
@@ -81,7 +82,8 @@ TEST(NECommands, ANewNEGoesOneLevelBelowTheSelectedNE)
     const int fresh = NodeNEId(f.Tree(6).Selected());
     EXPECT_EQ(f.NERow(fresh), Row("Fresh", 4, c.c1));
     EXPECT_EQ(TreesFixture::Dump(f.Tree(6)), "Alpha(X(C1(G1,Fresh),C2))");
-    EXPECT_EQ(f.host.treeClicks, std::vector<TKelvoTreeView*>{&f.Tree(6)});
+    // The new node is clicked: the tile list shows it.
+    EXPECT_EQ(f.CabinetTileList(), std::make_pair(fresh, 6));
     // The other trees that show C1 are filled again, with it selected.
     EXPECT_EQ(TreesFixture::Dump(f.Tree(0)), "Work(Alpha(X(C1(G1,Fresh),C2)),Beta)");
     EXPECT_EQ(TreesFixture::Dump(f.Tree(7)), "C1(G1,Fresh)");
@@ -107,18 +109,18 @@ TEST(NECommands, LockedNEsAreNeitherRenamedNorDeleted)
         const int cabinet = f.AddNE("Cabinet", 0, 0, c.cabinet);
         const int fixed = f.AddNE("Fixed", 1, cabinet, true);
         f.AddNE("Inside", 2, fixed);
-        LoadCabinetList(f.Desk(), true);
+        f.Cabinets().LoadCabinetList(true);
         f.Tree(0).SetSelected(FindNENode(&f.Tree(0), c.cabinet ? cabinet : fixed));
         f.dialogs.QueueInput("Other name");
         f.dialogs.QueueAnswer(platform::vcl::Answer::Ok);
-        f.host.dependantsAnswers.push_back(2);
+        f.dependantsAnswers.push_back(2);
         if (c.rename)
-            RenameTreeNE(f.Desk(), &f.Tree(0), "");
+            f.TriggerOn(f.Cabinets().RenamethisKnowledgeElement1, f.Tree(0));
         else
-            DeleteTreeNE(f.Desk(), &f.Tree(0));
+            f.TriggerOn(f.Cabinets().DeletethisKnowledgeElement1, f.Tree(0));
         EXPECT_EQ(f.dialogs.texts(), std::vector<std::string>{c.message});
         EXPECT_TRUE(f.dialogs.inputs().empty());
-        EXPECT_EQ(f.host.dependantsAsked, 0);
+        EXPECT_EQ(f.dependantsAsked, 0);
         EXPECT_EQ(f.NERow(fixed), "Fixed|1|" + std::to_string(cabinet) + "|locked");
         EXPECT_EQ(TreesFixture::Dump(f.Tree(0)), "Cabinet(Fixed(Inside))");
     }
@@ -129,32 +131,32 @@ TEST(NECommands, ARenamedNETakesItsNameEverywhere)
     TreesFixture f;
     const Cabinet c(f);
     const std::string alphaId = std::to_string(c.alpha);
-    f.host.AddItem(f.host.deskItems, dkNE, alphaId, "Alpha");
-    f.host.AddItem(f.host.deskItems, dkTile, alphaId, "A tile");  // a tile, not the NE
-    f.host.AddItem(f.host.benchItems, dkNE, alphaId, "Alpha");
+    TreesFixture::AddItem(f.deskItems, dkNE, alphaId, "Alpha");
+    TreesFixture::AddItem(f.deskItems, dkTile, alphaId, "A tile");  // a tile, not the NE
+    TreesFixture::AddItem(f.benchItems, dkNE, alphaId, "Alpha");
     f.Tree(6).SetSelected(f.Tree(6).GetFirstNode());
 
     f.dialogs.QueueInput("Alpha 2");
-    RenameTreeNE(f.Desk(), &f.Tree(6), "");
+    f.TriggerOn(f.Cabinets().RenamethisKnowledgeElement1, f.Tree(6));
     ASSERT_EQ(f.dialogs.inputs().size(), 1u);
     EXPECT_EQ(f.dialogs.inputs()[0].value, "Alpha");
     EXPECT_EQ(f.NERow(c.alpha), Row("Alpha 2", 1, c.work));
     EXPECT_EQ(TreesFixture::Dump(f.Tree(6)), "Alpha 2(X(C1(G1),C2))");
     EXPECT_EQ(TreesFixture::Dump(f.Tree(0)), "Work(Alpha 2(X(C1(G1),C2)),Beta)");
     EXPECT_EQ(NodeNE(FindNENode(&f.Tree(0), c.alpha))->name, "Alpha 2");
-    EXPECT_EQ(f.host.deskItems.Item(1).Caption, "Alpha 2");
-    EXPECT_EQ(f.host.deskItems.Item(2).Caption, "A tile");
-    EXPECT_EQ(f.host.benchItems.Item(1).Caption, "Alpha 2");
-    EXPECT_EQ(f.host.captionChanges, (std::vector<std::pair<bool, int>>{{false, 1}, {true, 1}}));
-    EXPECT_EQ(f.host.renamedNEs, (std::vector<std::pair<int, std::string>>{{c.alpha, "Alpha 2"}}));
+    EXPECT_EQ(f.deskItems.Item(1).Caption, "Alpha 2");
+    EXPECT_EQ(f.deskItems.Item(2).Caption, "A tile");
+    EXPECT_EQ(f.benchItems.Item(1).Caption, "Alpha 2");
+    EXPECT_EQ(f.captionChanges, (std::vector<std::pair<bool, int>>{{false, 1}, {true, 1}}));
+    EXPECT_EQ(f.renamedNEs, (std::vector<std::pair<int, std::string>>{{c.alpha, "Alpha 2"}}));
     EXPECT_EQ(f.Desk().ActivityLogLines.back().substr(11), "Renamed NE Id: " + alphaId + " to Alpha 2");
 
     // The same name again renames nothing; a name edited in place needs no question.
     f.dialogs.QueueInput("Alpha 2");
-    RenameTreeNE(f.Desk(), &f.Tree(6), "");
-    EXPECT_EQ(f.host.renamedNEs.size(), 1u);
+    f.TriggerOn(f.Cabinets().RenamethisKnowledgeElement1, f.Tree(6));
+    EXPECT_EQ(f.renamedNEs.size(), 1u);
     RenameTreeNE(f.Desk(), &f.Tree(6), "Alpha 2");
-    EXPECT_EQ(f.host.renamedNEs.size(), 1u);
+    EXPECT_EQ(f.renamedNEs.size(), 1u);
     RenameTreeNE(f.Desk(), &f.Tree(6), "Alpha 3");
     EXPECT_EQ(f.dialogs.inputs().size(), 2u);
     EXPECT_EQ(f.NERow(c.alpha), Row("Alpha 3", 1, c.work));
@@ -162,12 +164,12 @@ TEST(NECommands, ARenamedNETakesItsNameEverywhere)
     // A cabinet is renamed as a cabinet: its tab and grid row follow, its list entry does not.
     f.Tree(0).SetSelected(f.Tree(0).GetFirstNode());
     f.dialogs.QueueInput("Office");
-    RenameTreeNE(f.Desk(), &f.Tree(0), "");
+    f.TriggerOn(f.Cabinets().RenamethisKnowledgeElement1, f.Tree(0));
     EXPECT_EQ(f.dialogs.inputs().back().caption, "New Cabinet Name");
     EXPECT_EQ(f.dialogs.inputs().back().prompt, "Cabinet Name");
     EXPECT_EQ(f.dialogs.inputs().back().value, "Work");
-    EXPECT_EQ(f.host.tabs, std::vector<std::string>{"Office"});
-    EXPECT_EQ(f.Desk().CabGrid.Cells(0, 0), "Office");
+    EXPECT_EQ(f.Tabs(), std::vector<std::string>{"Office"});
+    EXPECT_EQ(f.Cabinets().CabGrid.Cells(0, 0), "Office");
     EXPECT_EQ(f.Desk().CabinetNames, std::vector<std::string>{"Work"});
     EXPECT_TRUE(f.dialogs.texts().empty());
 }
@@ -189,9 +191,9 @@ TEST(NECommands, DeletingAnNEWithChildrenOffersThreeChoices)
         SCOPED_TRACE(k.choice);
         TreesFixture f;
         const Cabinet c(f);
-        f.host.dependantsAnswers.push_back(k.choice);
-        DeleteTreeNE(f.Desk(), &f.Tree(6));
-        EXPECT_EQ(f.host.dependantsAsked, 1);
+        f.dependantsAnswers.push_back(k.choice);
+        f.TriggerOn(f.Cabinets().DeletethisKnowledgeElement1, f.Tree(6));
+        EXPECT_EQ(f.dependantsAsked, 1);
         EXPECT_EQ(TreesFixture::Dump(f.Tree(6)), k.tree6);
         EXPECT_EQ(TreesFixture::Dump(f.Tree(0)), k.tree0);
         EXPECT_EQ(TreesFixture::Dump(f.Tree(7)), k.tree7);
@@ -218,7 +220,8 @@ TEST(NECommands, DeletingAnNEWithChildrenOffersThreeChoices)
             for (int id : {c.x, c.c1, c.g1, c.c2})
                 EXPECT_EQ(f.NERow(id), "") << id;
             EXPECT_EQ(tiles, 0);
-            EXPECT_EQ(f.host.treeClicks, std::vector<TKelvoTreeView*>{&f.Tree(6)});
+            // The node before X is selected and clicked: the tile list shows it.
+            EXPECT_EQ(f.CabinetTileList(), std::make_pair(c.alpha, 6));
             break;
         }
     }
@@ -229,8 +232,8 @@ TEST(NECommands, AnNEWithoutChildrenGoesWithoutAQuestion)
     TreesFixture f;
     const Cabinet c(f);
     f.Tree(6).SetSelected(FindNENode(&f.Tree(6), c.c2));
-    DeleteTreeNE(f.Desk(), &f.Tree(6));
-    EXPECT_EQ(f.host.dependantsAsked, 0);
+    f.TriggerOn(f.Cabinets().DeletethisKnowledgeElement1, f.Tree(6));
+    EXPECT_EQ(f.dependantsAsked, 0);
     EXPECT_EQ(f.NERow(c.c2), "");
     EXPECT_EQ(TreesFixture::Dump(f.Tree(6)), "Alpha(X(C1(G1)))");
     EXPECT_EQ(TreesFixture::SelectedText(f.Tree(6)), "G1");  // the node before the deleted one
@@ -238,9 +241,9 @@ TEST(NECommands, AnNEWithoutChildrenGoesWithoutAQuestion)
 
     // The root of a panel: the panel is emptied.
     f.Tree(7).SetSelected(FindNENode(&f.Tree(7), c.g1));
-    DeleteTreeNE(f.Desk(), &f.Tree(7));
+    f.TriggerOn(f.Cabinets().DeletethisKnowledgeElement1, f.Tree(7));
     f.Tree(7).SetSelected(f.Tree(7).GetFirstNode());
-    DeleteTreeNE(f.Desk(), &f.Tree(7));
+    f.TriggerOn(f.Cabinets().DeletethisKnowledgeElement1, f.Tree(7));
     EXPECT_EQ(f.NERow(c.c1), "");
     EXPECT_EQ(TreesFixture::Dump(f.Tree(7)), "");
     EXPECT_EQ(f.Tree(7).NE_Id(), 0);
@@ -257,8 +260,8 @@ TEST(NECommands, ADeletionTheStoreRefusesChangesNothing)
         const int refused = choice == 1 ? c.x : c.c2;
         {
             const RefuseNEDeletion refuse(f.Data(), refused, "database is locked");
-            f.host.dependantsAnswers.push_back(choice);
-            DeleteTreeNE(f.Desk(), &f.Tree(6));
+            f.dependantsAnswers.push_back(choice);
+            f.TriggerOn(f.Cabinets().DeletethisKnowledgeElement1, f.Tree(6));
         }
 
         EXPECT_EQ(f.dialogs.texts(), std::vector<std::string>{

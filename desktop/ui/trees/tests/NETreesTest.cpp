@@ -1,11 +1,17 @@
 // Filling the NE trees from a real store into real tree widgets.
 #include <gtest/gtest.h>
 
+#include <QLabel>
+#include <QTimer>
+
+#include <utility>
+
 #include "desktop/store/Desktop.h"
 #include "desktop/store/NERecords.h"
 #include "desktop/ui/trees/Cabinets.h"
 #include "desktop/ui/trees/DeskViews.h"
 #include "desktop/ui/trees/NETrees.h"
+#include "desktop/ui/frame/ShellDropTarget.h"
 #include "desktop/ui/trees/tests/TreesFixture.h"
 
 using desktop::components::TTreeNode;
@@ -36,7 +42,7 @@ TEST(NETrees, CabinetTreeShowsTheWholeCabinetOfADeepNEAndSelectsIt)
 {
     TreesFixture f;
     const WorkCabinet c(f);
-    FillNETree(f.Desk(), 3, kCabTreeIndex, c.deeper, c.deeper, true);
+    FillNETree(f.Views(), 3, kCabTreeIndex, c.deeper, c.deeper, true);
 
     auto& tree = f.Tree(0);
     EXPECT_EQ(TreesFixture::Dump(tree), "Work(Alpha(Deep(Deeper)),Beta)");
@@ -47,37 +53,41 @@ TEST(NETrees, CabinetTreeShowsTheWholeCabinetOfADeepNEAndSelectsIt)
     EXPECT_TRUE(deeper->Parent()->Expanded() && deeper->Parent()->Parent()->Expanded());
     EXPECT_EQ(tree.GetFirstNode()->ImageIndex(), kCabinetImage);
     EXPECT_EQ(NodeNE(deeper)->Parent_Id, c.deep);
-    // The cabinet tree always fills the tile grid, for the NE asked for, and keeps the tab.
-    EXPECT_EQ(f.host.tileGridFills, (std::vector<std::pair<int, int>>{{c.deeper, 0}}));
+    // The cabinet tree always fills the tile list, for the NE asked for, and keeps the tab.
+    EXPECT_EQ(f.tileListFills, std::vector<int>{c.deeper});
+    EXPECT_EQ(f.CabinetTileList(), std::make_pair(c.deeper, kCabTreeIndex));
+    EXPECT_EQ(f.Cabinets().TileListTitle->text(), "Deeper");
     EXPECT_EQ(f.Desk().SettingVars.Cabinet_Last, 3);
-    EXPECT_EQ(f.host.tileListTitleTag, -1);
-    EXPECT_EQ(f.host.buttonUpOneLevelTag, 0);
-    EXPECT_TRUE(tree.property("popup").toBool());
+    EXPECT_EQ(f.Views().UpOneLevelTree, kCabTreeIndex);
+    EXPECT_EQ(tree.contextMenuPolicy(), Qt::CustomContextMenu);
 }
 
 TEST(NETrees, ConfigurationPanelsShowAnNEInOnePanelOnly)
 {
     TreesFixture f;
     const WorkCabinet c(f);
-    FillNETree(f.Desk(), 0, 6, c.alpha, c.deep, false);
+    FillNETree(f.Views(), 0, 6, c.alpha, c.deep, false);
     EXPECT_EQ(TreesFixture::Dump(f.Tree(6)), "Alpha(Deep(Deeper))");
     EXPECT_EQ(TreesFixture::SelectedText(f.Tree(6)), "Deep");
-    EXPECT_TRUE(f.host.dropTargets[6]);
+    EXPECT_TRUE(f.Cabinets().WindowsDragnDropTree[0]->Enabled());
 
     // The same NE in panel 2 empties panel 1; a fill told to skip the tile grid leaves it.
-    FillNETree(f.Desk(), 0, 7, c.alpha, c.alpha, true);
+    FillNETree(f.Views(), 0, 7, c.alpha, c.alpha, true);
     EXPECT_EQ(TreesFixture::Dump(f.Tree(7)), "Alpha(Deep(Deeper))");
     EXPECT_EQ(TreesFixture::Dump(f.Tree(6)), "");
     EXPECT_EQ(f.Tree(6).NE_Id(), 0);
-    EXPECT_FALSE(f.host.dropTargets[6]);
-    EXPECT_TRUE(f.host.dropTargets[7]);
-    EXPECT_EQ(f.host.tileGridFills, (std::vector<std::pair<int, int>>{{c.alpha, 6}}));
+    EXPECT_FALSE(f.Cabinets().WindowsDragnDropTree[0]->Enabled());
+    EXPECT_TRUE(f.Cabinets().WindowsDragnDropTree[1]->Enabled());
+    EXPECT_EQ(f.tileListFills, std::vector<int>{c.alpha});
+    // A fill that skips the tile list leaves it without an NE.
+    EXPECT_EQ(f.CabinetTileList(), std::make_pair(-1, 6));
 
-    // A spill tree fills no tile grid and marks its line's title.
-    FillNETree(f.Desk(), 0, 2, c.beta, c.beta, false);
+    // A spill tree fills no tile list and marks its line's title.
+    FillNETree(f.Views(), 0, 2, c.beta, c.beta, false);
     EXPECT_EQ(TreesFixture::Dump(f.Tree(2)), "Beta");
-    EXPECT_EQ(f.host.spillTitleTags[2], -1);
-    EXPECT_EQ(f.host.tileGridFills.size(), 1u);
+    EXPECT_EQ(f.Spill().Lines[1].NE, -1);
+    EXPECT_EQ(f.Spill().Lines[1].Title->property("Tag").toInt(), -1);
+    EXPECT_EQ(f.tileListFills.size(), 1u);
 }
 
 TEST(NETrees, AnNETheTreeCannotShowLeavesItEmpty)
@@ -88,14 +98,14 @@ TEST(NETrees, AnNETheTreeCannotShowLeavesItEmpty)
     f.SetNEField(past, "stop_time", 44000.0);
     for (int root : {999999, c.removed, past}) {
         SCOPED_TRACE(root);
-        FillNETree(f.Desk(), 0, 8, c.alpha, c.alpha, true);
-        FillNETree(f.Desk(), 0, 8, root, root, false);
+        FillNETree(f.Views(), 0, 8, c.alpha, c.alpha, true);
+        FillNETree(f.Views(), 0, 8, root, root, false);
         EXPECT_EQ(TreesFixture::Dump(f.Tree(8)), "");
         EXPECT_EQ(f.Tree(8).NE_Id(), 0);
-        EXPECT_FALSE(f.host.dropTargets[8]);
-        EXPECT_FALSE(f.Tree(8).property("popup").toBool());
+        EXPECT_FALSE(f.Cabinets().WindowsDragnDropTree[2]->Enabled());
+        EXPECT_EQ(f.Tree(8).contextMenuPolicy(), Qt::NoContextMenu);
     }
-    EXPECT_TRUE(f.host.tileGridFills.empty());
+    EXPECT_TRUE(f.tileListFills.empty());
 }
 
 TEST(NETrees, ParentCyclesAndMissingParentsEndTheWalk)
@@ -120,7 +130,7 @@ TEST(NETrees, ParentCyclesAndMissingParentsEndTheWalk)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.dump);
-        FillNETree(f.Desk(), 0, c.tree, c.root, c.root, true);
+        FillNETree(f.Views(), 0, c.tree, c.root, c.root, true);
         EXPECT_EQ(TreesFixture::Dump(f.Tree(c.tree)), c.dump);
     }
     std::vector<int> ids;
@@ -144,7 +154,7 @@ TEST(NETrees, SubtreeFillStopsAtTheDepthLimit)
         auto& tree = f.Tree(9);
         tree.ClearItems();
         TTreeNode* root = tree.AddChild(nullptr, "C", TNENode{"C", cabinet, 0});
-        FillNESubtree(f.Desk(), root, cabinet, 9, c.limit);
+        FillNESubtree(f.Views(), root, cabinet, 9, c.limit);
         EXPECT_EQ(TreesFixture::Dump(tree), c.dump);
     }
 }
@@ -153,14 +163,13 @@ TEST(NETrees, AFillThatRanWhileEventsWereHandledGivesWayToTheOuterOne)
 {
     TreesFixture f;
     const WorkCabinet c(f);
+    // A fill of the same tree waits in the event queue and runs during the pause.
     bool nested = false;
-    f.host.onProcessMessages = [&] {
-        if (nested)
-            return;
+    QTimer::singleShot(0, &f.Cabinets(), [&] {
         nested = true;
-        FillNETree(f.Desk(), 0, 10, c.beta, c.beta, true);
-    };
-    FillNETree(f.Desk(), 0, 10, c.alpha, c.deeper, true);
+        FillNETree(f.Views(), 0, 10, c.beta, c.beta, true);
+    });
+    FillNETree(f.Views(), 0, 10, c.alpha, c.deeper, true);
     EXPECT_TRUE(nested);
     EXPECT_EQ(TreesFixture::Dump(f.Tree(10)), "Alpha(Deep(Deeper))");
     EXPECT_EQ(f.Tree(10).NE_Id(), c.alpha);
@@ -171,34 +180,35 @@ TEST(NETrees, RefreshRefillsTheOtherTreesThatHoldTheNE)
 {
     TreesFixture f;
     const WorkCabinet c(f);
-    FillNETree(f.Desk(), 0, 0, c.work, c.work, false);
-    FillNETree(f.Desk(), 0, 6, c.alpha, c.alpha, true);
-    FillNETree(f.Desk(), 0, 7, c.beta, c.beta, true);
-    FillNETree(f.Desk(), 0, 3, c.deep, c.deep, true);
+    FillNETree(f.Views(), 0, 0, c.work, c.work, false);
+    FillNETree(f.Views(), 0, 6, c.alpha, c.alpha, true);
+    FillNETree(f.Views(), 0, 7, c.beta, c.beta, true);
+    FillNETree(f.Views(), 0, 3, c.deep, c.deep, true);
     f.AddNE("New", 3, c.deep);
-    f.host.tileGridFills.clear();
+    f.tileListFills.clear();
 
-    RefreshTreesShowingNE(f.Desk(), c.deep, 6);
+    RefreshTreesShowingNE(f.Views(), c.deep, 6);
     EXPECT_EQ(TreesFixture::Dump(f.Tree(0)), "Work(Alpha(Deep(Deeper,New)),Beta)");
     EXPECT_EQ(TreesFixture::SelectedText(f.Tree(0)), "Deep");
     EXPECT_EQ(TreesFixture::Dump(f.Tree(3)), "Deep(Deeper,New)");
     EXPECT_EQ(TreesFixture::Dump(f.Tree(6)), "Alpha(Deep(Deeper))");  // the tree left out
     EXPECT_EQ(TreesFixture::Dump(f.Tree(7)), "Beta");
-    EXPECT_EQ(f.host.tileGridFills, (std::vector<std::pair<int, int>>{{c.work, 0}}));  // for its root
+    EXPECT_EQ(f.tileListFills, std::vector<int>{c.work});  // for its root
+    EXPECT_EQ(f.CabinetTileList(), std::make_pair(c.work, kCabTreeIndex));
 }
 
 TEST(NETrees, PurgeTakesListedNEsOutOfTheOtherViews)
 {
     TreesFixture f;
     const WorkCabinet c(f);
-    FillNETree(f.Desk(), 0, 0, c.work, c.work, false);
-    FillNETree(f.Desk(), 0, 6, c.alpha, c.alpha, true);
-    FillNETree(f.Desk(), 0, 7, c.deep, c.deep, true);
-    FillNETree(f.Desk(), 0, 1, c.deep, c.deep, true);
-    FillNETree(f.Desk(), 0, 2, c.beta, c.beta, true);
+    FillNETree(f.Views(), 0, 0, c.work, c.work, false);
+    FillNETree(f.Views(), 0, 6, c.alpha, c.alpha, true);
+    FillNETree(f.Views(), 0, 7, c.deep, c.deep, true);
+    FillNETree(f.Views(), 0, 1, c.deep, c.deep, true);
+    FillNETree(f.Views(), 0, 2, c.beta, c.beta, true);
 
     {
-        const TActingTree acting(f.Desk(), 6);
+        const TActingTree acting(f.Views(), 6);
         emit f.Desk().Events().NEsRemoved({c.deep, c.deeper});
     }
     EXPECT_EQ(TreesFixture::Dump(f.Tree(0)), "Work(Alpha,Beta)");
@@ -213,10 +223,10 @@ TEST(NETrees, TheTreesFollowTheStoresEvents)
 {
     TreesFixture f;
     const WorkCabinet c(f);
-    LoadCabinetList(f.Desk(), true);
-    FillNETree(f.Desk(), 0, 6, c.alpha, c.alpha, true);
-    FillNETree(f.Desk(), 0, 7, c.deep, c.deep, true);
-    FillNETree(f.Desk(), 0, 8, c.beta, c.beta, true);
+    f.Cabinets().LoadCabinetList(true);
+    FillNETree(f.Views(), 0, 6, c.alpha, c.alpha, true);
+    FillNETree(f.Views(), 0, 7, c.deep, c.deep, true);
+    FillNETree(f.Views(), 0, 8, c.beta, c.beta, true);
 
     // Changes made by the store's procedures alone, as another part of the
     // program makes them: every tree that shows the NEs follows.
@@ -229,7 +239,7 @@ TEST(NETrees, TheTreesFollowTheStoresEvents)
     RenameNE(f.Desk(), c.work, "Office");
     EXPECT_EQ(TreesFixture::Dump(f.Tree(6)), "Alpha(Shallow(Deeper,Fresh))");
     EXPECT_EQ(NodeNE(FindNENode(&f.Tree(7), c.deep))->name, "Shallow");
-    EXPECT_EQ(f.host.tabs, std::vector<std::string>{"Office"});
+    EXPECT_EQ(f.Tabs(), std::vector<std::string>{"Office"});
 
     ASSERT_TRUE(DeleteNEs(f.Desk(), {fresh}, "Fresh"));
     EXPECT_EQ(TreesFixture::Dump(f.Tree(0)), "Office(Alpha(Shallow(Deeper)),Beta)");
@@ -248,5 +258,5 @@ TEST(NETrees, TheTreesFollowTheStoresEvents)
 
     // A new cabinet gets its tab.
     CreateNE(f.Desk(), "Archive", 0, 0);
-    EXPECT_EQ(f.host.tabs, (std::vector<std::string>{"Office", "Archive"}));
+    EXPECT_EQ(f.Tabs(), (std::vector<std::string>{"Office", "Archive"}));
 }

@@ -34,17 +34,17 @@ protected:
     TileGrids()
     {
         ClearActivityLog(store.Desk());
-        store.Desk().TileGridsReady = true;
+        host.views.TileGridsReady = true;
         for (int i = 0; i < kNETreeCount; ++i) {
             trees.push_back(std::make_unique<TKelvoTreeView>());
-            DeskViews(store.Desk()).NETreeTable[i] = trees.back().get();
+            host.views.NETreeTable[i] = trees.back().get();
         }
     }
     ~TileGrids() override
     {
-        store.Desk().TileGridsReady = false;
-        DeskViews(store.Desk()).NETreeTable.fill(nullptr);
-        DeskViews(store.Desk()).CurrentTileGrid = nullptr;
+        host.views.TileGridsReady = false;
+        host.views.NETreeTable.fill(nullptr);
+        host.views.CurrentTileGrid = nullptr;
     }
 
     int AddTile(int ne, const std::string& name, int order, int stack = 0, int code = 1, double stop = 0)
@@ -97,7 +97,7 @@ TEST_F(TileGrids, AnNEsLiveTilesAreListedBySortKey)
     t.FieldByName("File_Settings").SetAsString("Mark");
     t.Post();
 
-    FillTileGrid(store.Desk(), ne, 0);
+    FillTileGrid(host.views, ne, 0);
     const TStringGrid& grid = host.cab;
     EXPECT_EQ(Column(grid, 4), (std::vector<std::string>{"a.doc", "b.doc", "s0.doc", "s1.doc", "c.doc"}));
     EXPECT_EQ(grid.Cells(0, 0).toInt(), ne);
@@ -133,8 +133,8 @@ TEST_F(TileGrids, TheNENameIsThatOfItsCurrentRow)
     ASSERT_EQ(nes.FieldByName("ne_long_name").AsString(), "Before");
     AddTile(ne, "x.doc", 1);
 
-    FillTileGrid(store.Desk(), ne, 0);
-    EXPECT_EQ(host.title, "Now");
+    FillTileGrid(host.views, ne, 0);
+    EXPECT_EQ(host.Title(), "Now");
     EXPECT_EQ(host.cab.Cells(5, 1).toStdString(), "Now");
 }
 
@@ -146,9 +146,9 @@ TEST_F(TileGrids, AGridWithoutTilesSaysNoneFoundAndATileOfThatNameIsStillListed)
     for (int i = 1; i <= 4; ++i)
         AddTile(full, Named("t", i), i);
 
-    FillTileGrid(store.Desk(), full, 0);
+    FillTileGrid(host.views, full, 0);
     ASSERT_EQ(host.cab.RowCount(), 5);
-    FillTileGrid(store.Desk(), ne, 0);
+    FillTileGrid(host.views, ne, 0);
     EXPECT_EQ(host.cab.RowCount(), 2);
     EXPECT_EQ(host.cab.Cells(4, 1), "none found");
     EXPECT_EQ(host.cab.Cells(3, 1), "");
@@ -158,7 +158,7 @@ TEST_F(TileGrids, AGridWithoutTilesSaysNoneFoundAndATileOfThatNameIsStillListed)
     const int named = store.AddNE("Named", 1, 0);
     const int first = AddTile(named, "none found", 1);
     AddTile(named, "second.doc", 2);
-    FillTileGrid(store.Desk(), named, 0);
+    FillTileGrid(host.views, named, 0);
     EXPECT_EQ(Column(host.cab, 4), (std::vector<std::string>{"none found", "second.doc"}));
     EXPECT_EQ(host.cab.Cells(0, 1).toInt(), first);
 }
@@ -177,20 +177,20 @@ TEST_F(TileGrids, TheTreeIndexChoosesGridTitlesTreeColoursAndTheUpButton)
     for (const auto& c : cases) {
         host.cab.SetRowCount(1);
         host.spill.SetRowCount(1);
-        host.title.clear();
+        host.cabTitle.clear();
         host.spillLine = 0;
-        FillTileGrid(store.Desk(), ne, c.tree);
+        FillTileGrid(host.views, ne, c.tree);
         const TStringGrid& filled = c.spill ? host.spill : host.cab;
         const TStringGrid& untouched = c.spill ? host.cab : host.spill;
         EXPECT_EQ(filled.RowCount(), 2) << c.tree;
         EXPECT_EQ(filled.Cells(4, 1), "x.doc") << c.tree;
         EXPECT_EQ(untouched.RowCount(), 1) << c.tree;
-        EXPECT_EQ(host.title, c.title ? caption : "") << c.tree;
+        EXPECT_EQ(host.Title(), c.title ? caption : "") << c.tree;
         EXPECT_EQ(host.spillLine, c.spill ? c.tree : 0) << c.tree;
         EXPECT_EQ(host.upOneLevel, c.up) << c.tree;
-        EXPECT_EQ(CurrentNETreeIndex(store.Desk()), c.tree);
+        EXPECT_EQ(CurrentNETreeIndex(host.views), c.tree);
         for (int i = 0; i < kNETreeCount; ++i) {
-            const auto colour = DeskViews(store.Desk()).NETreeTable[i]->Color();
+            const auto colour = host.views.NETreeTable[i]->Color();
             if (i == c.tree) {
                 EXPECT_EQ(colour, platform::vcl::RgbToColor(239, 244, 235)) << c.tree << " " << i;
             } else if (i <= 17) {
@@ -198,14 +198,14 @@ TEST_F(TileGrids, TheTreeIndexChoosesGridTitlesTreeColoursAndTheUpButton)
             }
         }
     }
-    EXPECT_EQ(host.spillCaption, caption);
+    EXPECT_EQ(host.SpillCaption(), caption);
     EXPECT_EQ(host.spillName, "A knowledge element with a long name");
-    EXPECT_EQ(host.spillNE, ne);
-    EXPECT_EQ(host.titleNE, ne);
+    EXPECT_EQ(host.spillList.NE, ne);
+    EXPECT_EQ(host.cabList.NE, ne);
 
-    store.Desk().TileGridsReady = false;
+    host.views.TileGridsReady = false;
     host.cab.SetRowCount(1);
-    FillTileGrid(store.Desk(), ne, 0);
+    FillTileGrid(host.views, ne, 0);
     EXPECT_EQ(host.cab.RowCount(), 1);
     EXPECT_EQ(host.tileWindowNEs.size(), 4u);
 }
@@ -219,7 +219,7 @@ TEST_F(TileGrids, CellsArePaintedInTheirColoursWithTheKindIcons)
     QObject::connect(&grid, &TStringGrid::OnDrawCell, &grid, [&grid](int col, int row, const QRect& rect, unsigned) {
         DrawTileGridCell(grid, col, row, rect);
     });
-    FillTileGrid(store.Desk(), ne, 0);
+    FillTileGrid(host.views, ne, 0);
     grid.SetCells(3, 2, "not a number");  // draws the icon of code 0
     grid.SetRowCount(4);                  // row 3 holds no tile: no icon
     const QImage shot = grid.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
@@ -362,17 +362,17 @@ TEST(TileRenaming, TheTilesItemsOnTheDesktopAndBenchTakeTheName)
     TreesFixture f;
     const std::string tile = std::to_string(f.store.AddTile(0, "Plan.doc"));
     const std::string other = std::to_string(f.store.AddTile(0, "Other.doc"));
-    f.host.AddItem(f.host.deskItems, dkTile, tile, "Plan");
-    f.host.AddItem(f.host.deskItems, dkNE, tile, "An NE");
-    f.host.AddItem(f.host.benchItems, dkTile, tile, "Plan");
-    f.host.AddItem(f.host.benchItems, dkTile, other, "Other");
+    TreesFixture::AddItem(f.deskItems, dkTile, tile, "Plan");
+    TreesFixture::AddItem(f.deskItems, dkNE, tile, "An NE");
+    TreesFixture::AddItem(f.benchItems, dkTile, tile, "Plan");
+    TreesFixture::AddItem(f.benchItems, dkTile, other, "Other");
 
     RenameTile(f.Desk(), std::stoi(tile), "New plan");
-    EXPECT_EQ(f.host.deskItems.Item(1).Caption, "New plan");
-    EXPECT_EQ(f.host.deskItems.Item(2).Caption, "An NE");
-    EXPECT_EQ(f.host.benchItems.Item(1).Caption, "New plan");
-    EXPECT_EQ(f.host.benchItems.Item(2).Caption, "Other");
-    EXPECT_EQ(f.host.captionChanges, (std::vector<std::pair<bool, int>>{{false, 1}, {true, 1}}));
+    EXPECT_EQ(f.deskItems.Item(1).Caption, "New plan");
+    EXPECT_EQ(f.deskItems.Item(2).Caption, "An NE");
+    EXPECT_EQ(f.benchItems.Item(1).Caption, "New plan");
+    EXPECT_EQ(f.benchItems.Item(2).Caption, "Other");
+    EXPECT_EQ(f.captionChanges, (std::vector<std::pair<bool, int>>{{false, 1}, {true, 1}}));
 }
 
 }  // namespace

@@ -1,12 +1,14 @@
 #pragma once
 // What the tile tests share: the views' side of the tile grids with two real
-// grids, recording what the views would show, the tile-creation pauses replaced
-// by counters (no real waits), and the store folder of a StoreFixture.
+// tile lists, the tile-creation pauses replaced by counters (no real waits),
+// and the store folder of a StoreFixture.
 
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <QLabel>
 
 #include "desktop/components/StringGrid.h"
 #include "desktop/store/Desktop.h"
@@ -15,12 +17,14 @@
 #include "platform/paths/Paths.h"
 #include "desktop/ui/trees/DeskViews.h"
 
-// The views' side of the tile grids, with real CabGridTiles and SpillGridTiles:
-// records what the cabinet and spill views, the up-one-level button and the
-// tile list window would show.
+// The views' side of the tile grids as the two views own it, without the
+// views: the shared TDeskViews and the two real tile lists, CabGridTiles
+// under its title and SpillGridTiles under SpillNEName, filled by the real
+// procedures; records what the spill view, the up-one-level button and the
+// tile list window would take from a fill.
 class RecordingTileLists {
 public:
-    explicit RecordingTileLists(TDesktop& desk) : desk_(desk)
+    explicit RecordingTileLists(TDesktop& desk) : views(desk), desk_(desk)
     {
         cab.setObjectName("CabGridTiles");
         spill.setObjectName("SpillGridTiles");
@@ -30,20 +34,24 @@ public:
             grid->resize(400, 300);
             grid->show();  // offscreen: gives the grid its size, so cells have places
         }
-        TDeskViews& views = DeskViews(desk_);
-        views.CabinetTileList = &cabList_;
-        views.SpillTileList = &spillList_;
-        // Connected with a grid as context: they end with the recorder.
+        cabList.Attach(&cab, &cabTitle, nullptr);
+        spillList.Attach(&spill, &spillTitle, nullptr);
+        spillList.Shown = [this](int line, const std::string& name, int) {
+            spillLine = line;
+            spillName = name;
+        };
+        views.CabinetTileList = &cabList;
+        views.SpillTileList = &spillList;
         QObject::connect(&views, &TDeskViews::UpOneLevelEnabled, &cab,
                          [this](bool enabled) { upOneLevel = enabled ? 1 : 0; });
         QObject::connect(&views, &TDeskViews::TileListFilled, &cab, [this](int neId) { tileWindowNEs.push_back(neId); });
         // The lists follow the store as the views' lists do.
         TStoreEvents& events = desk_.Events();
         QObject::connect(&events, &TStoreEvents::TilesOfNEChanged, &cab, [this](int neId, TChangeOrigin) {
-            if (neId > 0 && titleNE == neId)
-                FillTileGrid(desk_, neId, DeskViews(desk_).CabinetTileListTree);
-            if (neId > 0 && spillNE == neId)
-                FillTileGrid(desk_, neId, spillLine >= 1 && spillLine <= 5 ? spillLine : 1);
+            if (neId > 0 && cabList.NE == neId)
+                FillTileGrid(views, neId, cabList.Tree);
+            if (neId > 0 && spillList.NE == neId)
+                FillTileGrid(views, neId, spillLine >= 1 && spillLine <= 5 ? spillLine : 1);
         });
         QObject::connect(&events, &TStoreEvents::TileRenamed, &cab, [this](int tileId, const std::string& name) {
             for (auto* grid : {&cab, &spill})
@@ -52,59 +60,27 @@ public:
                         grid->SetCells(4, row, QString::fromStdString(name));
         });
     }
-    ~RecordingTileLists()
-    {
-        TDeskViews& views = DeskViews(desk_);
-        if (views.CabinetTileList == &cabList_)
-            views.CabinetTileList = nullptr;
-        if (views.SpillTileList == &spillList_)
-            views.SpillTileList = nullptr;
-    }
     RecordingTileLists(const RecordingTileLists&) = delete;
     RecordingTileLists& operator=(const RecordingTileLists&) = delete;
 
+    // What the titles show.
+    std::string Title() const { return cabTitle.text().toStdString(); }
+    std::string SpillCaption() const { return spillTitle.text().toStdString(); }
+
+    TDeskViews views;
     desktop::components::TStringGrid cab;
     desktop::components::TStringGrid spill;
-    std::string title;
-    int titleNE = 0;
+    QLabel cabTitle;
+    QLabel spillTitle;
+    TTileList cabList{0};
+    TTileList spillList{1};
     int spillLine = 0;
-    std::string spillCaption;
     std::string spillName;
-    int spillNE = 0;
     int upOneLevel = -1;  // -1: never set
     std::vector<int> tileWindowNEs;
 
 private:
-    // The cabinet view's tile list: the caption and the NE of its title.
-    struct CabinetList : TTileListHost {
-        explicit CabinetList(RecordingTileLists& host) : host_(host) {}
-        desktop::components::TStringGrid* TileListGrid() override { return &host_.cab; }
-        void ShowTileListNE(int, const std::string& caption, const std::string&, int neId) override
-        {
-            host_.title = caption;
-            host_.titleNE = neId;
-        }
-        int TileListNE() const override { return host_.titleNE; }
-        RecordingTileLists& host_;
-    };
-    // The spill view's tile list: the line, caption, whole name and NE shown.
-    struct SpillList : TTileListHost {
-        explicit SpillList(RecordingTileLists& host) : host_(host) {}
-        desktop::components::TStringGrid* TileListGrid() override { return &host_.spill; }
-        void ShowTileListNE(int line, const std::string& caption, const std::string& name, int neId) override
-        {
-            host_.spillLine = line;
-            host_.spillCaption = caption;
-            host_.spillName = name;
-            host_.spillNE = neId;
-        }
-        int TileListNE() const override { return host_.spillNE; }
-        RecordingTileLists& host_;
-    };
-
     TDesktop& desk_;
-    CabinetList cabList_{*this};
-    SpillList spillList_{*this};
 };
 
 // Tile-creation pauses that count instead of waiting; restores the defaults.

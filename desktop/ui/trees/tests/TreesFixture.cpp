@@ -1,48 +1,138 @@
 #include "desktop/ui/trees/tests/TreesFixture.h"
 
+#include <QButtonGroup>
+#include <QEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QTimer>
+
+#include <functional>
+#include <stdexcept>
+
 #include "desktop/store/NERecords.h"
 #include "desktop/store/NERows.h"
+#include "desktop/ui/Dependants.h"
 #include "desktop/ui/trees/NETrees.h"
 #include "desktop/ui/trees/TileGridViews.h"
-#include "desktop/ui/trees/DeskViews.h"
-#include "desktop/ui/trees/NETreesFollower.h"
 
 using desktop::components::TKelvoTreeView;
 using desktop::components::TTreeNode;
 
+namespace {
+
+// Runs `answer` once a dialog has shown and its modal loop runs.
+class TAnswerWhenShown : public QObject {
+public:
+    TAnswerWhenShown(QWidget* dialog, std::function<void()> answer) : QObject(dialog), answer_(std::move(answer))
+    {
+        dialog->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show)
+            QTimer::singleShot(0, watched, answer_);
+        return false;
+    }
+
+private:
+    std::function<void()> answer_;
+};
+
+}  // namespace
+
 TreesFixture::TreesFixture()
 {
-    DeskViews(Desk()).CabinetsHostOfWindow = &host;
-    DeskItemsFollowStore(Desk(), host.deskItems);
-    DeskItemsFollowStore(Desk(), host.benchItems);
-    QObject::connect(&Desk().Events(), &TStoreEvents::MyBenchCreated, &host.benchItems,
-                     [this](int id) { MoveBenchTilesToMyBench(Desk(), host.benchItems, id); });
-    QObject::connect(&Desk().Events(), &TStoreEvents::NERenamed, &host.benchItems,
-                     [this](int id, const std::string& name) { host.renamedNEs.emplace_back(id, name); });
-    // The tabs follow the cabinet list as the cabinet view's do.
-    QObject::connect(&Desk().Events(), &TStoreEvents::CabinetCreated, &host.benchItems,
-                     [this](int, const std::string& name) { host.AddCabinetTab(name); });
-    QObject::connect(&Desk().Events(), &TStoreEvents::NERenamed, &host.benchItems,
-                     [this](int id, const std::string& name, TChangeOrigin origin) {
-                         const int row = Desk().CabGrid.FindRow(1, std::to_string(id), 0);
-                         if (origin == TChangeOrigin::ThisCopy && row >= 0 && row < host.CabinetTabCount())
-                             host.SetCabinetTabCaption(row, name);
-                     });
-    for (int i = 0; i < 18; ++i) {
-        trees[static_cast<size_t>(i)] = std::make_unique<TKelvoTreeView>();
-        SetNETree(Desk(), i, trees[static_cast<size_t>(i)].get());
-    }
-    // The trees follow the store as the views' trees do.
-    std::vector<int> indexes(18);
-    for (int i = 0; i < 18; ++i)
-        indexes[static_cast<size_t>(i)] = i;
-    follower = std::make_unique<TNETreesFollower>(Desk(), std::move(indexes), nullptr);
+    deskViews_ = std::make_unique<TDeskViews>(Desk());
+    deskViews_->TileGridsReady = true;
+    previews = std::make_unique<TMediaPreviewQueue>([this] { return Desk().ThumbnailsFolder; },
+                                                    [](const std::string&) {});
+    notebook = std::make_unique<QStackedWidget>();
+    cabinets = new views::TCabinetPage(Desk(), *deskViews_);
+    spill = new views::TSpillPage(Desk(), *deskViews_, *previews);
+    otherPage = new QWidget;
+    for (QWidget* page : {otherPage, static_cast<QWidget*>(cabinets), static_cast<QWidget*>(spill)})
+        notebook->addWidget(page);
+    cabinets->BuildCommandArea(otherPage);
+    cabinets->InstallTrees(drags);
+    spill->InstallTrees(drags);
+    for (int line = 1; line <= 5; ++line)
+        cabinets->AttachTree(NETree(*deskViews_, line));
+
+    QObject::connect(cabinets, &views::TCabinetPage::SwitchViewRequested, cabinets,
+                     [this](ViewId view) { switchedTo.push_back(view); });
+    QObject::connect(deskViews_.get(), &TDeskViews::TileListFilled, cabinets,
+                     [this](int neId) { tileListFills.push_back(neId); });
+    // The question about an NE's children is answered with its own buttons.
+    cabinets->Dependants = new TDependants(cabinets);
+    new TAnswerWhenShown(cabinets->Dependants, [this] {
+        ++dependantsAsked;
+        TDependants& dialog = *cabinets->Dependants;
+        if (dependantsAnswers.empty()) {
+            dialog.reject();
+            return;
+        }
+        dialog.Option(dependantsAnswers.front())->setChecked(true);
+        dependantsAnswers.pop_front();
+        dialog.OKButton->click();
+    });
+
+    DeskItemsFollowStore(Desk(), deskItems);
+    DeskItemsFollowStore(Desk(), benchItems);
+    for (TDeskItemModel* items : {&deskItems, &benchItems})
+        QObject::connect(items, &TDeskItemModel::ItemChanged, items,
+                         [this, bench = items == &benchItems](int row) { captionChanges.emplace_back(bench, row); });
+    QObject::connect(&Desk().Events(), &TStoreEvents::MyBenchCreated, &benchItems,
+                     [this](int id) { MoveBenchTilesToMyBench(Desk(), benchItems, id); });
+    QObject::connect(&Desk().Events(), &TStoreEvents::NERenamed, &benchItems,
+                     [this](int id, const std::string& name) { renamedNEs.emplace_back(id, name); });
 }
 
 TreesFixture::~TreesFixture()
 {
-    DeskViews(Desk()).CabinetsHostOfWindow = nullptr;
-    DeskViews(Desk()).NETreeTable.fill(nullptr);
+    // The views go before the shared state they were handed.
+    notebook.reset();
+}
+
+TKelvoTreeView& TreesFixture::Tree(int index)
+{
+    TKelvoTreeView* tree = NETree(*deskViews_, index);
+    if (!tree)
+        throw std::out_of_range("no NE tree " + std::to_string(index));
+    return *tree;
+}
+
+std::vector<std::string> TreesFixture::Tabs()
+{
+    std::vector<std::string> tabs;
+    for (int i = 0; i < cabinets->TabControlCabinets->count(); ++i)
+        tabs.push_back(cabinets->TabControlCabinets->tabText(i).toStdString());
+    return tabs;
+}
+
+void TreesFixture::ShowCabinetView(bool shown) { notebook->setCurrentWidget(shown ? cabinets : otherPage); }
+
+std::pair<int, int> TreesFixture::CabinetTileList()
+{
+    return {cabinets->TileList.NE, cabinets->TileList.Tree};
+}
+
+void TreesFixture::TriggerOn(QAction* item, TKelvoTreeView& tree)
+{
+    cabinets->CurrentNETree = &tree;
+    item->trigger();
+}
+
+int TreesFixture::AddItem(TDeskItemModel& items, int kind, const std::string& location, const std::string& caption)
+{
+    TDeskItem item;
+    item.Kind = kind;
+    item.Location = location;
+    item.Bounds = QRect(0, 0, 60, 60);
+    item.Caption = caption;
+    return items.Append(item, QImage());
 }
 
 void TreesFixture::SetNEField(int id, const std::string& field, const platform::db::TValue& value)

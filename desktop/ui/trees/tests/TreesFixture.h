@@ -1,115 +1,30 @@
 #pragma once
-// A store in a temp folder with the eighteen NE trees of the main window as
-// real tree widgets in NETreeTable, a host that records what the cabinet
-// procedures ask of the window, a desktop page's and the bench's items that
-// follow the store's events as the window's do, and the recording dialog service.
+// A store in a temp folder with the window's side of it built as the window
+// builds it, without the window: the shared TDeskViews, the real cabinet view
+// (the cabinet tree, the twelve configuration trees, the tabs and the tile
+// list) and the real spill view (the five line trees), each following the
+// store's events itself; a desktop page's and the bench's items that follow
+// the store's events as the window's do; and the recording dialog service,
+// which also answers the question about an NE's children.
 
-#include <array>
+#include <QAction>
+#include <QStackedWidget>
+
 #include <deque>
-#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "desktop/components/KelvoTreeView.h"
-#include "desktop/ui/trees/Cabinets.h"
 #include "desktop/store/DeskItemModel.h"
+#include "desktop/store/MediaPreviewQueue.h"
 #include "desktop/store/tests/StoreFixture.h"
+#include "desktop/ui/drag/DragService.h"
+#include "desktop/ui/trees/DeskViews.h"
+#include "desktop/ui/views/CabinetPage.h"
+#include "desktop/ui/views/SpillPage.h"
 #include "platform/vcl/Dialogs.h"
-#include "platform/vcl/RowGrid.h"
-
-class TNETreesFollower;
-
-class RecordingCabinetsHost : public TCabinetsHost {
-public:
-    RecordingCabinetsHost()
-    {
-        for (TDeskItemModel* items : {&deskItems, &benchItems})
-            QObject::connect(items, &TDeskItemModel::ItemChanged, items,
-                             [this, bench = items == &benchItems](int row) { captionChanges.emplace_back(bench, row); });
-    }
-    int CabinetTabCount() override { return static_cast<int>(tabs.size()); }
-    int CabinetTabIndex() override { return tabIndex; }
-    void SetCabinetTabIndex(int index) override { tabIndex = index; }
-    void AddCabinetTab(const std::string& caption) override
-    {
-        tabs.push_back(caption);
-        if (tabIndex < 0)
-            tabIndex = 0;
-    }
-    void SetCabinetTabCaption(int index, const std::string& caption) override { tabs.at(index) = caption; }
-    void ClearCabinetTabs() override
-    {
-        tabs.clear();
-        tabIndex = -1;
-    }
-    void SetTileListTitleTag(int tag) override { tileListTitleTag = tag; }
-    void SetSpillTitleTag(int line, int tag) override { spillTitleTags.at(line) = tag; }
-    void SetButtonUpOneLevelTag(int tag) override { buttonUpOneLevelTag = tag; }
-    void ClearCabMemo() override { ++cabMemoClears; }
-    void SetTreePopup(desktop::components::TKelvoTreeView* tree, bool popup) override
-    {
-        tree->setProperty("popup", popup);
-    }
-    void EnableTreeDropTarget(int treeIndex, bool enabled) override { dropTargets.at(treeIndex) = enabled; }
-    int NotebookPage() override { return notebookPage; }
-    void SwitchView(int view) override { views.push_back(view); }
-    void NETreeClick(desktop::components::TKelvoTreeView* tree) override { treeClicks.push_back(tree); }
-    // As the window's own filler, nothing is filled while the tile grids are not ready.
-    void FillTileGrid(int neId, int treeIndex) override
-    {
-        if (tileGridsReady)
-            tileGridFills.emplace_back(neId, treeIndex);
-    }
-    void SetTileGridsReady(bool ready) override { tileGridsReady = ready; }
-    int AskDependants() override
-    {
-        ++dependantsAsked;
-        if (dependantsAnswers.empty())
-            return 0;
-        const int answer = dependantsAnswers.front();
-        dependantsAnswers.pop_front();
-        return answer;
-    }
-    void ProcessMessages() override
-    {
-        if (onProcessMessages)
-            onProcessMessages();
-    }
-
-    std::vector<std::string> tabs;
-    int tabIndex = -1;
-    int tileListTitleTag = 0;
-    std::array<int, 6> spillTitleTags{};
-    int buttonUpOneLevelTag = 0;
-    int cabMemoClears = 0;
-    std::array<bool, 18> dropTargets{};
-    int notebookPage = 0;
-    std::vector<int> views;
-    std::vector<desktop::components::TKelvoTreeView*> treeClicks;
-    bool tileGridsReady = true;
-    std::vector<std::pair<int, int>> tileGridFills;  // (NE, tree index)
-    // The NEs renamed (the store's NERenamed), in order.
-    std::vector<std::pair<int, std::string>> renamedNEs;
-    TDeskItemModel deskItems{5};
-    TDeskItemModel benchItems{BenchPageId};
-    // The item rows that changed (the commands change captions only), in order: (bench, row).
-    std::vector<std::pair<bool, int>> captionChanges;
-    // Appends an item to a page's model; returns its row.
-    static int AddItem(TDeskItemModel& items, int kind, const std::string& location, const std::string& caption)
-    {
-        TDeskItem item;
-        item.Kind = kind;
-        item.Location = location;
-        item.Bounds = QRect(0, 0, 60, 60);
-        item.Caption = caption;
-        return items.Append(item, QImage());
-    }
-    std::deque<int> dependantsAnswers;
-    int dependantsAsked = 0;
-    std::function<void()> onProcessMessages;
-};
 
 class TreesFixture {
 public:
@@ -118,7 +33,11 @@ public:
 
     TCab_Data& Data() { return store.Data(); }
     TDesktop& Desk() { return store.Desk(); }
-    desktop::components::TKelvoTreeView& Tree(int index) { return *trees.at(static_cast<size_t>(index)); }
+    TDeskViews& Views() { return *deskViews_; }
+    views::TCabinetPage& Cabinets() { return *cabinets; }
+    views::TSpillPage& Spill() { return *spill; }
+    // The tree of an index of the NE tree table (0 to 17).
+    desktop::components::TKelvoTreeView& Tree(int index);
 
     // Adds a live NE and returns its id.
     int AddNE(const std::string& name, int level, int parent, bool locked = false)
@@ -132,6 +51,17 @@ public:
     // Counts the rows of a table whose integer field equals the value.
     int CountRows(platform::db::TTable& table, const std::string& field, int value);
 
+    // The captions of the cabinet view's tabs, in order.
+    std::vector<std::string> Tabs();
+    // Shows the cabinet view as the notebook's page, or another page.
+    void ShowCabinetView(bool shown);
+    // The NE of the cabinet view's tile list and the tree it was filled from, as the tile list shows them.
+    std::pair<int, int> CabinetTileList();
+    // Chooses an item of the NE menu on a tree, as after a right-click on it.
+    void TriggerOn(QAction* item, desktop::components::TKelvoTreeView& tree);
+    // Appends an item to a page's model; returns its row.
+    static int AddItem(TDeskItemModel& items, int kind, const std::string& location, const std::string& caption);
+
     // The nodes of a tree as "Root(Child(Grandchild),Child)"; "" when empty.
     static std::string Dump(desktop::components::TKelvoTreeView& tree);
     // The caption of a tree's selected node ("" when none).
@@ -139,7 +69,27 @@ public:
 
     StoreFixture store;
     platform::vcl::RecordingDialogs dialogs;
-    RecordingCabinetsHost host;
-    std::array<std::unique_ptr<desktop::components::TKelvoTreeView>, 18> trees;
-    std::unique_ptr<TNETreesFollower> follower;
+    // The answers to the question about an NE's children (TDependants), in
+    // order, given by its radio buttons and OK; none left cancels. Counted as asked.
+    std::deque<int> dependantsAnswers;
+    int dependantsAsked = 0;
+    TDeskItemModel deskItems{5};
+    TDeskItemModel benchItems{BenchPageId};
+    // The item rows that changed (the commands change captions only), in order: (bench, row).
+    std::vector<std::pair<bool, int>> captionChanges;
+    // The NEs renamed (the store's NERenamed), in order.
+    std::vector<std::pair<int, std::string>> renamedNEs;
+    // The views the cabinet view asked the frame to show.
+    std::vector<ViewId> switchedTo;
+    // The NEs the tile lists were filled with (TDeskViews::TileListFilled), in order.
+    std::vector<int> tileListFills;
+
+private:
+    std::unique_ptr<TDeskViews> deskViews_;
+    TDragService drags;
+    std::unique_ptr<TMediaPreviewQueue> previews;
+    std::unique_ptr<QStackedWidget> notebook;
+    views::TCabinetPage* cabinets = nullptr;  // owned by the notebook
+    views::TSpillPage* spill = nullptr;       // owned by the notebook
+    QWidget* otherPage = nullptr;
 };

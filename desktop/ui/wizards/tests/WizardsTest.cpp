@@ -42,15 +42,16 @@ class WizardsTest : public ::testing::Test, public TreesFixture {
 protected:
     void SetUp() override
     {
-        neWizard = std::make_unique<wizards::TNEWizard>(Desk());
-        tileWizard = std::make_unique<wizards::TTileWizard>(Desk());
-        SetNETree(Desk(), kNEWizardTree, neWizard->NEWizardTree);
-        SetNETree(Desk(), kTileWizardTree, tileWizard->TileWizardTree);
+        neWizard = std::make_unique<wizards::TNEWizard>(Desk(), Views());
+        tileWizard = std::make_unique<wizards::TTileWizard>(Desk(), Views());
+        SetNETree(Views(), kNEWizardTree, neWizard->NEWizardTree);
+        SetNETree(Views(), kTileWizardTree, tileWizard->TileWizardTree);
         for (wizards::TWizardForm* wizard : {static_cast<wizards::TWizardForm*>(neWizard.get()),
                                              static_cast<wizards::TWizardForm*>(tileWizard.get())}) {
             wizard->Host.SwitchView = [this](int view) { views.push_back(view); };
             wizard->Host.TreePressed = [this](TKelvoTreeView* tree) { pressedTrees.push_back(tree); };
             wizard->Host.PopupNETree = [this](TKelvoTreeView* tree, const QPoint&) { popups.push_back(tree); };
+            wizard->Host.LoadCabinetList = [this] { Cabinets().LoadCabinetList(false); };
         }
     }
 
@@ -66,7 +67,7 @@ protected:
         mke = AddNE(kMyKnowledgeElements, 0, 0, true);
         AddNE(kMyBench, 1, mke, true);
         projects = AddNE("Projects", 1, mke);
-        LoadCabinetList(Desk(), true);
+        Cabinets().LoadCabinetList(true);
     }
 
     static void Click(QPushButton* button)
@@ -328,7 +329,7 @@ TEST_F(WizardsTest, WithoutMyKnowledgeElementsTheFirstSortedCabinetIsChosen)
     AddNE("Zeta", 0, 0);
     const int alpha = AddNE("alpha", 0, 0);
     AddNE("Beta", 0, 0);
-    LoadCabinetList(Desk(), true);
+    Cabinets().LoadCabinetList(true);
     tileWizard->show();
     EXPECT_EQ(Items(tileWizard->CabCheckList), (std::vector<std::string>{"alpha", "Beta", "Zeta"}));
     EXPECT_EQ(tileWizard->ChosenCabinet(), alpha);
@@ -337,8 +338,8 @@ TEST_F(WizardsTest, WithoutMyKnowledgeElementsTheFirstSortedCabinetIsChosen)
     // With it, that one is chosen wherever it sorts.
     tileWizard->hide();
     const int mine = AddNE(std::string(" ") + kMyKnowledgeElements, 0, 0);
-    host.ClearCabinetTabs();
-    LoadCabinetList(Desk(), true);
+    Cabinets().ClearCabinetTabs();
+    Cabinets().LoadCabinetList(true);
     tileWizard->show();
     EXPECT_EQ(tileWizard->ChosenCabinet(), mine);
 }
@@ -374,7 +375,7 @@ TEST_F(WizardsTest, NewAsksForACabinetNameAndIgnoresABlankOne)
               (std::vector<std::string>{"Foo", "My Knowledge Elements"}));
     EXPECT_EQ(neWizard->ChosenCabinet(), foo[0].ID);
     EXPECT_EQ(neWizard->CabCheckList->selectedItems().size(), 1);
-    EXPECT_EQ(host.tabs.back(), "Foo");
+    EXPECT_EQ(Tabs().back(), "Foo");
     EXPECT_EQ(Desk().CabinetNames.back(), "Foo");
 
     // The new cabinet's tree is the one the wizard goes on with.
@@ -388,7 +389,7 @@ TEST_F(WizardsTest, TwoCabinetsOfOneNameAreToldApartByTheirIds)
     AddNE("First child", 1, first);
     const int second = AddNE("Projects", 0, 0);
     const int secondChild = AddNE("Second child", 1, second);
-    LoadCabinetList(Desk(), true);
+    Cabinets().LoadCabinetList(true);
     tileWizard->PendingFiles = {(fs::path(store.Root()) / "note.txt").string()};
     tileWizard->show();
     ASSERT_EQ(Items(tileWizard->CabCheckList), (std::vector<std::string>{"Projects", "Projects"}));
