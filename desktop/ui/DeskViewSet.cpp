@@ -109,14 +109,14 @@ void TDeskViewSet::BuildWizards()
 
     // The wizards' trees use the cabinet view's NE menu.
     for (wizards::TWizardForm* wizard : std::initializer_list<wizards::TWizardForm*>{neWizard_, tileWizard_}) {
-        wizard->Host.TreePressed = [this](TKelvoTreeView* tree) { cabinets_->CurrentNETree = tree; };
-        wizard->Host.PopupNETree = [this](TKelvoTreeView* tree, const QPoint& global) {
+        wizard->Calls.TreePressed = [this](TKelvoTreeView* tree) { cabinets_->CurrentNETree = tree; };
+        wizard->Calls.PopupNETree = [this](TKelvoTreeView* tree, const QPoint& global) {
             cabinets_->CurrentNETree = tree;
             cabinets_->ClearthisNETree->setVisible(false);
             cabinets_->PopupNETree->popup(global);
         };
-        wizard->Host.SwitchView = [this](int view) { emit SwitchViewRequested(static_cast<ViewId>(view)); };
-        wizard->Host.LoadCabinetList = [this] { cabinets_->LoadCabinetList(false); };
+        wizard->Calls.SwitchView = [this](int view) { emit SwitchViewRequested(static_cast<ViewId>(view)); };
+        wizard->Calls.LoadCabinetList = [this] { cabinets_->LoadCabinetList(false); };
     }
 
     // The spill lines' trees are shown in the local-tree window.

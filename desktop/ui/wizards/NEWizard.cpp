@@ -86,8 +86,8 @@ void TNEWizard::SetSourceItem(int place, const TDeskItem* item)
 
 void TNEWizard::ConvertFolderClick(int place, const TDeskItem& item)
 {
-    if (!desk_.CabinetsLoaded && Host.LoadCabinetList)
-        Host.LoadCabinetList();
+    if (!desk_.CabinetsLoaded && Calls.LoadCabinetList)
+        Calls.LoadCabinetList();
     SetSourceItem(place, &item);
     Execute();
 }

@@ -28,8 +28,8 @@ TTileWizard::TTileWizard(TDesktop& desk, TDeskViews& views, QWidget* parent)
 
 void TTileWizard::ConvertFileClick(const std::string& file)
 {
-    if (!desk_.CabinetsLoaded && Host.LoadCabinetList)
-        Host.LoadCabinetList();
+    if (!desk_.CabinetsLoaded && Calls.LoadCabinetList)
+        Calls.LoadCabinetList();
     PendingFiles.assign(1, file);
     Execute();
 }

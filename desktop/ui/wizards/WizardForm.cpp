@@ -175,8 +175,8 @@ QWidget* TWizardForm::BuildTreePage(const char* treeName)
         if (WizardTree->NE_Id() == 0)
             return;
         WizardTreeMouseDown(pos);
-        if (Host.PopupNETree)
-            Host.PopupNETree(WizardTree, WizardTree->viewport()->mapToGlobal(pos));
+        if (Calls.PopupNETree)
+            Calls.PopupNETree(WizardTree, WizardTree->viewport()->mapToGlobal(pos));
     });
     WizardTree->SetReadOnly(false);
     WizardTree->OnEditing = [this](TTreeNode* node) { return WizardTreeEditing(node); };
@@ -384,8 +384,8 @@ void TWizardForm::BitBtn1Click()
 void TWizardForm::BitBtn5Click()
 {
     SetStepState(PageIndex(), kStepDone);
-    if (Host.SwitchView)
-        Host.SwitchView(kNEMapView);
+    if (Calls.SwitchView)
+        Calls.SwitchView(kNEMapView);
     ShowNotImplemented();
     accept();
 }
@@ -401,8 +401,8 @@ bool TWizardForm::eventFilter(QObject* watched, QEvent* event)
 
 void TWizardForm::WizardTreeMouseDown(const QPoint& at)
 {
-    if (Host.TreePressed)
-        Host.TreePressed(WizardTree);
+    if (Calls.TreePressed)
+        Calls.TreePressed(WizardTree);
     if (auto* node = static_cast<TTreeNode*>(WizardTree->itemAt(at)))
         WizardTree->SetSelected(node);
 }
@@ -415,8 +415,8 @@ void TWizardForm::WizardTreeEdited(TTreeNode* node, const QString& text)
     TNENode* ne = NodeNE(node);
     if (name.empty() || !ne)
         return;
-    if (Host.TreePressed)
-        Host.TreePressed(WizardTree);
+    if (Calls.TreePressed)
+        Calls.TreePressed(WizardTree);
     WizardTree->SetSelected(node);
     RenameTreeNE(desk_, WizardTree, name);
     // The node shows the name the NE has now (a locked NE keeps its own).

@@ -46,8 +46,9 @@ struct TWizardStep {
     bool child = false;
 };
 
-// What a wizard needs of the main window; a hook left empty does nothing.
-struct TWizardHost {
+// The calls a wizard makes into the views around it (the composition sets
+// them); a call left empty does nothing.
+struct TWizardCallbacks {
     // A press on the wizard's tree: the NE menu acts on that tree from now on.
     std::function<void(desktop::components::TKelvoTreeView* tree)> TreePressed;
     // Pops the main window's NE menu up at a screen point.
@@ -61,7 +62,7 @@ struct TWizardHost {
 class TWizardForm : public QDialog {
     Q_OBJECT
 public:
-    TWizardHost Host;
+    TWizardCallbacks Calls;
 
     // Shows the wizard modally from its first page.
     int Execute();

@@ -48,10 +48,10 @@ protected:
         SetNETree(Views(), kTileWizardTree, tileWizard->TileWizardTree);
         for (wizards::TWizardForm* wizard : {static_cast<wizards::TWizardForm*>(neWizard.get()),
                                              static_cast<wizards::TWizardForm*>(tileWizard.get())}) {
-            wizard->Host.SwitchView = [this](int view) { views.push_back(view); };
-            wizard->Host.TreePressed = [this](TKelvoTreeView* tree) { pressedTrees.push_back(tree); };
-            wizard->Host.PopupNETree = [this](TKelvoTreeView* tree, const QPoint&) { popups.push_back(tree); };
-            wizard->Host.LoadCabinetList = [this] { Cabinets().LoadCabinetList(false); };
+            wizard->Calls.SwitchView = [this](int view) { views.push_back(view); };
+            wizard->Calls.TreePressed = [this](TKelvoTreeView* tree) { pressedTrees.push_back(tree); };
+            wizard->Calls.PopupNETree = [this](TKelvoTreeView* tree, const QPoint&) { popups.push_back(tree); };
+            wizard->Calls.LoadCabinetList = [this] { Cabinets().LoadCabinetList(false); };
         }
     }
 
