@@ -5,13 +5,16 @@
 // method (booleans as 0 and 1).
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform::office {
 
 class CallLog {
 public:
-    void Add(std::string call) { calls_.push_back(std::move(call)); }
+    // Built in place from a view: moving a short temporary string into the
+    // vector trips GCC 12's false -Warray-bounds once the call is inlined.
+    void Add(std::string_view call) { calls_.emplace_back(call); }
     const std::vector<std::string>& calls() const { return calls_; }
     void clear() { calls_.clear(); }
 
