@@ -43,19 +43,15 @@ endfunction()
 option(KELVO_PCH "Use precompiled headers for the standard library, Qt and GoogleTest" ON)
 
 set(_KELVO_PCH_STD
-  <algorithm> <array> <atomic> <chrono> <cmath> <cstdint> <cstdio> <cstdlib> <cstring>
-  <filesystem> <fstream> <functional> <map> <memory> <optional> <set> <sstream>
-  <stdexcept> <string> <string_view> <system_error> <thread> <utility> <vector>)
+  <algorithm> <chrono> <cstdint> <cstdlib> <filesystem> <functional> <map> <memory>
+  <optional> <set> <string> <string_view> <utility> <vector>)
 set(_KELVO_PCH_QTGUI
-  <QObject> <QString> <QStringList> <QByteArray> <QList> <QHash> <QMap> <QVariant>
-  <QPointer> <QTimer> <QUrl> <QDir> <QFile> <QFileInfo> <QCoreApplication> <QEvent>
-  <QPoint> <QRect> <QSize> <QColor> <QImage> <QPixmap> <QPainter> <QPainterPath>
-  <QFont> <QFontMetrics> <QGuiApplication> <QMouseEvent> <QKeyEvent> <QMimeData>)
+  <QObject> <QString> <QTimer> <QPointer> <QColor> <QPoint> <QRect> <QImage> <QPainter>
+  <QMouseEvent> <QGuiApplication>)
 set(_KELVO_PCH_QTWIDGETS
-  <QApplication> <QWidget> <QLabel> <QPushButton> <QToolButton> <QMenu> <QAction>
-  <QVBoxLayout> <QHBoxLayout> <QStackedWidget> <QTabBar> <QTabWidget> <QLineEdit>
-  <QComboBox> <QDialog> <QPlainTextEdit> <QScrollArea> <QScrollBar> <QCheckBox>)
-set(_KELVO_PCH_GTEST <gtest/gtest.h> <gmock/gmock.h>)
+  <QApplication> <QWidget> <QLabel> <QMenu> <QAction> <QPushButton> <QToolButton>
+  <QVBoxLayout> <QHBoxLayout>)
+set(_KELVO_PCH_GTEST <gtest/gtest.h>)
 
 # Marks a target of the project for a precompiled header (chosen later).
 function(kelvo_precompiled_headers target)
@@ -117,7 +113,7 @@ function(_kelvo_pch_owner kind out)
     list(APPEND _headers ${_KELVO_PCH_QTGUI})
   endif()
   if(kind MATCHES "gtest")
-    target_link_libraries(${_owner} PRIVATE GTest::gtest GTest::gmock)
+    target_link_libraries(${_owner} PRIVATE GTest::gtest)
     list(APPEND _headers ${_KELVO_PCH_GTEST})
   endif()
   target_precompile_headers(${_owner} PRIVATE ${_headers})
