@@ -48,6 +48,13 @@ class ItemPicturesUi : public FrameTest {
 protected:
     TDeskItemModel& Bench() { return *Form().BenchItems; }
     TBenchView& BenchView() { return *Form().BenchView; }
+    // Lets the bench's double-click window close (its timer runs out), so the
+    // next press on an item counts as a first press.
+    void WaitPastDoubleClick()
+    {
+        ASSERT_TRUE(kelvo::test::WaitUntil([this] { return !BenchView().TimerDblClick->isActive(); },
+                                           std::chrono::seconds(10)));
+    }
     TDeskItemModel& Page() { return *Form().DesktopPage->GridData; }
     QMenu& Popup() { return *Form().DesktopPage->MapFilePopup; }
 
@@ -175,11 +182,11 @@ TEST_F(ItemPicturesUi, PressingBenchItemsSelectsThemAndAddsWithShift)
     Press(BenchView().Control(a), QPoint(20, 20));
     EXPECT_TRUE(BenchView().Control(a)->Selected());
     EXPECT_FALSE(Form().DesktopPage->ItemsView->Control(d)->Selected());
-    QTest::qWait(250);  // past the double-click window
+    WaitPastDoubleClick();
     Press(BenchView().Control(b), QPoint(20, 20), Qt::LeftButton, Qt::ShiftModifier);
     EXPECT_EQ(BenchView().SelectedRows(), (std::vector<int>{a, b}));
     // A plain press on a selected item starts a new selection.
-    QTest::qWait(250);
+    WaitPastDoubleClick();
     Press(BenchView().Control(b), QPoint(20, 20));
     EXPECT_EQ(BenchView().SelectedRows(), (std::vector<int>{b}));
 }
@@ -312,7 +319,9 @@ TEST_F(ItemPicturesUi, ADropWaitsASecondHoldingRequestsAndLaterDropsUntilAfterIt
         ASSERT_TRUE(client.ExecuteMacro("1\rMemo", true)) << client.LastError();
         // A second drop while the first waits.
         BenchView().BenchMainDragDrop(searchNE, QPoint(7, 7));
-        QTest::qWait(300);
+        // The request has reached the server and waits there.
+        ASSERT_TRUE(kelvo::test::WaitUntil(
+            [this] { return Form().KelvoServer->Server().PendingTransactions() > 0; }, std::chrono::seconds(20)));
         EXPECT_EQ(Bench().Count(), 0) << "a request was served inside the drop";
         EXPECT_TRUE(nePuts.empty());
     };
@@ -382,7 +391,7 @@ TEST_F(ItemPicturesUi, ThePopupsCommandsActOnTheBenchItemsWhenOpenedForOne)
     QTest::mousePress(BenchView().Control(first)->KelvoLabel(), Qt::LeftButton);
     EXPECT_EQ(BenchView().SelectedBenchRow, first);
 
-    QTest::qWait(250);
+    WaitPastDoubleClick();
     OpenPopupOn(BenchView().Control(memo));
     EXPECT_TRUE(Find("FindTarget1")->isVisible());
     dialogs_.QueueInput(std::string("Renamed memo"));

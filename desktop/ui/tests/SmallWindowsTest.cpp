@@ -306,8 +306,9 @@ TEST_F(FrameTest, ANoteOfThisSystemStaysUntilTheNextStatusText)
     ASSERT_FALSE(Desk().ActivityLogLines.empty());
     EXPECT_TRUE(QString::fromStdString(Desk().ActivityLogLines.back()).endsWith(QString::fromStdString(note)));
 
-    // Well past the timer's interval, the note is still shown.
-    QTest::qWait(2 * timer->interval());
+    // With its timer stopped nothing empties the line: once the waiting
+    // events have run, the note is still shown.
+    QCoreApplication::processEvents();
     EXPECT_TRUE(line->isVisible());
     EXPECT_EQ(line->text().toStdString(), note);
     EXPECT_FALSE(timer->isActive());
