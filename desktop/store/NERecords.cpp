@@ -334,7 +334,7 @@ TCabinetList ReadCabinetList(TDesktop& desk, bool restoreOnly)
             if (row.name == kMyKnowledgeElements) {
                 myKnowledgeElements.push_back(row.ID);
                 if (!row.Locked) {
-                    notices.push_back("Repairing \rMy Knowledge Elements");
+                    notices.emplace_back("Repairing \rMy Knowledge Elements");
                     LockNE(desk, row.ID);
                 }
             }
@@ -354,7 +354,7 @@ TCabinetList ReadCabinetList(TDesktop& desk, bool restoreOnly)
 
         // The cabinet without its bench.
         if (!restoreOnly && !myKnowledgeElements.empty() && desk.MyBenchId == 0) {
-            notices.push_back("Adding \rMy Bench\rto cabinet\rMy Knowledge Elements\r");
+            notices.emplace_back("Adding \rMy Bench\rto cabinet\rMy Knowledge Elements\r");
             desk.MyBenchId = AppendNE(desk, kMyBench, 1, myKnowledgeElements.back());
             result.benchMade = true;
         }

@@ -734,8 +734,9 @@ TEST_F(DrawingFileTest, TextBoxesOfAnySizeAreLaidOutWithoutOverflow)
                 ASSERT_FALSE(placed.empty());
                 // Centred in the widest box, which starts at 0, the text starts right of 0
                 // (at zoom 64 its corners lie beyond what a float holds).
-                if (corners[1].X > 1e37f && zoom == 1.0)
+                if (corners[1].X > 1e37f && zoom == 1.0) {
                     EXPECT_GE(placed[0].Origin.x(), 0.0);
+                }
                 // Painting lays the box out again with the font's own measures.
                 EXPECT_FALSE(cad.RenderRect(QRect(0, 0, 300, 200)).isNull());
             }
