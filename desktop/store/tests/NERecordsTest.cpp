@@ -41,8 +41,10 @@ struct EventLog {
                          [add](int id, const std::string& name) { add("renamed " + std::to_string(id) + " " + name); });
         QObject::connect(&events, &TStoreEvents::NEsRemoved, &events, [add](const std::vector<int>& ids) {
             std::string line = "removed";
-            for (int id : ids)
-                line += " " + std::to_string(id);
+            for (int id : ids) {
+                line += ' ';
+                line += std::to_string(id);
+            }
             add(line);
         });
         QObject::connect(&events, &TStoreEvents::NELiftedOut, &events, [add](int id, int parent) {
@@ -281,7 +283,7 @@ TEST(NERecords, ALongDeletionLetsEventsRunSaysHowFarItIsAndHoldsRequests)
     EXPECT_EQ(holds, 0);
     ASSERT_FALSE(messages.empty());
     EXPECT_EQ(messages.front().rfind("Deleting Knowledge Elements: ", 0), 0u) << messages.front();
-    EXPECT_EQ(messages.back().substr(messages.back().rfind(' ')), " " + std::to_string(kChain + 1));
+    EXPECT_EQ(messages.back().substr(messages.back().rfind(' ') + 1), std::to_string(kChain + 1));
     // Every NE of the chain went, and the cabinet with them.
     for (const int id : {cabinet, 1000001, 1000000 + kChain / 2, 1000000 + kChain})
         EXPECT_FALSE(LocateNERow(store.Desk(), id)) << id;
