@@ -26,7 +26,138 @@ function(kelvo_defaults target)
     # Designated initializers leave the fields they do not name at their
     # defaults on purpose (request structs), which GCC 12 would warn about.
     target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-missing-field-initializers)
+    if(NOT target MATCHES "^kelvo_pch_")
+      kelvo_precompiled_headers(${target})
+    endif()
   endif()
+endfunction()
+
+# Precompiled headers. The standard library, Qt and GoogleTest headers are
+# parsed once per kind of target, in a small owner target, and every target of
+# that kind reuses the owner's header (REUSE_FROM). A kind groups the targets
+# whose compile flags match where a precompiled header cares: position
+# independent code (-fPIC for libraries and for programs that link Qt, -fPIE
+# for other programs) and the set of headers (Qt Gui, Qt Widgets, GoogleTest).
+# The kind of a target follows from what it links, so the decision waits
+# until every target of the project is defined.
+option(KELVO_PCH "Use precompiled headers for the standard library, Qt and GoogleTest" ON)
+
+set(_KELVO_PCH_STD
+  <algorithm> <chrono> <cstdint> <cstdlib> <filesystem> <functional> <map> <memory>
+  <optional> <set> <string> <string_view> <utility> <vector>)
+set(_KELVO_PCH_QTGUI
+  <QObject> <QString> <QTimer> <QPointer> <QColor> <QPoint> <QRect> <QImage> <QPainter>
+  <QMouseEvent> <QGuiApplication>)
+set(_KELVO_PCH_QTWIDGETS
+  <QApplication> <QWidget> <QLabel> <QMenu> <QAction> <QPushButton> <QToolButton>
+  <QVBoxLayout> <QHBoxLayout>)
+set(_KELVO_PCH_GTEST <gtest/gtest.h>)
+
+# Marks a target of the project for a precompiled header (chosen later).
+function(kelvo_precompiled_headers target)
+  if(NOT KELVO_PCH)
+    return()
+  endif()
+  cmake_language(EVAL CODE
+    "cmake_language(DEFER DIRECTORY [[${PROJECT_SOURCE_DIR}]] CALL _kelvo_apply_pch [[${target}]])")
+endfunction()
+
+# The targets a target links, directly or through what it links.
+function(_kelvo_link_closure target out)
+  set(_seen "")
+  set(_todo ${target})
+  while(_todo)
+    list(POP_FRONT _todo _lib)
+    string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" _lib "${_lib}")
+    if(_lib IN_LIST _seen OR NOT TARGET ${_lib})
+      continue()
+    endif()
+    list(APPEND _seen ${_lib})
+    get_target_property(_aliased ${_lib} ALIASED_TARGET)
+    if(_aliased)
+      list(APPEND _seen ${_aliased})
+      list(APPEND _todo ${_aliased})
+    endif()
+    foreach(_property LINK_LIBRARIES INTERFACE_LINK_LIBRARIES)
+      get_target_property(_deps ${_lib} ${_property})
+      if(_deps)
+        list(APPEND _todo ${_deps})
+      endif()
+    endforeach()
+  endwhile()
+  set(${out} ${_seen} PARENT_SCOPE)
+endfunction()
+
+# The owner of one kind of precompiled header, made on first use.
+function(_kelvo_pch_owner kind out)
+  set(_owner kelvo_pch_${kind})
+  set(${out} ${_owner} PARENT_SCOPE)
+  if(TARGET ${_owner})
+    return()
+  endif()
+  set(_source ${PROJECT_BINARY_DIR}/kelvo_pch/${kind}.cpp)
+  file(WRITE ${_source} "// Builds the precompiled header that other targets reuse.\n")
+  add_library(${_owner} OBJECT ${_source})
+  kelvo_defaults(${_owner})
+  set(_headers ${_KELVO_PCH_STD})
+  if(kind MATCHES "pie")
+    # Programs without Qt build position independent executables.
+    set_target_properties(${_owner} PROPERTIES POSITION_INDEPENDENT_CODE OFF)
+    target_compile_options(${_owner} PRIVATE -fPIE)
+  endif()
+  if(kind MATCHES "widgets")
+    target_link_libraries(${_owner} PRIVATE Qt6::Widgets)
+    list(APPEND _headers ${_KELVO_PCH_QTGUI} ${_KELVO_PCH_QTWIDGETS})
+  elseif(kind MATCHES "qtgui")
+    target_link_libraries(${_owner} PRIVATE Qt6::Gui)
+    list(APPEND _headers ${_KELVO_PCH_QTGUI})
+  endif()
+  if(kind MATCHES "gtest")
+    target_link_libraries(${_owner} PRIVATE GTest::gtest)
+    list(APPEND _headers ${_KELVO_PCH_GTEST})
+  endif()
+  target_precompile_headers(${_owner} PRIVATE ${_headers})
+  _kelvo_pch_ccache(${_owner})
+endfunction()
+
+# ccache caches a compilation that reads a precompiled header only when the
+# preprocessed text names the header (and with the sloppiness pch_defines,
+# time_macros); the option changes nothing else.
+function(_kelvo_pch_ccache target)
+  target_compile_options(${target} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:-fpch-preprocess>)
+endfunction()
+
+function(_kelvo_apply_pch target)
+  get_target_property(_type ${target} TYPE)
+  get_target_property(_sources ${target} SOURCES)
+  if(_type STREQUAL "INTERFACE_LIBRARY" OR _type STREQUAL "UTILITY")
+    return()
+  endif()
+  foreach(_source IN LISTS _sources)
+    if(_source MATCHES "\\.c$")
+      return()  # C sources: the headers are C++ only
+    endif()
+  endforeach()
+  _kelvo_link_closure(${target} _links)
+  set(_kind "")
+  if(_type STREQUAL "EXECUTABLE" AND NOT "Qt6::Core" IN_LIST _links)
+    set(_kind "pie_")
+  else()
+    set(_kind "pic_")  # Qt's targets ask for -fPIC, programs too
+  endif()
+  if("Qt6::Widgets" IN_LIST _links)
+    string(APPEND _kind "widgets")
+  elseif("Qt6::Gui" IN_LIST _links)
+    string(APPEND _kind "qtgui")
+  else()  # Qt Core alone: its flags do not touch the standard headers
+    string(APPEND _kind "std")
+  endif()
+  if("GTest::gtest" IN_LIST _links OR "GTest::GTest" IN_LIST _links)
+    string(APPEND _kind "_gtest")
+  endif()
+  _kelvo_pch_owner(${_kind} _owner)
+  target_precompile_headers(${target} REUSE_FROM ${_owner})
+  _kelvo_pch_ccache(${target})
 endfunction()
 
 # kelvo_library(name [QT] SOURCES ... [LIBS ...])
