@@ -23,6 +23,7 @@
 #include "desktop/ui/BenchView.h"
 #include "desktop/ui/tests/CaptionCheck.h"
 #include "platform/paths/Paths.h"
+#include "tests/support/Pictures.h"
 
 using desktop::components::TBitmapList;
 using desktop::components::TKelvoDeskImage;
@@ -30,12 +31,7 @@ using kelvo::test::TempDir;
 
 namespace {
 
-QImage Picture(QColor color)
-{
-    QImage picture(48, 48, QImage::Format_RGB32);
-    picture.fill(color);
-    return picture;
-}
+using kelvo::test::Picture;
 
 // The program's own views a tile could open in: none is asked for here.
 class NoTileViews : public TOpenTilesHost {
