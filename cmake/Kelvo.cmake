@@ -18,6 +18,17 @@ macro(kelvo_enable_sanitizers)
   add_link_options(-fsanitize=address,undefined)
 endmacro()
 
+# The project links some three hundred programs and libraries, most of them
+# test programs: lld links them several times faster than the default linker.
+option(KELVO_LLD "Link with lld when the compiler can use it" ON)
+if(KELVO_LLD)
+  include(CheckLinkerFlag)
+  check_linker_flag(CXX -fuse-ld=lld KELVO_HAVE_LLD)
+  if(KELVO_HAVE_LLD)
+    add_link_options(-fuse-ld=lld)
+  endif()
+endif()
+
 # C++20 and the warning set every target of the project builds with.
 function(kelvo_defaults target)
   target_compile_features(${target} PUBLIC cxx_std_20)
@@ -32,12 +43,86 @@ function(kelvo_defaults target)
   endif()
 endfunction()
 
+# Test code builds with little optimisation in the optimised configurations:
+# it runs briefly, while optimising it cost most of a clean build's compile
+# time. A target is test code when every source of it lies in a folder named
+# tests (the test programs, their fixtures and helper programs).
+set(KELVO_TEST_OPTIMIZATION "-O1" CACHE STRING
+    "Optimisation flag for test code in optimised builds (empty: as the product)")
+
+# True in `out` when every source of the target lies in a tests folder.
+function(_kelvo_is_test_code target out)
+  get_target_property(_sources ${target} SOURCES)
+  get_target_property(_dir ${target} SOURCE_DIR)
+  set(_test FALSE)
+  foreach(_source IN LISTS _sources)
+    if(_source MATCHES "^\\$<")
+      continue()
+    endif()
+    cmake_path(ABSOLUTE_PATH _source BASE_DIRECTORY ${_dir} NORMALIZE)
+    cmake_path(IS_PREFIX PROJECT_BINARY_DIR ${_source} _generated)
+    if(_generated)
+      continue()
+    endif()
+    file(RELATIVE_PATH _relative ${PROJECT_SOURCE_DIR} ${_source})
+    if(NOT _relative MATCHES "(^|/)tests/")
+      set(${out} FALSE PARENT_SCOPE)
+      return()
+    endif()
+    set(_test TRUE)
+  endforeach()
+  set(${out} ${_test} PARENT_SCOPE)
+endfunction()
+
+function(_kelvo_test_optimization target)
+  if(KELVO_TEST_OPTIMIZATION)
+    target_compile_options(${target} PRIVATE
+      $<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:${KELVO_TEST_OPTIMIZATION}>)
+  endif()
+endfunction()
+
+# Every target of a folder and of the folders below it.
+function(_kelvo_targets_below dir out)
+  get_property(_targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  get_property(_children DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(_child IN LISTS _children)
+    _kelvo_targets_below(${_child} _more)
+    list(APPEND _targets ${_more})
+  endforeach()
+  set(${out} ${_targets} PARENT_SCOPE)
+endfunction()
+
+# Test programs of several sources compile them in batches, one compiler run
+# per batch (a unity build): most of a test source's compile time goes into
+# reading the headers it shares with the others of its program.
+option(KELVO_TEST_UNITY "Compile the sources of each test program together in batches" ON)
+
+# Once every target is defined, test code gets its optimisation and its
+# batches.
+function(_kelvo_apply_test_optimization)
+  _kelvo_targets_below(${PROJECT_SOURCE_DIR} _targets)
+  foreach(_target IN LISTS _targets)
+    get_target_property(_type ${_target} TYPE)
+    if(_type MATCHES "^(EXECUTABLE|STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY)$")
+      _kelvo_is_test_code(${_target} _test)
+      if(_test)
+        _kelvo_test_optimization(${_target})
+        if(KELVO_TEST_UNITY)
+          set_target_properties(${_target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+        endif()
+      endif()
+    endif()
+  endforeach()
+endfunction()
+cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL _kelvo_apply_test_optimization)
+
 # Precompiled headers. The standard library, Qt and GoogleTest headers are
 # parsed once per kind of target, in a small owner target, and every target of
 # that kind reuses the owner's header (REUSE_FROM). A kind groups the targets
 # whose compile flags match where a precompiled header cares: position
 # independent code (-fPIC for libraries and for programs that link Qt, -fPIE
-# for other programs) and the set of headers (Qt Gui, Qt Widgets, GoogleTest).
+# for other programs), the set of headers (Qt Gui, Qt Widgets, GoogleTest) and
+# the optimisation (test code or not).
 # The kind of a target follows from what it links, so the decision waits
 # until every target of the project is defined.
 option(KELVO_PCH "Use precompiled headers for the standard library, Qt and GoogleTest" ON)
@@ -116,6 +201,9 @@ function(_kelvo_pch_owner kind out)
     target_link_libraries(${_owner} PRIVATE GTest::gtest)
     list(APPEND _headers ${_KELVO_PCH_GTEST})
   endif()
+  if(kind MATCHES "_test$")
+    _kelvo_test_optimization(${_owner})
+  endif()
   target_precompile_headers(${_owner} PRIVATE ${_headers})
   _kelvo_pch_ccache(${_owner})
 endfunction()
@@ -154,6 +242,10 @@ function(_kelvo_apply_pch target)
   endif()
   if("GTest::gtest" IN_LIST _links OR "GTest::GTest" IN_LIST _links)
     string(APPEND _kind "_gtest")
+  endif()
+  _kelvo_is_test_code(${target} _test)
+  if(_test AND KELVO_TEST_OPTIMIZATION)
+    string(APPEND _kind "_test")  # its own optimisation, which the header must share
   endif()
   _kelvo_pch_owner(${_kind} _owner)
   target_precompile_headers(${target} REUSE_FROM ${_owner})
