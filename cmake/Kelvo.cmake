@@ -109,6 +109,10 @@ function(_kelvo_apply_test_optimization)
         _kelvo_test_optimization(${_target})
         if(KELVO_TEST_UNITY)
           set_target_properties(${_target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+          # Included into a batch, a source counts as a header to GCC, which
+          # then warns about every test whose fixture lies in an anonymous
+          # namespace.
+          target_compile_options(${_target} PRIVATE $<$<COMPILE_LANG_AND_ID:CXX,GNU>:-Wno-subobject-linkage>)
         endif()
       endif()
     endif()
