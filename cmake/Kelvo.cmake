@@ -254,6 +254,11 @@ function(_kelvo_apply_pch target)
   _kelvo_pch_owner(${_kind} _owner)
   target_precompile_headers(${target} REUSE_FROM ${_owner})
   _kelvo_pch_ccache(${target})
+  # The file that gathers a target's moc output is empty for most targets,
+  # where loading the precompiled header would be its whole cost.
+  get_target_property(_binary_dir ${target} BINARY_DIR)
+  set_source_files_properties(${_binary_dir}/${target}_autogen/mocs_compilation.cpp
+    TARGET_DIRECTORY ${target} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
 endfunction()
 
 # kelvo_library(name [QT] SOURCES ... [LIBS ...])
