@@ -18,6 +18,17 @@ macro(kelvo_enable_sanitizers)
   add_link_options(-fsanitize=address,undefined)
 endmacro()
 
+# The project links some three hundred programs and libraries, most of them
+# test programs: lld links them several times faster than the default linker.
+option(KELVO_LLD "Link with lld when the compiler can use it" ON)
+if(KELVO_LLD)
+  include(CheckLinkerFlag)
+  check_linker_flag(CXX -fuse-ld=lld KELVO_HAVE_LLD)
+  if(KELVO_HAVE_LLD)
+    add_link_options(-fuse-ld=lld)
+  endif()
+endif()
+
 # C++20 and the warning set every target of the project builds with.
 function(kelvo_defaults target)
   target_compile_features(${target} PUBLIC cxx_std_20)
@@ -26,7 +37,228 @@ function(kelvo_defaults target)
     # Designated initializers leave the fields they do not name at their
     # defaults on purpose (request structs), which GCC 12 would warn about.
     target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-missing-field-initializers)
+    if(NOT target MATCHES "^kelvo_pch_")
+      kelvo_precompiled_headers(${target})
+    endif()
   endif()
+endfunction()
+
+# Test code builds with little optimisation in the optimised configurations:
+# it runs briefly, while optimising it cost most of a clean build's compile
+# time. A target is test code when every source of it lies in a folder named
+# tests (the test programs, their fixtures and helper programs).
+set(KELVO_TEST_OPTIMIZATION "-O1" CACHE STRING
+    "Optimisation flag for test code in optimised builds (empty: as the product)")
+
+# True in `out` when every source of the target lies in a tests folder.
+function(_kelvo_is_test_code target out)
+  get_target_property(_sources ${target} SOURCES)
+  get_target_property(_dir ${target} SOURCE_DIR)
+  set(_test FALSE)
+  foreach(_source IN LISTS _sources)
+    if(_source MATCHES "^\\$<")
+      continue()
+    endif()
+    cmake_path(ABSOLUTE_PATH _source BASE_DIRECTORY ${_dir} NORMALIZE)
+    cmake_path(IS_PREFIX PROJECT_BINARY_DIR ${_source} _generated)
+    if(_generated)
+      continue()
+    endif()
+    file(RELATIVE_PATH _relative ${PROJECT_SOURCE_DIR} ${_source})
+    if(NOT _relative MATCHES "(^|/)tests/")
+      set(${out} FALSE PARENT_SCOPE)
+      return()
+    endif()
+    set(_test TRUE)
+  endforeach()
+  set(${out} ${_test} PARENT_SCOPE)
+endfunction()
+
+function(_kelvo_test_optimization target)
+  if(KELVO_TEST_OPTIMIZATION)
+    target_compile_options(${target} PRIVATE
+      $<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:${KELVO_TEST_OPTIMIZATION}>)
+  endif()
+endfunction()
+
+# Every target of a folder and of the folders below it.
+function(_kelvo_targets_below dir out)
+  get_property(_targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  get_property(_children DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(_child IN LISTS _children)
+    _kelvo_targets_below(${_child} _more)
+    list(APPEND _targets ${_more})
+  endforeach()
+  set(${out} ${_targets} PARENT_SCOPE)
+endfunction()
+
+# Test programs of several sources compile them in batches, one compiler run
+# per batch (a unity build): most of a test source's compile time goes into
+# reading the headers it shares with the others of its program.
+option(KELVO_TEST_UNITY "Compile the sources of each test program together in batches" ON)
+
+# Once every target is defined, test code gets its optimisation and its
+# batches.
+function(_kelvo_apply_test_optimization)
+  _kelvo_targets_below(${PROJECT_SOURCE_DIR} _targets)
+  foreach(_target IN LISTS _targets)
+    get_target_property(_type ${_target} TYPE)
+    if(_type MATCHES "^(EXECUTABLE|STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY)$")
+      _kelvo_is_test_code(${_target} _test)
+      if(_test)
+        _kelvo_test_optimization(${_target})
+        if(KELVO_TEST_UNITY)
+          set_target_properties(${_target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+          # Included into a batch, a source counts as a header to GCC, which
+          # then warns about every test whose fixture lies in an anonymous
+          # namespace.
+          target_compile_options(${_target} PRIVATE $<$<COMPILE_LANG_AND_ID:CXX,GNU>:-Wno-subobject-linkage>)
+        endif()
+      endif()
+    endif()
+  endforeach()
+endfunction()
+cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL _kelvo_apply_test_optimization)
+
+# Precompiled headers. The standard library, Qt and GoogleTest headers are
+# parsed once per kind of target, in a small owner target, and every target of
+# that kind reuses the owner's header (REUSE_FROM). A kind groups the targets
+# whose compile flags match where a precompiled header cares: position
+# independent code (-fPIC for libraries and for programs that link Qt, -fPIE
+# for other programs), the set of headers (Qt Gui, Qt Widgets, GoogleTest) and
+# the optimisation (test code or not).
+# The kind of a target follows from what it links, so the decision waits
+# until every target of the project is defined.
+option(KELVO_PCH "Use precompiled headers for the standard library, Qt and GoogleTest" ON)
+
+set(_KELVO_PCH_STD
+  <algorithm> <chrono> <cstdint> <cstdlib> <filesystem> <functional> <map> <memory>
+  <optional> <set> <string> <string_view> <utility> <vector>)
+set(_KELVO_PCH_QTGUI
+  <QObject> <QString> <QTimer> <QPointer> <QColor> <QPoint> <QRect> <QImage> <QPainter>
+  <QMouseEvent> <QGuiApplication>)
+set(_KELVO_PCH_QTWIDGETS
+  <QApplication> <QWidget> <QLabel> <QMenu> <QAction> <QPushButton> <QToolButton>
+  <QVBoxLayout> <QHBoxLayout>)
+set(_KELVO_PCH_GTEST <gtest/gtest.h>)
+
+# Marks a target of the project for a precompiled header (chosen later).
+function(kelvo_precompiled_headers target)
+  if(NOT KELVO_PCH)
+    return()
+  endif()
+  cmake_language(EVAL CODE
+    "cmake_language(DEFER DIRECTORY [[${PROJECT_SOURCE_DIR}]] CALL _kelvo_apply_pch [[${target}]])")
+endfunction()
+
+# The targets a target links, directly or through what it links.
+function(_kelvo_link_closure target out)
+  set(_seen "")
+  set(_todo ${target})
+  while(_todo)
+    list(POP_FRONT _todo _lib)
+    string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" _lib "${_lib}")
+    if(_lib IN_LIST _seen OR NOT TARGET ${_lib})
+      continue()
+    endif()
+    list(APPEND _seen ${_lib})
+    get_target_property(_aliased ${_lib} ALIASED_TARGET)
+    if(_aliased)
+      list(APPEND _seen ${_aliased})
+      list(APPEND _todo ${_aliased})
+    endif()
+    foreach(_property LINK_LIBRARIES INTERFACE_LINK_LIBRARIES)
+      get_target_property(_deps ${_lib} ${_property})
+      if(_deps)
+        list(APPEND _todo ${_deps})
+      endif()
+    endforeach()
+  endwhile()
+  set(${out} ${_seen} PARENT_SCOPE)
+endfunction()
+
+# The owner of one kind of precompiled header, made on first use.
+function(_kelvo_pch_owner kind out)
+  set(_owner kelvo_pch_${kind})
+  set(${out} ${_owner} PARENT_SCOPE)
+  if(TARGET ${_owner})
+    return()
+  endif()
+  set(_source ${PROJECT_BINARY_DIR}/kelvo_pch/${kind}.cpp)
+  file(WRITE ${_source} "// Builds the precompiled header that other targets reuse.\n")
+  add_library(${_owner} OBJECT ${_source})
+  kelvo_defaults(${_owner})
+  set(_headers ${_KELVO_PCH_STD})
+  if(kind MATCHES "pie")
+    # Programs without Qt build position independent executables.
+    set_target_properties(${_owner} PROPERTIES POSITION_INDEPENDENT_CODE OFF)
+    target_compile_options(${_owner} PRIVATE -fPIE)
+  endif()
+  if(kind MATCHES "widgets")
+    target_link_libraries(${_owner} PRIVATE Qt6::Widgets)
+    list(APPEND _headers ${_KELVO_PCH_QTGUI} ${_KELVO_PCH_QTWIDGETS})
+  elseif(kind MATCHES "qtgui")
+    target_link_libraries(${_owner} PRIVATE Qt6::Gui)
+    list(APPEND _headers ${_KELVO_PCH_QTGUI})
+  endif()
+  if(kind MATCHES "gtest")
+    target_link_libraries(${_owner} PRIVATE GTest::gtest)
+    list(APPEND _headers ${_KELVO_PCH_GTEST})
+  endif()
+  if(kind MATCHES "_test$")
+    _kelvo_test_optimization(${_owner})
+  endif()
+  target_precompile_headers(${_owner} PRIVATE ${_headers})
+  _kelvo_pch_ccache(${_owner})
+endfunction()
+
+# ccache caches a compilation that reads a precompiled header only when the
+# preprocessed text names the header (and with the sloppiness pch_defines,
+# time_macros); the option changes nothing else.
+function(_kelvo_pch_ccache target)
+  target_compile_options(${target} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:-fpch-preprocess>)
+endfunction()
+
+function(_kelvo_apply_pch target)
+  get_target_property(_type ${target} TYPE)
+  get_target_property(_sources ${target} SOURCES)
+  if(_type STREQUAL "INTERFACE_LIBRARY" OR _type STREQUAL "UTILITY")
+    return()
+  endif()
+  foreach(_source IN LISTS _sources)
+    if(_source MATCHES "\\.c$")
+      return()  # C sources: the headers are C++ only
+    endif()
+  endforeach()
+  _kelvo_link_closure(${target} _links)
+  set(_kind "")
+  if(_type STREQUAL "EXECUTABLE" AND NOT "Qt6::Core" IN_LIST _links)
+    set(_kind "pie_")
+  else()
+    set(_kind "pic_")  # Qt's targets ask for -fPIC, programs too
+  endif()
+  if("Qt6::Widgets" IN_LIST _links)
+    string(APPEND _kind "widgets")
+  elseif("Qt6::Gui" IN_LIST _links)
+    string(APPEND _kind "qtgui")
+  else()  # Qt Core alone: its flags do not touch the standard headers
+    string(APPEND _kind "std")
+  endif()
+  if("GTest::gtest" IN_LIST _links OR "GTest::GTest" IN_LIST _links)
+    string(APPEND _kind "_gtest")
+  endif()
+  _kelvo_is_test_code(${target} _test)
+  if(_test AND KELVO_TEST_OPTIMIZATION)
+    string(APPEND _kind "_test")  # its own optimisation, which the header must share
+  endif()
+  _kelvo_pch_owner(${_kind} _owner)
+  target_precompile_headers(${target} REUSE_FROM ${_owner})
+  _kelvo_pch_ccache(${target})
+  # The file that gathers a target's moc output is empty for most targets,
+  # where loading the precompiled header would be its whole cost.
+  get_target_property(_binary_dir ${target} BINARY_DIR)
+  set_source_files_properties(${_binary_dir}/${target}_autogen/mocs_compilation.cpp
+    TARGET_DIRECTORY ${target} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
 endfunction()
 
 # kelvo_library(name [QT] SOURCES ... [LIBS ...])

@@ -58,8 +58,14 @@ FakeOfficeService::FakeOfficeService(const std::string& service) : server(servic
 
 std::vector<std::string> FakeOfficeService::WaitForMacros(std::size_t count)
 {
-    EXPECT_TRUE(WaitUntil([&] { return macros.size() >= count; }, std::chrono::seconds(30)));
-    WaitUntil([] { return false; }, std::chrono::milliseconds(200));
+    // Once every client has closed its conversation and the server has handled
+    // what they sent, no further macro can come.
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            return macros.size() >= count && server.OpenConnections() == 0 && server.PendingTransactions() == 0
+                   && !server.HandlerRunning();
+        },
+        std::chrono::seconds(30)));
     return macros;
 }
 

@@ -41,7 +41,8 @@ std::optional<Started> WaitForStart(const std::filesystem::path& file,
 // A DDE service of the test process that records the texts of its executes.
 struct FakeOfficeService {
     explicit FakeOfficeService(const std::string& service);
-    // Waits until `count` macros arrived, then a moment more for any that follow.
+    // Waits until `count` macros arrived and every client that sent them has
+    // closed its conversation, so that no more can follow.
     std::vector<std::string> WaitForMacros(std::size_t count);
 
     platform::dde::DdeServer server;

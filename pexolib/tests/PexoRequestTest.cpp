@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "pexolib/tests/OfficeTestSupport.h"
 #include "pexolib/tests/PexoLibrary.h"
 #include "platform/dde/DdeServer.h"
 #include "platform/dde/DdeServerConv.h"
@@ -39,7 +40,7 @@ using platform::registry::TRegistry;
 
 namespace {
 
-const char* kMachineKey = "SOFTWARE\\Quillmar Inc\\Kelvo";
+using kelvo::test::kMachineKey;
 const char* kUserKey = "SOFTWARE\\Quillmar Inc\\Kelvo Desktop";
 
 // The desktop program's DDE server, recording the execute texts it receives.

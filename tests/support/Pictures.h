@@ -1,5 +1,5 @@
 #pragma once
-// Pictures for tests: a picture of one colour, and comparing colours with
+// Pictures for tests: pictures of one colour, and comparing colours with
 // room for JPEG's loss.
 
 #include <QColor>
@@ -14,6 +14,12 @@ inline QImage Solid(int w, int h, QColor color)
     QImage picture(w, h, QImage::Format_RGB32);
     picture.fill(color);
     return picture;
+}
+
+// A square picture of one colour.
+inline QImage Picture(QColor color, int side = 48)
+{
+    return Solid(side, side, color);
 }
 
 // Whether two colours differ by less than 40 in each channel.

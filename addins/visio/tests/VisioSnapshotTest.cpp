@@ -25,7 +25,7 @@ using Lines = std::vector<std::string>;
 
 namespace {
 
-const char* const kName = "Pexo_02Feb 3140509";
+const char* const kSnapshotName = "Pexo_02Feb 3140509";
 
 // Puts a program of the test in Boardshot's place: a shell script.
 void ReplaceBoardshot(const VisioAddonScene& scene, const std::string& script)
@@ -53,14 +53,14 @@ TEST(VisioSnapshot, BoardshotsPictureBecomesTheSnapshotsPicture)
     EXPECT_EQ(scene.Messages(), Lines{std::string("Flow.vsd: ") + addins::visio::kSnapshotQuestion});
     EXPECT_EQ(scene.drawing->saves(), 0);
     // The link file names only the drawing's file name.
-    EXPECT_EQ(scene.LinkFileLines(kName),
+    EXPECT_EQ(scene.LinkFileLines(kSnapshotName),
               (Lines{"[General]", "Type = Visio_Snapshot", "DocumentName = Flow.vsd",
                      "DocumentFolder = " + scene.charts, "IsASelection = False", "IsImport = False"}));
-    const QImage picture(QString::fromStdString(scene.pictures + "/" + kName + ".BMP"), "BMP");
+    const QImage picture(QString::fromStdString(scene.pictures + "/" + kSnapshotName + ".BMP"), "BMP");
     ASSERT_FALSE(picture.isNull());
     EXPECT_EQ(picture.size(), QGuiApplication::primaryScreen()->geometry().size());
     // The picture was there before the request went out.
-    EXPECT_EQ(desktop.Wait(1), Lines{std::string("1\\r") + kName});
+    EXPECT_EQ(desktop.Wait(1), Lines{std::string("1\\r") + kSnapshotName});
     // And it is on the clipboard, as the Print Screen key leaves it.
     EXPECT_EQ(QGuiApplication::clipboard()->image().size(), picture.size());
 }

@@ -20,6 +20,7 @@
 #include "desktop/store/tests/StoreFixture.h"
 #include "platform/paths/Paths.h"
 #include "platform/vcl/Dialogs.h"
+#include "tests/support/Pictures.h"
 
 namespace fs = std::filesystem;
 using kelvo::test::ReadFile;
@@ -27,12 +28,7 @@ using kelvo::test::WriteFile;
 
 namespace {
 
-QImage Picture(QColor color, int side = 48)
-{
-    QImage picture(side, side, QImage::Format_RGB32);
-    picture.fill(color);
-    return picture;
-}
+using kelvo::test::Picture;
 
 class DeskCopies : public testing::Test {
 protected:

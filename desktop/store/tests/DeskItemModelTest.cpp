@@ -10,15 +10,11 @@
 #include "desktop/store/DeskItemModel.h"
 #include "desktop/store/Thumbnails.h"
 #include "desktop/store/tests/StoreFixture.h"
+#include "tests/support/Pictures.h"
 
 namespace {
 
-QImage Picture(QColor color)
-{
-    QImage picture(48, 48, QImage::Format_RGB32);
-    picture.fill(color);
-    return picture;
-}
+using kelvo::test::Picture;
 
 TDeskItem Item(int kind, const std::string& location, const std::string& caption, QRect bounds = {0, 8, 48, 48})
 {

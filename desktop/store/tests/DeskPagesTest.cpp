@@ -22,6 +22,7 @@
 #include "desktop/store/tests/StoreFixture.h"
 #include "platform/paths/Paths.h"
 #include "platform/vcl/Dialogs.h"
+#include "tests/support/Pictures.h"
 
 namespace fs = std::filesystem;
 using desktop::components::TBitmapList;
@@ -30,12 +31,7 @@ using kelvo::test::WriteFile;
 
 namespace {
 
-QImage Picture(QColor color)
-{
-    QImage picture(48, 48, QImage::Format_RGB32);
-    picture.fill(color);
-    return picture;
-}
+using kelvo::test::Picture;
 
 class DeskPages : public testing::Test {
 protected:

@@ -22,6 +22,7 @@
 #include "desktop/ui/tests/CaptionCheck.h"
 #include "desktop/ui/viewers/TileViewers.h"
 #include "platform/paths/Paths.h"
+#include "tests/support/Pictures.h"
 
 using desktop::components::TBitmapList;
 using desktop::components::TKelvoDeskImage;
@@ -29,12 +30,7 @@ using kelvo::test::TempDir;
 
 namespace {
 
-QImage Picture(QColor color)
-{
-    QImage picture(48, 48, QImage::Format_RGB32);
-    picture.fill(color);
-    return picture;
-}
+using kelvo::test::Picture;
 
 class Bench : public testing::Test {
 protected:

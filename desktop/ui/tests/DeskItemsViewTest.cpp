@@ -10,17 +10,13 @@
 #include "desktop/store/DeskItemModel.h"
 #include "desktop/store/tests/DesktopFixture.h"
 #include "desktop/ui/DeskItemsView.h"
+#include "tests/support/Pictures.h"
 
 using desktop::components::TKelvoDeskImage;
 
 namespace {
 
-QImage Picture(QColor color)
-{
-    QImage picture(48, 48, QImage::Format_RGB32);
-    picture.fill(color);
-    return picture;
-}
+using kelvo::test::Picture;
 
 TDeskItem Item(const std::string& caption, int left)
 {

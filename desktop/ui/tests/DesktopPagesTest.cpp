@@ -32,6 +32,7 @@
 #include "tests/support/Wait.h"
 #include "desktop/ui/views/TabStyle.h"
 #include "platform/paths/Paths.h"
+#include "tests/support/Pictures.h"
 
 namespace fs = std::filesystem;
 using desktop::components::TKelvoDeskImage;
@@ -41,12 +42,7 @@ using platform::vcl::Answer;
 
 namespace {
 
-QImage Picture(QColor color)
-{
-    QImage picture(48, 48, QImage::Format_RGB32);
-    picture.fill(color);
-    return picture;
-}
+using kelvo::test::Picture;
 
 class DesktopPages : public FrameTest {
 protected:

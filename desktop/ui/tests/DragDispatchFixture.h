@@ -36,21 +36,15 @@
 #include "desktop/ui/views/DeskPageView.h"
 #include "desktop/ui/views/DesktopPage.h"
 #include "desktop/ui/views/SpillPage.h"
+#include "tests/support/Pictures.h"
 
 namespace fs = std::filesystem;
 using desktop::components::TKelvoDeskImage;
 using desktop::components::TKelvoTreeView;
 using desktop::components::TStringGrid;
 using kelvo::test::ReadFile;
+using kelvo::test::Picture;
 using kelvo::test::WriteFile;
-
-
-inline QImage Picture(QColor color, int side = 48)
-{
-    QImage picture(side, side, QImage::Format_RGB32);
-    picture.fill(color);
-    return picture;
-}
 
 class DragDispatch : public FrameTest {
 protected:

@@ -328,6 +328,8 @@ TEST_F(ProgramServer, ManyConnectionsAtOnceTakeOnlySoManyFileHandles)
     auto connections = SilentConnections(200);
     ASSERT_GE(connections.size(), 100u);
     ASSERT_TRUE(kelvo::test::WaitUntil([&] { return OpenFilesOf(pid).count >= before + 64; }, std::chrono::seconds(30)));
+    // The count must stay down while the program keeps serving, which only
+    // looking again over a while can show.
     int most = 0;
     for (int look = 0; look < 10; ++look) {
         most = std::max(most, OpenFilesOf(pid).count);
@@ -364,6 +366,10 @@ TEST_F(ProgramServer, WithoutFileHandlesLeftTheServerPausesInsteadOfSpinning)
     const long ticksBefore = CpuTicksOf(pid);
     QElapsedTimer wall;
     wall.start();
+    // How much processor time the program takes over a stretch of time is
+    // what this checks, so a second is waited out: enough clock ticks to tell
+    // a pausing server (a few tries, 100 ms apart and then longer) from one
+    // that tries again at once.
     QThread::msleep(1000);
     const double cpuSeconds = double(CpuTicksOf(pid) - ticksBefore) / double(::sysconf(_SC_CLK_TCK));
     const double wallSeconds = double(wall.elapsed()) / 1000.0;

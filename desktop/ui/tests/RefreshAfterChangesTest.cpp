@@ -613,8 +613,9 @@ TEST_P(ChangesReachEveryView, InEveryViewAndStoredAndAfterARestart)
     // The tile lists and the spill line.
     const std::vector<std::string> tiles =
         c.change == TChange::NewTile ? std::vector<std::string>{"Plan.doc", "New"} : std::vector<std::string>{"Plan.doc"};
-    if (!cabinetListMoved)
+    if (!cabinetListMoved) {
         EXPECT_EQ(Names(*Cabinets().CabGridTiles, 4), tiles);
+    }
     if (!deleted) {
         EXPECT_EQ(Names(*Spill().SpillGridTiles, 4), tiles);
         EXPECT_EQ(Names(*Spill().Lines[1].FileList, 4), tiles);

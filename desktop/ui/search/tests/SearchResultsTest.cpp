@@ -12,6 +12,7 @@
 #include <atomic>
 #include <chrono>
 #include <fstream>
+#include <memory>
 #include <thread>
 
 #include "desktop/components/KelvoTreeView.h"
@@ -103,16 +104,34 @@ protected:
         std::atomic<int> scans{0};
         std::atomic<bool> release{false};
         std::atomic<bool> sawStop{false};
+        // The runner keeps one copy of the hold and each of its workers one
+        // more, which goes only when that worker's thread has run to its end.
+        std::weak_ptr<int> copies;
 
         void HoldFirstSearchOf(TSearchRunner& runner)
         {
-            runner.BeforeScan = [this](std::stop_token stop) {
+            auto copy = std::make_shared<int>(0);
+            copies = copy;
+            runner.BeforeScan = [this, copy](std::stop_token stop) {
                 if (scans++ > 0)
                     return;
                 while (!release && !stop.stop_requested())
                     std::this_thread::sleep_for(std::chrono::milliseconds(1));
                 sawStop = stop.stop_requested();
             };
+        }
+
+        // Waits, without letting events run, until every worker that ran the
+        // hold has ended: whatever it had to post is posted, none of it served.
+        bool WaitForWorkersToEnd() const
+        {
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+            while (copies.use_count() > 1) {
+                if (std::chrono::steady_clock::now() >= deadline)
+                    return false;
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+            return true;
         }
     };
 
@@ -233,7 +252,9 @@ TEST_F(SearchResultsTest, AnNERowHeldAndDraggedOntoATreeShowsThatNE)
     QTest::mousePress(NEs().viewport(), Qt::LeftButton, Qt::NoModifier, row);
     QTest::mouseRelease(NEs().viewport(), Qt::LeftButton, Qt::NoModifier, row);
     EXPECT_FALSE(Window().TimerDragTree->isActive());
-    QTest::qWait(150);
+    // With its timer stopped nothing can start the drag: once the waiting
+    // events have run, there was none.
+    QCoreApplication::processEvents();
     EXPECT_FALSE(dragged);
 
     // Held for the timer's 100 ms: the NE goes onto the panel's tree.
@@ -348,7 +369,7 @@ TEST_F(SearchResultsTest, ANewSearchStopsTheRunningOneWhoseRowsNeverReachTheGrid
     StartSearch(Window().EditTile, "plan");
     ASSERT_TRUE(kelvo::test::WaitUntil([&] { return late.scans == 1; }));
     late.release = true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));  // its rows are posted, not yet served
+    ASSERT_TRUE(late.WaitForWorkersToEnd());  // its rows are posted, not yet served
     StartSearch(Window().EditTile, "other");
     ASSERT_TRUE(kelvo::test::WaitUntil([&] { return !Window().Searching() && Window().TilesRunner().Idle(); }));
     QCoreApplication::processEvents();
