@@ -274,6 +274,16 @@ function(kelvo_library name)
   kelvo_defaults(${name})
 endfunction()
 
+# kelvo_stands_alone(library): a program that links every object of the
+# library with only the libraries the library itself names. A call from the
+# library into a layer above it (a view, the main window) is then an undefined
+# symbol, and the build fails. The program is never run.
+function(kelvo_stands_alone library)
+  add_executable(${library}_stands_alone ${PROJECT_SOURCE_DIR}/cmake/StandsAlone.cpp)
+  set_target_properties(${library}_stands_alone PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/checks)
+  target_link_libraries(${library}_stands_alone PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${library}>")
+endfunction()
+
 # kelvo_test(name [QT] SOURCES ... [LIBS ...])
 # One GoogleTest executable per area; each test case becomes a CTest test so
 # that `ctest -j` runs them side by side. QT gives the shared main that
