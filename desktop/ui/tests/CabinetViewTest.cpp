@@ -105,14 +105,7 @@ protected:
         TTreeNode* node = FindNENode(tree, neId);
         if (!node)
             return false;
-        tree->SetSelected(node);
-        tree->setCurrentItem(node);
-        tree->setFocus();
-        QTest::keyClick(tree, Qt::Key_F2);
-        QLineEdit* editor = nullptr;
-        for (QLineEdit* line : tree->viewport()->findChildren<QLineEdit*>())
-            if (line->isVisible())
-                editor = line;
+        QLineEdit* editor = kelvo::test::StartEditingNode(tree, node);
         if (!editor)
             return false;
         QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
