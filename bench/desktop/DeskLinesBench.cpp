@@ -22,7 +22,7 @@
 #include "desktop/store/DeskLines.h"
 #include "desktop/store/DeskPageItems.h"
 #include "desktop/store/Desktop.h"
-#include "desktop/ui/DeskItemsView.h"
+#include "desktop/ui/views/DeskItemsView.h"
 #include "desktop/ui/views/DeskLinesView.h"
 #include "platform/db/Session.h"
 

@@ -27,7 +27,7 @@
 #include "desktop/store/TilePauses.h"
 #include "desktop/ui/ActivityLogForm.h"
 #include "desktop/store/DeskItemModel.h"
-#include "desktop/ui/BenchView.h"
+#include "desktop/ui/views/BenchView.h"
 #include "desktop/ui/KelvoServer.h"
 #include "desktop/ui/MainForm.h"
 #include "desktop/ui/SettingsForm.h"

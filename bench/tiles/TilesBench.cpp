@@ -26,7 +26,7 @@
 #include "desktop/ui/trees/DeskViews.h"
 #include "desktop/ui/trees/NETrees.h"
 #include "desktop/ui/trees/TileGridViews.h"
-#include "desktop/ui/TileCommands.h"
+#include "desktop/ui/views/TileCommands.h"
 #include "desktop/ui/ViewTiles.h"
 #include "desktop/ui/drag/DragService.h"
 #include "bench/support/BenchStore.h"

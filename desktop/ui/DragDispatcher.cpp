@@ -1,4 +1,4 @@
-#include "desktop/ui/drag/DragDispatcher.h"
+#include "desktop/ui/DragDispatcher.h"
 
 #include <QLabel>
 #include <QMouseEvent>
@@ -12,7 +12,7 @@
 #include "desktop/store/DeskItemModel.h"
 #include "desktop/store/DeskPageItems.h"
 #include "desktop/store/Desktop.h"
-#include "desktop/ui/BenchView.h"
+#include "desktop/ui/views/BenchView.h"
 #include "desktop/ui/drag/NETreeDrag.h"
 #include "desktop/ui/frame/FrameControls.h"
 #include "desktop/ui/trees/NETrees.h"

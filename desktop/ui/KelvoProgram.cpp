@@ -17,7 +17,7 @@
 #include "desktop/store/DataModule_Cabinets.h"
 #include "desktop/store/Desktop.h"
 #include "desktop/ui/ActivityLogForm.h"
-#include "desktop/ui/Dependants.h"
+#include "desktop/ui/views/Dependants.h"
 #include "desktop/ui/views/CabinetPage.h"
 #include "desktop/ui/MainForm.h"
 #include "desktop/ui/trees/DeskViews.h"

@@ -8,7 +8,7 @@
 #include "desktop/store/DeskItemModel.h"
 #include "desktop/store/BenchIntake.h"
 #include "desktop/store/TilePauses.h"
-#include "desktop/ui/BenchView.h"
+#include "desktop/ui/views/BenchView.h"
 #include "desktop/ui/KelvoServer.h"
 #include "desktop/ui/MainForm.h"
 #include "desktop/ui/views/DeskKeys.h"

@@ -10,7 +10,7 @@
 #include "desktop/components/KelvoTreeView.h"
 #include "desktop/components/pictures/Pictures.h"
 #include "desktop/store/DataModule_Cabinets.h"
-#include "desktop/ui/DeskMenus.h"
+#include "desktop/ui/views/DeskMenus.h"
 #include "desktop/store/Desktop.h"
 #include "desktop/ui/trees/StringGridFunctions.h"
 #include "desktop/store/NERows.h"

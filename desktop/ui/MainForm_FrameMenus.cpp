@@ -12,10 +12,10 @@
 #include <functional>
 
 #include "desktop/components/pictures/Pictures.h"
-#include "desktop/ui/DeskMenus.h"
+#include "desktop/ui/views/DeskMenus.h"
 #include "desktop/store/DeskItemModel.h"
 #include "desktop/store/ItemPictures.h"
-#include "desktop/ui/BenchView.h"
+#include "desktop/ui/views/BenchView.h"
 #include "desktop/ui/MainForm.h"
 #include "desktop/ui/views/SpillPage.h"
 #include "desktop/ui/views/CabinetPage.h"

@@ -16,7 +16,7 @@
 #include "desktop/ui/views/DesktopPage.h"
 #include "desktop/ui/GoogleForm.h"
 #include "desktop/ui/SettingsForm.h"
-#include "desktop/ui/TileCommands.h"
+#include "desktop/ui/views/TileCommands.h"
 #include "desktop/ui/WebUpdate.h"
 #include "desktop/ui/frame/AboutBox.h"
 #include "desktop/ui/views/HelpPage.h"

@@ -17,7 +17,7 @@
 #include "desktop/store/Desktop.h"
 #include "desktop/store/SavedLists.h"
 #include "desktop/store/TileText.h"
-#include "desktop/ui/DeskMenus.h"
+#include "desktop/ui/views/DeskMenus.h"
 #include "desktop/ui/trees/Cabinets.h"
 #include "desktop/ui/trees/NETrees.h"
 #include "desktop/ui/views/CabinetPage.h"

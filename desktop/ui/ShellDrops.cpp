@@ -1,4 +1,4 @@
-#include "desktop/ui/drag/ShellDrops.h"
+#include "desktop/ui/ShellDrops.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -19,7 +19,7 @@
 #include "desktop/store/ShellDrops.h"
 #include "desktop/store/StoreEvents.h"
 #include "desktop/store/TileRecords.h"
-#include "desktop/ui/BenchView.h"
+#include "desktop/ui/views/BenchView.h"
 #include "desktop/ui/frame/BenchPanel.h"
 #include "desktop/ui/frame/HintCenter.h"
 #include "desktop/ui/frame/ShellDropTarget.h"

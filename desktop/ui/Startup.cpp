@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "desktop/store/MakerAddress.h"
 #include "platform/ini/IniFile.h"
 #include "platform/paths/Paths.h"
 #include "platform/vcl/StrUtils.h"

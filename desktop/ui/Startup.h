@@ -65,8 +65,6 @@ std::vector<std::string> FindPlugins(const std::string& pluginsFolder, size_t li
 // The message of a start-up that cannot use the database engine's private folder.
 std::string PrivateDirectoryMessage(const std::string& folder);
 
-// The maker's web address named in the error report.
-inline constexpr const char* kMakerWebAddress = "www.quillmar.com";
 // The five lines of the application-wide error report, joined by CR.
 std::string ExceptionReportText(const std::string& className, const std::string& message);
 

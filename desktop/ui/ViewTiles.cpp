@@ -9,7 +9,7 @@
 #include "desktop/store/OpenTiles.h"
 #include "desktop/ui/trees/TileGridViews.h"
 #include "platform/vcl/Colors.h"
-#include "desktop/ui/TileCommands.h"
+#include "desktop/ui/views/TileCommands.h"
 #include "desktop/ui/trees/DeskViews.h"
 
 using desktop::components::TStringGrid;

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "desktop/store/Desktop.h"
+#include "desktop/store/MakerAddress.h"
 #include "desktop/ui/Startup.h"
 #include "desktop/ui/frame/WaitingGradient.h"
 #include "desktop/store/OpenTiles.h"
@@ -59,7 +60,7 @@ void TLinkLabel::mouseReleaseEvent(QMouseEvent* event)
 TWebUpdate::TWebUpdate(QWidget* mainWindow) : QDialog(mainWindow)
 {
     setObjectName("WebUpdate");
-    setWindowTitle(startup::kMakerWebAddress);
+    setWindowTitle(kMakerWebAddress);
     resize(511, 260);
     setModal(true);
 

@@ -5,7 +5,7 @@
 #include "desktop/store/DeskItemModel.h"
 #include "desktop/store/Desktop.h"
 #include "desktop/store/Thumbnails.h"
-#include "desktop/ui/drag/DragDispatcher.h"
+#include "desktop/ui/drag/DragPictures.h"
 #include "platform/paths/Paths.h"
 #include "platform/vcl/Numbers.h"
 

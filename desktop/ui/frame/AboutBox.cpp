@@ -8,7 +8,7 @@
 
 #include "desktop/components/pictures/Pictures.h"
 #include "desktop/store/Desktop.h"
-#include "desktop/ui/Startup.h"
+#include "desktop/store/MakerAddress.h"
 
 namespace frame {
 
@@ -41,7 +41,7 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent)
     Version = Line(this, "Version", QString("Version %1").arg(kVersionText));
     Copyright = Line(this, "Copyright", "Copyright Quillmar Inc");
     WebAddress = Line(this, "WebAddress",
-                      QString("<a href=\"http://%1\">%1</a>").arg(startup::kMakerWebAddress));
+                      QString("<a href=\"http://%1\">%1</a>").arg(kMakerWebAddress));
     WebAddress->setOpenExternalLinks(true);
 
     auto* texts = new QVBoxLayout;

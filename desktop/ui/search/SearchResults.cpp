@@ -20,7 +20,7 @@
 #include "desktop/components/pictures/Pictures.h"
 #include "desktop/store/Desktop.h"
 #include "desktop/store/Search.h"
-#include "desktop/ui/TileCommands.h"
+#include "desktop/ui/views/TileCommands.h"
 #include "desktop/ui/drag/DragService.h"
 #include "desktop/ui/search/SearchRunner.h"
 #include "desktop/ui/drag/NETreeDrag.h"

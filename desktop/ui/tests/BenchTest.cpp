@@ -18,7 +18,7 @@
 #include "desktop/store/PageImageList.h"
 #include "desktop/ui/trees/RefreshAfterChanges.h"
 #include "desktop/store/tests/StoreFixture.h"
-#include "desktop/ui/BenchView.h"
+#include "desktop/ui/views/BenchView.h"
 #include "desktop/ui/tests/CaptionCheck.h"
 #include "desktop/ui/viewers/TileViewers.h"
 #include "platform/paths/Paths.h"

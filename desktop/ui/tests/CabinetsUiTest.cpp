@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <functional>
 
-#include "desktop/ui/Dependants.h"
+#include "desktop/ui/views/Dependants.h"
 #include "desktop/ui/Startup.h"
 #include "desktop/ui/tests/KelvoProcess.h"
 #include "platform/db/Session.h"

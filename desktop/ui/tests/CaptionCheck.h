@@ -12,7 +12,7 @@
 #include <algorithm>
 
 #include "desktop/components/KelvoDeskImage.h"
-#include "desktop/ui/DeskItemsView.h"
+#include "desktop/ui/views/DeskItemsView.h"
 
 namespace kelvo::test {
 

@@ -23,7 +23,7 @@
 #include "desktop/store/DeskItems.h"
 #include "desktop/store/NERecords.h"
 #include "desktop/store/NERows.h"
-#include "desktop/ui/BenchView.h"
+#include "desktop/ui/views/BenchView.h"
 #include "desktop/ui/tests/FrameFixture.h"
 #include "platform/db/Session.h"
 #include "platform/db/Table.h"

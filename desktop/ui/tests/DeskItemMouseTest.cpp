@@ -30,7 +30,7 @@
 #include "desktop/store/DeskLines.h"
 #include "desktop/store/DeskPageItems.h"
 #include "desktop/store/DeskPages.h"
-#include "desktop/ui/BenchView.h"
+#include "desktop/ui/views/BenchView.h"
 #include "desktop/ui/drag/DragService.h"
 #include "desktop/ui/tests/FrameFixture.h"
 #include "desktop/ui/views/DeskLinesView.h"

@@ -9,7 +9,7 @@
 #include "desktop/components/KelvoDeskImage.h"
 #include "desktop/store/DeskItemModel.h"
 #include "desktop/store/tests/DesktopFixture.h"
-#include "desktop/ui/DeskItemsView.h"
+#include "desktop/ui/views/DeskItemsView.h"
 #include "tests/support/Pictures.h"
 
 using desktop::components::TKelvoDeskImage;

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "desktop/components/pictures/Pictures.h"
-#include "desktop/ui/DeskMenus.h"
+#include "desktop/ui/views/DeskMenus.h"
 #include "desktop/store/tests/StoreFixture.h"
 
 namespace {

@@ -18,7 +18,7 @@
 
 #include "desktop/components/KelvoTreeView.h"
 #include "desktop/store/tests/StoreFixture.h"
-#include "desktop/ui/BenchView.h"
+#include "desktop/ui/views/BenchView.h"
 #include "desktop/ui/DeskViewSet.h"
 #include "desktop/ui/frame/BenchPanel.h"
 #include "desktop/ui/viewers/ClipSelection.h"

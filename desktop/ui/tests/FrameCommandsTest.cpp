@@ -569,7 +569,7 @@ TEST_F(FrameTest, AnExceptionInsideTheShellViewEndsThere)
 #include "desktop/components/KelvoDeskImage.h"
 #include "desktop/components/KelvoTreeView.h"
 #include "desktop/store/Bench.h"
-#include "desktop/ui/BenchView.h"
+#include "desktop/ui/views/BenchView.h"
 #include "desktop/ui/trees/NETrees.h"
 #include "desktop/ui/trees/TileGridViews.h"
 
@@ -678,7 +678,7 @@ TEST_F(FrameTest, CabinetRootsOfTheTreesShowTheCabinetPicture)
 #include "desktop/components/KelvoDeskImage.h"
 #include "desktop/store/DeskItems.h"
 #include "desktop/store/DeskItemModel.h"
-#include "desktop/ui/BenchView.h"
+#include "desktop/ui/views/BenchView.h"
 
 namespace {
 

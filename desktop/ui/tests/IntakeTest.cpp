@@ -31,7 +31,7 @@
 #include "desktop/store/tests/StoreFixture.h"
 #include "desktop/ui/trees/tests/TileTestSupport.h"
 #include "desktop/store/ActivityLog.h"
-#include "desktop/ui/BenchView.h"
+#include "desktop/ui/views/BenchView.h"
 #include "desktop/ui/KelvoServer.h"
 #include "pexolib/PexoFile.h"
 #include "platform/dde/DdeClientConv.h"

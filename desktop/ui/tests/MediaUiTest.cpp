@@ -29,7 +29,7 @@
 #include "desktop/store/ScrapSheet.h"
 #include "desktop/store/tests/StoreFixture.h"
 #include "desktop/ui/MainForm.h"
-#include "desktop/ui/VideoFramePicker.h"
+#include "desktop/ui/views/VideoFramePicker.h"
 #include "desktop/ui/tests/FrameFixture.h"
 #include "desktop/ui/viewers/ClipSelection.h"
 #include "desktop/ui/viewers/OurViewer.h"

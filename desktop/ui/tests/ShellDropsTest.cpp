@@ -14,7 +14,7 @@
 #include <functional>
 #include <map>
 
-#include "desktop/ui/drag/ShellDrops.h"
+#include "desktop/ui/ShellDrops.h"
 #include "desktop/ui/frame/HintCenter.h"
 #include "desktop/ui/wizards/DragnDropForm.h"
 #include "platform/ini/IniFile.h"

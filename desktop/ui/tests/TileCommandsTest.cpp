@@ -31,7 +31,7 @@
 #include "desktop/ui/MainForm.h"
 #include "desktop/ui/views/CabinetPage.h"
 #include "desktop/ui/views/SpillPage.h"
-#include "desktop/ui/TileCommands.h"
+#include "desktop/ui/views/TileCommands.h"
 #include "desktop/ui/ViewTiles.h"
 #include "desktop/ui/drag/DragService.h"
 #include "platform/db/Session.h"

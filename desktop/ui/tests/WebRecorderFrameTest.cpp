@@ -10,7 +10,7 @@
 
 #include "desktop/store/DeskItemModel.h"
 #include "desktop/store/WebSessions.h"
-#include "desktop/ui/BenchView.h"
+#include "desktop/ui/views/BenchView.h"
 #include "desktop/ui/drag/DragService.h"
 #include "desktop/ui/frame/FrameControls.h"
 #include "desktop/ui/tests/FrameFixture.h"

@@ -1,4 +1,4 @@
-#include "desktop/ui/BenchView.h"
+#include "desktop/ui/views/BenchView.h"
 
 #include <QEvent>
 #include <QFrame>

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "desktop/components/BitmapList.h"
-#include "desktop/ui/DeskItemsView.h"
+#include "desktop/ui/views/DeskItemsView.h"
 #include "desktop/ui/drag/DragService.h"
 
 class TDesktop;

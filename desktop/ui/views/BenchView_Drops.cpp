@@ -19,7 +19,7 @@
 #include "desktop/store/ItemPictures.h"
 #include "desktop/store/TilePauses.h"
 #include "desktop/store/WebSessions.h"
-#include "desktop/ui/BenchView.h"
+#include "desktop/ui/views/BenchView.h"
 #include "platform/vcl/Dialogs.h"
 
 using desktop::components::TKelvoDeskImage;

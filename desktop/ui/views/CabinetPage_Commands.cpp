@@ -16,7 +16,7 @@
 #include "desktop/components/StringGrid.h"
 #include "desktop/ui/drag/DragService.h"
 #include "desktop/ui/drag/TextDragObject.h"
-#include "desktop/ui/DeskMenus.h"
+#include "desktop/ui/views/DeskMenus.h"
 #include "desktop/ui/frame/FrameControls.h"
 #include "desktop/ui/trees/Cabinets.h"
 #include "desktop/ui/trees/DeskViews.h"

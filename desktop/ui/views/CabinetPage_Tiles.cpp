@@ -11,7 +11,7 @@
 #include "desktop/store/DataModule_Cabinets.h"
 #include "desktop/store/NERows.h"
 #include "desktop/store/Desktop.h"
-#include "desktop/ui/TileCommands.h"
+#include "desktop/ui/views/TileCommands.h"
 #include "desktop/ui/drag/DragService.h"
 #include "desktop/ui/drag/NETreeDrag.h"
 #include "desktop/ui/trees/DeskViews.h"

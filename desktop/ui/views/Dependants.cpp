@@ -1,4 +1,4 @@
-#include "desktop/ui/Dependants.h"
+#include "desktop/ui/views/Dependants.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>

@@ -8,7 +8,7 @@
 #include "desktop/components/KelvoDeskImage.h"
 #include "desktop/store/DeskArrange.h"
 #include "desktop/store/DeskLines.h"
-#include "desktop/ui/DeskItemsView.h"
+#include "desktop/ui/views/DeskItemsView.h"
 #include "desktop/ui/views/DeskPageView.h"
 #include "desktop/ui/views/DesktopPage.h"
 #include "desktop/ui/wizards/ArrangeDialogs.h"

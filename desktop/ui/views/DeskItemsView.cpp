@@ -1,4 +1,4 @@
-#include "desktop/ui/DeskItemsView.h"
+#include "desktop/ui/views/DeskItemsView.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -14,7 +14,7 @@
 #include "desktop/store/DeskItems.h"
 #include "desktop/store/Desktop.h"
 #include "desktop/store/Thumbnails.h"
-#include "desktop/ui/drag/DragDispatcher.h"
+#include "desktop/ui/drag/DragPictures.h"
 #include "platform/vcl/Numbers.h"
 
 using desktop::components::TKelvoDeskImage;

@@ -16,7 +16,7 @@
 #include "desktop/store/DeskItemMoves.h"
 #include "desktop/store/DeskLines.h"
 #include "desktop/store/Desktop.h"
-#include "desktop/ui/BenchView.h"
+#include "desktop/ui/views/BenchView.h"
 #include "desktop/ui/views/DeskPageView.h"
 #include "desktop/ui/views/DesktopPage.h"
 

@@ -1,4 +1,4 @@
-#include "desktop/ui/DeskMenus.h"
+#include "desktop/ui/views/DeskMenus.h"
 
 #include <QAction>
 #include <QMenu>

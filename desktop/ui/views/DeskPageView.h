@@ -12,7 +12,7 @@
 #include <functional>
 #include <vector>
 
-#include "desktop/ui/DeskItemsView.h"
+#include "desktop/ui/views/DeskItemsView.h"
 
 class QTimer;
 class TDesktop;

@@ -15,7 +15,7 @@
 #include "desktop/store/Desktop.h"
 #include "desktop/store/ItemPictures.h"
 #include "desktop/store/NERecords.h"
-#include "desktop/ui/DeskItemsView.h"
+#include "desktop/ui/views/DeskItemsView.h"
 #include "desktop/ui/views/DeskArrangeTools.h"
 #include "desktop/ui/views/DeskLinesView.h"
 #include "desktop/ui/views/DeskPageView.h"

@@ -22,7 +22,7 @@
 #include "desktop/store/DeskPages.h"
 #include "desktop/store/FolderPages.h"
 #include "desktop/store/OpenTiles.h"
-#include "desktop/ui/DeskMenus.h"
+#include "desktop/ui/views/DeskMenus.h"
 #include "desktop/ui/trees/NECommands.h"
 #include "desktop/ui/viewers/TileViewers.h"
 #include "desktop/ui/views/DeskPageView.h"

@@ -20,7 +20,7 @@
 #include "desktop/store/DeskItemMoves.h"
 #include "desktop/store/DeskItems.h"
 #include "desktop/store/DeskLines.h"
-#include "desktop/ui/DeskItemsView.h"
+#include "desktop/ui/views/DeskItemsView.h"
 #include "desktop/ui/views/DeskPageView.h"
 #include "desktop/ui/views/DesktopPage.h"
 

@@ -10,7 +10,7 @@
 #include <QVBoxLayout>
 
 #include "desktop/components/pictures/Pictures.h"
-#include "desktop/ui/DeskMenus.h"
+#include "desktop/ui/views/DeskMenus.h"
 #include "desktop/ui/frame/FrameControls.h"
 #include "desktop/ui/webrecorder/IO_form.h"
 #include "platform/vcl/Application.h"

@@ -1,4 +1,4 @@
-#include "desktop/ui/ItemPictureCommands.h"
+#include "desktop/ui/views/ItemPictureCommands.h"
 
 #include <QAction>
 #include <QMenu>
@@ -10,8 +10,8 @@
 #include "desktop/store/Desktop.h"
 #include "desktop/store/ItemPictures.h"
 #include "desktop/store/PreviewPictures.h"
-#include "desktop/ui/BenchView.h"
-#include "desktop/ui/PreviewImageMenus.h"
+#include "desktop/ui/views/BenchView.h"
+#include "desktop/ui/views/PreviewImageMenus.h"
 #include "desktop/ui/views/DeskPageView.h"
 #include "platform/paths/Paths.h"
 

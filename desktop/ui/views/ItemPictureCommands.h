@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "desktop/ui/PreviewImageMenus.h"
+#include "desktop/ui/views/PreviewImageMenus.h"
 
 class QAction;
 class QMenu;

@@ -19,9 +19,9 @@
 #include "desktop/components/pictures/Pictures.h"
 #include "desktop/store/DeskShapes.h"
 #include "desktop/store/Desktop.h"
+#include "desktop/store/MakerAddress.h"
 #include "desktop/store/MapFiles.h"
 #include "desktop/store/OpenTiles.h"
-#include "desktop/ui/Startup.h"
 #include "desktop/ui/frame/FrameControls.h"
 #include "platform/paths/Paths.h"
 #include "platform/vcl/Dialogs.h"
@@ -131,7 +131,7 @@ TMapsPage::TMapsPage(TDesktop& desk, QWidget* parent) : QWidget(parent), desk_(d
     WebLink->hide();
 }
 
-std::string TMapsPage::WebAddress() { return std::string("http://") + startup::kMakerWebAddress; }
+std::string TMapsPage::WebAddress() { return std::string("http://") + kMakerWebAddress; }
 
 int TMapsPage::ListPanelWidth() const { return BackgroundMapFileList->minimumWidth(); }
 

@@ -1,4 +1,4 @@
-#include "desktop/ui/PreviewImageMenus.h"
+#include "desktop/ui/views/PreviewImageMenus.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -6,7 +6,7 @@
 #include "desktop/components/KelvoTreeView.h"
 #include "desktop/components/StringGrid.h"
 #include "desktop/components/pictures/Pictures.h"
-#include "desktop/ui/TileCommands.h"
+#include "desktop/ui/views/TileCommands.h"
 #include "desktop/ui/drag/NETreeDrag.h"
 #include "desktop/ui/trees/NETrees.h"
 #include "desktop/ui/views/SpillPage.h"

@@ -12,7 +12,7 @@
 #include "desktop/store/JpegFile.h"
 #include "desktop/store/MediaPreviewQueue.h"
 #include "desktop/store/VideoTiles.h"
-#include "desktop/ui/VideoFramePicker.h"
+#include "desktop/ui/views/VideoFramePicker.h"
 #include "desktop/ui/views/SpillPage.h"
 #include "platform/vcl/Dialogs.h"
 

@@ -1,4 +1,4 @@
-#include "desktop/ui/TileCommands.h"
+#include "desktop/ui/views/TileCommands.h"
 
 #include <QDropEvent>
 #include <QMenu>

@@ -1,4 +1,4 @@
-#include "desktop/ui/TilePictureCommands.h"
+#include "desktop/ui/views/TilePictureCommands.h"
 
 #include <QMenu>
 

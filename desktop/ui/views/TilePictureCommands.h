@@ -9,7 +9,7 @@
 #include <QObject>
 #include <QWidgetAction>
 
-#include "desktop/ui/PreviewImageMenus.h"
+#include "desktop/ui/views/PreviewImageMenus.h"
 
 class QAction;
 class QMenu;

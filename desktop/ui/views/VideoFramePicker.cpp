@@ -1,4 +1,4 @@
-#include "desktop/ui/VideoFramePicker.h"
+#include "desktop/ui/views/VideoFramePicker.h"
 
 #include <QApplication>
 #include <QHBoxLayout>

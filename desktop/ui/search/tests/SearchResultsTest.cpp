@@ -30,7 +30,7 @@
 #include "desktop/ui/trees/NETrees.h"
 #include "desktop/ui/views/CabinetPage.h"
 #include "desktop/ui/views/DesktopPage.h"
-#include "desktop/ui/BenchView.h"
+#include "desktop/ui/views/BenchView.h"
 #include "desktop/store/DeskItemModel.h"
 #include "desktop/components/pictures/Pictures.h"
 #include "platform/vcl/DateTime.h"

@@ -12,7 +12,7 @@
 
 #include "desktop/store/NERecords.h"
 #include "desktop/store/NERows.h"
-#include "desktop/ui/Dependants.h"
+#include "desktop/ui/views/Dependants.h"
 #include "desktop/ui/trees/NETrees.h"
 #include "desktop/ui/trees/TileGridViews.h"
 
