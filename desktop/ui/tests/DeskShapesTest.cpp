@@ -1,4 +1,4 @@
-// Desktop shapes as a user handles them in the running main window: drawn
+// Desktop shapes as a user handles them on the view set without the main window: drawn
 // with the rectangle and ellipse buttons, styled in "Shape Properties",
 // moved, resized by their corners, their centre dragged, and NE items
 // dropped on them laying out their trees; the one-time hint of the tool
@@ -32,7 +32,7 @@
 #include "desktop/ui/drag/DragService.h"
 #include "desktop/ui/ShellDrops.h"
 #include "desktop/ui/frame/HintCenter.h"
-#include "desktop/ui/tests/FrameFixture.h"
+#include "desktop/ui/tests/ViewSetFixture.h"
 #include "desktop/ui/views/DeskPageView.h"
 #include "desktop/ui/views/DeskShapes.h"
 #include "desktop/ui/views/DesktopPage.h"
@@ -45,21 +45,21 @@ namespace {
 using desktop::components::TKelvoDeskImage;
 using desktop::components::TKelvoShape;
 
-class DeskShapesTest : public FrameTest {
+class DeskShapesTest : public ViewSetFixture {
 protected:
     void SetUp() override
     {
-        FrameTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        // The running window's one-time hint is modal: the tests that do not
-        // answer it go without it.
+        ViewSetFixture::SetUp();
+        StartViews();
+        ShowView(ViewId::Desktop);
+        // The one-time hint is modal: the tests that do not answer it go without it.
         realHint_ = Shapes().ShowShapeHint;
         Shapes().ShowShapeHint = {};
-        Form().activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&Form()));
+        Window().activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&Window()));
+        // A new page, as the desktop menu's "New Desktop" makes it.
         dialogs_.QueueInput(std::string("Shapes"));
-        Find("MenuNewDesktop")->trigger();
+        Page().actNewExecute();
         ASSERT_EQ(Page().ShownPage(), "Shapes");
     }
 

@@ -1,8 +1,9 @@
 #pragma once
-// The running window for drag tests: a page "Drops" shown, the bench and
-// thumbnail folders made, the cabinet tree showing a cabinet, helpers to put
-// items, tiles and NEs in place and to drag a source over stops, and a spill
-// side filled as the spill view fills it.
+// The view set for drag tests, without the main window: the desktop view
+// shown with a new page "Drops", the bench and thumbnail folders made, the
+// cabinet tree showing a cabinet, helpers to put items, tiles and NEs in place
+// and to drag a source over stops, and a spill side filled as the spill view
+// fills it.
 #include <QLabel>
 #include <QMimeData>
 #include <QTest>
@@ -28,7 +29,7 @@
 #include "desktop/ui/frame/FrameControls.h"
 #include "desktop/ui/frame/ShellDropTarget.h"
 #include "platform/paths/Paths.h"
-#include "desktop/ui/tests/FrameFixture.h"
+#include "desktop/ui/tests/ViewSetFixture.h"
 #include "desktop/ui/trees/DeskViews.h"
 #include "desktop/ui/trees/NETrees.h"
 #include "desktop/ui/trees/TileGridViews.h"
@@ -46,15 +47,18 @@ using kelvo::test::ReadFile;
 using kelvo::test::Picture;
 using kelvo::test::WriteFile;
 
-class DragDispatch : public FrameTest {
+class DragDispatch : public ViewSetFixture {
 protected:
     void SetUp() override
     {
-        FrameTest::SetUp();
+        ViewSetFixture::SetUp();
+        StartViews();
+        ShowView(ViewId::Desktop);
         ClearActivityLog(Desk());
         Desk().SettingVars.SnapStep = 0;
+        // A new page, as the desktop menu's "New Desktop" makes it.
         dialogs_.QueueInput(std::string("Drops"));
-        Find("MenuNewDesktop")->trigger();
+        Page().actNewExecute();
         ASSERT_EQ(Page().ShownPage(), "Drops");
         fs::create_directories(Desk().BenchFolder);
         fs::create_directories(Desk().ThumbnailsFolder);
@@ -65,7 +69,7 @@ protected:
     void TearDown() override
     {
         Drags().SetRunner(nullptr);
-        FrameTest::TearDown();
+        ViewSetFixture::TearDown();
     }
 
     views::TDesktopPage& Page() { return DesktopView(); }

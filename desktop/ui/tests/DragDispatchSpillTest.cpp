@@ -166,7 +166,7 @@ TEST_F(DragDispatchSpill, ABenchFileThatCannotBeCopiedOrATileThatIsGoneMakesNoTi
 TEST_F(DragDispatchSpill, ASearchNEOnThePageAndAnNEOnAMapShapeGoThroughTheirHooks)
 {
     const int ne = ShownNE("Found");
-    QWidget searchGrid(&Form());
+    QWidget searchGrid(&Window());
     Drags().AddSource(&searchGrid, {[&](QPoint) -> std::optional<TDrag> {
                                               TDrag drag;
                                               TTextDragObject object;
@@ -189,7 +189,7 @@ TEST_F(DragDispatchSpill, ASearchNEOnThePageAndAnNEOnAMapShapeGoThroughTheirHook
     Dispatcher().SearchCurrentNE = nullptr;
 
     // A shape of the map surface takes NE items through the maps' hook.
-    QWidget shape(&Form());
+    QWidget shape(&Window());
     Drags().AddTarget(&shape, {[](const TDrag& drag, QPoint) { return drag.Object && drag.Object->ItemKind == 4; }, {}});
     std::vector<std::vector<int>> dropped;
     Dispatcher().IsDeskShape = [&](QWidget* w) { return w == &shape; };

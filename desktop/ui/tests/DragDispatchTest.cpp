@@ -245,8 +245,10 @@ TEST_F(DragDispatch, ARefusedDropEndsWithoutATargetAndChangesNothing)
     const std::string file = Desk().BenchFolder + "note.txt";
     WriteFile(file, "note");
     const int row = Put(BenchItems(), dkFile, file, QPoint(0, 0), "note");
-    QWidget* nowhere = Form().findChild<QWidget*>("Caption");
-    ASSERT_NE(nowhere, nullptr);
+    // A caption that takes no drops, as the frame's.
+    QLabel caption("Caption", &Window());
+    caption.show();
+    QWidget* nowhere = &caption;
     std::vector<QWidget*> ends;
     QObject::connect(&Drags(), &TDragService::DragEnded, [&](const TDrag&, QWidget* target) { ends.push_back(target); });
     const std::vector<std::string> logBefore = Desk().ActivityLogLines;

@@ -47,6 +47,7 @@
 #include "desktop/ui/views/HelpPage.h"
 #include "desktop/ui/views/ShellListView.h"
 #include "desktop/ui/views/ShellPage.h"
+#include "desktop/store/tests/StoreFixture.h"
 #include "desktop/ui/views/SpillPage.h"
 #include "desktop/ui/trees/DeskViews.h"
 #include "platform/paths/Paths.h"
@@ -811,4 +812,18 @@ TEST_F(FrameTest, F5ClearsTheSelectionOfDeskAndBenchItemsOnlyOnTheDesktopPage)
     bench->SetSelected(true);
     Find("Refresh2")->trigger();
     EXPECT_FALSE(bench->Selected());
+}
+
+TEST_F(FrameTest, TheSpillMenusClearSpillEmptiesEveryLine)
+{
+    const int cabinet = AddNERow(Desk().Data(), "Spill cabinet", 0, 0);
+    const int ne = AddNERow(Desk().Data(), "On line 2", 1, cabinet);
+    Spill().SetSpillLineStartNEs({0, ne, 0, 0, 0});
+    Form().SwitchView(ViewId::Spill);
+    QApplication::processEvents();
+    ASSERT_EQ(Spill().SpillLineNE(2), ne);
+
+    Find("ClearSpill1")->trigger();
+    for (int line = 1; line <= 5; ++line)
+        EXPECT_EQ(Spill().SpillLineNE(line), 0) << line;
 }

@@ -1,5 +1,5 @@
-// The "Change Preview Image" submenus in the running main window offscreen,
-// with the real clipboard: the drawn clipboard item and the working files
+// The "Change Preview Image" submenus on the view set without the main window,
+// offscreen with the real clipboard: the drawn clipboard item and the working files
 // written when a submenu opens, the clipboard picture (whole or cropped)
 // becoming a tile's thumbnail or a desk item's picture, "Clear Current
 // Image", "Help on Setting Images" and "Select a Tile first".
@@ -30,7 +30,7 @@
 #include "desktop/ui/views/PreviewImageMenus.h"
 #include "desktop/ui/views/TileCommands.h"
 #include "desktop/ui/views/TilePictureCommands.h"
-#include "desktop/ui/tests/FrameFixture.h"
+#include "desktop/ui/tests/ViewSetFixture.h"
 #include "desktop/ui/trees/DeskViews.h"
 #include "desktop/ui/viewers/ClipSelection.h"
 #include "desktop/ui/views/DeskPageView.h"
@@ -48,13 +48,13 @@ namespace {
 using kelvo::test::Near;
 using kelvo::test::Solid;
 
-class PreviewImage : public FrameTest {
+class PreviewImage : public ViewSetFixture {
 protected:
     void SetUp() override
     {
-        FrameTest::SetUp();
-        if (HasFatalFailure())
-            return;
+        ViewSetFixture::SetUp();
+        StartViews();
+        ShowView(ViewId::Desktop);
         QGuiApplication::clipboard()->clear();
         cabinet_ = AddNERow(Desk().Data(), "Pictures", 0, 0);
         ne_ = AddNERow(Desk().Data(), "Holiday", 1, cabinet_);
@@ -62,7 +62,7 @@ protected:
     void TearDown() override
     {
         QGuiApplication::clipboard()->clear();
-        FrameTest::TearDown();
+        ViewSetFixture::TearDown();
     }
 
     TDeskItemModel& Items() { return *DesktopView().GridData; }
@@ -85,7 +85,7 @@ protected:
     void ShowTiles()
     {
         Spill().SetSpillLineStartNEs({ne_, 0, 0, 0, 0});
-        Form().SwitchView(ViewId::Spill);
+        ShowView(ViewId::Spill);
         QApplication::processEvents();
         ASSERT_GT(Spill().SpillGridTiles->RowCount(), 1);
     }
@@ -134,8 +134,8 @@ protected:
         TClipboardItem* item = ItemOf(action);
         QTest::mouseClick(item, Qt::LeftButton, {}, item->rect().center());
     }
-    TTilePictureCommands* TilePictures() { return Form().findChild<TTilePictureCommands*>("TilePictureCommands"); }
-    TItemPictureCommands* ItemPictures() { return Form().findChild<TItemPictureCommands*>("ItemPictureCommands"); }
+    TTilePictureCommands* TilePictures() { return Window().findChild<TTilePictureCommands*>("TilePictureCommands"); }
+    TItemPictureCommands* ItemPictures() { return Window().findChild<TItemPictureCommands*>("ItemPictureCommands"); }
 
     int cabinet_ = 0;
     int ne_ = 0;
@@ -289,7 +289,7 @@ protected:
 TEST_F(DeskItemPreview, TheClipboardPictureBecomesTheItemsPictureAndClearingGivesItsOwnBack)
 {
     dialogs_.QueueInput(std::string("Preview"));
-    Find("MenuNewDesktop")->trigger();
+    DesktopView().actNewExecute();
     const std::string target = (Folder() / "notes.txt").string();
     kelvo::test::WriteFile(target, "notes");
     const int row = PutItem(target);

@@ -458,6 +458,24 @@ std::ostream& operator<<(std::ostream& out, const TChangeCase& c) { return out <
 // desktop page. Then a rename, a delete or a new tile, made in this window as
 // a user makes it or by another copy, reaches every view that shows it and
 // the stored captions, and what is stored comes back after a restart.
+// A tile renamed in the shared tables takes its new caption on its spill line
+// once the change note has come and the window is activated.
+TEST_F(RefreshAfterChanges, TileRenamedByAnotherCopyShowsItsNewCaptionOnItsSpillLineAfterActivation)
+{
+    const int ne = AddNE("Renames");
+    const int tile = AddTile(ne, "old name");
+    ShowSpillLines({0, ne, 0, 0, 0});
+    ASSERT_EQ(Spill().Lines[1].FileList->Cells(4, 1), "old name");
+    auto& t = Desk().Data().TileSearch;
+    t.Locate("ID", tile);
+    t.Edit();
+    t.FieldByName("Alias").SetAsString("new name");
+    t.Post();
+    Form().WMMYMessage(ChangeTile);
+    Form().KelvoActivate();
+    EXPECT_EQ(Spill().Lines[1].FileList->Cells(4, 1), "new name");
+}
+
 class ChangesReachEveryView : public RefreshAfterChanges, public ::testing::WithParamInterface<TChangeCase> {
 protected:
     // A right-click on the NE's node of the cabinet tree, then the NE menu's item.

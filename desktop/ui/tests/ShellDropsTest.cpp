@@ -216,7 +216,7 @@ TEST_F(ShellDropsTest, ThreeFilesDroppedOnThePageInEachMode)
         {2, true, true, "Shortcut to File: one.txt"},
         {3, true, false, "Copied File: one.txt"},
     };
-    Form().SwitchView(1);
+    ShowView(ViewId::Desktop);
     QWidget* page = Page().PanelGrid;
     Page().PanelGridBackground->resize(400, 400);
     for (const auto& c : cases) {
@@ -252,7 +252,7 @@ TEST_F(ShellDropsTest, ThreeFilesDroppedOnThePageInEachMode)
 
 TEST_F(ShellDropsTest, TheSameNameDroppedTwiceNeverReplacesAFile)
 {
-    Form().SwitchView(1);
+    ShowView(ViewId::Desktop);
     const QStringList first = Files(Outside() / "x", {"a.txt"});
     const QStringList second = Files(Outside() / "y", {"a.txt"});
     WriteFile(fs::path(Page().PageFolder) / "a.txt", "the page's own");
@@ -294,7 +294,7 @@ TEST_F(ShellDropsTest, FilesDroppedOnTheBenchBecomeBenchItemsWhereTheyWereDroppe
 
 TEST_F(ShellDropsTest, TheCopyMoveHintAsksUntilItIsTurnedOff)
 {
-    Form().SwitchView(1);
+    ShowView(ViewId::Desktop);
     platform::ini::TIniFile(Ini()).WriteString("Hint_2", "Show", "True");
     Desk().SettingVars.CreateShortcuts = 1;  // move
     int page = -1;
@@ -342,7 +342,7 @@ TEST_F(ShellDropsTest, TheCopyMoveHintAsksUntilItIsTurnedOff)
 
 TEST_F(ShellDropsTest, TheTileAndPictureHintsComeWhenTheyMatter)
 {
-    Form().SwitchView(1);
+    ShowView(ViewId::Desktop);
     platform::ini::TIniFile ini(Ini());
     ini.WriteString("Hint_0", "Show", "True");
     ini.WriteString("Hint_1", "Show", "True");

@@ -1,6 +1,6 @@
-// The spill view: its geometry rules, and the running window's spill lines
-// driven as a user drives them (the section switch, presses on thumbnails,
-// the line buttons, border drags, drags from the tile grids).
+// The spill view: its geometry rules, and its spill lines on the view set
+// without the main window, driven as a user drives them (presses on
+// thumbnails, the line buttons, border drags, drags from the tile grids).
 #include <gtest/gtest.h>
 
 #include <QLabel>
@@ -18,7 +18,7 @@
 #include "desktop/store/TileRecords.h"
 #include "desktop/store/tests/StoreFixture.h"
 #include "desktop/ui/drag/DragService.h"
-#include "desktop/ui/tests/FrameFixture.h"
+#include "desktop/ui/tests/ViewSetFixture.h"
 #include "desktop/components/KelvoTreeView.h"
 #include "desktop/ui/trees/NETrees.h"
 #include "desktop/ui/trees/TileGridViews.h"
@@ -95,11 +95,13 @@ TEST(SpillLayout, BorderResizesKeepEveryLineRoom)
 
 // ----- The running window -----
 
-class SpillView : public FrameTest {
+class SpillView : public ViewSetFixture {
 protected:
     void SetUp() override
     {
-        FrameTest::SetUp();
+        ViewSetFixture::SetUp();
+        StartViews();
+        ShowView(ViewId::Desktop);
         cabinet = AddNERow(Desk().Data(), "Spill cabinet", 0, 0);
     }
 
@@ -132,7 +134,7 @@ protected:
     void ShowLines(const std::array<int, 5>& nes)
     {
         Page().SetSpillLineStartNEs(nes);
-        Form().SwitchView(ViewId::Spill);
+        ShowView(ViewId::Spill);
         QApplication::processEvents();
     }
 
@@ -365,22 +367,6 @@ TEST_F(SpillView, ClearThisLineEmptiesTheLineAndItsTitle)
     EXPECT_EQ(Page().SpillLineNE(1), 0);
 }
 
-TEST_F(SpillView, TileRenamedByAnotherCopyShowsItsNewCaptionAfterActivation)
-{
-    const int ne = AddNE("Renames");
-    const int tile = AddTile(ne, "old name", 1);
-    ShowLines({0, ne, 0, 0, 0});
-    ASSERT_EQ(List(2)->Cells(4, 1), "old name");
-    auto& t = Desk().Data().TileSearch;
-    t.Locate("ID", tile);
-    t.Edit();
-    t.FieldByName("Alias").SetAsString("new name");
-    t.Post();
-    Form().WMMYMessage(ChangeTile);
-    Form().KelvoActivate();
-    EXPECT_EQ(List(2)->Cells(4, 1), "new name");
-}
-
 TEST_F(SpillView, MinimizeRestoreAndFullScreen)
 {
     std::array<int, 5> nes{};
@@ -443,7 +429,7 @@ TEST_F(SpillView, ShowTreeShowsTheLinesNEUnderItsParent)
     ShowLines({0, child, 0, 0, 0});
     QTest::mouseClick(Page().Lines[1].Title, Qt::LeftButton);
     QTest::mouseClick(Page().SpillButton[0], Qt::LeftButton);
-    auto* window = Form().findChild<QWidget*>("LocalTree");
+    auto* window = Window().findChild<QWidget*>("LocalTree");
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(window->windowTitle(), "Child");
@@ -483,8 +469,8 @@ TEST_F(SpillView, DoubleClickOnASavedConfigurationLoadsItsLines)
     EXPECT_EQ(Page().TileList.NE, shownOn3);
     EXPECT_TRUE(Trees().TileGridsReady);
 
-    // "Clear Spill" of the spill menu empties every line.
-    Find("ClearSpill1")->trigger();
+    // The view's "Clear Spill" empties every line.
+    QTest::mouseClick(Page().ClearSpillButton, Qt::LeftButton);
     for (int line = 1; line <= 5; ++line)
         EXPECT_EQ(Page().SpillLineNE(line), 0) << line;
 }
