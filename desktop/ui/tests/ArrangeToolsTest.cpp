@@ -1,7 +1,7 @@
-// The desktop toolbar's arrangement tools in the running main window
-// offscreen, on a real page of a real store: "Align Shapes" and "Distribute
-// Shapes" through their dialogs' buttons, the size buttons, "Undo" of the
-// last line, the line button and style list, and "Remove All Connecting Lines".
+// The desktop toolbar's arrangement tools on the view set without the main
+// window, offscreen, on a real page of a real store: "Align Shapes" and
+// "Distribute Shapes" through their dialogs' buttons, the size buttons, "Undo"
+// of the last line, and the line button and style list.
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
@@ -17,7 +17,7 @@
 #include "desktop/store/DeskItems.h"
 #include "desktop/store/DeskLines.h"
 #include "desktop/store/DeskPageItems.h"
-#include "desktop/ui/tests/FrameFixture.h"
+#include "desktop/ui/tests/ViewSetFixture.h"
 #include "desktop/ui/views/DeskPageView.h"
 #include "desktop/ui/views/DesktopPage.h"
 #include "desktop/ui/wizards/ArrangeDialogs.h"
@@ -26,15 +26,16 @@ using desktop::components::TKelvoDeskImage;
 
 namespace {
 
-class ArrangeTools : public FrameTest {
+class ArrangeTools : public ViewSetFixture {
 protected:
     void SetUp() override
     {
-        FrameTest::SetUp();
-        if (HasFatalFailure())
-            return;
+        ViewSetFixture::SetUp();
+        StartViews();
+        ShowView(ViewId::Desktop);
+        // A new page, as the desktop menu's "New Desktop" makes it.
         dialogs_.QueueInput(std::string("Arrange"));
-        Find("MenuNewDesktop")->trigger();
+        Page().actNewExecute();
         ASSERT_EQ(Page().ShownPage(), "Arrange");
     }
 
@@ -283,20 +284,6 @@ TEST_F(ArrangeTools, TheLineButtonAndStyleListSetTheLineMode)
     styles->setCurrentIndex(2);
     QTest::mouseClick(Page().ButtonDrawLine, Qt::LeftButton);
     EXPECT_EQ(Page().LineDrawMode, dlBeginHead);
-}
-
-TEST_F(ArrangeTools, RemoveAllConnectingLinesEmptiesThePageWithoutAsking)
-{
-    const int p = PutItem({20, 100, 48, 48});
-    const int q = PutItem({120, 100, 48, 48});
-    const int r = PutItem({220, 100, 48, 48});
-    ConnectDeskItems(Desk(), Items(), Lines(), IdOf(p), IdOf(q), dlStraight);
-    ConnectDeskItems(Desk(), Items(), Lines(), IdOf(q), IdOf(r), dlStraight);
-    Find("FileClearAllConnectingLines")->trigger();
-    EXPECT_EQ(Lines().Count(), 0);
-    EXPECT_TRUE(ReadDeskLines(Desk(), Items().PageId()).empty());
-    EXPECT_TRUE(dialogs_.texts().empty());
-    EXPECT_EQ(Items().Count(), 3);
 }
 
 }  // namespace

@@ -42,6 +42,7 @@
 #include "desktop/store/SettingsText.h"
 #include "desktop/ui/views/CabinetPage.h"
 #include "desktop/store/DeskItemModel.h"
+#include "desktop/store/DeskLines.h"
 #include "desktop/ui/views/DeskPageView.h"
 #include "desktop/ui/views/DesktopPage.h"
 #include "desktop/ui/views/HelpPage.h"
@@ -826,4 +827,29 @@ TEST_F(FrameTest, TheSpillMenusClearSpillEmptiesEveryLine)
     Find("ClearSpill1")->trigger();
     for (int line = 1; line <= 5; ++line)
         EXPECT_EQ(Spill().SpillLineNE(line), 0) << line;
+}
+
+// "Remove All Connecting Lines" of the desktop menu empties the page's lines without asking.
+TEST_F(FrameTest, RemoveAllConnectingLinesEmptiesThePageWithoutAsking)
+{
+    dialogs_.QueueInput(std::string("Arrange"));
+    Find("MenuNewDesktop")->trigger();
+    TDeskItemModel& items = *DesktopView().GridData;
+    TDeskLineModel& lines = *DesktopView().GridConnLines;
+    std::vector<int> ids;
+    for (const int left : {20, 120, 220}) {
+        TDeskItem item;
+        item.Kind = dkNE;
+        item.Location = "1";
+        item.Bounds = QRect(left, 100, 48, 48);
+        item.Caption = "Item";
+        ids.push_back(items.Item(AddSavedDeskItem(Desk(), items, item, Qt::darkGreen)).DeskId);
+    }
+    ConnectDeskItems(Desk(), items, lines, ids[0], ids[1], dlStraight);
+    ConnectDeskItems(Desk(), items, lines, ids[1], ids[2], dlStraight);
+    Find("FileClearAllConnectingLines")->trigger();
+    EXPECT_EQ(lines.Count(), 0);
+    EXPECT_TRUE(ReadDeskLines(Desk(), items.PageId()).empty());
+    EXPECT_TRUE(dialogs_.texts().empty());
+    EXPECT_EQ(items.Count(), 3);
 }
