@@ -24,16 +24,32 @@ TBitmapList::TBitmapList(QObject* parent) : QObject(parent) {}
 
 int TBitmapList::Add(const QImage& picture, TColor transparentColor)
 {
-    items_.push_back(Item{picture, transparentColor, {}});
+    items_.push_back(Item{picture, transparentColor, {}, {}});
     emit Changed();
     return Count() - 1;
+}
+
+int TBitmapList::AddDrawn(std::function<QImage()> draw, TColor transparentColor)
+{
+    items_.push_back(Item{{}, transparentColor, {}, std::move(draw)});
+    emit Changed();
+    return Count() - 1;
+}
+
+const QImage& TBitmapList::Picture(const Item& item)
+{
+    if (item.draw) {
+        item.picture = item.draw();
+        item.draw = nullptr;
+    }
+    return item.picture;
 }
 
 bool TBitmapList::Insert(int index, const QImage& picture, TColor transparentColor)
 {
     if (index < 0 || index > Count())
         return false;
-    items_.insert(items_.begin() + index, Item{picture, transparentColor, {}});
+    items_.insert(items_.begin() + index, Item{picture, transparentColor, {}, {}});
     emit Changed();
     return true;
 }
@@ -43,6 +59,7 @@ bool TBitmapList::Replace(int index, const QImage& picture)
     if (!IsValidIndex(index))
         return false;
     items_[index].picture = picture;
+    items_[index].draw = nullptr;
     items_[index].drawn = QImage();
     emit Changed();
     return true;
@@ -78,7 +95,7 @@ void TBitmapList::Clear()
     emit Changed();
 }
 
-QImage TBitmapList::Bitmap(int index) const { return IsValidIndex(index) ? items_[index].picture : QImage(); }
+QImage TBitmapList::Bitmap(int index) const { return IsValidIndex(index) ? Picture(items_[index]) : QImage(); }
 
 TColor TBitmapList::TransparentColor(int index) const
 {
@@ -102,7 +119,7 @@ QImage TBitmapList::DrawImage(int index) const
     if (!IsValidIndex(index))
         return QImage();
     const Item& item = items_[index];
-    if (item.drawn.isNull() && !item.picture.isNull())
+    if (item.drawn.isNull() && !Picture(item).isNull())
         item.drawn = MakeTransparent(item.picture, item.transparent);
     return item.drawn;
 }

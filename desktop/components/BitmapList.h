@@ -9,6 +9,7 @@
 #include <QPoint>
 #include <QRect>
 
+#include <functional>
 #include <vector>
 
 #include "platform/vcl/Colors.h"
@@ -34,6 +35,9 @@ public:
     // Adds a picture at the end and returns its index. transparentColor clNone
     // draws the picture opaque; any other colour leaves its pixels undrawn.
     int Add(const QImage& picture, TColor transparentColor = platform::vcl::clNone);
+    // Adds a picture that `draw` makes the first time it is asked for, so that
+    // a long list of pictures drawn in code costs nothing until one is shown.
+    int AddDrawn(std::function<QImage()> draw, TColor transparentColor = platform::vcl::clNone);
     // Inserts before index (index == Count() appends); false when out of range.
     bool Insert(int index, const QImage& picture, TColor transparentColor = platform::vcl::clNone);
     // Replaces the picture and keeps the item's transparent colour; false when out of range.
@@ -61,10 +65,13 @@ signals:
 
 private:
     struct Item {
-        QImage picture;
+        mutable QImage picture;  // made by `draw` on first use when it is set
         TColor transparent = platform::vcl::clNone;
         mutable QImage drawn;  // cached DrawImage, made on first use
+        mutable std::function<QImage()> draw;
     };
+    // The item's picture, drawn now when it has not been yet.
+    static const QImage& Picture(const Item& item);
     std::vector<Item> items_;
 };
 

@@ -82,7 +82,13 @@ TDeskViewSet::TDeskViewSet(TDesktop& desk, QWidget* window) : QObject(window), d
     spill_->TileListDropTarget = tileListDropTarget_;
 }
 
-TDeskViewSet::~TDeskViewSet() = default;
+TDeskViewSet::~TDeskViewSet()
+{
+    // The wizards made when first opened come after the set among the window's
+    // children; their handlers reach the set, so they go with it.
+    delete tileWizard_;
+    delete neWizard_;
+}
 
 std::vector<views::TView*> TDeskViewSet::Views() const
 {
@@ -98,8 +104,6 @@ void TDeskViewSet::AttachFrame(const TFramePlaces& places)
 
 void TDeskViewSet::BuildWizards()
 {
-    neWizard_ = new wizards::TNEWizard(desk_, *trees_, window_);
-    tileWizard_ = new wizards::TTileWizard(desk_, *trees_, window_);
     alignmentWizard_ = new wizards::TAlignmentWizard(window_);
     distributionWizard_ = new wizards::TDistributionWizard(window_);
     desktop_->ArrangeTools->SetDialogs(alignmentWizard_, distributionWizard_);
@@ -107,27 +111,53 @@ void TDeskViewSet::BuildWizards()
     renameForm_ = new wizards::TRenameForm(window_);
     dragnDropForm_ = new wizards::TDragnDropForm(window_);
 
-    // The wizards' trees use the cabinet view's NE menu.
-    for (wizards::TWizardForm* wizard : std::initializer_list<wizards::TWizardForm*>{neWizard_, tileWizard_}) {
-        wizard->Calls.TreePressed = [this](TKelvoTreeView* tree) { cabinets_->CurrentNETree = tree; };
-        wizard->Calls.PopupNETree = [this](TKelvoTreeView* tree, const QPoint& global) {
-            cabinets_->CurrentNETree = tree;
-            cabinets_->ClearthisNETree->setVisible(false);
-            cabinets_->PopupNETree->popup(global);
-        };
-        wizard->Calls.SwitchView = [this](int view) { emit SwitchViewRequested(static_cast<ViewId>(view)); };
-        wizard->Calls.LoadCabinetList = [this] { cabinets_->LoadCabinetList(false); };
-    }
-
     // The spill lines' trees are shown in the local-tree window.
     for (const views::TSpillLineWidgets& line : spill_->Lines)
         localTree_->HostTree(line.Tree);
     spill_->ShowLocalTree = [this](const QString& caption, TKelvoTreeView* tree) { localTree_->ShowTree(caption, tree); };
 
     // The item popup's "Add this Folder as a Knowledge Element" and "Add this File as a Tile in a Knowledge Element".
-    desktop_->OpenNEWizard = [this](int place, const TDeskItem& item) { neWizard_->ConvertFolderClick(place, item); };
-    desktop_->OpenTileWizard = [this](const TDeskItem& item) { tileWizard_->ConvertFileClick(item.Location); };
+    desktop_->OpenNEWizard = [this](int place, const TDeskItem& item) { NEWizard().ConvertFolderClick(place, item); };
+    desktop_->OpenTileWizard = [this](const TDeskItem& item) { TileWizard().ConvertFileClick(item.Location); };
     BuildSavedLists();
+}
+
+wizards::TNEWizard& TDeskViewSet::NEWizard() const
+{
+    if (!neWizard_) {
+        neWizard_ = new wizards::TNEWizard(desk_, *trees_, window_);
+        AttachWizard(*neWizard_, kNEWizardTree, neWizard_->NEWizardTree);
+    }
+    return *neWizard_;
+}
+
+wizards::TTileWizard& TDeskViewSet::TileWizard() const
+{
+    if (!tileWizard_) {
+        tileWizard_ = new wizards::TTileWizard(desk_, *trees_, window_);
+        AttachWizard(*tileWizard_, kTileWizardTree, tileWizard_->TileWizardTree);
+    }
+    return *tileWizard_;
+}
+
+void TDeskViewSet::AttachWizard(wizards::TWizardForm& wizard, int treeIndex, TKelvoTreeView* tree) const
+{
+    // The wizards' trees use the cabinet view's NE menu.
+    wizard.Calls.TreePressed = [this](TKelvoTreeView* pressed) { cabinets_->CurrentNETree = pressed; };
+    wizard.Calls.PopupNETree = [this](TKelvoTreeView* pressed, const QPoint& global) {
+        cabinets_->CurrentNETree = pressed;
+        cabinets_->ClearthisNETree->setVisible(false);
+        cabinets_->PopupNETree->popup(global);
+    };
+    // The set is changed only through its signal; the wizard is made on a const access.
+    wizard.Calls.SwitchView = [set = const_cast<TDeskViewSet*>(this)](int view) {
+        emit set->SwitchViewRequested(static_cast<ViewId>(view));
+    };
+    wizard.Calls.LoadCabinetList = [this] { cabinets_->LoadCabinetList(false); };
+    tree->SetImages(&desktop::pictures::ImagesButtons());
+    // The tree joins the NE tree table with the others, once the views have put theirs there.
+    if (netreesInstalled_)
+        SetNETree(*trees_, treeIndex, tree);
 }
 
 void TDeskViewSet::BuildSavedLists()
@@ -208,10 +238,12 @@ void TDeskViewSet::InstallNETrees()
 
 void TDeskViewSet::InstallWizardTrees()
 {
-    for (TKelvoTreeView* tree : {neWizard_->NEWizardTree, tileWizard_->TileWizardTree})
-        tree->SetImages(&desktop::pictures::ImagesButtons());
-    SetNETree(*trees_, kNEWizardTree, neWizard_->NEWizardTree);
-    SetNETree(*trees_, kTileWizardTree, tileWizard_->TileWizardTree);
+    // The wizards are made when first opened; those made already put their trees in now.
+    netreesInstalled_ = true;
+    if (neWizard_)
+        SetNETree(*trees_, kNEWizardTree, neWizard_->NEWizardTree);
+    if (tileWizard_)
+        SetNETree(*trees_, kTileWizardTree, tileWizard_->TileWizardTree);
 }
 
 void TDeskViewSet::AttachDragDispatcher()

@@ -16,6 +16,7 @@
 // (InstallNETrees, AttachDragDispatcher).
 
 #include <QObject>
+#include <QPointer>
 
 #include <functional>
 #include <vector>
@@ -65,7 +66,12 @@ class TManageLists;
 class TNEWizard;
 class TRenameForm;
 class TTileWizard;
+class TWizardForm;
 }  // namespace wizards
+
+namespace desktop::components {
+class TKelvoTreeView;
+}
 
 class TDeskViewSet : public QObject {
     Q_OBJECT
@@ -136,8 +142,9 @@ public:
     views::TDeskShapes& Shapes() const { return *shapes_; }
 
     // Built by AttachFrame.
-    wizards::TNEWizard& NEWizard() const { return *neWizard_; }
-    wizards::TTileWizard& TileWizard() const { return *tileWizard_; }
+    // The NE and tile wizards, made when they are first opened.
+    wizards::TNEWizard& NEWizard() const;
+    wizards::TTileWizard& TileWizard() const;
     wizards::TAlignmentWizard& AlignmentWizard() const { return *alignmentWizard_; }
     wizards::TDistributionWizard& DistributionWizard() const { return *distributionWizard_; }
     wizards::TLocalTree& LocalTree() const { return *localTree_; }
@@ -154,6 +161,7 @@ private:
     void BuildWizards();
     void BuildSavedLists();
     void InstallWizardTrees();
+    void AttachWizard(wizards::TWizardForm& wizard, int treeIndex, desktop::components::TKelvoTreeView* tree) const;
 
     TDesktop& desk_;
     QWidget* window_;
@@ -179,8 +187,9 @@ private:
     TShellDrops* shellDrops_ = nullptr;
     views::TDeskShapes* shapes_ = nullptr;
 
-    wizards::TNEWizard* neWizard_ = nullptr;
-    wizards::TTileWizard* tileWizard_ = nullptr;
+    mutable QPointer<wizards::TNEWizard> neWizard_;
+    mutable QPointer<wizards::TTileWizard> tileWizard_;
+    bool netreesInstalled_ = false;
     wizards::TAlignmentWizard* alignmentWizard_ = nullptr;
     wizards::TDistributionWizard* distributionWizard_ = nullptr;
     wizards::TLocalTree* localTree_ = nullptr;

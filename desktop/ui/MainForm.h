@@ -153,8 +153,8 @@ public:
     void SetSplashForm(TSplashForm* splash);
     // The web search form, once the search menu has shown it (null before).
     TGoogleForm* WebSearchForm() const { return GoogleForm; }
-    // The search window ("Search Results").
-    TSearchResults& SearchWindow() const { return *SearchResults; }
+    // The search window ("Search Results"), made when it is first asked for.
+    TSearchResults& SearchWindow();
     // The DDE server of the link-file intake.
     TKelvoServer& IntakeServer() const { return *KelvoServer; }
 
@@ -351,8 +351,10 @@ private:
     std::string AddinsInstallerFile() const;
     std::string AddinsProgramsFolder() const;
     void FailStartup(const std::string& text);
+    // Writes the file that KELVO_READY_FILE names, once the window is shown and usable.
+    void WriteReadyFile();
     void BuildViewers();   // the media and picture viewers, and the viewers tiles open in
-    void BuildSearchWindow();  // the search window and the search menu's items
+    void BuildSearchWindow();  // the search menu's items that open the search window
     // --- Bench, link-file intake and DDE server (intake) ---
     void CreateBenchAndServer();
     std::shared_ptr<void> startupHold_;  // requests wait until the start-up's intake is done
@@ -446,7 +448,7 @@ private:
     TWebUpdate* WebUpdate = nullptr;
     // The web search form, made at its first showing and kept.
     TGoogleForm* GoogleForm = nullptr;
-    // The search window ("Search Results"), made with the window and kept.
+    // The search window ("Search Results"), made at its first showing and kept.
     TSearchResults* SearchResults = nullptr;
 
     platform::winmsg::WindowHandle handle_ = 0;

@@ -150,15 +150,32 @@ void TMainForm::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     if (!shown_) {
         shown_ = true;
+        // The window is drawn once, when the start-up has filled it: the
+        // pending events that the start-up lets run meanwhile repaint the
+        // splash window, not a frame whose views are still being loaded.
+        setUpdatesEnabled(false);
         // The rest of the start-up runs once the window is on the screen, from the message loop.
         QTimer::singleShot(0, this, [this] {
             FormShow();
-            if (startupFailed_)
+            setUpdatesEnabled(true);
+            if (startupFailed_) {
                 QCoreApplication::exit(1);
-            else if (closeRequested_)
+                return;
+            }
+            repaint();
+            WriteReadyFile();
+            if (closeRequested_)
                 close();
         });
     }
+}
+
+void TMainForm::WriteReadyFile()
+{
+    // A test or benchmark that drives the whole program learns here that the
+    // window is shown with the store open and the current view filled.
+    if (const char* ready = std::getenv("KELVO_READY_FILE"); ready && *ready)
+        std::ofstream(ready) << "ready\n";
 }
 
 void TMainForm::FailStartup(const std::string& text)
@@ -431,10 +448,6 @@ void TMainForm::AfterFirstShowTimer()
     // The drag-in animation of the bench runs its idle loop; it takes no mouse input.
     AniWizard->Start(0, 4);
     AniWizard->setEnabled(false);
-
-    // A test that drives the whole program learns here that the start-up is complete.
-    if (const char* ready = std::getenv("KELVO_READY_FILE"); ready && *ready)
-        std::ofstream(ready) << "ready\n";
 }
 
 void TMainForm::closeEvent(QCloseEvent* event)

@@ -54,8 +54,15 @@ std::vector<std::string> ToPaths(const QStringList& files)
 }  // namespace
 
 TShellDrops::TShellDrops(TDesktop& desk, TDeskViews& views, QObject* parent)
-    : QObject(parent), desk_(desk), views_(views), hintCenter_(std::make_unique<THintCenter>())
+    : QObject(parent), desk_(desk), views_(views)
 {
+}
+
+frame::THintCenter* TShellDrops::HintCenter() const
+{
+    if (!hintCenter_)
+        hintCenter_ = std::make_unique<THintCenter>();
+    return hintCenter_.get();
 }
 
 TShellDrops::~TShellDrops()
@@ -121,7 +128,7 @@ void TShellDrops::AttachCabinet(views::TCabinetPage* page)
 int TShellDrops::AskDropMode(int tag, bool picture, int count)
 {
     TSettingValues& v = desk_.SettingVars;
-    THintCenter& hints = *hintCenter_;
+    THintCenter& hints = *HintCenter();
     const std::string ini = THintCenter::IniFile(desk_.StartFolder);
     const bool alwaysAsk = v.CreateShortcuts == 0;
     int mode = std::clamp(v.CreateShortcuts - 1, 0, 2);

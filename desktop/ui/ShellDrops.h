@@ -68,8 +68,8 @@ public:
 
     // The question of the tree drop (Copy, Link or Cancel), owned by the window.
     wizards::TDragnDropForm* DragnDropForm = nullptr;
-    // The hint window, owned here.
-    frame::THintCenter* HintCenter() const { return hintCenter_.get(); }
+    // The hint window, owned here; made when it is first asked for.
+    frame::THintCenter* HintCenter() const;
     // Whether the desktop page is the view shown.
     std::function<bool()> DesktopShown;
     // The window's drop-mode list, which follows a mode chosen in the hint window.
@@ -89,7 +89,7 @@ private:
 
     TDesktop& desk_;
     TDeskViews& views_;
-    std::unique_ptr<frame::THintCenter> hintCenter_;
+    mutable std::unique_ptr<frame::THintCenter> hintCenter_;  // made when a hint is first shown
     QPointer<views::TDesktopPage> desktop_;
     QPointer<views::TCabinetPage> cabinet_;
     TBenchView* bench_ = nullptr;

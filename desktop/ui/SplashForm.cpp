@@ -36,6 +36,11 @@ TSplashForm::TSplashForm() : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWi
     PBar->setRange(0, 100);
     PBar->setValue(0);
     PBar->setTextVisible(false);
+    // A flat bar in the picture's colours: it repaints at every step of the
+    // store's opening, and the style's own striped bar costs many times more
+    // to draw.
+    PBar->setStyleSheet("QProgressBar { border: none; background: #0b1a33; }"
+                        "QProgressBar::chunk { background: #4a9bd9; }");
     PBar->setGeometry(0, 376, 547, 12);
 }
 

@@ -374,9 +374,10 @@ const TBitmapList& ImagesButtons()
     static const auto list = [] {
         auto made = std::make_unique<TBitmapList>();
         for (int i = 0; i < ButtonImageCount; ++i)
-            made->Add(kit::Render(ButtonImageSize, ButtonImageSize, [i](QPainter& p) {
-                DrawButtonImage(p, QPointF(0, 0), ButtonImageSize, i);
-            }));
+            made->AddDrawn([i] {
+                return kit::Render(ButtonImageSize, ButtonImageSize,
+                                   [i](QPainter& p) { DrawButtonImage(p, QPointF(0, 0), ButtonImageSize, i); });
+            });
         return made;
     }();
     return *list;

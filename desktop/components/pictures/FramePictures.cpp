@@ -340,7 +340,7 @@ const TBitmapList& SectionPictures()
         auto made = std::make_unique<TBitmapList>();
         for (const Section& section : Sections)
             for (int state = spNormal; state <= spGoTo; ++state)
-                made->Add(DrawSection(section, state));
+                made->AddDrawn([&section, state] { return DrawSection(section, state); });
         return made;
     }();
     return *list;
@@ -386,7 +386,7 @@ const TBitmapList& VelmortheButcher()
     static const auto list = [] {
         auto made = std::make_unique<TBitmapList>();
         for (int i = 0; i < FramePanelCount; ++i)
-            made->Add(PanelBackground(i));
+            made->AddDrawn([i] { return PanelBackground(i); });
         return made;
     }();
     return *list;

@@ -162,9 +162,10 @@ const TBitmapList& BackgroundImages()
 {
     static const auto list = [] {
         auto made = std::make_unique<TBitmapList>();
-        made->Add(GraphPaper(), clBlack);
-        made->Add(kit::OnMagenta(kit::Render(32, 32, [](QPainter& p) { motif::Folder(Pen(p, QPointF(0, 0), 32)); })),
-                  clFuchsia);
+        made->AddDrawn(GraphPaper, clBlack);
+        made->AddDrawn(
+            [] { return kit::OnMagenta(kit::Render(32, 32, [](QPainter& p) { motif::Folder(Pen(p, QPointF(0, 0), 32)); })); },
+            clFuchsia);
         return made;
     }();
     return *list;
@@ -175,7 +176,7 @@ const TBitmapList& GraphicAnimations()
     static const auto list = [] {
         auto made = std::make_unique<TBitmapList>();
         for (int frame = 0; frame <= AniWizardDragFrame; ++frame)
-            made->Add(WizardFrame(frame));
+            made->AddDrawn([frame] { return WizardFrame(frame); });
         return made;
     }();
     return *list;
@@ -186,7 +187,7 @@ const TBitmapList& KelvoAddinsFrames()
     static const auto list = [] {
         auto made = std::make_unique<TBitmapList>();
         for (int frame = 0; frame < 8; ++frame)
-            made->Add(AddinsFrame(frame));
+            made->AddDrawn([frame] { return AddinsFrame(frame); });
         return made;
     }();
     return *list;

@@ -1,6 +1,7 @@
 // The kind pictures of tiles: the graphics module's three tile lists and the
 // 16-pixel strip of the tile grids.
 
+#include <array>
 #include <memory>
 
 #include "desktop/components/pictures/KindPictures.h"
@@ -38,11 +39,11 @@ QImage BorderedKind(int code)
     });
 }
 
-std::unique_ptr<TBitmapList> OnMagentaList(int count, const std::function<QImage(int)>& picture)
+std::unique_ptr<TBitmapList> OnMagentaList(int count, QImage (*picture)(int))
 {
     auto list = std::make_unique<TBitmapList>();
     for (int i = 0; i < count; ++i)
-        list->Add(kit::OnMagenta(picture(i)), clFuchsia);
+        list->AddDrawn([picture, i] { return kit::OnMagenta(picture(i)); }, clFuchsia);
     return list;
 }
 
@@ -78,8 +79,14 @@ QImage Explorer_TileImages()
 
 QPixmap KindPicture16(int fileType)
 {
+    // The icon as the strip holds it, drawn alone the first time it is asked for.
     const int code = fileType >= 0 && fileType < KindCodeCount ? fileType : 0;
-    return QPixmap::fromImage(Explorer_TileImages().copy(code * KindStripSize, 0, KindStripSize, KindStripSize));
+    static std::array<QPixmap, KindCodeCount> made;
+    QPixmap& icon = made[static_cast<size_t>(code)];
+    if (icon.isNull())
+        icon = QPixmap::fromImage(kit::Render(KindStripSize, KindStripSize,
+                                              [code](QPainter& p) { p.drawImage(0, 0, Kind(KindStripSize, code)); }));
+    return icon;
 }
 
 QPixmap ImageNE() { return KindPicture16(0); }

@@ -104,6 +104,30 @@ TEST(BitmapList, DrawsTheTransparentColourAsNothing)
     EXPECT_EQ(canvas.pixelColor(1, 18), QColor(Qt::blue));
 }
 
+TEST(BitmapList, APictureDrawnInCodeIsDrawnOnceWhenFirstAskedFor)
+{
+    TBitmapList list;
+    std::vector<int> drawn;
+    list.Add(Picture(1));
+    for (int width : {2, 3})
+        list.AddDrawn([&drawn, width] {
+            drawn.push_back(width);
+            return Picture(width, QColor(255, 0, 255));
+        }, clFuchsia);
+    EXPECT_EQ(list.Count(), 3);
+    EXPECT_TRUE(drawn.empty()) << "nothing is drawn before it is asked for";
+
+    EXPECT_EQ(list.DrawImage(2).pixelColor(0, 0).alpha(), 0) << "its transparent colour holds";
+    EXPECT_EQ(list.Bitmap(2).width(), 3);
+    EXPECT_EQ(drawn, std::vector<int>{3}) << "only the picture asked for, and once";
+
+    // Moved, it keeps its drawing; replaced, the drawing is not made any more.
+    EXPECT_TRUE(list.Move(1, 0));
+    EXPECT_TRUE(list.Replace(0, Picture(7)));
+    EXPECT_EQ(Widths(list), (std::vector<int>{7, 1, 3}));
+    EXPECT_EQ(drawn, std::vector<int>{3});
+}
+
 TEST(DragImageList, GivesTheDragTheChosenPictureAndHotSpot)
 {
     TDragImageList images;

@@ -65,7 +65,7 @@ protected:
 
     std::function<bool()> realHint_;
     views::TDesktopPage& Page() { return DesktopView(); }
-    views::TShapeProperties& Tool() { return *Shapes().ShapeProperties; }
+    views::TShapeProperties& Tool() { return Shapes().ShapeProperties(); }
 
     static void MoveOver(QWidget* widget, QPoint at, Qt::MouseButtons buttons)
     {

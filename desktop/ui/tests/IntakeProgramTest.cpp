@@ -143,8 +143,9 @@ TEST(IntakeProgram, ALinkFileHandedOverThroughTheLibraryBecomesATileOnTheBench)
     // The Word add-in's road: the link file of a bookmarked selection, then the request.
     const fs::path docs = dir.path() / "docs";
     WriteFile(docs / "Plan.doc", "plan");
+    // The drag-in folder is made by the intake that runs shortly after the window shows.
     const fs::path dragIn = kelvo.StartFolder() / "Data" / "Files To Drag In";
-    ASSERT_TRUE(fs::is_directory(dragIn));
+    ASSERT_TRUE(kelvo::test::WaitUntil([&] { return fs::is_directory(dragIn); }));
     kelvo::test::PexoLibrary pexo;
     ASSERT_TRUE(pexo.Loaded());
     ASSERT_EQ(pexo.CreateTheDotPexo((docs.string() + "/").c_str(), dragIn.c_str(), (docs / "Plan.doc").c_str(),
@@ -206,17 +207,20 @@ TEST(IntakeProgram, ALinkFileWaitingAtStartIsTakenInAndASecondCopyIsToldOfTheCha
 
     const fs::path docs = dir.path() / "docs";
     WriteFile(docs / "Report.doc", "report");
+    // The shared drag-in folder is made by the second copy's intake, shortly after its window shows.
     const fs::path dragIn = first.StartFolder() / "Data" / "Files To Drag In";
+    ASSERT_TRUE(kelvo::test::WaitUntil([&] { return fs::is_directory(dragIn); }));
     kelvo::test::PexoLibrary pexo;
     ASSERT_TRUE(pexo.Loaded());
     ASSERT_EQ(pexo.CreateTheDotPexo((docs.string() + "/").c_str(), dragIn.c_str(), (docs / "Report.doc").c_str(),
                                     "Pexo_0413", 0, 1, 0),
               1);
 
-    // The start-up is complete once its intake is done.
+    // The intake runs once the window is shown, shortly after the start-up.
     StartWithoutFirstRun(first);
     if (HasFatalFailure())
         return;
+    ASSERT_TRUE(kelvo::test::WaitUntil([&] { return Has(first.ActivityLog(), "Draw Desk Id: "); })) << first.Output();
     EXPECT_FALSE(fs::exists(dragIn / "Pexo_0413.PEXO"));
     StoreTable tiles(first.StartFolder(), "KelvoCabinets", "Address_File_Association");
     ASSERT_TRUE(tiles->Locate("Parent_id", myBench));
@@ -245,7 +249,9 @@ protected:
         myBench_ = PrepareStore(kelvo_.StartFolder());
         StartWithoutFirstRun(kelvo_);
         WriteFile(dir_ / "docs" / "Plan.doc", "plan");
-        return !HasFatalFailure();
+        // The drag-in folder is there once the intake after the window's showing has run.
+        EXPECT_TRUE(kelvo::test::WaitUntil([&] { return fs::is_directory(DragIn()); }));
+        return !HasFatalFailure() && !HasFailure();
     }
     fs::path DragIn() const { return kelvo_.StartFolder() / "Data" / "Files To Drag In"; }
     // Hands a link file over through the library, as the Word add-in does.

@@ -2,7 +2,8 @@
 // Runs the real desktop program for a test: its own start folder and XDG
 // folders under a temp folder, the offscreen platform, message boxes written
 // to a log file (with queued answers), and a ready file that the program
-// writes when its start-up is complete.
+// writes when its window is shown with the store open and the current view
+// filled (the link files waiting at start are taken in shortly after).
 
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -35,8 +36,8 @@ public:
     void ShowMessageBoxes() { logDialogs_ = false; }
     QProcessEnvironment& Environment() { return env_; }
 
-    // Starts the program and waits until its start-up is complete (true) or
-    // it ended (false).
+    // Starts the program and waits until its window is shown and usable
+    // (true) or it ended (false).
     bool Start(int timeoutMs = 60000);
     // SIGTERM, as a user's Exit: the close handler saves. Returns the exit code (-1: did not end).
     int Terminate(int timeoutMs = 30000);

@@ -13,8 +13,12 @@ class WizardsUi : public FrameTest {};
 
 TEST_F(WizardsUi, TheWizardTreesAreInTheTableAndTheSpillTreesInTheLocalTreeWindow)
 {
-    EXPECT_EQ(NETree(Trees(), kNEWizardTree), Views().NEWizard().NEWizardTree);
-    EXPECT_EQ(NETree(Trees(), kTileWizardTree), Views().TileWizard().TileWizardTree);
+    // The wizards are made when first opened; their trees join the table then.
+    EXPECT_EQ(NETree(Trees(), kNEWizardTree), nullptr);
+    TKelvoTreeView* neWizardTree = Views().NEWizard().NEWizardTree;
+    TKelvoTreeView* tileWizardTree = Views().TileWizard().TileWizardTree;
+    EXPECT_EQ(NETree(Trees(), kNEWizardTree), neWizardTree);
+    EXPECT_EQ(NETree(Trees(), kTileWizardTree), tileWizardTree);
     EXPECT_EQ(NETreeIndex(Views().TileWizard().TileWizardTree), kNEWizardTree);
     for (const views::TSpillLineWidgets& line : Spill().Lines)
         EXPECT_EQ(line.Tree->parentWidget(), Views().LocalTree().MainPanel);

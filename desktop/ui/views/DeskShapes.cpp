@@ -39,31 +39,47 @@ constexpr int kNEItemKind = 4;
 TDeskShapes::TDeskShapes(TDesktop& desk, TDesktopPage& page, TDragService& drags, QWidget* window)
     : QObject(window), desk_(desk), page_(page), drags_(drags), window_(window)
 {
-    ShapeProperties = new TShapeProperties(window);
-    ShapeProperties->hide();
-    ShapeProperties->OnShapeChange = [this] {
-        if (SelectedShape)
-            ApplyShapeProperties(SelectedShape);
-    };
-    ShapeProperties->OnResetCenter = [this] { ResetButtonClick(); };
-    ShapeProperties->OnHide = [this] { FormHide(); };
 
     page_.CreateShapeItem = [this](int kind, const QRect& outline) {
         PlaceShapeProperties();
         const bool made = CreateShapeItem(kind, outline.x(), outline.y(), outline.width(), outline.height());
         if (made)
-            ShapeProperties->show();
+            ShapeProperties().show();
         return made;
     };
     page_.HideShapeProperties = [this] {
-        if (!ShapeProperties->isVisible())
+        if (!PropertiesShown())
             return false;
-        ShapeProperties->hide();
+        ShapeProperties().hide();
         return true;
     };
     connect(page_.DrawaSquare, &QToolButton::clicked, this, &TDeskShapes::DrawaSquareClick);
     connect(page_.DrawaCircle, &QToolButton::clicked, this, &TDeskShapes::DrawaCircleClick);
 }
+
+TDeskShapes::~TDeskShapes()
+{
+    // Its handlers reach this object: it goes first.
+    delete properties_;
+}
+
+TShapeProperties& TDeskShapes::ShapeProperties()
+{
+    // The tool window is made when a shape first needs it, not with the desktop.
+    if (properties_)
+        return *properties_;
+    properties_ = new TShapeProperties(window_);
+    properties_->hide();
+    properties_->OnShapeChange = [this] {
+        if (SelectedShape)
+            ApplyShapeProperties(SelectedShape);
+    };
+    properties_->OnResetCenter = [this] { ResetButtonClick(); };
+    properties_->OnHide = [this] { FormHide(); };
+    return *properties_;
+}
+
+bool TDeskShapes::PropertiesShown() const { return properties_ && properties_->isVisible(); }
 
 bool TDeskShapes::IsDeskShape(const QWidget* control) const
 {
@@ -125,7 +141,7 @@ void TDeskShapes::ShowShapeProperties(TKelvoShape* shape)
         return;
     SelectedShape = shape;
     ShapeLoading = true;
-    TShapeProperties& w = *ShapeProperties;
+    TShapeProperties& w = ShapeProperties();
     w.SetShapeShapeIndex(shape->KelvoShapeStyle());
     ShowShapeBounds(shape);
     w.ShapeBorder->setCurrentIndex(shape->KelvoBorder());
@@ -144,7 +160,7 @@ void TDeskShapes::ShowShapeProperties(TKelvoShape* shape)
 
 void TDeskShapes::ShowShapeBounds(TKelvoShape* shape)
 {
-    TShapeProperties& w = *ShapeProperties;
+    TShapeProperties& w = ShapeProperties();
     const QWidget* panel = page_.PanelGrid;
     w.ShapeLeft->setMaximum(panel->width() - kMinShapeSide);
     w.ShapeLeft->setValue(shape->x());
@@ -163,7 +179,7 @@ void TDeskShapes::ShowShapeBounds(TKelvoShape* shape)
 
 void TDeskShapes::ShowShapeCenter(TKelvoShape* shape)
 {
-    TShapeProperties& w = *ShapeProperties;
+    TShapeProperties& w = ShapeProperties();
     // The limits follow the size, so that the centre shown is never cut.
     w.ShapeCenterX->setMaximum(std::max(w.ShapeCenterX->maximum(), shape->KelvoShapeCenterX()));
     w.ShapeCenterY->setMaximum(std::max(w.ShapeCenterY->maximum(), shape->KelvoShapeCenterY()));
@@ -177,7 +193,7 @@ void TDeskShapes::ApplyShapeProperties(TKelvoShape* shape)
         return;
     // Limits set below may move a value and report it as a change.
     applying_ = true;
-    TShapeProperties& w = *ShapeProperties;
+    TShapeProperties& w = ShapeProperties();
     const int W = w.ShapeWidth->value();
     const int H = w.ShapeHeight->value();
     const QRect bounds(w.ShapeLeft->value(), w.ShapeTop->value(), W, H);
@@ -249,7 +265,7 @@ void TDeskShapes::ShapeMouseDown(TKelvoShape* shape, Qt::MouseButton, int x, int
 {
     DragImageHotSpot = QPoint(x, y);
     shape->raise();
-    if (ShapeProperties->isVisible())
+    if (PropertiesShown())
         ShowShapeProperties(shape);
     const int w = shape->width();
     const int h = shape->height();
@@ -348,38 +364,38 @@ void TDeskShapes::ShapeMouseUp(TKelvoShape* shape)
 
 void TDeskShapes::PlaceShapeProperties()
 {
-    if (ShapeProperties->isVisible())
+    if (PropertiesShown())
         return;
     const QRect page(page_.mapToGlobal(QPoint(0, 0)), page_.size());
     // The window draws its own title strip and border: no window manager's
     // frame is added around it.
     const QRect placed =
-        frame::PlaceBeside(page, ShapeProperties->FullSize(), frame::AvailableScreenArea(page.center()));
-    ShapeProperties->resize(placed.size());
-    ShapeProperties->move(placed.topLeft());
+        frame::PlaceBeside(page, ShapeProperties().FullSize(), frame::AvailableScreenArea(page.center()));
+    ShapeProperties().resize(placed.size());
+    ShapeProperties().move(placed.topLeft());
 }
 
 void TDeskShapes::ShapeDblClick(TKelvoShape* shape)
 {
     ShowShapeProperties(shape);
     PlaceShapeProperties();
-    ShapeProperties->show();
-    ShapeProperties->raise();
+    ShapeProperties().show();
+    ShapeProperties().raise();
 }
 
 // --- The tool window and the drawing buttons ---
 
 void TDeskShapes::DrawaSquareClick()
 {
-    if (ShapeProperties->isVisible())
-        ShapeProperties->hide();
+    if (PropertiesShown())
+        ShapeProperties().hide();
     page_.DrawaCircle->setChecked(false);
 }
 
 void TDeskShapes::DrawaCircleClick()
 {
-    if (ShapeProperties->isVisible())
-        ShapeProperties->hide();
+    if (PropertiesShown())
+        ShapeProperties().hide();
     page_.DrawaSquare->setChecked(false);
 }
 
@@ -389,8 +405,8 @@ void TDeskShapes::ResetButtonClick()
     if (!shape)
         return;
     ShapeLoading = true;
-    ShapeProperties->ShapeCenterX->setValue(Round(shape->width() / 2.0));
-    ShapeProperties->ShapeCenterY->setValue(Round(shape->height() / 2.0));
+    ShapeProperties().ShapeCenterX->setValue(Round(shape->width() / 2.0));
+    ShapeProperties().ShapeCenterY->setValue(Round(shape->height() / 2.0));
     ShapeLoading = false;
     ApplyShapeProperties(shape);
 }

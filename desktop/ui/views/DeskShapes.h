@@ -36,6 +36,7 @@ public:
     // `window` is the main window: the tool window belongs to it and is
     // placed at its top-left corner when a new shape shows in it.
     TDeskShapes(TDesktop& desk, TDesktopPage& page, TDragService& drags, QWidget* window);
+    ~TDeskShapes() override;
 
     using TKelvoShape = desktop::components::TKelvoShape;
 
@@ -74,7 +75,8 @@ public:
     // The tool window hid: the one-time hint about it.
     void FormHide();
 
-    TShapeProperties* ShapeProperties = nullptr;
+    // The shape tool window, made when it is first asked for.
+    TShapeProperties& ShapeProperties();
     // The shape the tool window shows.
     QPointer<TKelvoShape> SelectedShape;
     // Set while code fills the tool window, so that it paints nothing.
@@ -101,6 +103,10 @@ private:
     TDesktopPage& page_;
     TDragService& drags_;
     QWidget* window_;
+    // The tool window, a child of the main window that goes with this object.
+    QPointer<TShapeProperties> properties_;
+    // Whether the tool window is made and shown.
+    bool PropertiesShown() const;
     bool applying_ = false;
 };
 
