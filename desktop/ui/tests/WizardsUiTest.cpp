@@ -15,8 +15,8 @@ TEST_F(WizardsUi, TheWizardTreesAreInTheTableAndTheSpillTreesInTheLocalTreeWindo
 {
     // The wizards are made when first opened; their trees join the table then.
     EXPECT_EQ(NETree(Trees(), kNEWizardTree), nullptr);
-    TKelvoTreeView* neWizardTree = Views().NEWizard().NEWizardTree;
-    TKelvoTreeView* tileWizardTree = Views().TileWizard().TileWizardTree;
+    desktop::components::TKelvoTreeView* neWizardTree = Views().NEWizard().NEWizardTree;
+    desktop::components::TKelvoTreeView* tileWizardTree = Views().TileWizard().TileWizardTree;
     EXPECT_EQ(NETree(Trees(), kNEWizardTree), neWizardTree);
     EXPECT_EQ(NETree(Trees(), kTileWizardTree), tileWizardTree);
     EXPECT_EQ(NETreeIndex(Views().TileWizard().TileWizardTree), kNEWizardTree);
