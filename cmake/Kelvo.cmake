@@ -97,8 +97,14 @@ endfunction()
 # reading the headers it shares with the others of its program.
 option(KELVO_TEST_UNITY "Compile the sources of each test program together in batches" ON)
 
+# The program's own libraries and programs compile in batches too: most of
+# their compile time goes into reading Qt's headers, once per source without
+# batches. A batch holds sources of one target only.
+option(KELVO_UNITY "Compile the sources of each product library and program together in batches" ON)
+set(KELVO_UNITY_BATCH_SIZE 8 CACHE STRING "Most sources in one batch of a product target")
+
 # Once every target is defined, test code gets its optimisation and its
-# batches.
+# batches, and the product its batches.
 function(_kelvo_apply_test_optimization)
   _kelvo_targets_below(${PROJECT_SOURCE_DIR} _targets)
   foreach(_target IN LISTS _targets)
@@ -114,6 +120,10 @@ function(_kelvo_apply_test_optimization)
           # namespace.
           target_compile_options(${_target} PRIVATE $<$<COMPILE_LANG_AND_ID:CXX,GNU>:-Wno-subobject-linkage>)
         endif()
+      elseif(KELVO_UNITY AND NOT _target MATCHES "^kelvo_pch_")
+        set_target_properties(${_target} PROPERTIES
+          UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${KELVO_UNITY_BATCH_SIZE})
+        target_compile_options(${_target} PRIVATE $<$<COMPILE_LANG_AND_ID:CXX,GNU>:-Wno-subobject-linkage>)
       endif()
     endif()
   endforeach()

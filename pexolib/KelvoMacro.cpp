@@ -2,21 +2,12 @@
 
 #include <unistd.h>
 
+#include "pexolib/Fail.h"
 #include "pexolib/InstallRoot.h"
 #include "platform/dde/DdeClientConv.h"
 #include "platform/paths/Paths.h"
 
 namespace pexo {
-namespace {
-
-bool Fail(std::string* error, std::string message)
-{
-    if (error)
-        *error = std::move(message);
-    return false;
-}
-
-}  // namespace
 
 std::string KelvoMacro(int command, std::string_view argument)
 {

@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "pexolib/Fail.h"
 #include "platform/paths/Paths.h"
 
 namespace pexo {
@@ -32,13 +33,6 @@ void DropLastCharacter(std::string& text)
         text.pop_back();
     if (!text.empty())
         text.pop_back();
-}
-
-bool Fail(std::string* error, std::string message)
-{
-    if (error)
-        *error = std::move(message);
-    return false;
 }
 
 // A name no link file has: hidden, and not ending in ".pexo", so that the

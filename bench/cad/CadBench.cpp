@@ -21,6 +21,7 @@
 #include "desktop/components/cad/LineShapes.h"
 #include "desktop/components/cad/MyCAD.h"
 #include "desktop/components/cad/tests/ProbeShapes.h"
+#include "bench/cad/ViewArea.h"
 
 namespace {
 
@@ -29,8 +30,6 @@ using test::AddFigure;
 using test::BoxNodes;
 
 constexpr int kShapes = 10000;
-constexpr int kWidth = 1600;
-constexpr int kHeight = 900;
 constexpr int kHitPoints = 1000;
 constexpr double kZoom = 2.1;  // an A4 page at 96 pixels per inch is then wider than 1600 pixels
 
@@ -127,8 +126,8 @@ private:
     TMyCAD& cad_;
     QImage picture_;
     std::mt19937 random_{2024};
-    std::uniform_real_distribution<float> x_{0, kWidth / kZoom};
-    std::uniform_real_distribution<float> y_{0, kHeight / kZoom};
+    std::uniform_real_distribution<float> x_{0, kViewWidth / kZoom};
+    std::uniform_real_distribution<float> y_{0, kViewHeight / kZoom};
     std::uniform_real_distribution<float> size_{4, 30};
 };
 
@@ -152,7 +151,7 @@ std::unique_ptr<TMyCAD> MakeSurface()
     cad->SetZoom(kZoom);
     Fill(*cad);
     // A first paint measures the rulers once, as the screen would have.
-    cad->RenderRect(QRect(0, 0, kWidth, kHeight));
+    cad->RenderRect(QRect(0, 0, kViewWidth, kViewHeight));
     return cad;
 }
 
@@ -160,7 +159,7 @@ void BM_FullRepaint(benchmark::State& state)
 {
     const auto cad = MakeSurface();
     for (auto _ : state) {
-        const QImage& image = cad->RenderRect(QRect(0, 0, kWidth, kHeight));
+        const QImage& image = cad->RenderRect(QRect(0, 0, kViewWidth, kViewHeight));
         benchmark::DoNotOptimize(image.constBits());
     }
     state.counters["shapes"] = cad->ShapeCount();
@@ -186,10 +185,10 @@ void BM_HitTest(benchmark::State& state)
 {
     const auto cad = MakeSurface();
     std::mt19937 random(7);
-    const int top = state.range(0) == 0 ? 0 : kHeight + 100;
+    const int top = state.range(0) == 0 ? 0 : kViewHeight + 100;
     std::vector<QPoint> points;
     for (int i = 0; i < kHitPoints; ++i)
-        points.emplace_back(static_cast<int>(random() % kWidth), top + static_cast<int>(random() % kHeight));
+        points.emplace_back(static_cast<int>(random() % kViewWidth), top + static_cast<int>(random() % kViewHeight));
     QImage scratch(1, 1, QImage::Format_RGB32);
     TCanvas canvas(scratch, 96);
     int hits = 0;

@@ -10,6 +10,7 @@
 #include "desktop/components/cad/Geometry.h"
 #include "desktop/components/cad/MyCAD.h"
 #include "desktop/components/cad/tests/ProbeShapes.h"
+#include "bench/cad/ViewArea.h"
 
 namespace {
 
@@ -17,14 +18,12 @@ using namespace desktop::components::cad;
 using test::AddFigure;
 using test::BoxNodes;
 
-constexpr int kWidth = 1600;
-constexpr int kHeight = 900;
 
 // The area of the view whose middle shows the middle of the box at the zoom.
 QRect ViewOnMiddle(const TMyShape& box)
 {
     const QPoint middle = PointOf(box.GetScreenCenter());
-    return {middle - QPoint(kWidth / 2, kHeight / 2), QSize(kWidth, kHeight)};
+    return {middle - QPoint(kViewWidth / 2, kViewHeight / 2), QSize(kViewWidth, kViewHeight)};
 }
 
 void BM_TurnedGradientRepaint(benchmark::State& state)

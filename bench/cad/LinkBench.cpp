@@ -18,6 +18,7 @@
 #include "desktop/components/cad/LinkShapes.h"
 #include "desktop/components/cad/MyCAD.h"
 #include "desktop/components/cad/tests/ProbeShapes.h"
+#include "bench/cad/ViewArea.h"
 
 namespace {
 
@@ -29,8 +30,6 @@ using test::BoxNodes;
 constexpr int kLines = 200;
 constexpr int kCombines = 16;
 constexpr int kOthers = 1000;
-constexpr int kWidth = 1600;
-constexpr int kHeight = 900;
 constexpr float kHubX = 760;
 constexpr float kHubY = 410;
 constexpr float kHubSide = 80;
@@ -46,8 +45,8 @@ Drawing MakeDrawing()
     d.cad = std::make_unique<TMyCAD>(nullptr, 96);
     TMyCAD& cad = *d.cad;
     std::mt19937 random(11);
-    std::uniform_real_distribution<float> x(0, kWidth);
-    std::uniform_real_distribution<float> y(0, kHeight);
+    std::uniform_real_distribution<float> x(0, kViewWidth);
+    std::uniform_real_distribution<float> y(0, kViewHeight);
     for (int i = 0; i < kOthers; ++i)
         AddFigure<TMyRectangle>(cad, BoxNodes(x(random), y(random), 12, 8));
 
@@ -117,7 +116,7 @@ void BM_MoveShapeWith200LinksAndRepaint(benchmark::State& state)
     int step = 0;
     for (auto _ : state) {
         MoveHub(d, step++);
-        const QImage& image = d.cad->RenderRect(QRect(0, 0, kWidth, kHeight));
+        const QImage& image = d.cad->RenderRect(QRect(0, 0, kViewWidth, kViewHeight));
         benchmark::DoNotOptimize(image.constBits());
     }
     state.counters["drawn"] = static_cast<double>(d.cad->DrawList().size());

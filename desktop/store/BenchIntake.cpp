@@ -45,8 +45,8 @@ void CouldNotPutOnBench(const std::string& name)
 
 std::string TakenInKey(const std::string& file) { return paths::UpperAscii(file); }
 
-// The file of that name now, found without regard to case.
-std::optional<std::string> ExistingFile(const std::string& name)
+// The file of that name now, its name in its folder found without regard to case.
+std::optional<std::string> ExistingFileInFolder(const std::string& name)
 {
     if (paths::FileExists(name))
         return name;
@@ -117,7 +117,7 @@ void TakeInArrivedFiles(TDesktop& desk)
 {
     auto& files = desk.IntakeWaits.files;
     for (std::size_t i = 0; i < files.size();) {
-        const auto found = ExistingFile(files[i].put.Name);
+        const auto found = ExistingFileInFolder(files[i].put.Name);
         if (!found || !files[i].bench) {
             ++i;
             continue;
@@ -136,7 +136,7 @@ void ReportOverdueFiles(TDesktop& desk)
     auto& files = desk.IntakeWaits.files;
     const auto now = desk.IntakeClock.now();
     for (std::size_t i = 0; i < files.size();) {
-        if (now < files[i].deadline || ExistingFile(files[i].put.Name)) {
+        if (now < files[i].deadline || ExistingFileInFolder(files[i].put.Name)) {
             ++i;
             continue;
         }
@@ -202,7 +202,7 @@ void PutOnBench(TDesktop& desk, TDeskItemModel& bench, const TBenchPut& put)
     }
     // The file must be there (a writer may still be closing it); one that is
     // not is waited for while other requests are served.
-    if (const auto found = ExistingFile(put.Name)) {
+    if (const auto found = ExistingFileInFolder(put.Name)) {
         TakeIn(desk, bench, *found, put);
         return;
     }
@@ -301,7 +301,7 @@ void ExecuteKelvoMacro(TDesktop& desk, TDeskItemModel& bench, int benchWidth, co
     // start-up's intake found it waiting (as when the library started this
     // program to serve the request, which then waited for the start-up).
     const std::string file = DragInFolder(desk) + argument + ".pexo";
-    if (!ExistingFile(file) && desk.IntakeWaits.takenIn.count(TakenInKey(file)))
+    if (!ExistingFileInFolder(file) && desk.IntakeWaits.takenIn.count(TakenInKey(file)))
         return;
     PutOnBench(desk, bench, IntakeAtRightEdge(file, benchWidth));
 }

@@ -129,8 +129,6 @@ void DeleteDeskItemTarget(TDesktop& desk)
 
 namespace {
 
-std::string NotFoundText(const std::string& target) { return "unable to open/find this File\r" + target; }
-
 void OpenWithShell(const std::string& target) { OpenWithUsersProgram(target, NotFoundText(target)); }
 
 }  // namespace

@@ -12,7 +12,7 @@ namespace paths = platform::paths;
 
 namespace {
 
-constexpr int kThumbnailSide = 200;
+constexpr int kPreviewThumbnailSide = 200;
 
 }  // namespace
 
@@ -126,7 +126,7 @@ void TMediaPreviewQueue::MakeVideoThumbnail(int tileId, const std::string& fileN
         grabs.PreviewVideoFrame(1, fileName);
         const QImage frame = grabs.TakeFrame(fileName);
         grabs.Finish();
-        const QImage fitted = FitThumbnail(frame, kThumbnailSide);
+        const QImage fitted = FitThumbnail(frame, kPreviewThumbnailSide);
         if (fitted.isNull() || !SaveJpegFile(fitted, thumbnail))
             return;
         Deliver([this, tileId, thumbnail] {
@@ -142,7 +142,7 @@ bool TMediaPreviewQueue::SaveVideoFrameThumbnail(int tileId, const QImage& frame
     const std::string thumbnail = TileThumbnailFile(tileId);
     if (log_)
         log_("Building Thumbnail: " + paths::FileName(thumbnail));
-    const QImage fitted = FitThumbnail(frame, kThumbnailSide);
+    const QImage fitted = FitThumbnail(frame, kPreviewThumbnailSide);
     if (fitted.isNull() || !SaveJpegFile(fitted, thumbnail))
         return false;
     emit TileThumbnailChanged(tileId);

@@ -20,6 +20,7 @@
 #include "desktop/store/GridFunctions.h"
 #include "desktop/store/Desktop.h"
 #include "desktop/store/NERows.h"
+#include "desktop/store/TableEdits.h"
 #include "desktop/store/TilePauses.h"
 #include "desktop/store/TileRecords.h"
 #include "platform/db/RowDelete.h"
@@ -30,17 +31,6 @@
 using platform::vcl::ShowMessage;
 
 namespace {
-
-// Posts the row being edited or appended; a refused post leaves the table browsing.
-void PostOrCancel(platform::db::TTable& table)
-{
-    try {
-        table.Post();
-    } catch (...) {
-        table.Cancel();
-        throw;
-    }
-}
 
 void ReportFailedDeletion(const std::string& what, const std::string& name, const std::exception& e)
 {

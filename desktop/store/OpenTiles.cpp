@@ -92,8 +92,6 @@ std::optional<std::string> ExistingFile(const std::string& path)
 
 std::string ExistingOrAsIs(const std::string& path) { return ExistingFile(path).value_or(path); }
 
-std::string NotFoundText(const std::string& path) { return "unable to open/find this File\r" + path; }
-
 void ShowNotFound(const std::string& path) { ShowMessage(NotFoundText(path)); }
 
 // The program file "X.exe" in an Office folder, when it is there.

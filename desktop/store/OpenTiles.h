@@ -82,6 +82,9 @@ void OpenLinkTile(TDesktop& desk, TAppLink& link, int code, const std::string& d
 bool OpenInApplication(TDesktop& desk, TAppLink& link, const std::string& word, const std::string& document,
                        const std::string& place);
 
+// The message shown when a file cannot be opened or found.
+inline std::string NotFoundText(const std::string& path) { return "unable to open/find this File\r" + path; }
+
 // Opens a document, folder or web address with the user's own program for it.
 // When nothing can open it, at once or once the desktop's opener has ended
 // with an error, `failure` is shown. False when it failed at once.

@@ -15,7 +15,8 @@ namespace paths = platform::paths;
 
 namespace {
 
-std::string TrimBlanks(std::string_view text)
+// The text without leading and trailing spaces and tabs.
+std::string TrimSpacesAndTabs(std::string_view text)
 {
     const auto begin = text.find_first_not_of(" \t");
     if (begin == std::string_view::npos)
@@ -41,17 +42,18 @@ std::optional<std::string> RawValue(const std::string& text, std::string_view ke
         start = end + 1;
         if (!line.empty() && line.back() == '\r')
             line.remove_suffix(1);
-        const std::string trimmed = TrimBlanks(line);
+        const std::string trimmed = TrimSpacesAndTabs(line);
         if (!trimmed.empty() && trimmed.front() == '[') {
             if (sectionSeen && inGeneral)
                 return std::nullopt;  // only the first "General" section counts
             inGeneral = trimmed.size() >= 2 && trimmed.back() == ']' &&
-                        paths::EqualNoCase(TrimBlanks(trimmed.substr(1, trimmed.size() - 2)), "General");
+                        paths::EqualNoCase(TrimSpacesAndTabs(trimmed.substr(1, trimmed.size() - 2)), "General");
             sectionSeen = sectionSeen || inGeneral;
             continue;
         }
         const auto eq = line.find('=');
-        if (!inGeneral || eq == std::string_view::npos || !paths::EqualNoCase(TrimBlanks(line.substr(0, eq)), key))
+        if (!inGeneral || eq == std::string_view::npos ||
+            !paths::EqualNoCase(TrimSpacesAndTabs(line.substr(0, eq)), key))
             continue;
         std::string_view value = line.substr(eq + 1);
         if (!value.empty() && value.front() == ' ')
@@ -123,7 +125,7 @@ std::string AdobeDocumentFolder(const std::string& fpath, const std::string& doc
     const std::size_t cut = documentName.size() + 1;
     if (fpath.size() <= cut)
         return {};
-    return TrimBlanks(std::string_view(fpath).substr(0, fpath.size() - cut));
+    return TrimSpacesAndTabs(std::string_view(fpath).substr(0, fpath.size() - cut));
 }
 
 int PexoTypeCode(const std::string& type, int otherwise)

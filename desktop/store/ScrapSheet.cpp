@@ -10,8 +10,8 @@
 namespace {
 
 constexpr char kHeader[8] = {'L', 'M', 'D', 'B', 'M', 'L', '3', '0'};
-constexpr std::uint32_t kVersion = 1;
-constexpr std::uint32_t kMaxPictures = 100000;
+constexpr std::uint32_t kScrapSheetVersion = 1;
+constexpr std::uint32_t kScrapSheetMaxPictures = 100000;
 constexpr std::uint32_t kMaxDescription = 4096;
 
 }  // namespace
@@ -26,7 +26,7 @@ std::optional<std::vector<TScrapPicture>> LoadScrapSheet(const std::string& file
     std::uint32_t version = 0;
     std::uint32_t count = 0;
     if (!reader.GetBytes(sizeof kHeader, header) || std::memcmp(header, kHeader, sizeof kHeader) != 0 ||
-        !reader.Get32(version) || version != kVersion || !reader.Get32(count) || count > kMaxPictures)
+        !reader.Get32(version) || version != kScrapSheetVersion || !reader.Get32(count) || count > kScrapSheetMaxPictures)
         return std::nullopt;
     std::vector<TScrapPicture> pictures;
     for (std::uint32_t i = 0; i < count; ++i) {
@@ -48,7 +48,7 @@ std::optional<std::vector<TScrapPicture>> LoadScrapSheet(const std::string& file
 bool SaveScrapSheet(const std::vector<TScrapPicture>& pictures, const std::string& file)
 {
     std::string bytes(kHeader, sizeof kHeader);
-    picturelist::Put32(bytes, kVersion);
+    picturelist::Put32(bytes, kScrapSheetVersion);
     picturelist::Put32(bytes, static_cast<std::uint32_t>(pictures.size()));
     for (const TScrapPicture& entry : pictures) {
         if (entry.picture.isNull() || entry.description.size() > kMaxDescription ||

@@ -22,7 +22,7 @@ namespace shell = platform::shell;
 
 namespace {
 
-constexpr int kItemSide = 48;
+constexpr int kDroppedItemSide = 48;
 
 // Moves or copies the path into the folder under its own name, or the first
 // free "(n)" name; "" when it could not be done.
@@ -143,7 +143,7 @@ TShellDropResult StoreDroppedItems(TDesktop& desk, TDeskItemModel& items, const 
         TDeskItem item;
         item.Kind = path.Kind;
         item.Location = path.Location;
-        item.Bounds = QRect(places[i], QSize(kItemSide, kItemSide));
+        item.Bounds = QRect(places[i], QSize(kDroppedItemSide, kDroppedItemSide));
         item.Caption = paths::FileName(path.Source);
         // Stored first, as the row it will be (row r owns picture r - 1), so
         // that the item is drawn with its desk id.

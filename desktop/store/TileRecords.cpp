@@ -17,6 +17,7 @@
 #include "desktop/store/FileTypes.h"
 #include "desktop/store/Desktop.h"
 #include "desktop/store/PexoImport.h"
+#include "desktop/store/TableEdits.h"
 #include "desktop/store/TileGrids.h"
 #include "desktop/store/TilePauses.h"
 #include "desktop/store/TileText.h"
@@ -66,18 +67,6 @@ std::string WithoutExtension(const std::string& name)
 {
     const std::string ext = paths::Extension(name);
     return name.substr(0, name.size() - ext.size());
-}
-
-// Posts the row being built, or cancels it and passes the error on, so that
-// no half-built row stays behind for the next navigation to post.
-void PostOrCancel(TTable& table)
-{
-    try {
-        table.Post();
-    } catch (...) {
-        table.Cancel();
-        throw;
-    }
 }
 
 void CopyThumbnail(TDesktop& desk, int fromId, int toId)

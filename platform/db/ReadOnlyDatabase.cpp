@@ -10,7 +10,7 @@ namespace {
 
 // A reader waits this long for a writer that is recovering the log; in WAL
 // mode readers and writers do not block each other otherwise.
-constexpr int kBusyTimeoutMs = 2000;
+constexpr int kReaderBusyTimeoutMs = 2000;
 
 }  // namespace
 
@@ -23,7 +23,7 @@ TReadOnlyDatabase::TReadOnlyDatabase(const std::string& fileName) : fileName_(fi
         db_ = nullptr;
         throw EDatabaseError(message);
     }
-    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+    sqlite3_busy_timeout(db_, kReaderBusyTimeoutMs);
     // Opening is lazy: read the schema now, so that a file that is no database fails here.
     try {
         sql::Exec(db_, "SELECT count(*) FROM sqlite_schema", context);

@@ -20,7 +20,7 @@ namespace {
 using sql::Quote;
 
 // How long a copy of the program waits for another one's write to finish.
-constexpr int kBusyTimeoutMs = 30000;
+constexpr int kWriterBusyTimeoutMs = 30000;
 
 std::string ColumnList(const TTableDef& def, const std::vector<std::string>& fields)
 {
@@ -44,7 +44,7 @@ TSession::TSession()
         throw EDatabaseError("Cannot start the database session: " + message);
     }
     sqlite3_extended_result_codes(db_, 1);
-    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+    sqlite3_busy_timeout(db_, kWriterBusyTimeoutMs);
 }
 
 TSession::~TSession()

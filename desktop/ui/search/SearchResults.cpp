@@ -38,8 +38,8 @@ namespace {
 // The grids' colour, 0x00E7F7FF.
 constexpr platform::vcl::TColor kGridColor = platform::vcl::RgbToColor(255, 247, 231);
 // Header cells.
-const QColor kHeaderBack(255, 213, 194);
-const QColor kHeaderText(86, 0, 0);
+const QColor kResultsHeaderBack(255, 213, 194);
+const QColor kResultsHeaderText(86, 0, 0);
 
 // The columns whose header sorts the grid.
 bool IsSortColumn(int col) { return col == 4 || col == 5 || col == 11; }
@@ -414,8 +414,8 @@ void TSearchResults::DrawCell(TStringGrid& grid, int sortColumn, bool neIcons, i
         QFont font = canvas.Painter().font();
         font.setBold(col == sortColumn);
         canvas.Painter().setFont(font);
-        canvas.BrushColor = kHeaderBack;
-        canvas.FontColor = kHeaderText;
+        canvas.BrushColor = kResultsHeaderBack;
+        canvas.FontColor = kResultsHeaderText;
         canvas.TextRect(rect, rect.left() + 2, rect.top() + 2, grid.Cells(col, row));
         return;
     }

@@ -13,8 +13,6 @@ using desktop::components::TTreeNode;
 
 namespace {
 
-bool IsConfigTree(int index) { return index >= kFirstConfigTree && index <= kLastConfigTree; }
-
 // One walk down the NE rows below a node.
 struct TSubtreeFill {
     TKelvoTreeView* tree;

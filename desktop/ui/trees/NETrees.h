@@ -27,6 +27,9 @@ inline constexpr int kLastConfigTree = 17;
 inline constexpr int kNEWizardTree = 18;
 inline constexpr int kTileWizardTree = 19;
 
+// True for the index of a configuration tree.
+inline bool IsConfigTree(int index) { return index >= kFirstConfigTree && index <= kLastConfigTree; }
+
 // The depth to which a fill walks below its root.
 inline constexpr int kNETreeDepthLimit = 99;
 // The picture of a cabinet at the root of a tree.

@@ -13,7 +13,6 @@ using desktop::components::TTreeNode;
 namespace {
 
 bool IsSpillTree(int index) { return index >= kFirstSpillTree && index <= kLastSpillTree; }
-bool IsConfigTree(int index) { return index >= kFirstConfigTree && index <= kLastConfigTree; }
 
 // Removes the first node after the top whose NE is the id.
 void RemoveNENode(TKelvoTreeView* tree, int id)

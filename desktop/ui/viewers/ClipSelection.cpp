@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr int kPanelHeight = 40;
+constexpr int kButtonPanelHeight = 40;
 
 // The rectangle from one corner to the other; a box drawn leftwards or
 // upwards is turned the right way round.
@@ -58,7 +58,7 @@ Tclipselection::Tclipselection(QWidget* parent) : QDialog(parent)
 
     Panel1 = new QWidget(this);
     Panel1->setObjectName("Panel1");
-    Panel1->setFixedHeight(kPanelHeight);
+    Panel1->setFixedHeight(kButtonPanelHeight);
     OKButton = new QPushButton("OK", Panel1);
     OKButton->setObjectName("OKButton");
     OKButton->resize(75, 25);
@@ -147,7 +147,7 @@ void Tclipselection::resizeEvent(QResizeEvent* event)
 void Tclipselection::FormResize()
 {
     OKButton->move(platform::vcl::Round((Panel1->width() - OKButton->width()) / 2.0),
-                   (kPanelHeight - OKButton->height()) / 2);
+                   (kButtonPanelHeight - OKButton->height()) / 2);
 }
 
 std::optional<QRect> Tclipselection::Selection() const

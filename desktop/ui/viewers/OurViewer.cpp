@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr int kPanelHeight = 36;
+constexpr int kMoviePanelHeight = 36;
 
 qint64 Milliseconds(double seconds) { return static_cast<qint64>(std::llround(seconds * 1000.0)); }
 
@@ -149,7 +149,7 @@ void TOurViewer::WatchEnd()
 void TOurViewer::ActiveMoviePlayStateChange()
 {
     // The picture keeps the window's width whatever the player does.
-    ActiveMovie->setGeometry(0, 0, width(), std::max(0, height() - kPanelHeight));
+    ActiveMovie->setGeometry(0, 0, width(), std::max(0, height() - kMoviePanelHeight));
 }
 
 void TOurViewer::resizeEvent(QResizeEvent* event)
@@ -160,10 +160,10 @@ void TOurViewer::resizeEvent(QResizeEvent* event)
 
 void TOurViewer::FormResize()
 {
-    ActiveMovie->setGeometry(0, 0, width(), std::max(0, height() - kPanelHeight));
-    Panel1->setGeometry(0, std::max(0, height() - kPanelHeight), width(), kPanelHeight);
+    ActiveMovie->setGeometry(0, 0, width(), std::max(0, height() - kMoviePanelHeight));
+    Panel1->setGeometry(0, std::max(0, height() - kMoviePanelHeight), width(), kMoviePanelHeight);
     CloseButton->move(platform::vcl::Round((Panel1->width() - CloseButton->width()) / 2.0),
-                      (kPanelHeight - CloseButton->height()) / 2);
+                      (kMoviePanelHeight - CloseButton->height()) / 2);
 }
 
 void TOurViewer::CloseButtonClick() { close(); }

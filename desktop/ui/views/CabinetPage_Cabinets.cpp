@@ -34,8 +34,6 @@ int LenientInt(const std::string& text)
     return value;
 }
 
-bool IsConfigTree(int index) { return index >= kFirstConfigTree && index <= kLastConfigTree; }
-
 // Empties a grid that keeps an empty last row: one blank row.
 void ResetGrid(platform::vcl::RowGrid& grid)
 {

@@ -44,8 +44,6 @@ QAction* MenuItem(QMenu* menu, const char* name, const char* caption, int image 
     return item;
 }
 
-bool IsConfigTree(int index) { return index >= kFirstConfigTree && index <= kLastConfigTree; }
-
 }  // namespace
 
 void TCabinetPage::BuildNEMenu()

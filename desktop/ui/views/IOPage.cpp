@@ -30,7 +30,7 @@ constexpr int kBrowserStartDelayMs = 50;
 constexpr const char* kNoBrowser =
     "The Kelvo can not locate Windows Internet Explorer. This software is required for Internet Recording.";
 
-QAction* MenuItem(QMenu* menu, const char* name, const char* caption, int image)
+QAction* MenuItemWithImage(QMenu* menu, const char* name, const char* caption, int image)
 {
     QAction* item = menu->addAction(caption);
     item->setObjectName(name);
@@ -108,13 +108,13 @@ void TIOPage::BuildMenus(QWidget* owner)
 {
     PopupInternetManager = new QMenu(owner);
     PopupInternetManager->setObjectName("PopupInternetManager");
-    Record1 = MenuItem(PopupInternetManager, "Record1", "Start Recording", pictures::biStartRecording);
-    Open2 = MenuItem(PopupInternetManager, "Open2", "Open a Saved Browse Session", pictures::biOpen);
-    Save1 = MenuItem(PopupInternetManager, "Save1", "Save", pictures::biSave);
-    ClearSession2 = MenuItem(PopupInternetManager, "ClearSession2", "Clear Session", pictures::biClear);
-    RenameSession = MenuItem(PopupInternetManager, "RenameSession", "Rename Session", pictures::biRename);
+    Record1 = MenuItemWithImage(PopupInternetManager, "Record1", "Start Recording", pictures::biStartRecording);
+    Open2 = MenuItemWithImage(PopupInternetManager, "Open2", "Open a Saved Browse Session", pictures::biOpen);
+    Save1 = MenuItemWithImage(PopupInternetManager, "Save1", "Save", pictures::biSave);
+    ClearSession2 = MenuItemWithImage(PopupInternetManager, "ClearSession2", "Clear Session", pictures::biClear);
+    RenameSession = MenuItemWithImage(PopupInternetManager, "RenameSession", "Rename Session", pictures::biRename);
     RenameSession->setVisible(false);
-    DeleteSession1 = MenuItem(PopupInternetManager, "DeleteSession1", "Delete Session", pictures::biDelete);
+    DeleteSession1 = MenuItemWithImage(PopupInternetManager, "DeleteSession1", "Delete Session", pictures::biDelete);
     DeleteSession1->setEnabled(false);
     connect(Record1, &QAction::triggered, this, &TIOPage::Record1Click);
     connect(Open2, &QAction::triggered, this, &TIOPage::Open2Click);

@@ -18,7 +18,7 @@ namespace views {
 namespace {
 
 // The characters of the tile list's title when another copy renamed its NE.
-constexpr int kTitleLength = 20;
+constexpr int kSpillTitleLength = 20;
 
 }  // namespace
 
@@ -56,7 +56,7 @@ void TSpillPage::ShowRenamedNE(int id, const std::string& name, TChangeOrigin or
     SetNETitles(id, name);
     // Another copy's rename shows the first characters in the tile list's title.
     if (origin == TChangeOrigin::OtherCopy && TileList.NE == id)
-        TileList.Show(0, QString::fromStdString(name).left(kTitleLength).toStdString(), name, id);
+        TileList.Show(0, QString::fromStdString(name).left(kSpillTitleLength).toStdString(), name, id);
 }
 
 void TSpillPage::ShowRemovedNEs(const std::vector<int>& ids)

@@ -22,7 +22,7 @@ using desktop::components::TStringGrid;
 
 namespace {
 
-constexpr int kTilesPage = 0;
+constexpr int kVideoFrameTilesPage = 0;
 constexpr int kVideoFramePage = 2;
 
 }  // namespace
@@ -100,6 +100,6 @@ void TSpillPage::ChangeVideoFrameClick(desktop::components::TStringGrid* fileLis
     VideoFramePicker->FillVideoFramePicker(video, desk_.SettingVars.SpillVideoDepth);
 }
 
-void TSpillPage::VideoFrameSelected() { _SpillNotebook->setCurrentIndex(kTilesPage); }
+void TSpillPage::VideoFrameSelected() { _SpillNotebook->setCurrentIndex(kVideoFrameTilesPage); }
 
 }  // namespace views
