@@ -6,7 +6,6 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QNetworkReply>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
@@ -143,16 +142,16 @@ void TGoogleForm::searchButtonClick()
             gKelvobrowserProgressChange(received);
             return true;
         },
-        [this](QNetworkReply& reply) { SearchFinished(reply); });
+        [this](const THttpAnswer& answer) { SearchFinished(answer); });
 }
 
-void TGoogleForm::SearchFinished(QNetworkReply& reply)
+void TGoogleForm::SearchFinished(const THttpAnswer& answer)
 {
-    if (const QString failure = gKelvobrowser_.Failure(reply); !failure.isEmpty()) {
+    if (const QString failure = TSingleGet::Failure(answer); !failure.isEmpty()) {
         emit StatusLine("The web search failed: " + failure);
         return;
     }
-    gKelvobrowserDocumentComplete(reply.readAll());
+    gKelvobrowserDocumentComplete(answer.body);
     ShowSearchPageOnTab();
 }
 

@@ -17,7 +17,6 @@
 
 class QGroupBox;
 class QLineEdit;
-class QNetworkReply;
 class QProgressBar;
 class QPushButton;
 class QTabWidget;
@@ -71,7 +70,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void SearchFinished(QNetworkReply& reply);
+    void SearchFinished(const THttpAnswer& answer);
     void ListTiles();
     void ShowSearchPageOnTab();
 

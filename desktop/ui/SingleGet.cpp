@@ -1,57 +1,42 @@
 #include "desktop/ui/SingleGet.h"
 
-#include <QNetworkReply>
-#include <QNetworkRequest>
+#include "desktop/modules/Modules.h"
+#include "platform/vcl/Dialogs.h"
 
-TSingleGet::TSingleGet(QObject* parent) : QObject(parent) {}
+TSingleGet::TSingleGet(QObject* parent, QString module) : QObject(parent), module_(std::move(module)) {}
 
 TSingleGet::~TSingleGet() { Drop(); }
 
 void TSingleGet::Start(const QUrl& address, int timeoutMs, Progress progress, Finished finished)
 {
     Drop();
-    oversized_ = false;
-    QNetworkRequest request(address);
-    request.setTransferTimeout(timeoutMs);
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, redirects_);
-    QNetworkReply* reply = network_.get(request);
-    reply_ = reply;
-    connect(reply, &QNetworkReply::downloadProgress, this, [this, reply, progress](qint64 received, qint64 total) {
-        // An answer that says it is too large is not read at all.
-        if (received > kLargestAnswer || total > kLargestAnswer) {
-            if (reply == reply_)
-                oversized_ = true;
-            reply->abort();
+    if (!fetch_) {
+        QString file;
+        QString error;
+        if (auto* module = kelvo::modules::LoadInterface<THttpFetchModule>(module_, &file, &error))
+            fetch_ = module->MakeFetch();
+        if (!fetch_) {
+            const QString why = "The network could not be used: its module " + file + " could not be loaded: " + error;
+            platform::vcl::ShowMessage(why.toStdString());
+            THttpAnswer answer;
+            answer.error = why;
+            if (finished)
+                finished(answer);
             return;
         }
-        if (progress && !progress(received))
-            reply->abort();
-    });
-    connect(reply, &QNetworkReply::finished, this, [this, reply, finished] {
-        reply->deleteLater();
-        if (reply != reply_)
-            return;
-        reply_ = nullptr;
-        if (finished)
-            finished(*reply);
-    });
+    }
+    fetch_->Get({address, timeoutMs, followRedirects_, kLargestAnswer}, std::move(progress), std::move(finished));
 }
 
 void TSingleGet::Drop()
 {
-    if (!reply_)
-        return;
-    QNetworkReply* reply = reply_;
-    reply_ = nullptr;
-    reply->disconnect(this);
-    reply->abort();
-    reply->deleteLater();
+    if (fetch_)
+        fetch_->Drop();
 }
 
-QString TSingleGet::Failure(const QNetworkReply& reply) const
+QString TSingleGet::Failure(const THttpAnswer& answer)
 {
-    if (oversized_)
+    if (answer.oversized)
         return QString("The answer is larger than %1 MiB and was not read.").arg(kLargestAnswer / (1024 * 1024));
-    return reply.error() == QNetworkReply::NoError ? QString() : reply.errorString();
+    return answer.error;
 }

@@ -2,16 +2,18 @@
 // TSingleGet: one HTTP GET at a time, answered in the event loop (the window
 // never waits). Starting another or dropping it leaves the last one unheard;
 // the object's end drops it too. No answer is read past kLargestAnswer.
+//
+// The GETs are made by the network module (HttpFetch.h), loaded the first
+// time one starts; where it cannot be loaded the user is told why, and the
+// request ends at once with that error.
 
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QObject>
-#include <QPointer>
 #include <QUrl>
 
 #include <functional>
+#include <memory>
 
+#include "desktop/ui/HttpFetch.h"
 
 class TSingleGet : public QObject {
     Q_OBJECT
@@ -20,31 +22,29 @@ public:
     // stopped and ends with an error, whoever asked.
     static constexpr qint64 kLargestAnswer = 16 * 1024 * 1024;
 
-    // Bytes received so far; false stops the request (it then ends with an error).
-    using Progress = std::function<bool(qint64 received)>;
-    // The request has ended, with its answer or an error.
-    using Finished = std::function<void(QNetworkReply& reply)>;
+    using Progress = THttpFetch::Progress;
+    using Finished = THttpFetch::Finished;
 
-    explicit TSingleGet(QObject* parent = nullptr);
+    // `module`: the network module's name, another only where a test asks.
+    explicit TSingleGet(QObject* parent = nullptr, QString module = kHttpFetchModule);
     ~TSingleGet() override;
 
     // How the requests started from now on meet a redirect: followed unless
     // told otherwise (a redirect not followed ends the request with the
     // redirect's own status).
-    void SetRedirectPolicy(QNetworkRequest::RedirectPolicy policy) { redirects_ = policy; }
+    void SetFollowRedirects(bool follow) { followRedirects_ = follow; }
 
     // A request that has no whole answer after `timeoutMs` ends with an error.
     void Start(const QUrl& address, int timeoutMs, Progress progress, Finished finished);
     void Drop();
-    bool Pending() const { return reply_ != nullptr; }
+    bool Pending() const { return fetch_ && fetch_->Pending(); }
 
-    // Why the request that has just ended has no whole answer to read; ""
-    // when it has one (whatever its HTTP status).
-    QString Failure(const QNetworkReply& reply) const;
+    // Why the request that has ended has no whole answer to read; "" when it
+    // has one (whatever its HTTP status).
+    static QString Failure(const THttpAnswer& answer);
 
 private:
-    QNetworkAccessManager network_;
-    QPointer<QNetworkReply> reply_;
-    QNetworkRequest::RedirectPolicy redirects_ = QNetworkRequest::NoLessSafeRedirectPolicy;
-    bool oversized_ = false;  // the last request was stopped at kLargestAnswer
+    QString module_;
+    std::unique_ptr<THttpFetch> fetch_;
+    bool followRedirects_ = true;
 };

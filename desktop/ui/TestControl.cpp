@@ -1,7 +1,9 @@
 #include "desktop/ui/TestControl.h"
 
 #include <QGuiApplication>
+#include <QAction>
 #include <QLabel>
+#include <QTimer>
 
 #include <cstdlib>
 
@@ -98,6 +100,10 @@ void TTestControl::Execute(const std::vector<std::string>& lines)
         emit qGuiApp->applicationStateChanged(Qt::ApplicationActive);
     } else if (command == "view" && id > 0) {
         form_.SwitchView(id);
+    } else if (command == "menu" && lines.size() > 1) {
+        // Chosen from the event loop: an item that opens a modal window does not hold up the answer.
+        if (auto* item = form_.findChild<QAction*>(QString::fromStdString(lines[1])))
+            QTimer::singleShot(0, item, &QAction::trigger);
     } else if (command == "rename tile" && id > 0 && lines.size() > 2) {
         RenameTile(desk, id, lines[2]);
     } else if (command == "delete ne" && id > 0 && LocateCurrentNE(desk, id)) {

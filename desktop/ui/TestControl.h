@@ -8,6 +8,7 @@
 // Execute requests (lines):
 //   "activate"                  the application is activated (its activation handler runs)
 //   "view", number              the window shows that view (SwitchView)
+//   "menu", object name         the window's menu item of that name is chosen (once this request is answered)
 //   "rename tile", id, name     the tile is renamed as the tile commands rename it
 //   "delete ne", id             the NE and its descendants are deleted as the tree command deletes them
 // Request items (the answer has one entry per line):

@@ -1,6 +1,5 @@
 #include "desktop/ui/WebPageView.h"
 
-#include <QNetworkReply>
 #include <QTextBrowser>
 
 #include "desktop/store/OpenTiles.h"
@@ -41,11 +40,11 @@ void TTextWebPage::Navigate(const QUrl& address)
             emit ProgressChange(received);
             return true;
         },
-        [this](QNetworkReply& reply) {
+        [this](const THttpAnswer& answer) {
             Widget();
             // The page is read under the same limit as the search's results.
-            if (const QString failure = page_.Failure(reply); failure.isEmpty())
-                view_->setHtml(QString::fromUtf8(reply.readAll()));
+            if (const QString failure = TSingleGet::Failure(answer); failure.isEmpty())
+                view_->setHtml(QString::fromUtf8(answer.body));
             else
                 view_->setPlainText(failure);
             emit DocumentComplete();

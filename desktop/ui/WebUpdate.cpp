@@ -2,7 +2,6 @@
 
 #include <QHBoxLayout>
 #include <QMouseEvent>
-#include <QNetworkReply>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTimer>
@@ -119,7 +118,7 @@ TWebUpdate::TWebUpdate(QWidget* mainWindow) : QDialog(mainWindow)
     // The check is one GET to the server on record: a redirect is not
     // followed (a server could otherwise bounce it on, to itself or to other
     // hosts) and counts as a failed check.
-    check_.SetRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
+    check_.SetFollowRedirects(false);
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName("Timer1");
@@ -171,17 +170,17 @@ void TWebUpdate::Timer1Timer()
     }
     check_.Start(
         QUrl(QString::fromStdString(address)), TimeoutMs, [](qint64 received) { return received <= kLongestAnswer; },
-        [this](QNetworkReply& reply) { ReplyFinished(reply); });
+        [this](const THttpAnswer& answer) { ReplyFinished(answer); });
 }
 
-void TWebUpdate::ReplyFinished(QNetworkReply& reply)
+void TWebUpdate::ReplyFinished(const THttpAnswer& answer)
 {
-    if (!check_.Failure(reply).isEmpty()) {
+    if (!TSingleGet::Failure(answer).isEmpty()) {
         ShowJudgement({});
         return;
     }
-    const int status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    const QByteArray body = reply.readAll();
+    const int status = answer.status;
+    const QByteArray& body = answer.body;
     if (body.size() > kLongestAnswer) {
         ShowJudgement({});
         return;

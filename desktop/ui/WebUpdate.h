@@ -13,7 +13,6 @@
 #include "desktop/store/UpdateCheck.h"
 #include "desktop/ui/SingleGet.h"
 
-class QNetworkReply;
 class QPushButton;
 class QStackedWidget;
 class QTimer;
@@ -71,7 +70,7 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
-    void ReplyFinished(QNetworkReply& reply);
+    void ReplyFinished(const THttpAnswer& answer);
     void ShowJudgement(const TUpdateJudgement& judgement);
     // The maker's pages, on the update server's site.
     QString SitePage(const char* path) const;

@@ -1,6 +1,7 @@
 // The program's modules: the real program reaches the end of its start-up
-// without the web engine or FFmpeg loaded, and loads the web browser module
-// when the Internet Manager view first needs a browser; in this process the
+// without the web engine, FFmpeg or Qt Network loaded, loads the web browser
+// module when the Internet Manager view first needs a browser and the network
+// module when the update check first asks its server; in this process the
 // loader makes a browser from the module, and says which module file could
 // not be loaded and why.
 #include <gtest/gtest.h>
@@ -10,16 +11,21 @@
 #include <QWidget>
 
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include <unistd.h>
 
 #include "desktop/modules/Modules.h"
+#include "desktop/store/UpdateCheck.h"
+#include "desktop/ui/SingleGet.h"
 #include "desktop/ui/Startup.h"
 #include "desktop/ui/TestControl.h"
 #include "desktop/ui/tests/KelvoProcess.h"
+#include "desktop/ui/tests/StubHttpServer.h"
 #include "desktop/ui/webbrowser/BrowserLoader.h"
 #include "platform/dde/DdeClientConv.h"
+#include "platform/vcl/Dialogs.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/Wait.h"
 
@@ -35,7 +41,8 @@ constexpr const char* kTopic = "ModulesTest";
 
 // The libraries the program must not load before they are needed.
 const char* const kLateLibraries[] = {"libQt6WebEngineCore", "libQt6WebEngineWidgets", "libQt6Multimedia", "libavcodec", "libavformat",
-                                      "kelvo_webbrowser.so", "kelvo_ffmpeg.so", "kelvo_media.so"};
+                                      "kelvo_webbrowser.so", "kelvo_ffmpeg.so", "kelvo_media.so",
+                                      "libQt6Network", "kelvo_network.so"};
 
 std::string Maps(qint64 pid)
 {
@@ -112,6 +119,39 @@ TEST(ProgramModules, StartsWithoutTheModulesAndLoadsTheBrowserWhenTheInternetMan
     EXPECT_EQ(kelvo.Terminate(), 0) << kelvo.Output();
 }
 
+TEST(ProgramModules, LoadsTheNetworkModuleWhenTheUpdateCheckFirstFetches)
+{
+    StubHttpServer server;
+    ASSERT_TRUE(server.Listening());
+    server.Answer(200, "");
+    kelvo::test::TempDir root;
+    KelvoProcess kelvo(root.path());
+    WriteUserRegistryString(kelvo.ConfigHome(), startup::kProductKey, "FirstRun", "false");
+    WriteUserRegistryString(kelvo.ConfigHome(), startup::kProductKey, kUpdateServerValue, server.Address());
+    kelvo.Environment().insert(TTestControl::kEnvironmentVariable, kTopic);
+    ASSERT_TRUE(kelvo.Start()) << kelvo.Output();
+
+    // Ready without Qt Network or the module that brings it.
+    const std::string atReady = Maps(kelvo.Pid());
+    ASSERT_TRUE(Holds(atReady, "libQt6Widgets")) << "the program's memory map could not be read";
+    EXPECT_FALSE(Holds(atReady, "libQt6Network")) << "Qt Network is loaded at start";
+    EXPECT_FALSE(Holds(atReady, "kelvo_network.so")) << "the network module is loaded at start";
+
+    // "Check for Updates" asks the server: the module comes in and the request reaches the stub.
+    ASSERT_TRUE(Execute("menu\rCheckforUpdates1"));
+    ASSERT_TRUE(kelvo::test::WaitUntil([&] { return !kelvo.Running() || !server.paths.empty(); },
+                                       std::chrono::seconds(60)));
+    ASSERT_TRUE(kelvo.Running()) << "the program ended:\n" << kelvo.Output();
+    ASSERT_EQ(server.paths.size(), 1u);
+    EXPECT_EQ(server.paths[0].rfind(kUpdateCheckPath, 0), 0u) << server.paths[0];
+    const std::string withNetwork = Maps(kelvo.Pid());
+    EXPECT_TRUE(Holds(withNetwork, "kelvo_network.so"));
+    EXPECT_TRUE(Holds(withNetwork, "libQt6Network"));
+    EXPECT_FALSE(Holds(withNetwork, "libQt6WebEngineCore"));
+    EXPECT_TRUE(kelvo.Dialogs().empty());
+    EXPECT_EQ(kelvo.Terminate(), 0) << kelvo.Output();
+}
+
 TEST(BrowserLoader, MakesTheBrowserFromItsModule)
 {
     ASSERT_TRUE(engineReady);
@@ -160,4 +200,20 @@ TEST(BrowserLoader, AsRootWithTheSandboxOnTheModuleIsNotLoaded)
     ASSERT_NE(text, nullptr);
     EXPECT_TRUE(text->text().contains("runs as root")) << text->text().toStdString();
     EXPECT_FALSE(text->text().contains("kelvo_no_such_module"));
+}
+
+TEST(NetworkModule, AFetchWhoseModuleCannotBeLoadedSaysWhyAndEndsWithTheReason)
+{
+    platform::vcl::RecordingDialogs dialogs;
+    TSingleGet get(nullptr, "kelvo_no_such_module");
+    std::optional<THttpAnswer> ended;
+    get.Start(QUrl("http://127.0.0.1:9/"), 1000, {}, [&](const THttpAnswer& answer) { ended = answer; });
+    ASSERT_TRUE(ended.has_value());
+    EXPECT_FALSE(get.Pending());
+    const QString failure = TSingleGet::Failure(*ended);
+    EXPECT_TRUE(failure.contains(kelvo::modules::ModulePath("kelvo_no_such_module"))) << failure.toStdString();
+    EXPECT_TRUE(failure.contains("not there")) << failure.toStdString();
+    ASSERT_EQ(dialogs.texts().size(), 1u);
+    EXPECT_EQ(dialogs.last(), failure.toStdString());
+    EXPECT_FALSE(kelvo::modules::LibraryLoaded("kelvo_no_such_module"));
 }
