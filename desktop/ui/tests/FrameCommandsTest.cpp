@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QAbstractItemModel>
 #include <QDropEvent>
+#include <QFileSystemModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -545,27 +546,47 @@ TEST_F(FrameTest, FileDropTargetsTakeLocalFilesOnlyWhileEnabled)
     EXPECT_EQ(Views().TileListDropTarget().Control(), Spill().SpillGridTiles);
 }
 
+namespace {
+
+// An opener that fails by throwing, after it has recorded what it was asked to open.
+class ThrowingStarter : public platform::shell::RecordingStarter {
+public:
+    platform::shell::ShellResult OpenDocument(const std::string& target,
+                                              platform::shell::OpenReports reports) override
+    {
+        RecordingStarter::OpenDocument(target, std::move(reports));
+        throw std::runtime_error("the opener failed");
+    }
+};
+
+}  // namespace
+
 TEST_F(FrameTest, AnExceptionInsideTheShellViewEndsThere)
 {
     const fs::path folder = Folder() / "files";
     WriteFile(folder / "a.txt", "a");
+    fs::create_directories(folder / "sub");
     TShellListView* view = ShellView().DesktopView;
+    QFileSystemModel* shell = ShellView().KelvoShell;
     Form().SwitchView(3);
     view->SetRoot(QString::fromStdString(folder.string()));
-    ASSERT_TRUE(kelvo::test::WaitUntil([view] { return view->model()->rowCount(view->rootIndex()) == 1; }));
-    view->setCurrentIndex(view->model()->index(0, 0, view->rootIndex()));
-    int raised = 0;
-    QObject::connect(view, &QAbstractItemView::activated, view, [&raised](const QModelIndex&) {
-        ++raised;
-        throw std::runtime_error("shell view failure");
-    });
-    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-    QApplication::sendEvent(view, &enter);
-    EXPECT_EQ(raised, 1);
+    ASSERT_TRUE(kelvo::test::WaitUntil([view] { return view->model()->rowCount(view->rootIndex()) == 2; }));
+    ThrowingStarter opener;
+    const QString file = QString::fromStdString((folder / "a.txt").string());
+    const auto pressEnterOn = [view](const QModelIndex& index) {
+        view->setCurrentIndex(index);
+        QTest::keyClick(view, Qt::Key_Return);
+    };
+    // The opener fails on Enter, twice: each time the view reached it, and no message box shows.
+    pressEnterOn(shell->index(file));
+    pressEnterOn(shell->index(file));
+    EXPECT_EQ(opener.documents(), (std::vector<std::string>{file.toStdString(), file.toStdString()}));
     EXPECT_TRUE(dialogs_.texts().empty());
-    // The view goes on working.
+    // The view goes on working: Enter on a folder opens it, and up one level comes back.
+    pressEnterOn(shell->index(QString::fromStdString((folder / "sub").string())));
+    EXPECT_EQ(view->Root(), QString::fromStdString((folder / "sub").string()));
     EXPECT_TRUE(view->UpOneLevel());
-    EXPECT_EQ(view->Root(), QString::fromStdString(Folder().string()));
+    EXPECT_EQ(view->Root(), QString::fromStdString(folder.string()));
 }
 
 #include "desktop/components/KelvoDeskImage.h"

@@ -193,11 +193,19 @@ void TShellListView::Activated(const QModelIndex& index)
 {
     if (!index.isValid() || model() != shell_)
         return;
-    const QString path = shell_->filePath(index);
-    if (shell_->isDir(index))
-        SetRoot(path);
-    else
-        platform::shell::OpenDocument(path.toStdString());
+    // Runs inside Qt's item-view code, which cannot be unwound through safely:
+    // a failure of the opening ends here, with a warning and no message box.
+    try {
+        const QString path = shell_->filePath(index);
+        if (shell_->isDir(index))
+            SetRoot(path);
+        else
+            platform::shell::OpenDocument(path.toStdString());
+    } catch (const std::exception& error) {
+        qWarning("The folder view could not open the item: %s", error.what());
+    } catch (...) {
+        qWarning("The folder view could not open the item");
+    }
 }
 
 void TShellListView::updateGeometries()
@@ -209,23 +217,5 @@ void TShellListView::updateGeometries()
         const QRect area = viewport()->geometry();
         header_->setGeometry(area.left(), area.top() - header_->sizeHint().height(), area.width(),
                              header_->sizeHint().height());
-    }
-}
-
-bool TShellListView::event(QEvent* event)
-{
-    try {
-        return QListView::event(event);
-    } catch (...) {
-        return true;
-    }
-}
-
-bool TShellListView::viewportEvent(QEvent* event)
-{
-    try {
-        return QListView::viewportEvent(event);
-    } catch (...) {
-        return true;
     }
 }

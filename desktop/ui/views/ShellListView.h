@@ -4,8 +4,9 @@
 // shell folder component `KelvoShell`) in one of four styles: large icons,
 // small icons, a list, or details (name, size, type and date under a column
 // header). A double click opens a folder in the view and a file with the
-// user's program for it. Exceptions raised while it handles an event end in
-// the view itself: the program's error report leaves this class alone.
+// user's program for it. A failure while it opens an item ends in the view
+// itself, before returning into Qt, and shows no message box (the program's
+// error report leaves this class alone as well).
 
 #include <QListView>
 #include <QString>
@@ -41,8 +42,6 @@ signals:
     void RootChanged(const QString& folder);
 
 protected:
-    bool event(QEvent* event) override;
-    bool viewportEvent(QEvent* event) override;
     void updateGeometries() override;
 
 private:
