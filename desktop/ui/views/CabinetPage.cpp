@@ -56,7 +56,7 @@ QLabel* TitleLabel(QWidget* parent, const QString& name)
 }  // namespace
 
 TCabinetPage::TCabinetPage(TDesktop& desk, TDeskViews& views, QWidget* parent)
-    : QWidget(parent), CurrentNETree(views.CurrentNETree), desk_(desk), views_(views)
+    : QWidget(parent), CurrentNETree(views.CurrentNETree), desk_(desk), views_(views), viewsAlive_(&views)
 {
     FollowStore();
     setObjectName("Cabinets");

@@ -305,6 +305,9 @@ private:
 
     TDesktop& desk_;
     TDeskViews& views_;
+    // The shared tree state may go before this view when the window closes;
+    // the destructor unhooks this view's tile list only while it is there.
+    QPointer<TDeskViews> viewsAlive_;
     QBoxLayout* layout_ = nullptr;
     QMenu* configurations1_ = nullptr;
     QMenu* configurations2_ = nullptr;

@@ -54,7 +54,7 @@ void AppendRow(platform::vcl::RowGrid& grid, const std::vector<std::string>& tex
 
 TCabinetPage::~TCabinetPage()
 {
-    if (views_.CabinetTileList == &TileList)
+    if (viewsAlive_ && views_.CabinetTileList == &TileList)
         views_.CabinetTileList = nullptr;
 }
 

@@ -49,7 +49,7 @@ TStringGrid* HiddenGrid(QWidget* parent, const QString& name)
 }  // namespace
 
 TSpillPage::TSpillPage(TDesktop& desk, TDeskViews& views, TMediaPreviewQueue& previews, QWidget* parent)
-    : QWidget(parent), desk_(desk), views_(views), previews_(previews)
+    : QWidget(parent), desk_(desk), views_(views), viewsAlive_(&views), previews_(previews)
 {
     setObjectName("SpillConfigurations");
     auto* row = new QHBoxLayout(this);
@@ -158,7 +158,7 @@ TSpillPage::TSpillPage(TDesktop& desk, TDeskViews& views, TMediaPreviewQueue& pr
 
 TSpillPage::~TSpillPage()
 {
-    if (views_.SpillTileList == &TileList)
+    if (viewsAlive_ && views_.SpillTileList == &TileList)
         views_.SpillTileList = nullptr;
 }
 

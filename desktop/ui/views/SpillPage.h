@@ -22,6 +22,7 @@
 // Its command area is `MenuSpill`.
 
 #include <QPoint>
+#include <QPointer>
 #include <QRect>
 #include <QWidget>
 
@@ -293,6 +294,9 @@ private:
 
     TDesktop& desk_;
     TDeskViews& views_;
+    // The shared tree state may go before this view when the window closes;
+    // the destructor unhooks this view's tile list only while it is there.
+    QPointer<TDeskViews> viewsAlive_;
     TMediaPreviewQueue& previews_;
     TDragService* drags_ = nullptr;
     std::array<int, 5> startNEs_{};
