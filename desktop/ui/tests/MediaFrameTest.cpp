@@ -30,6 +30,7 @@
 #include "desktop/store/tests/StoreFixture.h"
 #include "desktop/ui/MainForm.h"
 #include "desktop/ui/views/VideoFramePicker.h"
+#include "desktop/ui/tests/ClipPlayerLeakTraces.h"
 #include "desktop/ui/tests/FrameFixture.h"
 #include "desktop/ui/viewers/ClipSelection.h"
 #include "desktop/ui/viewers/OurViewer.h"

@@ -37,17 +37,7 @@
 #include "platform/vcl/Dialogs.h"
 #include "tests/support/TestSupport.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-// The clip player's libraries (Qt Multimedia, GStreamer and its plugins) are
-// built without frame pointers, so AddressSanitizer's fast unwinding stops
-// inside them and their leaks show without the library that made them. This
-// binary, which plays clips, unwinds fully on every allocation, so that the
-// suppressions by library name (scripts/sanitizers/lsan.supp) see whose they are.
-extern "C" __attribute__((visibility("default"), used)) const char* __asan_default_options()
-{
-    return "fast_unwind_on_malloc=0";
-}
-#endif
+#include "desktop/ui/tests/ClipPlayerLeakTraces.h"
 #include "tests/support/VideoMaker.h"
 #include "tests/support/Wait.h"
 
