@@ -54,6 +54,7 @@
 #include "platform/registry/Registry.h"
 #include "platform/shell/Starter.h"
 #include "platform/vcl/Dialogs.h"
+#include "desktop/ui/tests/MouseEvents.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/Wait.h"
 
@@ -159,19 +160,9 @@ protected:
     static void Mouse(QWidget* target, QEvent::Type type, QPoint global, Qt::MouseButton button,
                       Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
-        QMouseEvent event(type, QPointF(target->mapFromGlobal(global)), QPointF(global), button, buttons, modifiers);
-        QApplication::sendEvent(target, &event);
+        kelvo::test::SendMouse(target, type, global, button, buttons, modifiers);
     }
-
-    // A left double-click as the window system delivers it: press, release,
-    // the double-click press, release.
-    static void DoubleClick(QWidget* target, QPoint global)
-    {
-        Mouse(target, QEvent::MouseButtonPress, global, Qt::LeftButton, Qt::LeftButton);
-        Mouse(target, QEvent::MouseButtonRelease, global, Qt::LeftButton, Qt::NoButton);
-        Mouse(target, QEvent::MouseButtonDblClick, global, Qt::LeftButton, Qt::LeftButton);
-        Mouse(target, QEvent::MouseButtonRelease, global, Qt::LeftButton, Qt::NoButton);
-    }
+    static void DoubleClick(QWidget* target, QPoint global) { kelvo::test::SendDoubleClick(target, global); }
 
     // The user opens a tile from the cabinet view: the view lists the tiles
     // of the NE, as a click on the NE in a tree does, and the tile's row of

@@ -22,6 +22,7 @@
 #include "desktop/store/tests/StoreFixture.h"
 #include "platform/shell/Starter.h"
 #include "platform/vcl/Dialogs.h"
+#include "desktop/ui/tests/MouseEvents.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/Wait.h"
 
@@ -46,23 +47,12 @@ protected:
         return *made;
     }
 
-    // A mouse event at a screen position, sent to the widget.
     static void Mouse(QWidget* target, QEvent::Type type, QPoint global, Qt::MouseButton button,
                       Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
-        QMouseEvent event(type, QPointF(target->mapFromGlobal(global)), QPointF(global), button, buttons, modifiers);
-        QApplication::sendEvent(target, &event);
+        kelvo::test::SendMouse(target, type, global, button, buttons, modifiers);
     }
-
-    // A left double-click as the window system delivers it: press, release,
-    // the double-click press, release.
-    static void DoubleClick(QWidget* target, QPoint global)
-    {
-        Mouse(target, QEvent::MouseButtonPress, global, Qt::LeftButton, Qt::LeftButton);
-        Mouse(target, QEvent::MouseButtonRelease, global, Qt::LeftButton, Qt::NoButton);
-        Mouse(target, QEvent::MouseButtonDblClick, global, Qt::LeftButton, Qt::LeftButton);
-        Mouse(target, QEvent::MouseButtonRelease, global, Qt::LeftButton, Qt::NoButton);
-    }
+    static void DoubleClick(QWidget* target, QPoint global) { kelvo::test::SendDoubleClick(target, global); }
 
     // Runs `action` once the next modal window is open.
     static void WhenModal(const std::function<void(QWidget* dialog)>& action)
