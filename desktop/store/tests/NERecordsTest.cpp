@@ -21,7 +21,6 @@
 #include "platform/db/DatabaseError.h"
 #include "platform/vcl/Dialogs.h"
 
-#include <sqlite3.h>
 
 namespace {
 
@@ -270,24 +269,7 @@ TEST(NERecords, ALongDeletionLetsEventsRunSaysHowFarItIsAndHoldsRequests)
     // before, written straight into the store's file.
     constexpr int kChain = 30000;
     const int cabinet = store.AddNE("Chain", 0, 0);
-    sqlite3* db = store.Data().Session().Handle();
-    ASSERT_EQ(sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr), SQLITE_OK);
-    sqlite3_stmt* insert = nullptr;
-    ASSERT_EQ(sqlite3_prepare_v2(db,
-                                 "INSERT INTO \"KelvoCabinets\".\"Address\" (\"ID\",\"start_time\",\"stop_time\","
-                                 "\"ne_long_name\",\"Published\",\"level\",\"Locked\",\"Parent_Id\",\"CabPosition\") "
-                                 "VALUES (?1,45000,0,'link',1,?2,0,?3,0)",
-                                 -1, &insert, nullptr),
-              SQLITE_OK);
-    for (int i = 1; i <= kChain; ++i) {
-        sqlite3_bind_int(insert, 1, 1000000 + i);
-        sqlite3_bind_int(insert, 2, std::min(i, 30000));
-        sqlite3_bind_int(insert, 3, i == 1 ? cabinet : 1000000 + i - 1);
-        ASSERT_EQ(sqlite3_step(insert), SQLITE_DONE);
-        sqlite3_reset(insert);
-    }
-    sqlite3_finalize(insert);
-    ASSERT_EQ(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    ASSERT_TRUE(AddNEChain(store.Data(), cabinet, kChain));
     std::vector<int> list{cabinet};
     CollectSubtreeIds(store.Desk(), cabinet, list);
     ASSERT_EQ(list.size(), static_cast<std::size_t>(kChain + 1));

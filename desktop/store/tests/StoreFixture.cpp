@@ -74,6 +74,28 @@ int AddNERow(TCab_Data& data, const std::string& name, int level, int parent, bo
     return t.FieldByName("ID").AsInteger();
 }
 
+bool AddNEChain(TCab_Data& data, int cabinet, int count)
+{
+    sqlite3* db = data.Session().Handle();
+    if (sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK)
+        return false;
+    sqlite3_stmt* insert = nullptr;
+    bool ok = sqlite3_prepare_v2(db,
+                                 "INSERT INTO \"KelvoCabinets\".\"Address\" (\"ID\",\"start_time\",\"stop_time\","
+                                 "\"ne_long_name\",\"Published\",\"level\",\"Locked\",\"Parent_Id\",\"CabPosition\") "
+                                 "VALUES (?1,45000,0,'link',1,?2,0,?3,0)",
+                                 -1, &insert, nullptr) == SQLITE_OK;
+    for (int i = 1; ok && i <= count; ++i) {
+        sqlite3_bind_int(insert, 1, 1000000 + i);
+        sqlite3_bind_int(insert, 2, i);
+        sqlite3_bind_int(insert, 3, i == 1 ? cabinet : 1000000 + i - 1);
+        ok = sqlite3_step(insert) == SQLITE_DONE;
+        sqlite3_reset(insert);
+    }
+    sqlite3_finalize(insert);
+    return sqlite3_exec(db, ok ? "COMMIT" : "ROLLBACK", nullptr, nullptr, nullptr) == SQLITE_OK && ok;
+}
+
 int StoreFixture::AddTile(int neId, const std::string& name, double stopTime, int order, int fileType)
 {
     auto& t = Data().TileSearch;

@@ -50,6 +50,12 @@ QRect StoredDeskItemBounds(TDesktop& desk, int deskId);
 // Adds a live NE row to the data module's NE table and returns its id.
 int AddNERow(TCab_Data& data, const std::string& name, int level, int parent, bool locked = false);
 
+// A chain of `count` NEs below `cabinet`, each the child of the one before
+// (ids from 1000001 on), written straight into the store's file in one
+// transaction: a tree deep and large enough that deleting it lets events run.
+// False when a statement fails.
+bool AddNEChain(TCab_Data& data, int cabinet, int count);
+
 // For its lifetime the store refuses to delete the NE of that id, failing
 // the deletion with SQLite's error `message` (a trigger of the data module's
 // own connection raises it), whichever way the NE is deleted.

@@ -9,7 +9,6 @@
 #include <QLabel>
 #include <QTimer>
 
-#include <sqlite3.h>
 
 #include <algorithm>
 #include <string>
@@ -23,6 +22,7 @@
 #include "desktop/store/DeskItems.h"
 #include "desktop/store/NERecords.h"
 #include "desktop/store/NERows.h"
+#include "desktop/store/tests/StoreFixture.h"
 #include "desktop/ui/views/BenchView.h"
 #include "desktop/ui/tests/FrameFixture.h"
 #include "platform/db/Session.h"
@@ -129,24 +129,7 @@ TEST_F(ChangeNotes, AnActivationDuringALongDeletionRefreshesOnlyOnceItHasEnded)
     // before, long enough that its deletion lets events run.
     constexpr int kChain = 30000;
     const int cabinet = CreateNE(Desk(), "Chain", 0, 0);
-    sqlite3* db = Desk().Data().Session().Handle();
-    ASSERT_EQ(sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr), SQLITE_OK);
-    sqlite3_stmt* insert = nullptr;
-    ASSERT_EQ(sqlite3_prepare_v2(db,
-                                 "INSERT INTO \"KelvoCabinets\".\"Address\" (\"ID\",\"start_time\",\"stop_time\","
-                                 "\"ne_long_name\",\"Published\",\"level\",\"Locked\",\"Parent_Id\",\"CabPosition\") "
-                                 "VALUES (?1,45000,0,'link',1,?2,0,?3,0)",
-                                 -1, &insert, nullptr),
-              SQLITE_OK);
-    for (int i = 1; i <= kChain; ++i) {
-        sqlite3_bind_int(insert, 1, 1000000 + i);
-        sqlite3_bind_int(insert, 2, i);
-        sqlite3_bind_int(insert, 3, i == 1 ? cabinet : 1000000 + i - 1);
-        ASSERT_EQ(sqlite3_step(insert), SQLITE_DONE);
-        sqlite3_reset(insert);
-    }
-    sqlite3_finalize(insert);
-    ASSERT_EQ(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    ASSERT_TRUE(AddNEChain(Desk().Data(), cabinet, kChain));
     std::vector<int> list{cabinet};
     CollectSubtreeIds(Desk(), cabinet, list);
 
