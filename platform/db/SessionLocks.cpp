@@ -49,6 +49,30 @@ bool SameFile(int fd, const std::string& path)
     return ::fstat(fd, &a) == 0 && ::stat(path.c_str(), &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
+// A flock on the private folder, held for the scope: shared while a table's
+// lock is taken, exclusive while lock files are tried and removed. Without
+// the folder it holds nothing and the table locks work as before.
+class TFolderGuard {
+public:
+    TFolderGuard(const std::string& folder, int operation)
+        : fd_(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
+    {
+        if (fd_ >= 0)
+            while (::flock(fd_, operation) != 0 && errno == EINTR) {
+            }
+    }
+    ~TFolderGuard()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    TFolderGuard(const TFolderGuard&) = delete;
+    TFolderGuard& operator=(const TFolderGuard&) = delete;
+
+private:
+    int fd_;
+};
+
 }  // namespace
 
 std::string TSession::PrivateDir() const
@@ -84,6 +108,8 @@ void TSession::AcquireTableLock(const std::string& alias, const std::string& tab
     const std::string conflict =
         "Table " + table + " of database " + alias + " is open in another running copy of the program";
     const std::string key = alias + '\n' + table;
+    const std::string folder = PrivateDir();
+    const TFolderGuard guard(folder, LOCK_SH);
     if (auto it = locks_.find(key); it != locks_.end()) {
         HeldLock& held = it->second;
         if (exclusive && !held.exclusive) {
@@ -97,7 +123,7 @@ void TSession::AcquireTableLock(const std::string& alias, const std::string& tab
         ++held.users;
         return;
     }
-    const std::string path = platform::paths::Join(PrivateDir(), LockFileName(alias, table));
+    const std::string path = platform::paths::Join(folder, LockFileName(alias, table));
     for (int attempt = 0; attempt < 100; ++attempt) {
         const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
         if (fd < 0)
@@ -125,6 +151,7 @@ void TSession::ReleaseTableLock(const std::string& alias, const std::string& tab
         return;
     const HeldLock held = it->second;
     locks_.erase(it);
+    const TFolderGuard guard(std::filesystem::path(held.path).parent_path().string(), LOCK_EX);
     // Remove the file when no other process holds it; a process that opened
     // it meanwhile sees that it was removed and makes a new one.
     if (::flock(held.fd, LOCK_EX | LOCK_NB) == 0 && SameFile(held.fd, held.path))
@@ -142,6 +169,7 @@ bool TSession::RemoveStaleLockFiles(std::string* error) const
             *error = e.what();
         return false;
     }
+    const TFolderGuard guard(folder, LOCK_EX);
     std::error_code ec;
     std::filesystem::directory_iterator it(folder, ec);
     if (ec) {

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <mutex>
+#include <thread>
 #include <filesystem>
 #include <stdexcept>
 
@@ -195,4 +198,57 @@ TEST(Session, RemovesOnlyStaleLockFilesOfItsOwn)
     unusable.SetPrivateDir((folder / "KelvoDesktop.db" / "sub").string());
     EXPECT_FALSE(unusable.RemoveStaleLockFiles(&error));
     EXPECT_FALSE(error.empty());
+}
+
+// Copies that open and close the same table while others end (and each start
+// clears stale lock files) never see each other's check of whether a lock
+// file is still held as a conflict: only a real exclusive holder is one.
+TEST(Session, OpeningAndClosingCopiesNeverTakeEachOtherForAnExclusiveHolder)
+{
+    Store store;
+    constexpr int kRounds = 1500;
+    std::atomic<int> conflicts{0};
+    std::atomic<bool> stop{false};
+    std::string firstError;
+    std::mutex errorLock;
+    auto copy = [&] {
+        TSession session;
+        session.SetInstallRoot(store.installRoot);
+        session.SetPrivateDir(store.privateDir);
+        for (int i = 0; i < kRounds; ++i) {
+            try {
+                session.AcquireTableLock("KelvoCabinets", "Address_File_Association", false);
+                session.ReleaseTableLock("KelvoCabinets", "Address_File_Association", false);
+            } catch (const EDatabaseError& e) {
+                ++conflicts;
+                std::lock_guard lock(errorLock);
+                if (firstError.empty())
+                    firstError = e.what();
+            }
+        }
+    };
+    std::thread cleaner([&] {
+        TSession session;
+        session.SetPrivateDir(store.privateDir);
+        while (!stop)
+            session.RemoveStaleLockFiles();
+    });
+    std::thread a(copy), b(copy);
+    a.join();
+    b.join();
+    stop = true;
+    cleaner.join();
+    EXPECT_EQ(conflicts, 0) << firstError;
+
+    // A copy that holds the table exclusively is still refused to the others.
+    TSession holder, other;
+    for (TSession* s : {&holder, &other}) {
+        s->SetInstallRoot(store.installRoot);
+        s->SetPrivateDir(store.privateDir);
+    }
+    holder.AcquireTableLock("KelvoDesktop", "DeskPages", true);
+    EXPECT_THROW(other.AcquireTableLock("KelvoDesktop", "DeskPages", false), EDatabaseError);
+    holder.ReleaseTableLock("KelvoDesktop", "DeskPages", true);
+    EXPECT_NO_THROW(other.AcquireTableLock("KelvoDesktop", "DeskPages", false));
+    other.ReleaseTableLock("KelvoDesktop", "DeskPages", false);
 }
