@@ -61,11 +61,9 @@ TDeskViewSet::TDeskViewSet(TDesktop& desk, QWidget* window) : QObject(window), d
 
     desktop_ = new views::TDesktopPage(desk, nullptr, drags_);
     shell_ = new views::TShellPage;
-    cabinets_ = new views::TCabinetPage(desk, *trees_);
     help_ = new views::THelpPage;
     neMap_ = new views::TNEMapPage;
     maps_ = new views::TMapsPage(desk);
-    spill_ = new views::TSpillPage(desk, *trees_, *mediaPreviews_);
     io_ = new views::TIOPage(desk, drags_);
 
     // The views that show another view ask the frame for it.
@@ -73,13 +71,60 @@ TDeskViewSet::TDeskViewSet(TDesktop& desk, QWidget* window) : QObject(window), d
     maps_->ShowMapsView = [show] { show(ViewId::Maps); };
     desktop_->ShowDesktopView = [show] { show(ViewId::Desktop); };
     connect(io_, &views::TIOPage::SwitchViewRequested, this, show);
+}
+
+void TDeskViewSet::BuildLateViews()
+{
+    if (cabinets_)
+        return;
+    cabinets_ = new views::TCabinetPage(desk_, *trees_);
+    spill_ = new views::TSpillPage(desk_, *trees_, *mediaPreviews_);
+    cabinets_->Dependants = cabinetDependants_;
+    auto show = [this](ViewId view) { emit SwitchViewRequested(view); };
     connect(cabinets_, &views::TCabinetPage::SwitchViewRequested, this, show);
     connect(spill_, &views::TSpillPage::SwitchViewRequested, this, show);
 
     // The drop target of the tile lists follows the view (cabinet or spill tile list).
-    tileListDropTarget_ = new frame::TShellDropTarget("WindowsDragnDropTileList", 1, cabinets_->CabGridTiles, window);
+    tileListDropTarget_ = new frame::TShellDropTarget("WindowsDragnDropTileList", 1, cabinets_->CabGridTiles, window_);
     cabinets_->TileListDropTarget = tileListDropTarget_;
     spill_->TileListDropTarget = tileListDropTarget_;
+    emit LateViewsMade();
+
+    // The stages the start-up has run so far, for these views.
+    if (frameAttached_)
+        AttachFrameToLateViews();
+    if (tileGridsSetUp_)
+        SetupLateTileGrids();
+    if (netreesInstalled_)
+        InstallLateTrees();
+    if (dragsAttached_)
+        AttachLateDrags();
+    emit LateViewsBuilt();
+}
+
+views::TCabinetPage& TDeskViewSet::Cabinets() const
+{
+    const_cast<TDeskViewSet*>(this)->BuildLateViews();
+    return *cabinets_;
+}
+
+views::TSpillPage& TDeskViewSet::Spill() const
+{
+    const_cast<TDeskViewSet*>(this)->BuildLateViews();
+    return *spill_;
+}
+
+frame::TShellDropTarget& TDeskViewSet::TileListDropTarget() const
+{
+    const_cast<TDeskViewSet*>(this)->BuildLateViews();
+    return *tileListDropTarget_;
+}
+
+void TDeskViewSet::SetCabinetDependants(TDependants* dependants)
+{
+    cabinetDependants_ = dependants;
+    if (cabinets_)
+        cabinets_->Dependants = dependants;
 }
 
 TDeskViewSet::~TDeskViewSet()
@@ -92,14 +137,32 @@ TDeskViewSet::~TDeskViewSet()
 
 std::vector<views::TView*> TDeskViewSet::Views() const
 {
+    if (!cabinets_)
+        return {desktop_, shell_, neMap_, maps_, io_};
     return {desktop_, shell_, cabinets_, neMap_, maps_, spill_, io_};
 }
 
 void TDeskViewSet::AttachFrame(const TFramePlaces& places)
 {
     places_ = places;
-    cabinets_->SectionCabinetsTrigger = places_.SectionCabinetsTrigger;
     BuildWizards();
+    frameAttached_ = true;
+    if (cabinets_)
+        AttachFrameToLateViews();
+}
+
+void TDeskViewSet::AttachFrameToLateViews()
+{
+    cabinets_->SectionCabinetsTrigger = places_.SectionCabinetsTrigger;
+    // The spill lines' trees are shown in the local-tree window.
+    for (const views::TSpillLineWidgets& line : spill_->Lines)
+        localTree_->HostTree(line.Tree);
+    spill_->ShowLocalTree = [this](const QString& caption, TKelvoTreeView* tree) { localTree_->ShowTree(caption, tree); };
+    // The views' save buttons, and "Clear Panels" saving the panels first when asked.
+    connect(spill_->SaveSpill, &QToolButton::clicked, this, [this] { savedLists_->SaveLists(spill_->SaveSpill); });
+    connect(cabinets_->SaveThisConfiguration, &QToolButton::clicked, this,
+            [this] { savedLists_->SaveLists(cabinets_->SaveThisConfiguration); });
+    cabinets_->SaveThisConfigurationList = [this] { savedLists_->SaveThisList(9); };
 }
 
 void TDeskViewSet::BuildWizards()
@@ -110,11 +173,6 @@ void TDeskViewSet::BuildWizards()
     localTree_ = new wizards::TLocalTree(window_);
     renameForm_ = new wizards::TRenameForm(window_);
     dragnDropForm_ = new wizards::TDragnDropForm(window_);
-
-    // The spill lines' trees are shown in the local-tree window.
-    for (const views::TSpillLineWidgets& line : spill_->Lines)
-        localTree_->HostTree(line.Tree);
-    spill_->ShowLocalTree = [this](const QString& caption, TKelvoTreeView* tree) { localTree_->ShowTree(caption, tree); };
 
     // The item popup's "Add this Folder as a Knowledge Element" and "Add this File as a Tile in a Knowledge Element".
     desktop_->OpenNEWizard = [this](int place, const TDeskItem& item) { NEWizard().ConvertFolderClick(place, item); };
@@ -143,17 +201,18 @@ wizards::TTileWizard& TDeskViewSet::TileWizard() const
 void TDeskViewSet::AttachWizard(wizards::TWizardForm& wizard, int treeIndex, TKelvoTreeView* tree) const
 {
     // The wizards' trees use the cabinet view's NE menu.
-    wizard.Calls.TreePressed = [this](TKelvoTreeView* pressed) { cabinets_->CurrentNETree = pressed; };
+    wizard.Calls.TreePressed = [this](TKelvoTreeView* pressed) { Cabinets().CurrentNETree = pressed; };
     wizard.Calls.PopupNETree = [this](TKelvoTreeView* pressed, const QPoint& global) {
-        cabinets_->CurrentNETree = pressed;
-        cabinets_->ClearthisNETree->setVisible(false);
-        cabinets_->PopupNETree->popup(global);
+        views::TCabinetPage& cabinets = Cabinets();
+        cabinets.CurrentNETree = pressed;
+        cabinets.ClearthisNETree->setVisible(false);
+        cabinets.PopupNETree->popup(global);
     };
     // The set is changed only through its signal; the wizard is made on a const access.
     wizard.Calls.SwitchView = [set = const_cast<TDeskViewSet*>(this)](int view) {
         emit set->SwitchViewRequested(static_cast<ViewId>(view));
     };
-    wizard.Calls.LoadCabinetList = [this] { cabinets_->LoadCabinetList(false); };
+    wizard.Calls.LoadCabinetList = [this] { Cabinets().LoadCabinetList(false); };
     tree->SetImages(&desktop::pictures::ImagesButtons());
     // The tree joins the NE tree table with the others, once the views have put theirs there.
     if (netreesInstalled_)
@@ -168,19 +227,13 @@ void TDeskViewSet::BuildSavedLists()
     parts.RenameForm = renameForm_;
     parts.ManageLists = manageLists_;
     parts.DesktopPage = desktop_;
-    parts.CabinetsPage = cabinets_;
-    parts.SpillPage = spill_;
+    parts.CabinetsPage = [this]() -> views::TCabinetPage& { return Cabinets(); };
+    parts.SpillPage = [this]() -> views::TSpillPage& { return Spill(); };
     parts.Spills1 = places_.Spills1;
     parts.Spills2 = places_.Spills2;
     parts.ManagemySpills1 = places_.ManagemySpills1;
     parts.ManagemyConfigurations1 = places_.ManagemyConfigurations1;
     savedLists_ = new TSavedLists(desk_, parts, window_);
-
-    // The views' save buttons, and "Clear Panels" saving the panels first when asked.
-    connect(spill_->SaveSpill, &QToolButton::clicked, this, [this] { savedLists_->SaveLists(spill_->SaveSpill); });
-    connect(cabinets_->SaveThisConfiguration, &QToolButton::clicked, this,
-            [this] { savedLists_->SaveLists(cabinets_->SaveThisConfiguration); });
-    cabinets_->SaveThisConfigurationList = [this] { savedLists_->SaveThisList(9); };
 }
 
 void TDeskViewSet::BuildBench()
@@ -210,6 +263,13 @@ void TDeskViewSet::SetupTileGrids()
 {
     tileCommands_ = new TTileCommands(desk_, *trees_, window_, *drags_);
     tileCommands_->TileViews = places_.TileViews;
+    tileGridsSetUp_ = true;
+    if (cabinets_)
+        SetupLateTileGrids();
+}
+
+void TDeskViewSet::SetupLateTileGrids()
+{
     cabinets_->AttachTileCommands(*tileCommands_);
     // The spill lines' thumbnails share the tile commands and open tiles as the grids do.
     spill_->AttachTileCommands(*tileCommands_);
@@ -224,9 +284,15 @@ void TDeskViewSet::SetupTileGrids()
 
 void TDeskViewSet::InstallNETrees()
 {
+    InstallWizardTrees();
+    if (cabinets_)
+        InstallLateTrees();
+}
+
+void TDeskViewSet::InstallLateTrees()
+{
     cabinets_->InstallTrees(*drags_);
     spill_->InstallTrees(*drags_);
-    InstallWizardTrees();
     // The spill trees share the cabinet view's tree handlers and NE menu.
     for (const views::TSpillLineWidgets& line : spill_->Lines)
         cabinets_->AttachTree(line.Tree);
@@ -260,15 +326,8 @@ void TDeskViewSet::AttachDragDispatcher()
                 ReplicateNEOntoBench(desk_, *benchItems_, at, neId);
     };
     dispatcher_->AttachFileToTile(panel->PanelFiletoTile);
-    dispatcher_->AttachTileGrid(cabinets_->CabGridTiles);
-    dispatcher_->AttachTileGrid(spill_->SpillGridTiles);
     // NE rows of the search window dropped on the desktop background.
     dispatcher_->SearchCurrentNE = [this] { return trees_->SearchNEId(); };
-    // Spill tiles dragged from the lines and the stack grid end here, reading the spill view's state.
-    dispatcher_->Spill = spill_;
-    spill_->EndDrag = dispatcher_->EndDragHook();
-    for (int i = kCabTreeIndex; i <= kLastConfigTree; ++i)
-        dispatcher_->AddNETree(NETree(*trees_, i), i >= kFirstSpillTree && i < kFirstSpillTree + 5);
 
     // Files and folders from the file manager.
     shellDrops_ = new TShellDrops(desk_, *trees_, window_);
@@ -277,7 +336,6 @@ void TDeskViewSet::AttachDragDispatcher()
     shellDrops_->DesktopShown = [this] { return places_.CurrentView() == static_cast<int>(ViewId::Desktop); };
     shellDrops_->AttachDesktop(desktop_);
     shellDrops_->AttachBench(bench_, panel);
-    shellDrops_->AttachCabinet(cabinets_);
 
     // Desktop shapes take NE items dropped on them.
     shapes_ = new views::TDeskShapes(desk_, *desktop_, *drags_, window_);
@@ -294,4 +352,19 @@ void TDeskViewSet::AttachDragDispatcher()
         hint.ShowPage(frame::THintCenter::ShowShapeProperties);
         return hint.DontShow->isChecked();
     };
+    dragsAttached_ = true;
+    if (cabinets_)
+        AttachLateDrags();
+}
+
+void TDeskViewSet::AttachLateDrags()
+{
+    dispatcher_->AttachTileGrid(cabinets_->CabGridTiles);
+    dispatcher_->AttachTileGrid(spill_->SpillGridTiles);
+    // Spill tiles dragged from the lines and the stack grid end here, reading the spill view's state.
+    dispatcher_->Spill = spill_;
+    spill_->EndDrag = dispatcher_->EndDragHook();
+    for (int i = kCabTreeIndex; i <= kLastConfigTree; ++i)
+        dispatcher_->AddNETree(NETree(*trees_, i), i >= kFirstSpillTree && i < kFirstSpillTree + 5);
+    shellDrops_->AttachCabinet(cabinets_);
 }

@@ -14,6 +14,14 @@
 // bench and the tile commands as the window is created (BuildBench,
 // SetupTileGrids), the NE trees and the drag ends as it is first shown
 // (InstallNETrees, AttachDragDispatcher).
+//
+// The cabinet and spill views, which the first screen never shows, are the
+// late views: they are built by BuildLateViews, which the frame calls once
+// the window is ready, or earlier by the first call that reaches one of them
+// (Cabinets(), Spill(), TileListDropTarget()). Each stage that has run by
+// then is done for them as they are built, and each stage run after does
+// its part for them at once. LateViewsMade lets the frame place them first,
+// LateViewsBuilt lets it fill them from the store at the end.
 
 #include <QObject>
 #include <QPointer>
@@ -29,6 +37,7 @@ class QWidget;
 class TBenchView;
 class TDesktop;
 class TDeskItemModel;
+class TDependants;
 class TDragDispatcher;
 class TDragService;
 class TMediaPreviewQueue;
@@ -113,16 +122,24 @@ public:
     // and the NE trees; the drops from the file manager; the desktop shapes.
     void AttachDragDispatcher();
 
-    // The views of the notebook, as the frame switches them.
+    // The views of the notebook that are built, as the frame switches them.
     std::vector<views::TView*> Views() const;
+
+    // Builds the cabinet and spill views, once; see above.
+    void BuildLateViews();
+    bool LateViewsReady() const { return cabinets_ != nullptr; }
+    // The cabinet view's dependants window, given to it when it is built.
+    void SetCabinetDependants(TDependants* dependants);
 
     views::TDesktopPage& Desktop() const { return *desktop_; }
     views::TShellPage& Shell() const { return *shell_; }
-    views::TCabinetPage& Cabinets() const { return *cabinets_; }
+    // A late view: built by the first call.
+    views::TCabinetPage& Cabinets() const;
     views::THelpPage& Help() const { return *help_; }
     views::TNEMapPage& NEMap() const { return *neMap_; }
     views::TMapsPage& Maps() const { return *maps_; }
-    views::TSpillPage& Spill() const { return *spill_; }
+    // A late view: built by the first call.
+    views::TSpillPage& Spill() const;
     views::TIOPage& IO() const { return *io_; }
 
     TDragService& Drags() const { return *drags_; }
@@ -130,7 +147,8 @@ public:
     TDeskViews& Trees() const { return *trees_; }
     TMediaPreviewQueue& MediaPreviews() const { return *mediaPreviews_; }
     // The drop target of the tile lists; it follows the view (cabinet or spill tile list).
-    frame::TShellDropTarget& TileListDropTarget() const { return *tileListDropTarget_; }
+    // It is built with the late views.
+    frame::TShellDropTarget& TileListDropTarget() const;
     // Built by BuildBench.
     TDeskItemModel& BenchItems() const { return *benchItems_; }
     TBenchView& Bench() const { return *bench_; }
@@ -156,8 +174,20 @@ public:
 signals:
     // A view, wizard or command asks the frame to show a view.
     void SwitchViewRequested(ViewId view);
+    // The late views are made: the frame places them and builds their command
+    // areas, before the stages run so far are done for them.
+    void LateViewsMade();
+    // The late views are built and wired to every stage run so far.
+    void LateViewsBuilt();
 
 private:
+    // What each stage does for the late views; run when both the stage has
+    // run and the late views are built.
+    void AttachFrameToLateViews();
+    void SetupLateTileGrids();
+    void InstallLateTrees();
+    void AttachLateDrags();
+
     void BuildWizards();
     void BuildSavedLists();
     void InstallWizardTrees();
@@ -189,7 +219,11 @@ private:
 
     mutable QPointer<wizards::TNEWizard> neWizard_;
     mutable QPointer<wizards::TTileWizard> tileWizard_;
+    bool frameAttached_ = false;
+    bool tileGridsSetUp_ = false;
     bool netreesInstalled_ = false;
+    bool dragsAttached_ = false;
+    TDependants* cabinetDependants_ = nullptr;
     wizards::TAlignmentWizard* alignmentWizard_ = nullptr;
     wizards::TDistributionWizard* distributionWizard_ = nullptr;
     wizards::TLocalTree* localTree_ = nullptr;

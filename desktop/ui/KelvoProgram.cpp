@@ -191,7 +191,7 @@ int RunKelvo(int argc, char** argv, TBrowserMaker browser)
     auto activityLog = std::make_unique<TActivityLog>(mainForm.get());
     mainForm->SetActivityLog(activityLog.get());
     ClearActivityLog(desk);
-    mainForm->ViewSet().Cabinets().Dependants = new TDependants(mainForm.get());
+    mainForm->ViewSet().SetCabinetDependants(new TDependants(mainForm.get()));
     auto viewTiles = std::make_unique<Tview_tiles>(desk, mainForm->ViewSet().Trees(), mainForm.get());
     mainForm->SetViewTiles(viewTiles.get());
     viewTiles->TileViews = &mainForm->OwnViews();

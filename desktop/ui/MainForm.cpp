@@ -112,6 +112,8 @@ TMainForm::~TMainForm()
 void TMainForm::AttachViews()
 {
     connect(views_, &TDeskViewSet::SwitchViewRequested, this, [this](ViewId view) { SwitchView(view); });
+    connect(views_, &TDeskViewSet::LateViewsMade, this, [this] { PlaceLateViews(); });
+    connect(views_, &TDeskViewSet::LateViewsBuilt, this, [this] { ShowLateViews(); });
     TDeskViewSet::TFramePlaces places;
     places.BenchPanel = BenchPanel;
     places.SectionCabinetsTrigger = SectionCabinetsTrigger;
@@ -148,8 +150,8 @@ void TMainForm::BuildFrame()
     _Notebook = new QStackedWidget;
     _Notebook->setObjectName("_Notebook");
     for (QWidget* page : std::initializer_list<QWidget*>{
-             &views_->Desktop(), &views_->Shell(), &views_->Cabinets(), EmptyPage("Page3"), &views_->Help(),
-             &views_->NEMap(), EmptyPage("Search"), &views_->Maps(), &views_->Spill(),
+             &views_->Desktop(), &views_->Shell(), EmptyPage("CabinetsPlace"), EmptyPage("Page3"), &views_->Help(),
+             &views_->NEMap(), EmptyPage("Search"), &views_->Maps(), EmptyPage("SpillPlace"),
              EmptyPage("CabinetConfigurations"), EmptyPage("Google"), &views_->IO(), EmptyPage("Benches")})
         _Notebook->addWidget(page);
     for (QWidget* page : {_Notebook->widget(0), _Notebook->widget(2), _Notebook->widget(7)})
@@ -393,12 +395,12 @@ QWidget* TMainForm::BuildCommandBar(QWidget* parent)
     row->setContentsMargins(2, 0, 6, 0);
     row->setSpacing(0);
     row->addWidget(views_->Desktop().BuildCommandArea(bar));
-    row->addWidget(views_->Cabinets().BuildCommandArea(bar));
+    // The cabinet and spill views' areas join it when those views are built (PlaceLateViews).
     row->addWidget(views_->Shell().BuildCommandArea(bar, WindowsViewMenu));
-    row->addWidget(views_->Spill().BuildCommandArea(bar));
     row->addWidget(views_->IO().BuildCommandArea(bar));
     row->addWidget(views_->Maps().BuildCommandArea(bar));
     row->addStretch();
+    commandRow_ = row;
     ButtonUpOneLevel = frame::ToolButton(bar, "ButtonUpOneLevel", pictures::biUpOneLevel, "Up One Level");
     row->addWidget(ButtonUpOneLevel);
     // The refresh button belongs to the shell view's command area.
@@ -474,8 +476,11 @@ void TMainForm::SetMainHeight(int height)
 
 void TMainForm::SetPanelWidths(int cabinet, int spill, int map)
 {
-    views_->Cabinets().SetTilePanelWidth(cabinet);
-    views_->Spill().SetTilePanelWidth(spill);
+    tilePanelWidths_ = std::make_pair(cabinet, spill);
+    if (views_->LateViewsReady()) {
+        views_->Cabinets().SetTilePanelWidth(cabinet);
+        views_->Spill().SetTilePanelWidth(spill);
+    }
     views_->Maps().SetListPanelWidth(map);
 }
 

@@ -31,6 +31,8 @@
 
 #include <array>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -45,6 +47,7 @@
 #include "desktop/ui/views/View.h"
 #include "platform/winmsg/MessageBus.h"
 
+class QHBoxLayout;
 class QLabel;
 class QMenu;
 class QStackedWidget;
@@ -328,6 +331,26 @@ private:
     void BuildMenus();
     void BuildKeys();
     void AttachViews();  // the frame's parts the views use, and the view switch they ask for
+    // The cabinet and spill views, built after the window is ready (or when
+    // first reached): as they are made, placed in the notebook and the
+    // command bar with their menu items wired and their settings applied
+    // (PlaceLateViews); once built, shown as the view shown asks and, when the
+    // start-up has opened the store, filled from it (ShowLateViews, StartLateViews).
+    void PlaceLateViews();
+    void ShowLateViews();
+    void StartLateViews();
+    void BuildLateViewsAfterReady();
+    // A view's command area, notebook page and activation for the view shown.
+    void ShowViewState(views::TView& each, ViewId view);
+    QHBoxLayout* commandRow_ = nullptr;
+    struct TCabinetMenuItems {
+        QAction* newCabinet = nullptr;
+        QAction* renameCabinet = nullptr;
+        QAction* deleteCabinet = nullptr;
+        QAction* clearPanels = nullptr;
+    } cabinetMenuItems_;
+    std::optional<std::pair<int, int>> tilePanelWidths_;  // cabinet and spill, as the settings set them
+    bool lateViewsStartDue_ = false;  // the start-up has reached the point where the late views are filled
     void PlaceMenuStrip(ViewId view);
     void LimitMainHeight();
     std::unique_ptr<frame::TResizeTarget> resizeTarget_;

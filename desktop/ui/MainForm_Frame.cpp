@@ -59,6 +59,9 @@ std::vector<views::TView*> TMainForm::Views() const { return views_->Views(); }
 
 void TMainForm::SwitchView(ViewId view)
 {
+    // Any view but the desktop may be one of the late views, or show their parts.
+    if (view != ViewId::Desktop)
+        views_->BuildLateViews();
     currentView_ = static_cast<int>(view);
     // Every change of view hides the local-tree window.
     views_->LocalTree().hide();
@@ -106,16 +109,57 @@ void TMainForm::SwitchView(ViewId view)
         views_->Shell().DesktopView->ShowNoFolder();
     }
     // Each view shows its command area while it should and is told whether it is shown.
-    for (views::TView* each : Views()) {
-        if (QWidget* area = each->CommandArea())
-            area->setVisible(each->ShowsCommandArea(view));
-        if (each->IsView(view)) {
-            _Notebook->setCurrentIndex(each->NotebookPage());
-            each->Activate(view);
-        } else {
-            each->Deactivate();
-        }
+    for (views::TView* each : Views())
+        ShowViewState(*each, view);
+}
+
+void TMainForm::ShowViewState(views::TView& each, ViewId view)
+{
+    if (QWidget* area = each.CommandArea())
+        area->setVisible(each.ShowsCommandArea(view));
+    if (each.IsView(view)) {
+        _Notebook->setCurrentIndex(each.NotebookPage());
+        each.Activate(view);
+    } else {
+        each.Deactivate();
     }
+}
+
+void TMainForm::PlaceLateViews()
+{
+    views::TCabinetPage& cabinets = views_->Cabinets();
+    views::TSpillPage& spill = views_->Spill();
+    // Their notebook pages take the places kept for them.
+    const std::pair<QWidget*, int> pages[] = {{&cabinets, pgCabinets}, {&spill, pgSpill}};
+    for (const auto& [page, index] : pages) {
+        QWidget* place = _Notebook->widget(index);
+        _Notebook->insertWidget(index, page);
+        _Notebook->removeWidget(place);
+        delete place;
+    }
+    cabinets.setAutoFillBackground(true);
+    // Their command areas, in the bar's order: desktop, cabinets, shell folder, spill.
+    commandRow_->insertWidget(commandRow_->indexOf(views_->Desktop().CommandArea()) + 1,
+                              cabinets.BuildCommandArea(commandRow_->parentWidget()));
+    commandRow_->insertWidget(commandRow_->indexOf(views_->Shell().CommandArea()) + 1,
+                              spill.BuildCommandArea(commandRow_->parentWidget()));
+    cabinets.WireCabinetMenu(cabinetMenuItems_.newCabinet, cabinetMenuItems_.renameCabinet,
+                             cabinetMenuItems_.deleteCabinet, cabinetMenuItems_.clearPanels);
+    if (tilePanelWidths_) {
+        cabinets.SetTilePanelWidth(tilePanelWidths_->first);
+        spill.SetTilePanelWidth(tilePanelWidths_->second);
+    }
+}
+
+void TMainForm::ShowLateViews()
+{
+    views::TCabinetPage& cabinets = views_->Cabinets();
+    views::TSpillPage& spill = views_->Spill();
+    // Their command areas shown, and the views told, as the view shown asks.
+    for (views::TView* view : {static_cast<views::TView*>(&cabinets), static_cast<views::TView*>(&spill)})
+        ShowViewState(*view, static_cast<ViewId>(currentView_));
+    if (lateViewsStartDue_)
+        StartLateViews();
 }
 
 void TMainForm::PlaceMenuStrip(ViewId view)
@@ -276,7 +320,7 @@ void TMainForm::SectionTriggerMouseExit(TSectionTrigger* trigger)
 void TMainForm::SectionTriggerMouseUp(TSectionTrigger* trigger, const QPoint& global)
 {
     const Section s = SectionOf({SectionDesktop, SectionCabinets, SectionSpill, SectionIO}, trigger);
-    if (trigger->Tag() != 9)
+    if (trigger->Tag() != 9 && views_->LateViewsReady())
         views_->Cabinets().Current_CConfig->hide();
     const bool shown = _Notebook->currentIndex() == s.page;
     if (s.picture->ImageIndex() == s.first + pictures::spMenu) {
@@ -293,7 +337,9 @@ void TMainForm::SectionTriggerMouseUp(TSectionTrigger* trigger, const QPoint& gl
 void TMainForm::ApplyTabStyles()
 {
     views_->Desktop().SetTabStyle(Desk.SettingVars.Desktop_Location, Desk.SettingVars.Desktop_Style);
-    views_->Cabinets().SetTabStyle(Desk.SettingVars.Cabinet_Location, Desk.SettingVars.Cabinet_Style);
+    // A cabinet view built later takes the style as it is started.
+    if (views_->LateViewsReady())
+        views_->Cabinets().SetTabStyle(Desk.SettingVars.Cabinet_Location, Desk.SettingVars.Cabinet_Style);
 }
 
 void TMainForm::ApplyWindowsViewStyle()

@@ -126,7 +126,8 @@ void TMainForm::BuildMenus()
     QAction* reorderCabinets = Item(PopupCabinets, "ReorderCabinets", "Reorder Cabinets", pictures::biManageLists, 2);
     on(reorderCabinets, [this, reorderCabinets] { ManageList(reorderCabinets); });
     QAction* deleteCabinet = Item(PopupCabinets, "MenuDeleteCabinet", "Delete this Cabinet", pictures::biDeleteCabinet);
-    views_->Cabinets().WireCabinetMenu(newCabinet, renameCabinet, deleteCabinet, clearPanels);
+    // Wired to the cabinet view when it is built (PlaceLateViews); they show only in that view.
+    cabinetMenuItems_ = {newCabinet, renameCabinet, deleteCabinet, clearPanels};
     for (QAction* item : {newCabinet, renameCabinet, reorderCabinets, deleteCabinet})
         CabinetViewItems.push_back(item);
     CabinetViewItems.push_back(Separator(PopupCabinets, "N9"));

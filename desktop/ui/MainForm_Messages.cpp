@@ -70,6 +70,8 @@ void TMainForm::KelvoActivate()
         WriteActivityLog(Desk, "Refreshing NEs");
         Desk.Data().NESearch.Refresh();
         RefreshAfterNEChange(Desk);
-        views_->Cabinets().ApplyRemoteCabinetChanges();
+        // A cabinet view built later reads the cabinets as they are then.
+        if (views_->LateViewsReady())
+            views_->Cabinets().ApplyRemoteCabinetChanges();
     }
 }

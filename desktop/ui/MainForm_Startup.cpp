@@ -164,9 +164,26 @@ void TMainForm::showEvent(QShowEvent* event)
             }
             repaint();
             WriteReadyFile();
-            if (closeRequested_)
+            if (closeRequested_) {
                 close();
+                return;
+            }
+            // The views the first screen does not show are built now, on the
+            // next turn of the message loop, unless something reached them first.
+            QTimer::singleShot(0, this, [this] { BuildLateViewsAfterReady(); });
         });
+    }
+}
+
+void TMainForm::BuildLateViewsAfterReady()
+{
+    // Filling them runs the cabinet list's repairs: a failure there ends the
+    // program as it did when they were filled before the window was shown.
+    try {
+        views_->BuildLateViews();
+    } catch (const std::exception& e) {
+        FailStartup(std::string(e.what()) + "\rTerminating the Kelvo Desktop");
+        QCoreApplication::exit(1);
     }
 }
 
@@ -316,20 +333,14 @@ void TMainForm::FormShowSteps()
     LoadBench(Desk, views_->BenchItems());
     // The page the LastPage setting names, as a change to its tab shows it.
     views_->Desktop().StartShowing(lastPage);
-    // The cabinet configuration panels.
-    LoadCabinetPanels(firstRunSetup_);
-    // The spill lines.
-    const auto spillNEs = firstRunSetup_ ? startup::kFirstRunSpillLines : startup::ReadSpillLineNEs(SettingsIniToRead(Desk));
-    views_->Spill().SetSpillLineStartNEs(spillNEs);
-    // The configuration menus; the cabinet list, with its repairs.
-    views_->Cabinets().WireConfigurationsMenus(Configurations1, Configurations2, ManagemyConfigurations1);
-    views_->Cabinets().RebuildConfigurationsMenus();
     // The saved spill configurations are listed from the start too, not only after the next save.
     BuildSpillsMenus(Desk, *Spills1, *Spills2, *ManagemySpills1,
                      [this](QAction* item) { views_->Spill().Spills1Click(MenuItemTag(item)); });
-    views_->Cabinets().LoadCabinetList(false);
-    // The tile grid of the last loaded panel.
-    views_->Cabinets().FillTileGridOfLastPanel();
+    // The cabinet and spill views are filled here when something has built
+    // them already, else as they are built once the window is ready.
+    lateViewsStartDue_ = true;
+    if (views_->LateViewsReady())
+        StartLateViews();
     // The web recorder's panel in the Internet Manager view, with the saved sessions listed.
     views_->IO().ShowIOPanel(SessionFolder(Desk.StartFolder));
     // The after-show timer, the splash and the start-up flag.
@@ -353,6 +364,24 @@ void TMainForm::FormShowSteps()
         StartAddinsInstaller();
 }
 
+void TMainForm::StartLateViews()
+{
+    lateViewsStartDue_ = false;
+    // The tab style the settings name.
+    views_->Cabinets().SetTabStyle(Desk.SettingVars.Cabinet_Location, Desk.SettingVars.Cabinet_Style);
+    // The cabinet configuration panels.
+    LoadCabinetPanels(firstRunSetup_);
+    // The spill lines.
+    const auto spillNEs = firstRunSetup_ ? startup::kFirstRunSpillLines : startup::ReadSpillLineNEs(SettingsIniToRead(Desk));
+    views_->Spill().SetSpillLineStartNEs(spillNEs);
+    // The configuration menus; the cabinet list, with its repairs.
+    views_->Cabinets().WireConfigurationsMenus(Configurations1, Configurations2, ManagemyConfigurations1);
+    views_->Cabinets().RebuildConfigurationsMenus();
+    views_->Cabinets().LoadCabinetList(false);
+    // The tile grid of the last loaded panel.
+    views_->Cabinets().FillTileGridOfLastPanel();
+}
+
 void TMainForm::LoadCabinetPanels(bool firstRun)
 {
     const auto panels = firstRun ? startup::kFirstRunPanels : startup::ReadPanelNEs(SettingsIniToRead(Desk));
@@ -366,7 +395,6 @@ void TMainForm::LoadCabinetPanels(bool firstRun)
         // The last row of CabinetGrid is the last panel loaded (its tile grid is filled at step 19).
         if (views_->Cabinets().CabConfigTree[static_cast<size_t>(n - 1)]->NE_Id() == ne)
             AppendCabinetGridRow(Desk, n + 5, ne, true);
-        ProcessMessages();
     }
 }
 

@@ -19,10 +19,10 @@ void TMainForm::BuildViewers()
     clipselection->hide();
     tileViewers_ = std::make_unique<TTileViewers>(
         Desk, TTileViewers::TViews{.scrapSheets = ScrapSheetViewer,
-                                   .spill = &views_->Spill(),
+                                   .spill = [this] { return &views_->Spill(); },
                                    .maps = &views_->Maps(),
                                    .media = OurViewer,
-                                   .cabinets = &views_->Cabinets()});
+                                   .cabinets = [this] { return &views_->Cabinets(); }});
 }
 
 TAppLink& TMainForm::AppLink() { return tileViewers_->AppLink(); }

@@ -110,7 +110,7 @@ void TSavedLists::SaveSpill()
         AskName(SpillConfigurationName(desk_, desk_.SettingVars.CurrentSpillConfig), Captions(saved));
     if (name.empty())
         return;
-    const int id = SaveSpillConfiguration(desk_, name, parts_.SpillPage->SpillLineNEsToSave());
+    const int id = SaveSpillConfiguration(desk_, name, parts_.SpillPage().SpillLineNEsToSave());
     if (id == 0)
         return;
     // A new configuration heads the saved items of both menus.
@@ -118,7 +118,7 @@ void TSavedLists::SaveSpill()
     if (!known)
         AddSavedItemFirst(*parts_.Spills1, *parts_.Spills2,
                           {SpillConfigurationName(desk_, id), id, kSpillConfigurationPicture},
-                          [this](QAction* item) { parts_.SpillPage->Spills1Click(MenuItemTag(item)); });
+                          [this](QAction* item) { parts_.SpillPage().Spills1Click(MenuItemTag(item)); });
     parts_.ManagemySpills1->setEnabled(true);
 }
 
@@ -131,13 +131,13 @@ void TSavedLists::SaveCabinetConfiguration()
     std::array<int, kSavedConfigurationPanels> panels{};
     // The panels' trees, in the cabinet view's panel order.
     for (int k = 0; k < kSavedConfigurationPanels; ++k)
-        if (const auto* tree = parts_.CabinetsPage->CabConfigTree[static_cast<size_t>(k)])
+        if (const auto* tree = parts_.CabinetsPage().CabConfigTree[static_cast<size_t>(k)])
             panels[static_cast<size_t>(k)] = tree->NE_Id();
     // The configuration menus follow the saved row (the store announces it).
     if (::SaveCabinetConfiguration(desk_, name, panels) == 0)
         return;
     ShowCurrentConfiguration();
-    parts_.CabinetsPage->Current_CConfig->show();
+    parts_.CabinetsPage().Current_CConfig->show();
     parts_.ManagemyConfigurations1->setEnabled(true);
 }
 
@@ -145,7 +145,7 @@ void TSavedLists::RebuildSpillsMenus()
 {
     RemoveSavedItems(*parts_.Spills1, *parts_.Spills2);
     BuildSpillsMenus(desk_, *parts_.Spills1, *parts_.Spills2, *parts_.ManagemySpills1,
-                     [this](QAction* item) { parts_.SpillPage->Spills1Click(MenuItemTag(item)); });
+                     [this](QAction* item) { parts_.SpillPage().Spills1Click(MenuItemTag(item)); });
 }
 
 void TSavedLists::ManageList(QObject* sender) { ManageList(SenderTag(sender)); }
@@ -170,7 +170,7 @@ void TSavedLists::ManageList(int tag)
     std::vector<wizards::TManageLists::TRow> rows;
     if (tag == lkCabinets) {
         // The cabinets as the tabs show them (CabGrid keeps an empty last row).
-        const platform::vcl::RowGrid& cabinets = parts_.CabinetsPage->CabGrid;
+        const platform::vcl::RowGrid& cabinets = parts_.CabinetsPage().CabGrid;
         for (int row = 0; row < cabinets.RowCount() - 1; ++row)
             rows.push_back({cabinets.Cells(1, row), cabinets.Cells(0, row)});
     } else {
@@ -215,7 +215,7 @@ void TSavedLists::ApplyPages()
 
 void TSavedLists::ApplyCabinets()
 {
-    views::TCabinetPage& cabinets = *parts_.CabinetsPage;
+    views::TCabinetPage& cabinets = parts_.CabinetsPage();
     const int tab = cabinets.CabinetTabIndex();
     const std::string current =
         tab >= 0 && tab < cabinets.CabGrid.RowCount() - 1 ? cabinets.CabGrid.Cells(1, tab) : "";
@@ -234,16 +234,16 @@ void TSavedLists::ApplyConfigurations(int tag)
     ApplySavedConfigurations(desk_, tag, EntriesOf(parts_.ManageLists->RowsBefore()), ListShown());
     if (tag == lkSpillConfigurations) {
         RebuildSpillsMenus();
-        parts_.SpillPage->OpenSpillTile(desk_.SettingVars.CurrentSpillConfig);
+        parts_.SpillPage().OpenSpillTile(desk_.SettingVars.CurrentSpillConfig);
         return;
     }
-    parts_.CabinetsPage->RebuildConfigurationsMenus();
+    parts_.CabinetsPage().RebuildConfigurationsMenus();
     ShowCurrentConfiguration();
 }
 
 void TSavedLists::ShowCurrentConfiguration()
 {
     const std::string name = CabinetConfigurationName(desk_, desk_.SettingVars.CurrentCabConfig);
-    parts_.CabinetsPage->Current_CConfig->setText(
+    parts_.CabinetsPage().Current_CConfig->setText(
         QString::fromStdString("Current Cabinet Configuration: " + (name.empty() ? std::string("None") : name)));
 }

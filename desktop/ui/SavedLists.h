@@ -10,6 +10,8 @@
 
 #include <QObject>
 
+#include <functional>
+
 #include <string>
 #include <vector>
 
@@ -39,8 +41,9 @@ public:
         wizards::TRenameForm* RenameForm = nullptr;
         wizards::TManageLists* ManageLists = nullptr;
         views::TDesktopPage* DesktopPage = nullptr;
-        views::TCabinetPage* CabinetsPage = nullptr;
-        views::TSpillPage* SpillPage = nullptr;
+        // The cabinet and spill views, built when first reached.
+        std::function<views::TCabinetPage&()> CabinetsPage;
+        std::function<views::TSpillPage&()> SpillPage;
         // The spill configurations' menus (Spills1 with its three fixed items) and their manage item.
         QMenu* Spills1 = nullptr;
         QMenu* Spills2 = nullptr;

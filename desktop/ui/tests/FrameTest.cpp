@@ -8,10 +8,12 @@
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QWindow>
 
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -22,6 +24,7 @@
 #include "desktop/ui/frame/FrameControls.h"
 #include "desktop/ui/frame/ResizeForm.h"
 #include "desktop/ui/frame/ShellDropTarget.h"
+#include "desktop/store/NERecords.h"
 #include "desktop/store/tests/StoreFixture.h"
 #include "desktop/ui/tests/FrameFixture.h"
 #include "desktop/ui/views/CabinetPage.h"
@@ -454,7 +457,8 @@ TEST(FrameStartUp, SavedConfigurationsAreListedInTheirMenusAtStartUp)
         TDesktop desk(session);
         TMainForm form(desk);
         form.show();
-        ASSERT_TRUE(kelvo::test::WaitUntil([&desk] { return !desk.StartingUp; }));
+        // The configurations menus are the cabinet view's, which is built once the window is ready.
+        ASSERT_TRUE(kelvo::test::WaitUntil([&] { return !desk.StartingUp && form.ViewSet().LateViewsReady(); }));
         ASSERT_EQ(form.findChild<QMenu*>("Configurations2")->actions().size(), 1);
         EXPECT_EQ(form.findChild<QMenu*>("Configurations2")->actions()[0]->text(), "Office");
         EXPECT_EQ(form.findChild<QMenu*>("Configurations1")->actions().size(), 4);
@@ -464,4 +468,135 @@ TEST(FrameStartUp, SavedConfigurationsAreListedInTheirMenusAtStartUp)
         form.close();
     }
     std::filesystem::current_path(previous);
+}
+
+namespace {
+
+// The program started anew on a store with two cabinets; `atStartEnd` runs
+// once, as soon as the start-up has filled the window, from the message loop.
+struct LateViewsStart {
+    explicit LateViewsStart(const kelvo::test::TempDir& dir) : previous(std::filesystem::current_path())
+    {
+        {
+            StoreFixture store(dir.str());
+            alpha = store.AddNE("Alpha", 0, 0);
+            beta = store.AddNE("Beta", 0, 0);
+        }
+        std::filesystem::current_path(dir.path());
+        platform::registry::TRegistry reg;
+        reg.DeleteKey(startup::kProductKey);
+        EXPECT_TRUE(reg.OpenKey(startup::kProductKey, true));
+        reg.WriteString("FirstRun", "false");
+    }
+    ~LateViewsStart() { std::filesystem::current_path(previous); }
+
+    // Shows the window, runs `atStartEnd` and waits until the late views are built and the start-up is over.
+    void Start(TMainForm& form, TDesktop& desk, const std::function<void()>& atStartEnd)
+    {
+        QTimer watch;
+        watch.setInterval(0);
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            if (desk.StartingUp)
+                return;
+            watch.stop();
+            builtAtStartEnd = form.ViewSet().LateViewsReady();
+            atStartEnd();
+        });
+        watch.start();
+        form.show();
+        ASSERT_TRUE(kelvo::test::WaitUntil([&] { return !watch.isActive() && form.ViewSet().LateViewsReady(); }));
+        ASSERT_TRUE(kelvo::test::WaitUntil([&] { return !form.IntakeServer().RequestsHeld(); }));
+    }
+
+    static std::vector<std::string> Tabs(const QTabBar* tabs)
+    {
+        std::vector<std::string> texts;
+        for (int i = 0; i < tabs->count(); ++i)
+            texts.push_back(tabs->tabText(i).toStdString());
+        return texts;
+    }
+
+    std::filesystem::path previous;
+    int alpha = 0;
+    int beta = 0;
+    bool builtAtStartEnd = true;
+};
+
+}  // namespace
+
+// The cabinet and spill views are built once the window is ready: changes
+// made before show in them, and they follow the store from then on.
+TEST(FrameStartUp, LateViewsShowTheStoreAsItIsWhenBuiltAndFollowItAfter)
+{
+    kelvo::test::TempDir dir;
+    LateViewsStart start(dir);
+    platform::vcl::RecordingDialogs dialogs;
+    platform::db::TSession session;
+    TDesktop desk(session);
+    TMainForm form(desk);
+    start.Start(form, desk, [&] {
+        RenameNE(desk, start.alpha, "Alpha renamed");
+        CreateNE(desk, "Gamma", 0, 0);
+    });
+    EXPECT_FALSE(start.builtAtStartEnd) << "the window was filled after the late views were built";
+    views::TCabinetPage& cabinets = form.ViewSet().Cabinets();
+    EXPECT_EQ(LateViewsStart::Tabs(cabinets.TabControlCabinets),
+              (std::vector<std::string>{"Alpha renamed", "Beta", "Gamma", "My Knowledge Elements"}));
+
+    // In their places: the notebook pages and the command bar.
+    auto* notebook = form.findChild<QStackedWidget*>("_Notebook");
+    EXPECT_EQ(notebook->widget(2), &cabinets);
+    EXPECT_EQ(notebook->widget(8), &form.ViewSet().Spill());
+    EXPECT_EQ(notebook->count(), 13);
+    EXPECT_EQ(form.findChild<QWidget*>("CabinetsPlace"), nullptr);
+    EXPECT_EQ(notebook->currentIndex(), 0);
+    EXPECT_TRUE(cabinets.CommandArea()->isHidden());
+
+    // Changes after they are built reach them as they reach every view.
+    CreateNE(desk, "Delta", 0, 0);
+    RenameNE(desk, start.beta, "Beta renamed");
+    EXPECT_EQ(LateViewsStart::Tabs(cabinets.TabControlCabinets),
+              (std::vector<std::string>{"Alpha renamed", "Beta renamed", "Gamma", "My Knowledge Elements", "Delta"}));
+
+    // The user goes to the cabinet view by its section picture.
+    auto* section = form.findChild<frame::TSectionTrigger*>("SectionCabinetsTrigger");
+    kelvo::test::SendMouse(section, QEvent::MouseMove, section->mapToGlobal(QPoint(60, 40)), Qt::NoButton, Qt::NoButton);
+    QTest::mouseClick(section, Qt::LeftButton, Qt::NoModifier, QPoint(60, 40));
+    EXPECT_EQ(notebook->currentWidget(), &cabinets);
+    EXPECT_TRUE(cabinets.CommandArea()->isVisible());
+    form.close();
+}
+
+// A view that something reaches before it is built is built then: the user
+// goes to the cabinet view at the very end of the start-up.
+TEST(FrameStartUp, GoingToTheCabinetViewBeforeItIsBuiltBuildsItFilled)
+{
+    kelvo::test::TempDir dir;
+    LateViewsStart start(dir);
+    platform::vcl::RecordingDialogs dialogs;
+    platform::db::TSession session;
+    TDesktop desk(session);
+    TMainForm form(desk);
+    auto* section = form.findChild<frame::TSectionTrigger*>("SectionCabinetsTrigger");
+    start.Start(form, desk, [&] {
+        kelvo::test::SendMouse(section, QEvent::MouseMove, section->mapToGlobal(QPoint(60, 40)), Qt::NoButton,
+                               Qt::NoButton);
+        QTest::mouseClick(section, Qt::LeftButton, Qt::NoModifier, QPoint(60, 40));
+    });
+    EXPECT_FALSE(start.builtAtStartEnd);
+    EXPECT_EQ(form.CurrentView(), static_cast<int>(ViewId::Cabinets));
+    auto* notebook = form.findChild<QStackedWidget*>("_Notebook");
+    views::TCabinetPage& cabinets = form.ViewSet().Cabinets();
+    EXPECT_EQ(notebook->currentWidget(), &cabinets);
+    EXPECT_TRUE(cabinets.CommandArea()->isVisible());
+    EXPECT_EQ(LateViewsStart::Tabs(cabinets.TabControlCabinets), (std::vector<std::string>{"Alpha", "Beta", "My Knowledge Elements"}));
+    // The tab bar is on the screen and drawn (its names in more than a colour or two).
+    ASSERT_TRUE(cabinets.TabControlCabinets->isVisible());
+    const QImage shown = cabinets.TabControlCabinets->grab().toImage();
+    std::set<QRgb> colours;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            colours.insert(shown.pixel(x, y));
+    EXPECT_GT(colours.size(), 4u);
+    form.close();
 }

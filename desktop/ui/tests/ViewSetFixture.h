@@ -72,7 +72,9 @@ protected:
         places.ClipSelection = clip_;
         // Tiles open in the views of the set; the scrap-sheet and media viewers are left out.
         tileViewers_ = std::make_unique<TTileViewers>(
-            Desk(), TTileViewers::TViews{.spill = &set_.Spill(), .maps = &set_.Maps(), .cabinets = &set_.Cabinets()});
+            Desk(), TTileViewers::TViews{.spill = [this] { return &set_.Spill(); },
+                                        .maps = &set_.Maps(),
+                                        .cabinets = [this] { return &set_.Cabinets(); }});
         places.TileViews = tileViewers_.get();
         places.CurrentView = [this] { return static_cast<int>(shown_); };
         // The folders the frame makes as it is created and first shown.

@@ -22,14 +22,14 @@ void TTileViewers::Show(const TScrapSheetRequest& request)
 
 void TTileViewers::Show(const TSpillSetRequest& request)
 {
-    if (views_.spill)
-        views_.spill->OpenSpillTile(request.tileId);
+    if (views::TSpillPage* spill = views_.spill ? views_.spill() : nullptr)
+        spill->OpenSpillTile(request.tileId);
 }
 
 void TTileViewers::Show(const TCabinetConfigurationRequest& request)
 {
-    if (views_.cabinets)
-        views_.cabinets->LoadCabinetConfiguration(request.id, request.switchView);
+    if (views::TCabinetPage* cabinets = views_.cabinets ? views_.cabinets() : nullptr)
+        cabinets->LoadCabinetConfiguration(request.id, request.switchView);
 }
 
 void TTileViewers::Show(const TMapRequest& request)

@@ -7,6 +7,7 @@
 // surface, the media viewer) with a plain call. The main window makes one
 // over its views and hands it to every view that opens tiles.
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -28,10 +29,11 @@ public:
     // viewer left out shows nothing (a view tested alone opens no viewer).
     struct TViews {
         TScrapSheetViewer* scrapSheets = nullptr;
-        views::TSpillPage* spill = nullptr;
+        // The spill and cabinet views are reached through these, which may build them.
+        std::function<views::TSpillPage*()> spill;
         views::TMapsPage* maps = nullptr;
         TOurViewer* media = nullptr;
-        views::TCabinetPage* cabinets = nullptr;
+        std::function<views::TCabinetPage*()> cabinets;
     };
 
     TTileViewers(TDesktop& desk, const TViews& views);
