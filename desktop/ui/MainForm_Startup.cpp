@@ -336,13 +336,12 @@ void TMainForm::FormShowSteps()
     // The saved spill configurations are listed from the start too, not only after the next save.
     BuildSpillsMenus(Desk, *Spills1, *Spills2, *ManagemySpills1,
                      [this](QAction* item) { views_->Spill().Spills1Click(MenuItemTag(item)); });
-    // The cabinet and spill views are filled here when something has built
-    // them already, else as they are built once the window is ready.
+    // The cabinet and spill views (and the Internet Manager's panel) are
+    // filled here when something has built them already, else as they are
+    // built once the window is ready.
     lateViewsStartDue_ = true;
     if (views_->LateViewsReady())
         StartLateViews();
-    // The web recorder's panel in the Internet Manager view, with the saved sessions listed.
-    views_->IO().ShowIOPanel(SessionFolder(Desk.StartFolder));
     // The after-show timer, the splash and the start-up flag.
     AfterFirstShow->start();
     if (SplashForm) {
@@ -380,6 +379,9 @@ void TMainForm::StartLateViews()
     views_->Cabinets().LoadCabinetList(false);
     // The tile grid of the last loaded panel.
     views_->Cabinets().FillTileGridOfLastPanel();
+    // The web recorder's panel in the Internet Manager view, which the first
+    // screen does not show either, with the saved sessions listed.
+    views_->IO().ShowIOPanel(SessionFolder(Desk.StartFolder));
 }
 
 void TMainForm::LoadCabinetPanels(bool firstRun)

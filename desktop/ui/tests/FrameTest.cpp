@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QRadioButton>
+#include <QSplitter>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTest>
@@ -29,6 +30,8 @@
 #include "desktop/ui/tests/FrameFixture.h"
 #include "desktop/ui/views/CabinetPage.h"
 #include "desktop/ui/views/DesktopPage.h"
+#include "desktop/ui/views/IOPage.h"
+#include "desktop/ui/webrecorder/IO_form.h"
 #include "desktop/ui/views/NEMapPage.h"
 #include "desktop/ui/views/ShellListView.h"
 #include "desktop/ui/views/ShellPage.h"
@@ -551,6 +554,9 @@ TEST(FrameStartUp, LateViewsShowTheStoreAsItIsWhenBuiltAndFollowItAfter)
     EXPECT_EQ(form.findChild<QWidget*>("CabinetsPlace"), nullptr);
     EXPECT_EQ(notebook->currentIndex(), 0);
     EXPECT_TRUE(cabinets.CommandArea()->isHidden());
+    // The Internet Manager's web recorder panel is placed with them.
+    views::TIOPage& io = form.ViewSet().IO();
+    EXPECT_EQ(io.IO_form->BackPanel->parentWidget(), static_cast<QWidget*>(io.IOSplitter));
 
     // Changes after they are built reach them as they reach every view.
     CreateNE(desk, "Delta", 0, 0);
