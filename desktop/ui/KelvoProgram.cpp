@@ -22,7 +22,6 @@
 #include "desktop/ui/MainForm.h"
 #include "desktop/ui/trees/DeskViews.h"
 #include "desktop/ui/ProgramLook.h"
-#include "desktop/ui/SettingsForm.h"
 #include "desktop/ui/SplashForm.h"
 #include "desktop/ui/TestControl.h"
 #include "desktop/ui/TestForm.h"
@@ -186,8 +185,6 @@ int RunKelvo(int argc, char** argv, TBrowserMaker browser)
     TDesktop desk(session);
     auto mainForm = std::make_unique<TMainForm>(desk, splash);
     mainForm->ViewSet().IO().SetBrowserMaker(std::move(browser));
-    auto settingsForm = std::make_unique<TSettingsForm>(mainForm.get());
-    mainForm->SetSettingsForm(settingsForm.get());
     auto activityLog = std::make_unique<TActivityLog>(mainForm.get());
     mainForm->SetActivityLog(activityLog.get());
     ClearActivityLog(desk);
@@ -217,8 +214,6 @@ int RunKelvo(int argc, char** argv, TBrowserMaker browser)
     viewTiles.reset();
     mainForm->SetActivityLog(nullptr);
     activityLog.reset();
-    mainForm->SetSettingsForm(nullptr);
-    settingsForm.reset();
     mainForm.reset();
     delete splash;
     platform::vcl::SetDialogs(nullptr);

@@ -131,8 +131,9 @@ void TMainForm::CheckforUpdates1Click()
 
 void TMainForm::Settings1Click()
 {
+    // The dialog is made when first asked for, unless one was given.
     if (!SettingsForm)
-        return;
+        SettingsForm = new TSettingsForm(this);
     TSettingsForm& dialog = *SettingsForm;
     views_->Desktop().ClearDeskSelection(false);
     dialog.ShowPageOfView(_Notebook->currentIndex());

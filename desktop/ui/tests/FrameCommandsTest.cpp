@@ -452,6 +452,27 @@ TEST_F(FrameTest, ApplicationDefaultsWritesTheAnswersOnlyOnOK)
     EXPECT_EQ(v.SnapStep, 96);
 }
 
+// The program gives the window no settings dialog: the menu item makes it
+// when first chosen, and the same dialog serves every later choice.
+TEST_F(FrameTest, SettingsDialogIsMadeWhenFirstChosen)
+{
+    Form().SetSettingsForm(nullptr);
+    const QList<TSettingsForm*> before = Form().findChildren<TSettingsForm*>();  // the one the test gave
+    std::vector<QWidget*> shown;
+    for (int i = 0; i < 2; ++i) {
+        WhenModal([&](QWidget* dialog) {
+            shown.push_back(dialog);
+            ASSERT_NE(qobject_cast<TSettingsForm*>(dialog), nullptr);
+            static_cast<QDialog*>(dialog)->reject();
+        });
+        Find("ApplicationDefaults1")->trigger();
+    }
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0], shown[1]);
+    EXPECT_FALSE(before.contains(static_cast<TSettingsForm*>(shown[0])));
+    EXPECT_EQ(Form().findChildren<TSettingsForm*>().size(), before.size() + 1);
+}
+
 TEST_F(FrameTest, AddInsInstallerIsStartedFromThePrograms)
 {
     Form().KelvoAddIns1Click();
