@@ -556,7 +556,7 @@ TEST(FrameStartUp, LateViewsShowTheStoreAsItIsWhenBuiltAndFollowItAfter)
     EXPECT_TRUE(cabinets.CommandArea()->isHidden());
     // The Internet Manager's web recorder panel is placed with them.
     views::TIOPage& io = form.ViewSet().IO();
-    EXPECT_EQ(io.IO_form->BackPanel->parentWidget(), static_cast<QWidget*>(io.IOSplitter));
+    EXPECT_EQ(io.Recorder().BackPanel->parentWidget(), static_cast<QWidget*>(io.IOSplitter));
 
     // Changes after they are built reach them as they reach every view.
     CreateNE(desk, "Delta", 0, 0);

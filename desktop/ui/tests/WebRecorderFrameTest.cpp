@@ -48,7 +48,7 @@ protected:
     }
 
     views::TIOPage& Page() { return IO(); }
-    TIO_form& Recorder() { return *Page().IO_form; }
+    TIO_form& Recorder() { return Page().Recorder(); }
 };
 
 TEST_F(WebRecorderFrame, TheInternetManagerViewShowsTheRecorderAndItsSessionsFromTheStart)

@@ -91,7 +91,7 @@ protected:
         ASSERT_NE(browser_, nullptr);
     }
 
-    TIO_form& Form() { return *page_->IO_form; }
+    TIO_form& Form() { return page_->Recorder(); }
     TRecordGrid& Grid() { return *Form().RecordGrid; }
     std::string Cell(int col, int row) { return Grid().Cells(col, row).toStdString(); }
     fs::path File(const std::string& name) { return fs::path(folder_) / (name + ".htm"); }
@@ -234,7 +234,7 @@ TEST_F(WebRecorder, WithoutABrowserRecordingDoesNotStart)
     bare.show();
     QTest::mouseClick(bare.btn_record_start, Qt::LeftButton);
     EXPECT_EQ(dialogs_.texts(), std::vector<std::string>{kNoBrowser});
-    EXPECT_FALSE(bare.IO_form->Recording());
+    EXPECT_FALSE(bare.Recorder().Recording());
     EXPECT_TRUE(bare.btn_record_start->isVisible());
     EXPECT_EQ(bare.Record1->text(), "Start Recording");
 

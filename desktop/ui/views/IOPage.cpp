@@ -40,7 +40,7 @@ QAction* MenuItemWithImage(QMenu* menu, const char* name, const char* caption, i
 
 }  // namespace
 
-TIOPage::TIOPage(TDesktop& desk, TDragService* drags, QWidget* parent) : QWidget(parent)
+TIOPage::TIOPage(TDesktop& desk, TDragService* drags, QWidget* parent) : QWidget(parent), desk_(desk)
 {
     setObjectName("IO");
     PanelIO = new QWidget(this);
@@ -67,13 +67,22 @@ TIOPage::TIOPage(TDesktop& desk, TDragService* drags, QWidget* parent) : QWidget
     IOSplitter->setStretchFactor(0, 3);
     inside->addWidget(IOSplitter);
 
+    // The recorder's form is made when first needed (Recorder()).
+    drags_ = drags;
+}
+
+TIO_form& TIOPage::Recorder()
+{
     // The recorder's form lives with the view; only its panel is shown.
-    IO_form = new TIO_form(desk, this);
-    IO_form->hide();
-    IO_form->SetDragService(drags);
-    connect(IO_form, &TIO_form::RecordingChanged, this, &TIOPage::ShowRecording);
-    connect(IO_form, &TIO_form::SessionsListed, this, &TIOPage::ListSessionsInIO2);
-    connect(IO_form, &TIO_form::DeleteAllowed, this, &TIOPage::AllowDelete);
+    if (!ioForm_) {
+        ioForm_ = new TIO_form(desk_, this);
+        ioForm_->hide();
+        ioForm_->SetDragService(drags_);
+        connect(ioForm_, &TIO_form::RecordingChanged, this, &TIOPage::ShowRecording);
+        connect(ioForm_, &TIO_form::SessionsListed, this, &TIOPage::ListSessionsInIO2);
+        connect(ioForm_, &TIO_form::DeleteAllowed, this, &TIOPage::AllowDelete);
+    }
+    return *ioForm_;
 }
 
 QWidget* TIOPage::BuildCommandArea(QWidget* parent)
@@ -145,15 +154,15 @@ void TIOPage::Activate(ViewId)
 
 void TIOPage::ShowIOPanel(const std::string& sessionFolder)
 {
-    IO_form->SetSessionFolder(sessionFolder);
-    if (IO_form->BackPanel->parentWidget() != IOSplitter) {
-        IOSplitter->addWidget(IO_form->BackPanel);
+    Recorder().SetSessionFolder(sessionFolder);
+    if (Recorder().BackPanel->parentWidget() != IOSplitter) {
+        IOSplitter->addWidget(Recorder().BackPanel);
         IOSplitter->setStretchFactor(1, 2);
         // The browser takes three fifths of the width, the recorder the rest.
         IOSplitter->setSizes({3000, 2000});
-        IO_form->BackPanel->show();
+        Recorder().BackPanel->show();
     }
-    IO_form->RefreshSessionList();
+    Recorder().RefreshSessionList();
 }
 
 TEmbeddedBrowser* TIOPage::MakeBrowser()
@@ -166,7 +175,7 @@ TEmbeddedBrowser* TIOPage::MakeBrowser()
             Browser->setObjectName("WebBrowser");
             BrowserPanel->layout()->addWidget(Browser);
             Browser->show();
-            IO_form->SetProbe(Browser);
+            Recorder().SetProbe(Browser);
         }
     }
     return Browser;
@@ -176,22 +185,22 @@ TEmbeddedBrowser* TIOPage::MakeBrowser()
 
 void TIOPage::Record1Click()
 {
-    const bool starting = !IO_form->Recording();
+    const bool starting = !Recorder().Recording();
     // The browser is started for a recording when it is not there yet.
-    if (!IO_form->AddressFieldFound() && starting)
+    if (!Recorder().AddressFieldFound() && starting)
         MakeBrowser();
-    if (!IO_form->AddressFieldFound()) {
+    if (!Recorder().AddressFieldFound()) {
         vcl::ShowMessage(kNoBrowser);
         // Without a browser nothing can be recorded: only a recording under way stops.
         if (starting)
             return;
     }
     vcl::ProcessMessages();
-    if (IO_form->Recording()) {
-        IO_form->SetRecording(false);
+    if (Recorder().Recording()) {
+        Recorder().SetRecording(false);
     } else {
-        IO_form->ShowPage(TIO_form::TPage::Work);
-        IO_form->SetRecording(true);
+        Recorder().ShowPage(TIO_form::TPage::Work);
+        Recorder().SetRecording(true);
     }
 }
 
@@ -211,47 +220,47 @@ void TIOPage::ShowRecording(bool on)
 
 void TIOPage::Open2Click()
 {
-    IO_form->RefreshSessionList();
+    Recorder().RefreshSessionList();
     btn_openClick();
 }
 
 void TIOPage::btn_openClick()
 {
-    IO_form->RefreshSessionList();
-    IO_form->ShowPage(TIO_form::TPage::Open);
+    Recorder().RefreshSessionList();
+    Recorder().ShowPage(TIO_form::TPage::Open);
 }
 
 void TIOPage::Save1Click() { btn_saveClick(); }
 
 void TIOPage::btn_saveClick()
 {
-    if (IO_form->RecordedRowCount() == 0)
+    if (Recorder().RecordedRowCount() == 0)
         vcl::ShowMessage("No URLs visited. No information to save.");
     else
-        IO_form->WriteSession();
-    IO_form->RefreshSessionList();
+        Recorder().WriteSession();
+    Recorder().RefreshSessionList();
 }
 
-void TIOPage::ClearSession2Click() { IO_form->ClearRecording(); }
+void TIOPage::ClearSession2Click() { Recorder().ClearRecording(); }
 
 void TIOPage::RenameSessionClick()
 {
-    const std::string old = IO_form->BrowseSessionLabel;
+    const std::string old = Recorder().BrowseSessionLabel;
     const auto answer = vcl::InputBox("Rename", "Rename the browser session for ", old);
     if (!answer || *answer == old)
         return;
-    IO_form->RelabelRows(old, *answer);
-    IO_form->BrowseSessionLabel = *answer;
+    Recorder().RelabelRows(old, *answer);
+    Recorder().BrowseSessionLabel = *answer;
 }
 
 void TIOPage::IO2MenuClick(QAction* item)
 {
     emit SwitchViewRequested(ViewId::InternetManager);
-    IO_form->OpenSession(item->data().toString().toStdString());
-    IO_form->ShowPage(TIO_form::TPage::Work);
+    Recorder().OpenSession(item->data().toString().toStdString());
+    Recorder().ShowPage(TIO_form::TPage::Work);
 }
 
-void TIOPage::DeleteSession1Click() { IO_form->DeleteSelectedSession(); }
+void TIOPage::DeleteSession1Click() { Recorder().DeleteSelectedSession(); }
 
 void TIOPage::ListSessionsInIO2(const QStringList& names)
 {

@@ -59,7 +59,8 @@ public:
     void IO2MenuClick(QAction* item);
     void DeleteSession1Click();
 
-    TIO_form* IO_form = nullptr;
+    // The web recorder's form, made on the first call.
+    TIO_form& Recorder();
     TEmbeddedBrowser* Browser = nullptr;
     QWidget* PanelIO = nullptr;
     QSplitter* IOSplitter = nullptr;
@@ -94,6 +95,9 @@ private:
     void ListSessionsInIO2(const QStringList& names);
     void AllowDelete(bool allowed);
 
+    TDesktop& desk_;
+    TDragService* drags_ = nullptr;
+    TIO_form* ioForm_ = nullptr;
     TBrowserMaker maker_;
     bool browserDue_ = false;  // the view was shown and the browser is about to be made
 };

@@ -149,7 +149,7 @@ protected:
         QTest::keyClick(browser_->AddressBar, Qt::Key_Return);
         ASSERT_TRUE(WaitUntil([&] { return browser_->Title() == title; })) << url.toStdString();
     }
-    TIO_form& Form() { return *page_->IO_form; }
+    TIO_form& Form() { return page_->Recorder(); }
     int Rows() { return Form().RecordedRowCount(); }
     std::string Cell(int col, int row) { return Form().RecordGrid->Cells(col, row).toStdString(); }
 
@@ -251,7 +251,7 @@ protected:
         IO().SetBrowserMaker(MakeWebBrowser);
     }
     views::TIOPage& Page() { return IO(); }
-    TIO_form& Recorder() { return *Page().IO_form; }
+    TIO_form& Recorder() { return Page().Recorder(); }
 
     TPageServer server_{{{"/a", HtmlPage("Page A", "first")}, {"/b", HtmlPage("Page B", "second")}}};
 };
