@@ -167,18 +167,29 @@ void TDeskViewSet::AttachFrameToLateViews()
 
 void TDeskViewSet::BuildWizards()
 {
-    alignmentWizard_ = new wizards::TAlignmentWizard(window_);
-    distributionWizard_ = new wizards::TDistributionWizard(window_);
-    desktop_->ArrangeTools->SetDialogs(alignmentWizard_, distributionWizard_);
+    // The dialogs are made when first opened, as children of the window.
+    desktop_->ArrangeTools->SetDialogs([this]() -> wizards::TAlignmentWizard& { return AlignmentWizard(); },
+                                       [this]() -> wizards::TDistributionWizard& { return DistributionWizard(); });
     localTree_ = new wizards::TLocalTree(window_);
-    renameForm_ = new wizards::TRenameForm(window_);
-    dragnDropForm_ = new wizards::TDragnDropForm(window_);
 
     // The item popup's "Add this Folder as a Knowledge Element" and "Add this File as a Tile in a Knowledge Element".
     desktop_->OpenNEWizard = [this](int place, const TDeskItem& item) { NEWizard().ConvertFolderClick(place, item); };
     desktop_->OpenTileWizard = [this](const TDeskItem& item) { TileWizard().ConvertFileClick(item.Location); };
     BuildSavedLists();
 }
+
+template <class TDialog>
+TDialog& TDeskViewSet::MadeOnce(QPointer<TDialog>& dialog) const
+{
+    if (!dialog)
+        dialog = new TDialog(window_);
+    return *dialog;
+}
+
+wizards::TAlignmentWizard& TDeskViewSet::AlignmentWizard() const { return MadeOnce(alignmentWizard_); }
+wizards::TDistributionWizard& TDeskViewSet::DistributionWizard() const { return MadeOnce(distributionWizard_); }
+wizards::TRenameForm& TDeskViewSet::RenameForm() const { return MadeOnce(renameForm_); }
+wizards::TDragnDropForm& TDeskViewSet::DragnDropForm() const { return MadeOnce(dragnDropForm_); }
 
 wizards::TNEWizard& TDeskViewSet::NEWizard() const
 {
@@ -224,7 +235,7 @@ void TDeskViewSet::BuildSavedLists()
     manageLists_ = new wizards::TManageLists(window_);
     TSavedLists::TWindowParts parts;
     parts.Window = window_;
-    parts.RenameForm = renameForm_;
+    parts.RenameForm = [this]() -> wizards::TRenameForm& { return RenameForm(); };
     parts.ManageLists = manageLists_;
     parts.DesktopPage = desktop_;
     parts.CabinetsPage = [this]() -> views::TCabinetPage& { return Cabinets(); };
@@ -331,7 +342,7 @@ void TDeskViewSet::AttachDragDispatcher()
 
     // Files and folders from the file manager.
     shellDrops_ = new TShellDrops(desk_, *trees_, window_);
-    shellDrops_->DragnDropForm = dragnDropForm_;
+    shellDrops_->DragnDropForm = [this]() -> wizards::TDragnDropForm& { return DragnDropForm(); };
     shellDrops_->CreateShortcuts = desktop_->CreateShortcuts;
     shellDrops_->DesktopShown = [this] { return places_.CurrentView() == static_cast<int>(ViewId::Desktop); };
     shellDrops_->AttachDesktop(desktop_);

@@ -163,11 +163,12 @@ public:
     // The NE and tile wizards, made when they are first opened.
     wizards::TNEWizard& NEWizard() const;
     wizards::TTileWizard& TileWizard() const;
-    wizards::TAlignmentWizard& AlignmentWizard() const { return *alignmentWizard_; }
-    wizards::TDistributionWizard& DistributionWizard() const { return *distributionWizard_; }
+    // The small dialogs, made when first opened.
+    wizards::TAlignmentWizard& AlignmentWizard() const;
+    wizards::TDistributionWizard& DistributionWizard() const;
     wizards::TLocalTree& LocalTree() const { return *localTree_; }
-    wizards::TRenameForm& RenameForm() const { return *renameForm_; }
-    wizards::TDragnDropForm& DragnDropForm() const { return *dragnDropForm_; }
+    wizards::TRenameForm& RenameForm() const;
+    wizards::TDragnDropForm& DragnDropForm() const;
     wizards::TManageLists& ManageLists() const { return *manageLists_; }
     TSavedLists& SavedLists() const { return *savedLists_; }
 
@@ -224,11 +225,13 @@ private:
     bool netreesInstalled_ = false;
     bool dragsAttached_ = false;
     TDependants* cabinetDependants_ = nullptr;
-    wizards::TAlignmentWizard* alignmentWizard_ = nullptr;
-    wizards::TDistributionWizard* distributionWizard_ = nullptr;
+    template <class TDialog>
+    TDialog& MadeOnce(QPointer<TDialog>& dialog) const;
+    mutable QPointer<wizards::TAlignmentWizard> alignmentWizard_;
+    mutable QPointer<wizards::TDistributionWizard> distributionWizard_;
     wizards::TLocalTree* localTree_ = nullptr;
-    wizards::TRenameForm* renameForm_ = nullptr;
-    wizards::TDragnDropForm* dragnDropForm_ = nullptr;
+    mutable QPointer<wizards::TRenameForm> renameForm_;
+    mutable QPointer<wizards::TDragnDropForm> dragnDropForm_;
     wizards::TManageLists* manageLists_ = nullptr;
     TSavedLists* savedLists_ = nullptr;
 };

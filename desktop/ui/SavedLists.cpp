@@ -92,7 +92,7 @@ void TSavedLists::SaveThisList(int kind)
 
 std::string TSavedLists::AskName(const std::string& current, const std::vector<std::string>& saved)
 {
-    wizards::TRenameForm& form = *parts_.RenameForm;
+    wizards::TRenameForm& form = parts_.RenameForm();
     QStringList names;
     for (const std::string& name : saved)
         names << QString::fromStdString(name);

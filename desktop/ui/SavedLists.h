@@ -38,7 +38,7 @@ public:
     // The parts of the main window the commands reach.
     struct TWindowParts {
         QWidget* Window = nullptr;
-        wizards::TRenameForm* RenameForm = nullptr;
+        std::function<wizards::TRenameForm&()> RenameForm;
         wizards::TManageLists* ManageLists = nullptr;
         views::TDesktopPage* DesktopPage = nullptr;
         // The cabinet and spill views, built when first reached.

@@ -268,7 +268,7 @@ void TShellDrops::ImportIntoTree(int treeIndex, const std::vector<std::string>& 
     const std::optional<TNERow> parent = parentNE != 0 ? LocateNERow(desk_, parentNE) : std::nullopt;
     if (!parent || !DragnDropForm)
         return;
-    const Answer answer = DragnDropForm->Execute();
+    const Answer answer = DragnDropForm().Execute();
     if (answer != Answer::Yes && answer != Answer::No)
         return;
     const bool copies = answer == Answer::Yes;

@@ -67,7 +67,8 @@ public:
     bool Busy() const { return busy_; }
 
     // The question of the tree drop (Copy, Link or Cancel), owned by the window.
-    wizards::TDragnDropForm* DragnDropForm = nullptr;
+    // The question how dropped files are taken in; made when first asked.
+    std::function<wizards::TDragnDropForm&()> DragnDropForm;
     // The hint window, owned here; made when it is first asked for.
     frame::THintCenter* HintCenter() const;
     // Whether the desktop page is the view shown.

@@ -27,10 +27,11 @@ TDeskArrangeTools::TDeskArrangeTools(TDesktop& desk, TDesktopPage& page) : QObje
     connect(page_.UndoDesktop, &QToolButton::clicked, this, &TDeskArrangeTools::UndoButtonClick);
 }
 
-void TDeskArrangeTools::SetDialogs(wizards::TAlignmentWizard* align, wizards::TDistributionWizard* distribute)
+void TDeskArrangeTools::SetDialogs(std::function<wizards::TAlignmentWizard&()> align,
+                                   std::function<wizards::TDistributionWizard&()> distribute)
 {
-    align_ = align;
-    distribute_ = distribute;
+    alignDialog_ = std::move(align);
+    distributeDialog_ = std::move(distribute);
 }
 
 void TDeskArrangeTools::ShowPlaced(const std::vector<int>& rows)
@@ -46,7 +47,7 @@ void TDeskArrangeTools::ShowPlaced(const std::vector<int>& rows)
 void TDeskArrangeTools::AlignObjectsClick()
 {
     if (!align_)
-        align_ = new wizards::TAlignmentWizard(&page_);
+        align_ = alignDialog_ ? &alignDialog_() : new wizards::TAlignmentWizard(&page_);
     const int mode = align_->Execute();
     if (mode == 0)
         return;
@@ -62,7 +63,7 @@ void TDeskArrangeTools::AlignObjectsClick()
 void TDeskArrangeTools::DistributeShapesClick()
 {
     if (!distribute_)
-        distribute_ = new wizards::TDistributionWizard(&page_);
+        distribute_ = distributeDialog_ ? &distributeDialog_() : new wizards::TDistributionWizard(&page_);
     const int mode = distribute_->Execute();
     if (mode == 0)
         return;

@@ -8,6 +8,7 @@
 
 #include <QObject>
 
+#include <functional>
 #include <vector>
 
 class TDesktop;
@@ -27,9 +28,10 @@ public:
     // Wires the page's tool buttons (its command area must be built).
     TDeskArrangeTools(TDesktop& desk, TDesktopPage& page);
 
-    // The choice dialogs the window made at start-up; without them the tools
-    // make their own when first needed.
-    void SetDialogs(wizards::TAlignmentWizard* align, wizards::TDistributionWizard* distribute);
+    // Where the choice dialogs come from (the window's, made when first
+    // asked for); without them the tools make their own when first needed.
+    void SetDialogs(std::function<wizards::TAlignmentWizard&()> align,
+                    std::function<wizards::TDistributionWizard&()> distribute);
 
     void AlignObjectsClick();
     void DistributeShapesClick();
@@ -43,6 +45,8 @@ private:
 
     TDesktop& desk_;
     TDesktopPage& page_;
+    std::function<wizards::TAlignmentWizard&()> alignDialog_;
+    std::function<wizards::TDistributionWizard&()> distributeDialog_;
     wizards::TAlignmentWizard* align_ = nullptr;
     wizards::TDistributionWizard* distribute_ = nullptr;
 };
