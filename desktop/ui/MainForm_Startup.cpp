@@ -394,7 +394,7 @@ void TMainForm::LoadCabinetPanels(bool firstRun)
         if (ne == 0 || !nes.Locate("ID", ne))
             continue;
         FillNETree(views_->Trees(), 0, n + 5, ne, ne, true);
-        // The last row of CabinetGrid is the last panel loaded (its tile grid is filled at step 19).
+        // The last row of CabinetGrid is the last panel loaded (its tile grid is filled once the cabinet list is loaded).
         if (views_->Cabinets().CabConfigTree[static_cast<size_t>(n - 1)]->NE_Id() == ne)
             AppendCabinetGridRow(Desk, n + 5, ne, true);
     }
