@@ -61,7 +61,6 @@ TDeskViewSet::TDeskViewSet(TDesktop& desk, QWidget* window) : QObject(window), d
 
     desktop_ = new views::TDesktopPage(desk, nullptr, drags_);
     shell_ = new views::TShellPage;
-    help_ = new views::THelpPage;
     neMap_ = new views::TNEMapPage;
     maps_ = new views::TMapsPage(desk);
     io_ = new views::TIOPage(desk, drags_);
@@ -100,6 +99,15 @@ void TDeskViewSet::BuildLateViews()
     if (dragsAttached_)
         AttachLateDrags();
     emit LateViewsBuilt();
+}
+
+views::THelpPage& TDeskViewSet::Help() const
+{
+    if (!help_) {
+        help_ = new views::THelpPage;
+        emit const_cast<TDeskViewSet*>(this)->HelpPageMade();
+    }
+    return *help_;
 }
 
 views::TCabinetPage& TDeskViewSet::Cabinets() const

@@ -135,7 +135,8 @@ public:
     views::TShellPage& Shell() const { return *shell_; }
     // A late view: built by the first call.
     views::TCabinetPage& Cabinets() const;
-    views::THelpPage& Help() const { return *help_; }
+    // Made by the first call (the help is opened).
+    views::THelpPage& Help() const;
     views::TNEMapPage& NEMap() const { return *neMap_; }
     views::TMapsPage& Maps() const { return *maps_; }
     // A late view: built by the first call.
@@ -180,6 +181,8 @@ signals:
     void LateViewsMade();
     // The late views are built and wired to every stage run so far.
     void LateViewsBuilt();
+    // The help page is made; the frame places it.
+    void HelpPageMade();
 
 private:
     // What each stage does for the late views; run when both the stage has
@@ -204,7 +207,7 @@ private:
     views::TDesktopPage* desktop_ = nullptr;
     views::TShellPage* shell_ = nullptr;
     views::TCabinetPage* cabinets_ = nullptr;
-    views::THelpPage* help_ = nullptr;
+    mutable views::THelpPage* help_ = nullptr;
     views::TNEMapPage* neMap_ = nullptr;
     views::TMapsPage* maps_ = nullptr;
     views::TSpillPage* spill_ = nullptr;

@@ -114,6 +114,7 @@ void TMainForm::AttachViews()
     connect(views_, &TDeskViewSet::SwitchViewRequested, this, [this](ViewId view) { SwitchView(view); });
     connect(views_, &TDeskViewSet::LateViewsMade, this, [this] { PlaceLateViews(); });
     connect(views_, &TDeskViewSet::LateViewsBuilt, this, [this] { ShowLateViews(); });
+    connect(views_, &TDeskViewSet::HelpPageMade, this, [this] { PutInPlace(&views_->Help(), pgHelp); });
     TDeskViewSet::TFramePlaces places;
     places.BenchPanel = BenchPanel;
     places.SectionCabinetsTrigger = SectionCabinetsTrigger;
@@ -150,7 +151,7 @@ void TMainForm::BuildFrame()
     _Notebook = new QStackedWidget;
     _Notebook->setObjectName("_Notebook");
     for (QWidget* page : std::initializer_list<QWidget*>{
-             &views_->Desktop(), &views_->Shell(), EmptyPage("CabinetsPlace"), EmptyPage("Page3"), &views_->Help(),
+             &views_->Desktop(), &views_->Shell(), EmptyPage("CabinetsPlace"), EmptyPage("Page3"), EmptyPage("HelpPlace"),
              &views_->NEMap(), EmptyPage("Search"), &views_->Maps(), EmptyPage("SpillPlace"),
              EmptyPage("CabinetConfigurations"), EmptyPage("Google"), &views_->IO(), EmptyPage("Benches")})
         _Notebook->addWidget(page);

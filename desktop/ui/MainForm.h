@@ -233,6 +233,8 @@ public:
     void SwitchView(ViewId view);
     // The view of that number (the original's numbers, ViewId).
     void SwitchView(int view) { SwitchView(static_cast<ViewId>(view)); }
+    // The notebook pages of the views.
+    enum Page { pgDesktop = 0, pgWindows = 1, pgCabinets = 2, pgHelp = 4, pgNE = 5, pgMaps = 7, pgSpill = 8, pgIO = 11 };
     // The views of the notebook.
     std::vector<views::TView*> Views() const;
     // The view last switched to (0 before the first switch).
@@ -337,6 +339,8 @@ private:
     // (PlaceLateViews); once built, shown as the view shown asks and, when the
     // start-up has opened the store, filled from it (ShowLateViews, StartLateViews).
     void PlaceLateViews();
+    // A page made after the notebook takes the place kept for it at `index`.
+    void PutInPlace(QWidget* page, int index);
     void ShowLateViews();
     void StartLateViews();
     void BuildLateViewsAfterReady();

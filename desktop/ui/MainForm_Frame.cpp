@@ -40,9 +40,6 @@ using frame::TSectionTrigger;
 
 namespace {
 
-// The notebook pages of the views.
-enum Page { pgDesktop = 0, pgWindows = 1, pgCabinets = 2, pgHelp = 4, pgNE = 5, pgMaps = 7, pgSpill = 8, pgIO = 11 };
-
 // What each section picture shows and says.
 struct Section {
     frame::TSectionPicture* picture;
@@ -130,13 +127,8 @@ void TMainForm::PlaceLateViews()
     views::TCabinetPage& cabinets = views_->Cabinets();
     views::TSpillPage& spill = views_->Spill();
     // Their notebook pages take the places kept for them.
-    const std::pair<QWidget*, int> pages[] = {{&cabinets, pgCabinets}, {&spill, pgSpill}};
-    for (const auto& [page, index] : pages) {
-        QWidget* place = _Notebook->widget(index);
-        _Notebook->insertWidget(index, page);
-        _Notebook->removeWidget(place);
-        delete place;
-    }
+    PutInPlace(&cabinets, pgCabinets);
+    PutInPlace(&spill, pgSpill);
     cabinets.setAutoFillBackground(true);
     // Their command areas, in the bar's order: desktop, cabinets, shell folder, spill.
     commandRow_->insertWidget(commandRow_->indexOf(views_->Desktop().CommandArea()) + 1,
@@ -149,6 +141,17 @@ void TMainForm::PlaceLateViews()
         cabinets.SetTilePanelWidth(tilePanelWidths_->first);
         spill.SetTilePanelWidth(tilePanelWidths_->second);
     }
+}
+
+void TMainForm::PutInPlace(QWidget* page, int index)
+{
+    QWidget* place = _Notebook->widget(index);
+    const bool shown = _Notebook->currentWidget() == place;
+    _Notebook->insertWidget(index, page);
+    _Notebook->removeWidget(place);
+    delete place;
+    if (shown)
+        _Notebook->setCurrentIndex(index);
 }
 
 void TMainForm::ShowLateViews()
@@ -274,16 +277,16 @@ Section SectionOf(const std::array<frame::TSectionPicture*, 4>& sections, const 
 {
     switch (trigger->Tag()) {
     case 9:
-        return {sections[1], pictures::spCabinets, pgCabinets, "Go to Cabinet", "Cabinet menu",
+        return {sections[1], pictures::spCabinets, TMainForm::pgCabinets, "Go to Cabinet", "Cabinet menu",
                 "Open a saved Cabinet Configuration"};
     case 13:
-        return {sections[2], pictures::spSpill, pgSpill, "Go to Spill", "Spill menu",
+        return {sections[2], pictures::spSpill, TMainForm::pgSpill, "Go to Spill", "Spill menu",
                 "Open a saved Spill Configuration"};
     case 16:
-        return {sections[3], pictures::spInternetManager, pgIO, "Go to Internet Manager", "Internet Manager menu",
+        return {sections[3], pictures::spInternetManager, TMainForm::pgIO, "Go to Internet Manager", "Internet Manager menu",
                 "Open a saved Browse Session"};
     default:
-        return {sections[0], pictures::spDesktop, pgDesktop, "Go to Desktops", "Desktop menu",
+        return {sections[0], pictures::spDesktop, TMainForm::pgDesktop, "Go to Desktops", "Desktop menu",
                 "Open a saved Desktop"};
     }
 }

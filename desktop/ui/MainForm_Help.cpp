@@ -29,7 +29,6 @@ namespace paths = platform::paths;
 
 namespace {
 
-constexpr int kHelpPage = 4;
 
 QUrl HelpFile(const std::string& file, const QString& topic = {})
 {
@@ -43,7 +42,8 @@ QUrl HelpFile(const std::string& file, const QString& topic = {})
 
 void TMainForm::ButtonHelpClick()
 {
-    _Notebook->setCurrentIndex(kHelpPage);
+    views_->Help();  // made and placed when first opened
+    _Notebook->setCurrentIndex(pgHelp);
     if (helpPageLoaded_)
         return;
     helpPageLoaded_ = true;
