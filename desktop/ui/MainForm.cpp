@@ -206,7 +206,7 @@ void TMainForm::BuildFrame()
     root->addWidget(BenchPanel, 1);
     root->addWidget(BuildStatusBar());
 
-    moveform = new frame::Tmoveform(this);
+    // The move and resize windows are made when first opened (Move1Click, Resize1Click).
     struct ResizeTarget : frame::TResizeTarget {
         explicit ResizeTarget(TMainForm& form) : form_(form) {}
         QSize ClientSize() const override { return form_.ClientSize(); }
@@ -227,7 +227,6 @@ void TMainForm::BuildFrame()
         TMainForm& form_;
     };
     resizeTarget_ = std::make_unique<ResizeTarget>(*this);
-    ResizeForm = new frame::TResizeForm(*resizeTarget_, this);
 
     // Timers.
     AfterFirstShow = new QTimer(this);

@@ -43,6 +43,8 @@ void TMainForm::Center2Click() { Center1Click(); }
 
 void TMainForm::Move1Click()
 {
+    if (!moveform)
+        moveform = new frame::Tmoveform(this);
     moveform->setGeometry(10, 10, 274, 218);
     Restore(*this);
     moveform->exec();
@@ -51,6 +53,8 @@ void TMainForm::Move1Click()
 void TMainForm::Resize1Click()
 {
     Restore(*this);
+    if (!ResizeForm)
+        ResizeForm = new frame::TResizeForm(*resizeTarget_, this);
     ResizeForm->move(10, 10);
     ResizeForm->Prepare();
     ResizeForm->exec();
