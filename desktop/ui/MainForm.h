@@ -344,6 +344,7 @@ private:
     void ShowLateViews();
     void StartLateViews();
     void BuildLateViewsAfterReady();
+    void FailLateStart(const std::string& text);
     // A view's command area, notebook page and activation for the view shown.
     void ShowViewState(views::TView& each, ViewId view);
     QHBoxLayout* commandRow_ = nullptr;

@@ -161,8 +161,13 @@ void TMainForm::ShowLateViews()
     // Their command areas shown, and the views told, as the view shown asks.
     for (views::TView* view : {static_cast<views::TView*>(&cabinets), static_cast<views::TView*>(&spill)})
         ShowViewState(*view, static_cast<ViewId>(currentView_));
-    if (lateViewsStartDue_)
+    if (!lateViewsStartDue_)
+        return;
+    try {
         StartLateViews();
+    } catch (const std::exception& e) {
+        FailLateStart(e.what());
+    }
 }
 
 void TMainForm::PlaceMenuStrip(ViewId view)

@@ -177,14 +177,25 @@ void TMainForm::showEvent(QShowEvent* event)
 
 void TMainForm::BuildLateViewsAfterReady()
 {
-    // Filling them runs the cabinet list's repairs: a failure there ends the
-    // program as it did when they were filled before the window was shown.
-    try {
-        views_->BuildLateViews();
-    } catch (const std::exception& e) {
-        FailStartup(std::string(e.what()) + "\rTerminating the Kelvo Desktop");
+    views_->BuildLateViews();
+    if (!startupFailed_)
+        AfterFirstShow->start();
+}
+
+void TMainForm::FailLateStart(const std::string& text)
+{
+    // Filling the late views runs the cabinet list's repairs: a failure there
+    // ends the program as it did when they were filled before the window was
+    // shown. It is said from the message loop, not inside the view set's
+    // signal that reported it.
+    // Nothing is saved at the close of a start that failed.
+    if (startupFailed_)
+        return;
+    startupFailed_ = true;
+    QTimer::singleShot(0, this, [this, text] {
+        FailStartup(text + "\rTerminating the Kelvo Desktop");
         QCoreApplication::exit(1);
-    }
+    });
 }
 
 void TMainForm::WriteReadyFile()
@@ -342,8 +353,9 @@ void TMainForm::FormShowSteps()
     lateViewsStartDue_ = true;
     if (views_->LateViewsReady())
         StartLateViews();
-    // The after-show timer, the splash and the start-up flag.
-    AfterFirstShow->start();
+    // The splash and the start-up flag; the after-show timer starts once the
+    // late views are built (BuildLateViewsAfterReady), so that the link files
+    // waiting and the requests held are taken in after them.
     if (SplashForm) {
         SplashForm->hide();
         SplashForm->deleteLater();
