@@ -162,6 +162,10 @@ enum ButtonImage {
     ButtonImageCount
 };
 const TBitmapList& ImagesButtons();
+// The icon of picture `index` of ImagesButtons, the same icon for every
+// caller; the picture is drawn when the icon is first painted. A null icon
+// out of range.
+QIcon ButtonImageIcon(int index);
 
 // The buttons the borderless main window draws in its frame, 21 x 21 each,
 // on a transparent ground.

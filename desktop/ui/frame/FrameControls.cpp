@@ -336,13 +336,7 @@ void TPanelSizer::mouseMoveEvent(QMouseEvent* event)
 
 // --- Tool buttons ------------------------------------------------------------
 
-QIcon ButtonIcon(int index)
-{
-    const auto& list = pictures::ImagesButtons();
-    if (!list.IsValidIndex(index))
-        return {};
-    return QIcon(QPixmap::fromImage(list.DrawImage(index)));
-}
+QIcon ButtonIcon(int index) { return pictures::ButtonImageIcon(index); }
 
 QToolButton* ToolButton(QWidget* parent, const QString& name, int imageIndex, const QString& hint,
                         const QString& caption)
