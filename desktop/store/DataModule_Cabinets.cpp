@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "desktop/store/StoreFiles.h"
+#include "platform/db/LargestId.h"
 #include "platform/db/RowDelete.h"
 
 using platform::db::TTable;
@@ -176,24 +177,8 @@ void TCab_Data::RaiseCounterToIdsInUse(TTable& counter, const char* field,
     // same moment, or handing out ids meanwhile, is never set back.
     platform::db::TTransaction transaction(session_);
     int largest = 0;
-    for (const auto& [database, name] : tables) {
-        TTable table(session_);
-        table.SetDatabaseName(database);
-        table.SetTableName(name);
-        table.SetReadOnly(true);
-        table.Open();  // the primary order: by id, numbers before texts
-        const auto& id = table.FieldByName("ID");
-        table.Last();
-        while (!(table.Bof() && table.Eof())) {
-            if (id.Value().IsInteger()) {
-                largest = std::max(largest, static_cast<int>(id.Value().Integer()));
-                break;
-            }
-            table.Prior();
-            if (table.Bof())
-                break;
-        }
-    }
+    for (const auto& [database, name] : tables)
+        largest = std::max(largest, static_cast<int>(platform::db::LargestId(session_, database, name)));
     counter.Refresh();
     counter.First();
     const int current = counter.IsEmpty() ? 0 : counter.FieldByName(field).AsInteger();
