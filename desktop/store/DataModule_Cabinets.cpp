@@ -7,6 +7,7 @@
 #include "platform/vcl/DateTime.h"
 
 #include <algorithm>
+#include <chrono>
 #include <utility>
 #include <vector>
 
@@ -132,14 +133,25 @@ void TCab_Data::Setup(TTable& table, const char* database, const char* name, con
 
 void TCab_Data::OpenStore(const std::function<void(int, int)>& progress)
 {
+    // The bar steps once for the NE tables and once for each other table
+    // opened. A step is told (and the caller repaints and lets events run)
+    // only when a screen frame has passed since the last one told, and the
+    // last step always is, so that the bar ends full: a store that opens in a
+    // few milliseconds is not repainted seventeen times over.
+    constexpr int kSteps = 17;
+    constexpr auto kFrame = std::chrono::milliseconds(16);
+    using Clock = std::chrono::steady_clock;
     int position = 0;
+    Clock::time_point told = Clock::now();
     auto step = [&] {
         ++position;
-        if (progress)
-            progress(17, position);
+        if (progress && (position == kSteps || Clock::now() - told >= kFrame)) {
+            progress(kSteps, position);
+            told = Clock::now();
+        }
     };
     if (progress)
-        progress(17, 0);
+        progress(kSteps, 0);
 
     OpenStoreFiles(session_);
     NESearch.Open();
