@@ -151,23 +151,17 @@ void TSession::CreateSchema(const std::string& alias, const std::string& file, b
             if (def.alias == alias)
                 defs.push_back(&def);
 
-        // What the file holds, read in two statements rather than one per
-        // table: the columns of every table ("table\ncolumn", lower case) and
-        // the names of its indexes.
+        // What the file holds: the columns of every table ("table\ncolumn",
+        // lower case) and the names of its indexes.
         std::set<std::string> columns;
         std::set<std::string> indexes;
-        {
-            sql::Statement info(db_,
-                                "SELECT m.name, p.name FROM " + q + ".sqlite_master AS m, pragma_table_info(m.name, ?1) "
-                                "AS p WHERE m.type = 'table'",
-                                context);
-            info.Bind(1, TValue(alias));
+        for (const TTableDef* def : defs) {
+            sql::Statement info(db_, "PRAGMA " + q + ".table_info(" + Quote(def->name) + ")", context);
             sql::ResetOnExit reset(info);
+            const std::string prefix = platform::paths::LowerAscii(def->name) + '\n';
             while (info.Step(context))
-                columns.insert(
-                    platform::paths::LowerAscii(reinterpret_cast<const char*>(sqlite3_column_text(info.Handle(), 0)))
-                    + '\n'
-                    + platform::paths::LowerAscii(reinterpret_cast<const char*>(sqlite3_column_text(info.Handle(), 1))));
+                columns.insert(prefix + platform::paths::LowerAscii(
+                                            reinterpret_cast<const char*>(sqlite3_column_text(info.Handle(), 1))));
         }
         {
             sql::Statement names(db_, "SELECT name FROM " + q + ".sqlite_master WHERE type = 'index'", context);
