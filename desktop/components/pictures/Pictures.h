@@ -84,7 +84,8 @@ QPixmap KindPicture16(int fileType);
 
 // The section pictures: 16 pictures of 103 x 81, four per section in the order
 // normal, current view, pointer over the menu strip (the left 25 pixels),
-// pointer over the go-to area.
+// pointer over the go-to area. Made the first time it is asked for, the
+// list starts drawing the normal and current pictures on another thread at once.
 enum SectionPicture {
     spCabinets = 0,
     spInternetManager = 4,

@@ -181,6 +181,9 @@ TSectionPicture::TSectionPicture(const QString& name, int imageIndex, QWidget* p
 {
     setObjectName(name);
     setFixedSize(pictures::SectionWidth, pictures::SectionHeight);
+    // Made now, the pictures are drawn on another thread while the rest of
+    // the window is built, and are ready for its first paint.
+    pictures::SectionPictures();
 }
 
 void TSectionPicture::SetImageIndex(int index)
