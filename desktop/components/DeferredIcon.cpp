@@ -4,6 +4,8 @@
 #include <QPixmap>
 #include <QPointer>
 
+#include <algorithm>
+#include <map>
 #include <memory>
 
 namespace desktop::components {
@@ -57,7 +59,77 @@ private:
     std::shared_ptr<DeferredState> state_;
 };
 
+// The pictures drawn so far, by size, and the whole icon once anything more is asked.
+struct SizedState {
+    std::vector<int> sizes;
+    std::function<QImage(int)> draw;
+    std::map<int, QPixmap> drawn;
+    QIcon icon;
+    bool whole = false;
+
+    const QPixmap& Picture(int size)
+    {
+        auto it = drawn.find(size);
+        if (it == drawn.end())
+            it = drawn.emplace(size, QPixmap::fromImage(draw(size))).first;
+        return it->second;
+    }
+    const QIcon& Icon()
+    {
+        if (!whole) {
+            for (const int size : sizes)
+                icon.addPixmap(Picture(size));
+            whole = true;
+        }
+        return icon;
+    }
+    // A request the whole icon would answer with one picture as it stands.
+    bool Exact(const QSize& size, QIcon::Mode mode, QIcon::State state) const
+    {
+        return !whole && mode == QIcon::Normal && state == QIcon::Off && size.width() == size.height()
+               && std::find(sizes.begin(), sizes.end(), size.width()) != sizes.end();
+    }
+};
+
+class SizedIconEngine final : public QIconEngine {
+public:
+    explicit SizedIconEngine(std::shared_ptr<SizedState> state) : state_(std::move(state)) {}
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        state_->Icon().paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return state_->Exact(size, mode, state) ? size : state_->Icon().actualSize(size, mode, state);
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        if (state_->Exact(size, mode, state))
+            return state_->Picture(size.width());
+        return state_->Icon().pixmap(size, 1.0, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
+    {
+        return state_->Icon().availableSizes(mode, state);
+    }
+    bool isNull() override { return state_->sizes.empty(); }
+    QString key() const override { return QStringLiteral("SizedIconEngine"); }
+    QIconEngine* clone() const override { return new SizedIconEngine(state_); }
+
+private:
+    std::shared_ptr<SizedState> state_;
+};
+
 }  // namespace
+
+QIcon SizedPictureIcon(std::vector<int> sizes, std::function<QImage(int size)> draw)
+{
+    auto state = std::make_shared<SizedState>();
+    state->sizes = std::move(sizes);
+    state->draw = std::move(draw);
+    return QIcon(new SizedIconEngine(std::move(state)));
+}
 
 QIcon DeferredIcon(std::function<QIcon()> make)
 {

@@ -9,6 +9,7 @@
 #include <QIcon>
 
 #include <functional>
+#include <vector>
 
 #include "desktop/components/BitmapList.h"
 
@@ -17,6 +18,11 @@ namespace desktop::components {
 // An icon that `make` builds on first use. Until it is built the icon counts
 // as not null; after, it is null when what `make` built is.
 QIcon DeferredIcon(std::function<QIcon()> make);
+
+// An icon of one square picture per size (as an icon holding a pixmap of
+// each size would be): a plain pixmap at exactly one of the sizes draws only
+// that picture; anything else asked of it draws them all.
+QIcon SizedPictureIcon(std::vector<int> sizes, std::function<QImage(int size)> draw);
 
 // The icon of picture `index` of the list (as QIcon(QPixmap::fromImage(
 // list.DrawImage(index))) would be), with picture `selectedIndex` as its

@@ -215,13 +215,9 @@ QImage ApplicationIconImage(int size)
 
 QIcon ApplicationIcon()
 {
-    // Drawn when first shown: a window on a platform that shows no icon never draws it.
-    return components::DeferredIcon([] {
-        QIcon icon;
-        for (int size : {16, 32, 48, 64})
-            icon.addPixmap(QPixmap::fromImage(ApplicationIconImage(size)));
-        return icon;
-    });
+    // Each size drawn when first shown: a window on a platform that shows no
+    // icon never draws it, and a 16-pixel picture of it draws only that.
+    return components::SizedPictureIcon({16, 32, 48, 64}, [](int size) { return ApplicationIconImage(size); });
 }
 
 QImage SplashPicture()

@@ -130,6 +130,43 @@ TEST(DeferredIcon, IsNullOnlyWhenThereIsNothingToShow)
     EXPECT_TRUE(empty.isNull());
 }
 
+TEST(DeferredIcon, ASizedIconDrawsOnlyTheSizeAskedForAndAnswersAsAPlainIcon)
+{
+    // A square picture per size whose colour and diagonal show its size.
+    const auto picture = [](int size) {
+        QImage image(size, size, QImage::Format_ARGB32);
+        image.fill(QColor(size * 3, 100, 255 - size * 3));
+        QPainter p(&image);
+        p.drawLine(0, size - 1, size - 1, 0);
+        return image;
+    };
+    std::vector<int> drawn;
+    const QIcon icon = SizedPictureIcon({16, 32, 48}, [&](int size) {
+        drawn.push_back(size);
+        return picture(size);
+    });
+    QIcon plain;
+    for (const int size : {16, 32, 48})
+        plain.addPixmap(QPixmap::fromImage(picture(size)));
+
+    EXPECT_FALSE(icon.isNull());
+    EXPECT_TRUE(drawn.empty());
+    EXPECT_EQ(icon.actualSize(QSize(32, 32)), QSize(32, 32));
+    EXPECT_EQ(Pixels(icon.pixmap(32, 32)), Pixels(plain.pixmap(32, 32)));
+    EXPECT_EQ(Pixels(icon.pixmap(16, 16)), Pixels(plain.pixmap(16, 16)));
+    EXPECT_EQ(drawn, (std::vector<int>{32, 16})) << "only the sizes asked for";
+
+    for (const QIcon::Mode mode : {QIcon::Normal, QIcon::Disabled, QIcon::Selected})
+        for (const QSize size : {QSize(16, 16), QSize(24, 24), QSize(64, 64), QSize(40, 20)}) {
+            SCOPED_TRACE(testing::Message() << "mode " << mode << ", size " << size.width() << "x" << size.height());
+            EXPECT_EQ(icon.actualSize(size, mode), plain.actualSize(size, mode));
+            EXPECT_EQ(Pixels(icon.pixmap(size, mode)), Pixels(plain.pixmap(size, mode)));
+        }
+    EXPECT_EQ(icon.availableSizes(), plain.availableSizes());
+    EXPECT_EQ(Painted(icon, QRect(2, 2, 30, 30), QIcon::Normal), Painted(plain, QRect(2, 2, 30, 30), QIcon::Normal));
+    EXPECT_EQ(drawn, (std::vector<int>{32, 16, 48})) << "every size drawn once";
+}
+
 TEST(DeferredIcon, AMenuItemShowsItsPictureWhenTheMenuIsShown)
 {
     CountingList pictures;
