@@ -2,6 +2,9 @@
 
 #include <QPainter>
 
+#include <exception>
+#include <utility>
+
 namespace desktop::components {
 
 QImage MakeTransparent(const QImage& picture, TColor transparent)
@@ -22,25 +25,60 @@ QImage MakeTransparent(const QImage& picture, TColor transparent)
 
 TBitmapList::TBitmapList(QObject* parent) : QObject(parent) {}
 
+TBitmapList::~TBitmapList()
+{
+    if (drawing_.valid())
+        drawing_.wait();
+}
+
 int TBitmapList::Add(const QImage& picture, TColor transparentColor)
 {
-    items_.push_back(Item{picture, transparentColor, {}, {}});
+    items_.push_back(Item{picture, transparentColor, {}, {}, {}});
     emit Changed();
     return Count() - 1;
 }
 
 int TBitmapList::AddDrawn(std::function<QImage()> draw, TColor transparentColor)
 {
-    items_.push_back(Item{{}, transparentColor, {}, std::move(draw)});
+    items_.push_back(Item{{}, transparentColor, {}, std::move(draw), {}});
     emit Changed();
     return Count() - 1;
+}
+
+void TBitmapList::DrawAhead(const std::vector<int>& indexes)
+{
+    if (drawing_.valid())
+        drawing_.wait();
+    std::vector<std::pair<std::function<QImage()>, std::promise<QImage>>> work;
+    for (const int index : indexes) {
+        if (!IsValidIndex(index))
+            continue;
+        const Item& item = items_[static_cast<size_t>(index)];
+        if (!item.draw || item.ahead.valid())
+            continue;
+        std::promise<QImage> done;
+        item.ahead = done.get_future().share();
+        work.emplace_back(item.draw, std::move(done));
+    }
+    if (work.empty())
+        return;
+    drawing_ = std::async(std::launch::async, [work = std::move(work)]() mutable {
+        for (auto& [draw, done] : work) {
+            try {
+                done.set_value(draw());
+            } catch (...) {
+                done.set_exception(std::current_exception());
+            }
+        }
+    });
 }
 
 const QImage& TBitmapList::Picture(const Item& item)
 {
     if (item.draw) {
-        item.picture = item.draw();
+        item.picture = item.ahead.valid() ? item.ahead.get() : item.draw();
         item.draw = nullptr;
+        item.ahead = {};
     }
     return item.picture;
 }
@@ -49,7 +87,7 @@ bool TBitmapList::Insert(int index, const QImage& picture, TColor transparentCol
 {
     if (index < 0 || index > Count())
         return false;
-    items_.insert(items_.begin() + index, Item{picture, transparentColor, {}, {}});
+    items_.insert(items_.begin() + index, Item{picture, transparentColor, {}, {}, {}});
     emit Changed();
     return true;
 }
@@ -60,6 +98,7 @@ bool TBitmapList::Replace(int index, const QImage& picture)
         return false;
     items_[index].picture = picture;
     items_[index].draw = nullptr;
+    items_[index].ahead = {};
     items_[index].drawn = QImage();
     emit Changed();
     return true;

@@ -10,6 +10,7 @@
 #include <QRect>
 
 #include <functional>
+#include <future>
 #include <vector>
 
 #include "platform/vcl/Colors.h"
@@ -28,6 +29,7 @@ class TBitmapList : public QObject {
     Q_OBJECT
 public:
     explicit TBitmapList(QObject* parent = nullptr);
+    ~TBitmapList() override;
 
     int Count() const { return static_cast<int>(items_.size()); }
     bool IsValidIndex(int index) const { return index >= 0 && index < Count(); }
@@ -38,6 +40,12 @@ public:
     // Adds a picture that `draw` makes the first time it is asked for, so that
     // a long list of pictures drawn in code costs nothing until one is shown.
     int AddDrawn(std::function<QImage()> draw, TColor transparentColor = platform::vcl::clNone);
+    // Starts drawing, on another thread and in the order given, the pictures
+    // among `indexes` that are drawn in code and not drawn yet, so that they
+    // are ready when first asked for; asking for one before it is done waits
+    // for it. Their `draw` must be safe on another thread (QPainter on a
+    // QImage is, text included) and must not reach the list.
+    void DrawAhead(const std::vector<int>& indexes);
     // Inserts before index (index == Count() appends); false when out of range.
     bool Insert(int index, const QImage& picture, TColor transparentColor = platform::vcl::clNone);
     // Replaces the picture and keeps the item's transparent colour; false when out of range.
@@ -69,10 +77,13 @@ private:
         TColor transparent = platform::vcl::clNone;
         mutable QImage drawn;  // cached DrawImage, made on first use
         mutable std::function<QImage()> draw;
+        mutable std::shared_future<QImage> ahead;  // the drawing on another thread, when started
     };
-    // The item's picture, drawn now when it has not been yet.
+    // The item's picture, drawn now (or waited for) when it has not been yet.
     static const QImage& Picture(const Item& item);
     std::vector<Item> items_;
+    // The thread drawing ahead; waited for before the list goes.
+    std::future<void> drawing_;
 };
 
 }  // namespace desktop::components

@@ -9,6 +9,7 @@
 #include <QPixmap>
 #include <QTreeWidgetItemIterator>
 
+#include "desktop/components/DeferredIcon.h"
 #include "desktop/components/SystemColors.h"
 
 namespace desktop::components {
@@ -53,17 +54,7 @@ void TTreeNode::SetSelectedIndex(int index)
 void TTreeNode::UpdateIcon()
 {
     const TKelvoTreeView* tree = TreeView();
-    const TBitmapList* images = tree ? tree->Images() : nullptr;
-    QIcon icon;
-    if (images) {
-        const QImage normal = images->DrawImage(imageIndex_);
-        const QImage selected = images->DrawImage(selectedIndex_);
-        if (!normal.isNull())
-            icon.addPixmap(QPixmap::fromImage(normal), QIcon::Normal);
-        if (!selected.isNull())
-            icon.addPixmap(QPixmap::fromImage(selected), QIcon::Selected);
-    }
-    setIcon(0, icon);
+    setIcon(0, tree ? tree->NodeIcon(imageIndex_, selectedIndex_) : QIcon());
 }
 
 TKelvoTreeView* TTreeNode::TreeView() const { return qobject_cast<TKelvoTreeView*>(treeWidget()); }
@@ -168,8 +159,20 @@ void TKelvoTreeView::SetImages(const TBitmapList* images)
     RefreshIcons();
 }
 
+QIcon TKelvoTreeView::NodeIcon(int imageIndex, int selectedIndex) const
+{
+    if (!images_)
+        return {};
+    QIcon& icon = nodeIcons_[{imageIndex, selectedIndex}];
+    if (icon.isNull())
+        icon = ListIcon(*images_, imageIndex, selectedIndex);
+    return icon;
+}
+
 void TKelvoTreeView::RefreshIcons()
 {
+    // Icons made before the pictures changed would show the old ones once drawn.
+    nodeIcons_.clear();
     for (QTreeWidgetItemIterator it(this); *it; ++it)
         if (TTreeNode* node = AsNode(*it))
             node->UpdateIcon();

@@ -11,6 +11,8 @@
 
 #include <any>
 #include <functional>
+#include <map>
+#include <utility>
 
 #include "desktop/components/DragImageList.h"
 
@@ -139,11 +141,15 @@ protected:
 private:
     friend class TTreeNode;
     void RefreshIcons();
+    // The icon of nodes with these picture numbers, shared by all of them and
+    // drawn when first painted; a null icon without Images.
+    QIcon NodeIcon(int imageIndex, int selectedIndex) const;
 
     QPointer<TDragImageList> dragImage_;
     QPointer<QWidget> panel_;
     QPointer<const TBitmapList> images_;
     QMetaObject::Connection imagesChanged_;
+    mutable std::map<std::pair<int, int>, QIcon> nodeIcons_;
     int neId_ = 0;
     int tag_ = 0;
     bool readOnly_ = true;

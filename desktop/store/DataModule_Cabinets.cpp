@@ -7,10 +7,12 @@
 #include "platform/vcl/DateTime.h"
 
 #include <algorithm>
+#include <chrono>
 #include <utility>
 #include <vector>
 
 #include "desktop/store/StoreFiles.h"
+#include "platform/db/LargestId.h"
 #include "platform/db/RowDelete.h"
 
 using platform::db::TTable;
@@ -131,14 +133,25 @@ void TCab_Data::Setup(TTable& table, const char* database, const char* name, con
 
 void TCab_Data::OpenStore(const std::function<void(int, int)>& progress)
 {
+    // The bar steps once for the NE tables and once for each other table
+    // opened. A step is told (and the caller repaints and lets events run)
+    // only when a screen frame has passed since the last one told, and the
+    // last step always is, so that the bar ends full: a store that opens in a
+    // few milliseconds is not repainted seventeen times over.
+    constexpr int kSteps = 17;
+    constexpr auto kFrame = std::chrono::milliseconds(16);
+    using Clock = std::chrono::steady_clock;
     int position = 0;
+    Clock::time_point told = Clock::now();
     auto step = [&] {
         ++position;
-        if (progress)
-            progress(17, position);
+        if (progress && (position == kSteps || Clock::now() - told >= kFrame)) {
+            progress(kSteps, position);
+            told = Clock::now();
+        }
     };
     if (progress)
-        progress(17, 0);
+        progress(kSteps, 0);
 
     OpenStoreFiles(session_);
     NESearch.Open();
@@ -176,24 +189,8 @@ void TCab_Data::RaiseCounterToIdsInUse(TTable& counter, const char* field,
     // same moment, or handing out ids meanwhile, is never set back.
     platform::db::TTransaction transaction(session_);
     int largest = 0;
-    for (const auto& [database, name] : tables) {
-        TTable table(session_);
-        table.SetDatabaseName(database);
-        table.SetTableName(name);
-        table.SetReadOnly(true);
-        table.Open();  // the primary order: by id, numbers before texts
-        const auto& id = table.FieldByName("ID");
-        table.Last();
-        while (!(table.Bof() && table.Eof())) {
-            if (id.Value().IsInteger()) {
-                largest = std::max(largest, static_cast<int>(id.Value().Integer()));
-                break;
-            }
-            table.Prior();
-            if (table.Bof())
-                break;
-        }
-    }
+    for (const auto& [database, name] : tables)
+        largest = std::max(largest, static_cast<int>(platform::db::LargestId(session_, database, name)));
     counter.Refresh();
     counter.First();
     const int current = counter.IsEmpty() ? 0 : counter.FieldByName(field).AsInteger();

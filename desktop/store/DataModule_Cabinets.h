@@ -48,9 +48,11 @@ public:
     platform::db::TSession& Session() const { return session_; }
 
     // Opens every table, reporting progress as (maximum, position) before the
-    // first and after each (the caller may let events run there), then copies
-    // the settings text into DesktopSettings. Throws EDatabaseError when a
-    // table cannot be opened (the desk tables held by another copy).
+    // first and after a table when a screen frame's time has passed since the
+    // last report, and always at the end with the position at the maximum (the
+    // caller may let events run there), then copies the settings text into
+    // DesktopSettings. Throws EDatabaseError when a table cannot be opened
+    // (the desk tables held by another copy).
     void OpenStore(const std::function<void(int maximum, int position)>& progress = {});
 
     // The next global id (NEs, tiles, form records, configurations, media settings).

@@ -146,67 +146,103 @@ void TSession::CreateSchema(const std::string& alias, const std::string& file, b
     const std::string q = Quote(alias);
     sql::Exec(db_, "BEGIN IMMEDIATE", context);
     try {
-        for (const TTableDef& def : StoreSchema()) {
-            if (def.alias != alias)
-                continue;
-            const std::string table = Quote(def.name);
-            std::set<std::string> existing;
-            {
-                sql::Statement info(db_, "PRAGMA " + q + ".table_info(" + table + ")", context);
-                sql::ResetOnExit reset(info);
-                while (info.Step(context))
-                    existing.insert(platform::paths::LowerAscii(
-                        reinterpret_cast<const char*>(sqlite3_column_text(info.Handle(), 1))));
-            }
-            if (existing.empty()) {
-                if (existed && def.reportMissing)
-                    damage_.push_back("Table " + def.name + " was missing from " + file + " and was made anew, empty");
+        std::vector<const TTableDef*> defs;
+        for (const TTableDef& def : StoreSchema())
+            if (def.alias == alias)
+                defs.push_back(&def);
+
+        // What the file holds: the columns of every table ("table\ncolumn",
+        // lower case) and the names of its indexes.
+        std::set<std::string> columns;
+        std::set<std::string> indexes;
+        for (const TTableDef* def : defs) {
+            sql::Statement info(db_, "PRAGMA " + q + ".table_info(" + Quote(def->name) + ")", context);
+            sql::ResetOnExit reset(info);
+            const std::string prefix = platform::paths::LowerAscii(def->name) + '\n';
+            while (info.Step(context))
+                columns.insert(prefix + platform::paths::LowerAscii(
+                                            reinterpret_cast<const char*>(sqlite3_column_text(info.Handle(), 1))));
+        }
+        {
+            sql::Statement names(db_, "SELECT name FROM " + q + ".sqlite_master WHERE type = 'index'", context);
+            sql::ResetOnExit reset(names);
+            while (names.Step(context))
+                indexes.insert(
+                    platform::paths::LowerAscii(reinterpret_cast<const char*>(sqlite3_column_text(names.Handle(), 0))));
+        }
+        const auto createIndex = [&](const std::string& table, const std::string& name, const std::string& list) {
+            if (!indexes.count(platform::paths::LowerAscii(name)))
+                sql::Exec(db_, "CREATE INDEX IF NOT EXISTS " + q + "." + Quote(name) + " ON " + table + " (" + list + ")",
+                          context);
+        };
+
+        // What is found damaged, by table, so that it is said in the tables' order.
+        std::vector<std::vector<std::string>> damage(defs.size());
+        // The counts of rows whose id is not a number, one per table with an id, in one statement.
+        std::string idCheck;
+        for (size_t t = 0; t < defs.size(); ++t) {
+            const TTableDef& d = *defs[t];
+            const std::string table = Quote(d.name);
+            const std::string prefix = platform::paths::LowerAscii(d.name) + '\n';
+            const bool present = columns.lower_bound(prefix) != columns.end()
+                                 && columns.lower_bound(prefix)->compare(0, prefix.size(), prefix) == 0;
+            if (!present) {
+                if (existed && d.reportMissing)
+                    damage[t].push_back("Table " + d.name + " was missing from " + file + " and was made anew, empty");
                 std::string create = "CREATE TABLE " + q + "." + table + " (";
-                for (size_t i = 0; i < def.fields.size(); ++i)
-                    create += (i ? ", " : "") + Quote(def.fields[i].name) + " " + SqlType(def.fields[i].type);
+                for (size_t i = 0; i < d.fields.size(); ++i)
+                    create += (i ? ", " : "") + Quote(d.fields[i].name) + " " + SqlType(d.fields[i].type);
                 sql::Exec(db_, create + ")", context);
             } else {
                 // A file made by an older version gets the fields it lacks.
-                for (const auto& f : def.fields)
-                    if (!existing.count(platform::paths::LowerAscii(f.name)))
+                for (const auto& f : d.fields)
+                    if (!columns.count(prefix + platform::paths::LowerAscii(f.name)))
                         sql::Exec(db_,
                                   "ALTER TABLE " + q + "." + table + " ADD COLUMN " + Quote(f.name) + " "
                                       + SqlType(f.type),
                                   context);
             }
             // Every index carries the id field last, so that equal keys come in id order.
-            const int id = def.IdField();
+            const int id = d.IdField();
             bool idIndexed = false;
-            for (const auto& index : def.indexes) {
+            for (const auto& index : d.indexes) {
                 std::vector<std::string> fields = index.fields;
-                if (id >= 0 && std::find(fields.begin(), fields.end(), def.fields[static_cast<size_t>(id)].name)
+                if (id >= 0 && std::find(fields.begin(), fields.end(), d.fields[static_cast<size_t>(id)].name)
                                    == fields.end())
-                    fields.push_back(def.fields[static_cast<size_t>(id)].name);
+                    fields.push_back(d.fields[static_cast<size_t>(id)].name);
                 idIndexed = idIndexed || (id >= 0 && index.fields.size() == 1
-                                          && index.fields[0] == def.fields[static_cast<size_t>(id)].name);
-                sql::Exec(db_,
-                          "CREATE INDEX IF NOT EXISTS " + q + "." + Quote(def.name + "." + index.name) + " ON "
-                              + table + " (" + ColumnList(def, fields) + ")",
-                          context);
+                                          && index.fields[0] == d.fields[static_cast<size_t>(id)].name);
+                createIndex(table, d.name + "." + index.name, ColumnList(d, fields));
             }
             if (id >= 0 && !idIndexed)
-                sql::Exec(db_,
-                          "CREATE INDEX IF NOT EXISTS " + q + "." + Quote(def.name + ".ID") + " ON " + table + " ("
-                              + Quote(def.fields[static_cast<size_t>(id)].name) + ")",
-                          context);
+                createIndex(table, d.name + ".ID", Quote(d.fields[static_cast<size_t>(id)].name));
             if (id >= 0 && existed) {
                 // Texts sort after every number in the id's index: a short range.
-                const std::string idName = def.fields[static_cast<size_t>(id)].name;
-                sql::Statement bad(db_, "SELECT count(*) FROM " + q + "." + table + " WHERE " + Quote(idName) + " >= ''",
-                                   context);
-                sql::ResetOnExit reset(bad);
-                bad.Step(context);
-                if (const auto n = sqlite3_column_int64(bad.Handle(), 0); n > 0)
-                    damage_.push_back("Table " + def.name + " of " + file + " holds " + std::to_string(n)
-                                      + (n == 1 ? " row whose " : " rows whose ") + idName + " is not a number");
+                idCheck += std::string(idCheck.empty() ? "" : " UNION ALL ") + "SELECT " + std::to_string(t)
+                           + ", count(*) FROM " + q + "." + table + " WHERE "
+                           + Quote(d.fields[static_cast<size_t>(id)].name) + " >= ''";
             }
-            if (def.seedRows.empty())
+        }
+        if (!idCheck.empty()) {
+            sql::Statement bad(db_, idCheck, context);
+            sql::ResetOnExit reset(bad);
+            while (bad.Step(context)) {
+                const auto t = static_cast<size_t>(sqlite3_column_int64(bad.Handle(), 0));
+                const TTableDef& d = *defs[t];
+                const std::string idName = d.fields[static_cast<size_t>(d.IdField())].name;
+                if (const auto n = sqlite3_column_int64(bad.Handle(), 1); n > 0)
+                    damage[t].push_back("Table " + d.name + " of " + file + " holds " + std::to_string(n)
+                                        + (n == 1 ? " row whose " : " rows whose ") + idName + " is not a number");
+            }
+        }
+        for (const auto& lines : damage)
+            damage_.insert(damage_.end(), lines.begin(), lines.end());
+
+        for (const TTableDef* def : defs) {
+            const TTableDef& d = *def;
+            if (d.seedRows.empty())
                 continue;
+            const std::string table = Quote(d.name);
             bool empty;
             {
                 sql::Statement count(db_, "SELECT count(*) FROM " + q + "." + table, context);
@@ -216,7 +252,7 @@ void TSession::CreateSchema(const std::string& alias, const std::string& file, b
             }
             if (!empty)
                 continue;
-            for (const auto& row : def.seedRows) {
+            for (const auto& row : d.seedRows) {
                 std::string names, marks;
                 for (size_t i = 0; i < row.size(); ++i) {
                     names += i ? "," : "";

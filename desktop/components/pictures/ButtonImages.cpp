@@ -5,9 +5,11 @@
 
 #include <QPainterPath>
 
+#include <array>
 #include <cmath>
 #include <memory>
 
+#include "desktop/components/DeferredIcon.h"
 #include "desktop/components/pictures/Motifs.h"
 #include "desktop/components/pictures/PictureKit.h"
 #include "desktop/components/pictures/Pictures.h"
@@ -381,6 +383,19 @@ const TBitmapList& ImagesButtons()
         return made;
     }();
     return *list;
+}
+
+QIcon ButtonImageIcon(int index)
+{
+    if (index < 0 || index >= ButtonImageCount)
+        return {};
+    // Kept for the whole run and never destroyed: the icons hold pixmaps,
+    // which must not outlive the application object.
+    static auto* const icons = new std::array<QIcon, ButtonImageCount>;
+    QIcon& icon = (*icons)[static_cast<size_t>(index)];
+    if (icon.isNull())
+        icon = components::ListIcon(ImagesButtons(), index);
+    return icon;
 }
 
 }  // namespace desktop::pictures

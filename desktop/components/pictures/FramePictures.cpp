@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <tuple>
+#include <vector>
 
 #include "desktop/components/pictures/ButtonImages.h"
 #include "desktop/components/pictures/Motifs.h"
@@ -341,6 +342,13 @@ const TBitmapList& SectionPictures()
         for (const Section& section : Sections)
             for (int state = spNormal; state <= spGoTo; ++state)
                 made->AddDrawn([&section, state] { return DrawSection(section, state); });
+        // The window shows every section at once, normal or current, as soon
+        // as it is first painted; those under the pointer are drawn when needed.
+        std::vector<int> shown;
+        for (const int state : {spNormal, spCurrent})
+            for (const int first : {spDesktop, spCabinets, spSpill, spInternetManager})
+                shown.push_back(first + state);
+        made->DrawAhead(shown);
         return made;
     }();
     return *list;

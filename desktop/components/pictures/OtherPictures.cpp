@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 
+#include "desktop/components/DeferredIcon.h"
 #include "desktop/components/pictures/ButtonImages.h"
 #include "desktop/components/pictures/KindPictures.h"
 #include "desktop/components/pictures/Motifs.h"
@@ -214,10 +215,9 @@ QImage ApplicationIconImage(int size)
 
 QIcon ApplicationIcon()
 {
-    QIcon icon;
-    for (int size : {16, 32, 48, 64})
-        icon.addPixmap(QPixmap::fromImage(ApplicationIconImage(size)));
-    return icon;
+    // Each size drawn when first shown: a window on a platform that shows no
+    // icon never draws it, and a 16-pixel picture of it draws only that.
+    return components::SizedPictureIcon({16, 32, 48, 64}, [](int size) { return ApplicationIconImage(size); });
 }
 
 QImage SplashPicture()

@@ -84,7 +84,8 @@ QPixmap KindPicture16(int fileType);
 
 // The section pictures: 16 pictures of 103 x 81, four per section in the order
 // normal, current view, pointer over the menu strip (the left 25 pixels),
-// pointer over the go-to area.
+// pointer over the go-to area. Made the first time it is asked for, the
+// list starts drawing the normal and current pictures on another thread at once.
 enum SectionPicture {
     spCabinets = 0,
     spInternetManager = 4,
@@ -162,6 +163,10 @@ enum ButtonImage {
     ButtonImageCount
 };
 const TBitmapList& ImagesButtons();
+// The icon of picture `index` of ImagesButtons, the same icon for every
+// caller; the picture is drawn when the icon is first painted. A null icon
+// out of range.
+QIcon ButtonImageIcon(int index);
 
 // The buttons the borderless main window draws in its frame, 21 x 21 each,
 // on a transparent ground.

@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <QDrag>
+#include <QLinearGradient>
 #include <QPainter>
 #include <QPixmap>
 
+#include <future>
+#include <mutex>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "desktop/components/BitmapList.h"
@@ -126,6 +131,68 @@ TEST(BitmapList, APictureDrawnInCodeIsDrawnOnceWhenFirstAskedFor)
     EXPECT_TRUE(list.Replace(0, Picture(7)));
     EXPECT_EQ(Widths(list), (std::vector<int>{7, 1, 3}));
     EXPECT_EQ(drawn, std::vector<int>{3});
+}
+
+TEST(BitmapList, PicturesDrawnAheadOnAnotherThreadAreTheSameAndDrawnOnce)
+{
+    // A picture with text, antialiased shapes and a gradient, as the section pictures have.
+    const auto drawing = [](int n) {
+        QImage image(103, 81, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        QLinearGradient ground(0, 0, 0, 81);
+        ground.setColorAt(0, QColor(0xF3, 0xF6, 0xF9));
+        ground.setColorAt(1, QColor(0xDC, 0xE3, 0xEA));
+        p.fillRect(image.rect(), ground);
+        p.setBrush(QColor(0x0E, 0x7C, 0x86));
+        p.drawEllipse(QPointF(50, 25), 14.5, 11.5);
+        QFont font("DejaVu Sans");
+        font.setPixelSize(11);
+        font.setBold(n % 2 == 1);
+        p.setFont(font);
+        p.drawText(QRectF(25, 46, 75, 32), Qt::AlignHCenter | Qt::TextWordWrap, QString("Section %1 of the list").arg(n));
+        return image;
+    };
+    TBitmapList list;
+    std::mutex guard;
+    std::vector<std::pair<int, std::thread::id>> drawn;
+    for (int n = 0; n < 4; ++n)
+        list.AddDrawn([&, n] {
+            const std::lock_guard<std::mutex> lock(guard);
+            drawn.emplace_back(n, std::this_thread::get_id());
+            return drawing(n);
+        });
+    list.DrawAhead({2, 0, 1, 7});
+    // Asked for at once: waits for the drawing that was started.
+    EXPECT_EQ(list.Bitmap(1), drawing(1));
+    EXPECT_EQ(list.Bitmap(2), drawing(2));
+    EXPECT_EQ(list.Bitmap(0), drawing(0));
+    // One not drawn ahead is drawn when asked for, here.
+    EXPECT_EQ(list.Bitmap(3), drawing(3));
+    EXPECT_EQ(list.Bitmap(1), drawing(1));
+    const std::lock_guard<std::mutex> lock(guard);
+    ASSERT_EQ(drawn.size(), 4u) << "each picture drawn once";
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(drawn[static_cast<size_t>(i)].first, std::vector<int>({2, 0, 1})[static_cast<size_t>(i)]);
+        EXPECT_NE(drawn[static_cast<size_t>(i)].second, std::this_thread::get_id());
+    }
+    EXPECT_EQ(drawn[3], std::make_pair(3, std::this_thread::get_id()));
+}
+
+TEST(BitmapList, APictureReplacedWhileDrawnAheadKeepsTheReplacement)
+{
+    TBitmapList list;
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    list.AddDrawn([released] {
+        released.wait();
+        return Picture(5);
+    });
+    list.DrawAhead({0});
+    EXPECT_TRUE(list.Replace(0, Picture(9)));
+    release.set_value();
+    EXPECT_EQ(list.Bitmap(0).width(), 9);
 }
 
 TEST(DragImageList, GivesTheDragTheChosenPictureAndHotSpot)

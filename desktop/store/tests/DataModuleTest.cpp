@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <set>
+#include <vector>
 
 #include "desktop/store/ActivityLog.h"
 #include "desktop/store/Desktop.h"
@@ -51,6 +52,35 @@ TEST(DataModule, OpensEveryTableAndLoadsTheSettingsText)
     for (TTable* t : {&again.Data().NESearch, &again.Data().DeskPages, &again.Data().F_ObjectModel})
         EXPECT_TRUE(t->Active());
     EXPECT_FALSE(again.Data().Address.Active());  // declared, never opened
+}
+
+TEST(DataModule, OpeningReportsAnEmptyBarFirstAndAFullOneWhenEveryTableIsOpen)
+{
+    kelvo::test::TempDir dir;
+    platform::db::TSession session;
+    session.SetInstallRoot(dir.str());
+    session.SetPrivateDir(platform::paths::Join(dir.str(), "private"));
+    TDesktop desk(session);
+    TCab_Data& data = desk.Data();
+    struct Report {
+        int maximum, position;
+        bool lastTableOpen;
+    };
+    std::vector<Report> reports;
+    data.OpenStore([&](int maximum, int position) {
+        reports.push_back({maximum, position, data.F_ObjectModel.Active()});
+    });
+    ASSERT_GE(reports.size(), 2u);
+    EXPECT_LE(reports.size(), 18u);
+    EXPECT_EQ(reports.front().position, 0);
+    EXPECT_FALSE(reports.front().lastTableOpen);
+    EXPECT_EQ(reports.back().position, 17);
+    EXPECT_TRUE(reports.back().lastTableOpen);
+    for (size_t i = 0; i < reports.size(); ++i) {
+        EXPECT_EQ(reports[i].maximum, 17) << i;
+        if (i > 0)
+            EXPECT_GT(reports[i].position, reports[i - 1].position) << i;
+    }
 }
 
 TEST(DataModule, IdsComeFromTheTwoCounters)

@@ -181,6 +181,9 @@ TSectionPicture::TSectionPicture(const QString& name, int imageIndex, QWidget* p
 {
     setObjectName(name);
     setFixedSize(pictures::SectionWidth, pictures::SectionHeight);
+    // Made now, the pictures are drawn on another thread while the rest of
+    // the window is built, and are ready for its first paint.
+    pictures::SectionPictures();
 }
 
 void TSectionPicture::SetImageIndex(int index)
@@ -336,13 +339,7 @@ void TPanelSizer::mouseMoveEvent(QMouseEvent* event)
 
 // --- Tool buttons ------------------------------------------------------------
 
-QIcon ButtonIcon(int index)
-{
-    const auto& list = pictures::ImagesButtons();
-    if (!list.IsValidIndex(index))
-        return {};
-    return QIcon(QPixmap::fromImage(list.DrawImage(index)));
-}
+QIcon ButtonIcon(int index) { return pictures::ButtonImageIcon(index); }
 
 QToolButton* ToolButton(QWidget* parent, const QString& name, int imageIndex, const QString& hint,
                         const QString& caption)

@@ -199,6 +199,52 @@ TEST_F(FrameTest, MainMenuClickPopsTheMenuUpRightBelowItsButton)
     }
 }
 
+namespace {
+
+// Whether every opaque pixel of the picture shows, at one place, inside the area of the image.
+bool ShowsPicture(const QImage& shown, const QRect& area, const QImage& picture)
+{
+    const QImage image = shown.convertToFormat(QImage::Format_ARGB32);
+    const QImage wanted = picture.convertToFormat(QImage::Format_ARGB32);
+    for (int y = area.top(); y + wanted.height() <= area.bottom() + 1; ++y)
+        for (int x = area.left(); x + wanted.width() <= area.right() + 1; ++x) {
+            bool all = true;
+            for (int py = 0; all && py < wanted.height(); ++py)
+                for (int px = 0; all && px < wanted.width(); ++px)
+                    if (qAlpha(wanted.pixel(px, py)) == 255 && image.pixel(x + px, y + py) != wanted.pixel(px, py))
+                        all = false;
+            if (all)
+                return true;
+        }
+    return false;
+}
+
+}  // namespace
+
+TEST_F(FrameTest, MenuItemsShowTheirPicturesWhenTheMenuIsShown)
+{
+    Form().move(0, 0);
+    auto* button = Find<TMenuStripButton>("File2");
+    QMenu* menu = button->PopupMenu();
+    ASSERT_NE(menu, nullptr);
+    QTest::mouseClick(button, Qt::LeftButton);
+    ASSERT_TRUE(kelvo::test::WaitUntil([menu] { return menu->isVisible(); }));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+    const QImage shown = menu->grab().toImage();
+    const std::pair<const char*, int> items[] = {
+        {"MenuNewDesktop", pictures::biDesktopPage}, {"FileDeleteItem", pictures::biDelete},
+        {"FileExitItem", pictures::biExit}};
+    for (const auto& [name, picture] : items) {
+        SCOPED_TRACE(name);
+        QAction* item = menu->findChild<QAction*>(name);
+        ASSERT_NE(item, nullptr);
+        const QRect place = menu->actionGeometry(item);
+        EXPECT_TRUE(ShowsPicture(shown, place, pictures::ImagesButtons().DrawImage(picture)));
+        EXPECT_FALSE(ShowsPicture(shown, place, pictures::ImagesButtons().DrawImage(pictures::biHelp)));
+    }
+    menu->hide();
+}
+
 TEST_F(FrameTest, SectionPicturesShowTheirAreasHintsAndActOnRelease)
 {
     Form().SwitchView(1);

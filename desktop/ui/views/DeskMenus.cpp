@@ -12,13 +12,7 @@ namespace {
 
 constexpr const char* kImageIndex = "ImageIndex";
 
-QIcon ButtonPicture(int index)
-{
-    const auto& list = desktop::pictures::ImagesButtons();
-    if (!list.IsValidIndex(index))
-        return {};
-    return QIcon(QPixmap::fromImage(list.DrawImage(index)));
-}
+QIcon ButtonPicture(int index) { return desktop::pictures::ButtonImageIcon(index); }
 
 QAction* NewItem(QMenu& owner, const TMenuEntry& entry, const TMenuItemClick& onClick)
 {

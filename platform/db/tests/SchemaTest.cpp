@@ -197,6 +197,40 @@ TEST(Schema, AnOlderFileGetsTheFieldsItLacksAndKeepsItsRows)
     EXPECT_EQ(Query(file, "SELECT count(*) FROM pragma_table_info('Misc')"), std::vector<std::string>{"4"});
 }
 
+TEST(Schema, ReopeningMendsWhatIsMissingAndSaysTheDamageInTableOrder)
+{
+    Store store;
+    store.session.OpenDatabase("KelvoCabinets");
+    const std::string file = FileOf(store, "KelvoCabinets");
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db,
+                               "INSERT INTO Address (ID, Published) VALUES ('x1', 1), ('x2', 1), (7, 1);"
+                               "INSERT INTO StriptoFile_Ref (ID) VALUES ('y');"
+                               "DROP TABLE Address_File_Association;"
+                               "DROP INDEX \"Address.Parent_NE\";",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(db);
+    }
+    // Another session opens the file as the next start of the program would.
+    TSession session;
+    session.SetInstallRoot(store.installRoot);
+    session.SetPrivateDir(store.privateDir);
+    session.OpenDatabase("KelvoCabinets");
+    EXPECT_EQ(session.DamageFound(),
+              (std::vector<std::string>{"Table Address of " + file + " holds 2 rows whose ID is not a number",
+                                        "Table Address_File_Association was missing from " + file
+                                            + " and was made anew, empty",
+                                        "Table StriptoFile_Ref of " + file + " holds 1 row whose ID is not a number"}));
+    EXPECT_EQ(Query(file, "SELECT name FROM pragma_index_info('Address.Parent_NE') ORDER BY seqno"),
+              (std::vector<std::string>{"Parent_Id", "ID"}));
+    EXPECT_EQ(Query(file, "SELECT count(*) FROM pragma_table_info('Address_File_Association')"),
+              std::vector<std::string>{"23"});
+    EXPECT_EQ(Query(file, "SELECT count(*) FROM Address"), std::vector<std::string>{"3"});
+}
+
 TEST(Schema, AliasesFilePlacesDatabases)
 {
     Store store;

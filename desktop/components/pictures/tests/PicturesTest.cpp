@@ -2,6 +2,7 @@
 
 #include <QPainter>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -239,6 +240,24 @@ TEST(Pictures, ButtonsAndMenuPicturesAreAllDistinct)
     EXPECT_EQ(ResizeGrip().size(), QSize(16, 16));
 }
 
+TEST(Pictures, ButtonIconsShowTheirPicturesAsPlainPixmapIconsWould)
+{
+    const auto pixels = [](const QIcon& icon, int size, QIcon::Mode mode) {
+        return icon.pixmap(QSize(size, size), mode).toImage().convertToFormat(QImage::Format_ARGB32);
+    };
+    for (int i = 0; i < ButtonImageCount; ++i) {
+        SCOPED_TRACE(i);
+        const QIcon icon = ButtonImageIcon(i);
+        EXPECT_EQ(ButtonImageIcon(i).cacheKey(), icon.cacheKey()) << "one icon for every caller";
+        const QIcon plain(QPixmap::fromImage(ImagesButtons().DrawImage(i)));
+        for (const QIcon::Mode mode : {QIcon::Normal, QIcon::Disabled, QIcon::Selected})
+            for (const int size : {16, 12})
+                EXPECT_EQ(pixels(icon, size, mode), pixels(plain, size, mode)) << "mode " << mode << ", " << size;
+    }
+    EXPECT_TRUE(ButtonImageIcon(-1).isNull());
+    EXPECT_TRUE(ButtonImageIcon(ButtonImageCount).isNull());
+}
+
 TEST(Pictures, DragInAnimationLoopsAndHasItsDragState)
 {
     const TBitmapList& frames = GraphicAnimations();
@@ -254,8 +273,14 @@ TEST(Pictures, DragInAnimationLoopsAndHasItsDragState)
 TEST(Pictures, IconsOfTheProgramAndTheSearchWindow)
 {
     const QIcon icon = ApplicationIcon();
+    QIcon plain;
     for (int size : {16, 32, 48, 64})
-        EXPECT_EQ(icon.pixmap(size, size).size(), QSize(size, size)) << size;
+        plain.addPixmap(QPixmap::fromImage(ApplicationIconImage(size)));
+    EXPECT_EQ(icon.availableSizes(), plain.availableSizes());
+    for (int size : {16, 32, 48, 64, 24, 100}) {
+        EXPECT_EQ(icon.pixmap(size, size).toImage(), plain.pixmap(size, size).toImage()) << size;
+        EXPECT_EQ(icon.pixmap(size, size).size(), QSize(std::min(size, 64), std::min(size, 64))) << size;
+    }
     EXPECT_EQ(SplashPicture().size(), QSize(547, 388));
     EXPECT_EQ(SearchPageIcon(0).size(), QSize(48, 48));
     EXPECT_FALSE(Same(SearchPageIcon(0).toImage(), SearchPageIcon(1).toImage()));
