@@ -1,11 +1,46 @@
 #include "desktop/components/BitmapList.h"
 
+#include <QCoreApplication>
 #include <QPainter>
 
 #include <exception>
+#include <mutex>
 #include <utility>
 
 namespace desktop::components {
+
+namespace {
+
+// The drawings under way on other threads. They draw text, which needs the
+// application's font database: the application waits for them before it
+// takes that down (a post routine runs first thing in its destructor).
+std::mutex aheadLock;
+std::vector<std::shared_future<void>> aheadRunning;
+
+void FinishDrawingAhead()
+{
+    std::vector<std::shared_future<void>> running;
+    {
+        const std::lock_guard lock(aheadLock);
+        running.swap(aheadRunning);
+    }
+    for (const std::shared_future<void>& drawing : running)
+        drawing.wait();
+}
+
+void KeepDrawingAhead(const std::shared_future<void>& drawing)
+{
+    static const bool waitedForAtExit = [] {
+        if (QCoreApplication::instance())
+            qAddPostRoutine(FinishDrawingAhead);
+        return true;
+    }();
+    (void)waitedForAtExit;
+    const std::lock_guard lock(aheadLock);
+    aheadRunning.push_back(drawing);
+}
+
+}  // namespace
 
 QImage MakeTransparent(const QImage& picture, TColor transparent)
 {
@@ -63,14 +98,15 @@ void TBitmapList::DrawAhead(const std::vector<int>& indexes)
     if (work.empty())
         return;
     drawing_ = std::async(std::launch::async, [work = std::move(work)]() mutable {
-        for (auto& [draw, done] : work) {
-            try {
-                done.set_value(draw());
-            } catch (...) {
-                done.set_exception(std::current_exception());
-            }
-        }
-    });
+                   for (auto& [draw, done] : work) {
+                       try {
+                           done.set_value(draw());
+                       } catch (...) {
+                           done.set_exception(std::current_exception());
+                       }
+                   }
+               }).share();
+    KeepDrawingAhead(drawing_);
 }
 
 const QImage& TBitmapList::Picture(const Item& item)

@@ -83,7 +83,7 @@ private:
     static const QImage& Picture(const Item& item);
     std::vector<Item> items_;
     // The thread drawing ahead; waited for before the list goes.
-    std::future<void> drawing_;
+    std::shared_future<void> drawing_;
 };
 
 }  // namespace desktop::components

@@ -4,7 +4,9 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPixmap>
+#include <QProcess>
 
+#include <filesystem>
 #include <future>
 #include <mutex>
 #include <thread>
@@ -193,6 +195,21 @@ TEST(BitmapList, APictureReplacedWhileDrawnAheadKeepsTheReplacement)
     EXPECT_TRUE(list.Replace(0, Picture(9)));
     release.set_value();
     EXPECT_EQ(list.Bitmap(0).width(), 9);
+}
+
+// A program that ends while a picture with text is still drawn ahead ends
+// cleanly: the drawing is waited for before the font database goes.
+TEST(BitmapList, AProgramEndingWhileAPictureIsDrawnAheadWaitsForIt)
+{
+    const std::string helper =
+        (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "draw_ahead_exit_helper").string();
+    for (int run = 0; run < 3; ++run) {
+        QProcess process;
+        process.start(QString::fromStdString(helper), {});
+        ASSERT_TRUE(process.waitForFinished(60000)) << "run " << run;
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit) << "run " << run << ": " << process.readAll().toStdString();
+        EXPECT_EQ(process.exitCode(), 0) << "run " << run;
+    }
 }
 
 TEST(DragImageList, GivesTheDragTheChosenPictureAndHotSpot)
