@@ -2,17 +2,19 @@
 // time: from the launch of `Kelvo` with an empty store (made by a first start
 // that is not timed) until it writes its ready file, offscreen. Beside it, its
 // floor: a plain Qt Widgets window with a tree view started and timed the
-// same way (BM_Floor_PlainTreeWindowStartup). Goal: the program at most twice
-// its floor.
+// same way (BM_Floor_PlainTreeWindowStartup), and the two started in turns
+// (BM_KelvoToFloorRatioInTurns). Goal: the program at most twice its floor.
 #include <benchmark/benchmark.h>
 
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QProcessEnvironment>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <signal.h>
 #include <unistd.h>
@@ -122,7 +124,51 @@ void BM_Floor_PlainTreeWindowStartup(benchmark::State& state)
     TimeStarts(state, FLOOR_PROGRAM, folder);
 }
 
+// The two started in turns, so that what else the machine does at the time
+// weighs on both alike: each iteration times one start of each, and the
+// counters give the medians of both and of the per-pair ratio (the goal: a
+// ratio of at most 2).
+void BM_KelvoToFloorRatioInTurns(benchmark::State& state)
+{
+    TProgramFolder kelvo("ratio-program");
+    TProgramFolder floor("ratio-floor");
+    {
+        const std::string saved = std::getenv("XDG_CONFIG_HOME") ? std::getenv("XDG_CONFIG_HOME") : "";
+        setenv("XDG_CONFIG_HOME", (kelvo.root / "config").c_str(), 1);
+        platform::registry::TRegistry reg;
+        reg.OpenKey(kProductKey, true);
+        reg.WriteString("FirstRun", "false");
+        setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
+    }
+    if (TimeStart(KELVO_PROGRAM, kelvo) < 0 || TimeStart(FLOOR_PROGRAM, floor) < 0) {
+        state.SkipWithError("a program did not start");
+        return;
+    }
+    std::vector<double> programMs, floorMs, ratios;
+    for (auto _ : state) {
+        const double p = TimeStart(KELVO_PROGRAM, kelvo);
+        const double f = TimeStart(FLOOR_PROGRAM, floor);
+        if (p < 0 || f < 0) {
+            state.SkipWithError("a program did not get ready");
+            return;
+        }
+        programMs.push_back(p);
+        floorMs.push_back(f);
+        ratios.push_back(p / f);
+        state.SetIterationTime((p + f) / 1000.0);
+    }
+    const auto median = [](std::vector<double> values) {
+        std::sort(values.begin(), values.end());
+        const std::size_t n = values.size();
+        return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+    };
+    state.counters["program_ms"] = median(programMs);
+    state.counters["floor_ms"] = median(floorMs);
+    state.counters["ratio"] = median(ratios);
+}
+
 BENCHMARK(BM_KelvoStartupEmptyStore)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_Floor_PlainTreeWindowStartup)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_KelvoToFloorRatioInTurns)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
 
 }  // namespace
