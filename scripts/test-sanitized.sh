@@ -13,7 +13,11 @@ KELVO_BUILD_DIR="$build" "$root/scripts/build.sh" -DKELVO_SANITIZE=ON -DKELVO_BU
   -DCMAKE_BUILD_TYPE=RelWithDebInfo
 # Every process the tests start (the program, its helpers, the link
 # programs) inherits these, test discovery included.
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=0:detect_odr_violation=0:suppressions=$supp/asan.supp"
+# intercept_tls_get_addr=0: the leak check leaves the thread-local blocks of
+# libraries loaded with dlopen unscanned. The tests load and unload
+# libPexo.so, and LeakSanitizer's own thread (of GCC 12) crashes at the
+# process's end reading the block of a library already unloaded.
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=0:detect_odr_violation=0:intercept_tls_get_addr=0:suppressions=$supp/asan.supp"
 export LSAN_OPTIONS="suppressions=$supp/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:suppressions=$supp/ubsan.supp"
 cd "$build"
