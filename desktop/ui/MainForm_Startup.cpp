@@ -178,8 +178,12 @@ void TMainForm::showEvent(QShowEvent* event)
 void TMainForm::BuildLateViewsAfterReady()
 {
     views_->BuildLateViews();
-    if (!startupFailed_)
-        AfterFirstShow->start();
+    if (startupFailed_)
+        return;
+    AfterFirstShow->start();
+    // The add-ins installer, when due.
+    if (installerDue_)
+        StartAddinsInstaller();
 }
 
 void TMainForm::FailLateStart(const std::string& text)
@@ -370,9 +374,9 @@ void TMainForm::FormShowSteps()
     // The add-ins picture's animation.
     KelvoAddins->Start(0, desktop::pictures::KelvoAddinsFrames().Count() - 1);
     ProcessMessages();
-    // The add-ins installer, when due.
-    if (installerDue_)
-        StartAddinsInstaller();
+    // The add-ins installer, when due, is started once the window is drawn
+    // (BuildLateViewsAfterReady): its message must not stand before a window
+    // that is still blank.
 }
 
 void TMainForm::StartLateViews()

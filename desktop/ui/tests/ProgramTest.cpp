@@ -161,6 +161,9 @@ TEST(Program, MissingInstallerIsReportedAndTriedAgainNextTime)
     TempDir dir;
     KelvoProcess kelvo(dir.path());
     ASSERT_TRUE(kelvo.Start()) << kelvo.Output();
+    // The message comes once the window is drawn, after it is ready.
+    ASSERT_TRUE(kelvo::test::WaitUntil([&] { return !kelvo.Dialogs().empty(); }, std::chrono::seconds(60)))
+        << kelvo.Output();
     EXPECT_EQ(kelvo.Terminate(), 0);
     EXPECT_EQ(kelvo.Dialogs(), std::vector<std::string>{"Could not locate Addins installation file"});
     EXPECT_EQ(ProductValue(kelvo, "FirstRun"), "<missing>");
