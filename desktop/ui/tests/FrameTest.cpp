@@ -15,6 +15,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -521,40 +522,65 @@ TEST(FrameStartUp, SavedConfigurationsAreListedInTheirMenusAtStartUp)
 
 namespace {
 
-// The program started anew on a store with two cabinets; `atStartEnd` runs
-// once, as soon as the start-up has filled the window, from the message loop.
-struct LateViewsStart {
-    explicit LateViewsStart(const kelvo::test::TempDir& dir) : previous(std::filesystem::current_path())
+// The program started anew on a store with two cabinets: its window made,
+// not yet shown. Start shows it; `atStartEnd` runs once, as soon as the
+// start-up has filled the window, from the message loop.
+class LateViewsStart : public ::testing::Test {
+protected:
+    void SetUp() override
     {
+        previous_ = std::filesystem::current_path();
         {
-            StoreFixture store(dir.str());
+            StoreFixture store(dir_.str());
             alpha = store.AddNE("Alpha", 0, 0);
             beta = store.AddNE("Beta", 0, 0);
         }
-        std::filesystem::current_path(dir.path());
+        std::filesystem::current_path(dir_.path());
         platform::registry::TRegistry reg;
         reg.DeleteKey(startup::kProductKey);
-        EXPECT_TRUE(reg.OpenKey(startup::kProductKey, true));
+        ASSERT_TRUE(reg.OpenKey(startup::kProductKey, true));
         reg.WriteString("FirstRun", "false");
+        desk_ = std::make_unique<TDesktop>(session_);
+        form_ = std::make_unique<TMainForm>(*desk_);
     }
-    ~LateViewsStart() { std::filesystem::current_path(previous); }
+    void TearDown() override
+    {
+        if (form_)
+            form_->close();
+        form_.reset();
+        desk_.reset();
+        std::filesystem::current_path(previous_);
+    }
+
+    TMainForm& Form() { return *form_; }
+    TDesktop& Desk() { return *desk_; }
 
     // Shows the window, runs `atStartEnd` and waits until the late views are built and the start-up is over.
-    void Start(TMainForm& form, TDesktop& desk, const std::function<void()>& atStartEnd)
+    void Start(const std::function<void()>& atStartEnd)
     {
         QTimer watch;
         watch.setInterval(0);
         QObject::connect(&watch, &QTimer::timeout, [&] {
-            if (desk.StartingUp)
+            if (desk_->StartingUp)
                 return;
             watch.stop();
-            builtAtStartEnd = form.ViewSet().LateViewsReady();
+            builtAtStartEnd = form_->ViewSet().LateViewsReady();
             atStartEnd();
         });
         watch.start();
-        form.show();
-        ASSERT_TRUE(kelvo::test::WaitUntil([&] { return !watch.isActive() && form.ViewSet().LateViewsReady(); }));
-        ASSERT_TRUE(kelvo::test::WaitUntil([&] { return !form.IntakeServer().RequestsHeld(); }));
+        form_->show();
+        ASSERT_TRUE(kelvo::test::WaitUntil([&] { return !watch.isActive() && form_->ViewSet().LateViewsReady(); }));
+        ASSERT_TRUE(kelvo::test::WaitUntil([&] { return !form_->IntakeServer().RequestsHeld(); }));
+    }
+
+    // The user clicks the go-to part of the cabinet section picture.
+    void ClickCabinetsSection()
+    {
+        auto* section = form_->findChild<frame::TSectionTrigger*>("SectionCabinetsTrigger");
+        ASSERT_NE(section, nullptr);
+        kelvo::test::SendMouse(section, QEvent::MouseMove, section->mapToGlobal(QPoint(60, 40)), Qt::NoButton,
+                               Qt::NoButton);
+        QTest::mouseClick(section, Qt::LeftButton, Qt::NoModifier, QPoint(60, 40));
     }
 
     static std::vector<std::string> Tabs(const QTabBar* tabs)
@@ -565,83 +591,70 @@ struct LateViewsStart {
         return texts;
     }
 
-    std::filesystem::path previous;
     int alpha = 0;
     int beta = 0;
     bool builtAtStartEnd = true;
+
+private:
+    kelvo::test::TempDir dir_;
+    std::filesystem::path previous_;
+    platform::vcl::RecordingDialogs dialogs_;
+    platform::db::TSession session_;
+    std::unique_ptr<TDesktop> desk_;
+    std::unique_ptr<TMainForm> form_;
 };
 
 }  // namespace
 
 // The cabinet and spill views are built once the window is ready: changes
 // made before show in them, and they follow the store from then on.
-TEST(FrameStartUp, LateViewsShowTheStoreAsItIsWhenBuiltAndFollowItAfter)
+TEST_F(LateViewsStart, ShowTheStoreAsItIsWhenBuiltAndFollowItAfter)
 {
-    kelvo::test::TempDir dir;
-    LateViewsStart start(dir);
-    platform::vcl::RecordingDialogs dialogs;
-    platform::db::TSession session;
-    TDesktop desk(session);
-    TMainForm form(desk);
-    start.Start(form, desk, [&] {
-        RenameNE(desk, start.alpha, "Alpha renamed");
-        CreateNE(desk, "Gamma", 0, 0);
+    Start([&] {
+        RenameNE(Desk(), alpha, "Alpha renamed");
+        CreateNE(Desk(), "Gamma", 0, 0);
     });
-    EXPECT_FALSE(start.builtAtStartEnd) << "the window was filled after the late views were built";
-    views::TCabinetPage& cabinets = form.ViewSet().Cabinets();
-    EXPECT_EQ(LateViewsStart::Tabs(cabinets.TabControlCabinets),
+    EXPECT_FALSE(builtAtStartEnd) << "the window was filled after the late views were built";
+    views::TCabinetPage& cabinets = Form().ViewSet().Cabinets();
+    EXPECT_EQ(Tabs(cabinets.TabControlCabinets),
               (std::vector<std::string>{"Alpha renamed", "Beta", "Gamma", "My Knowledge Elements"}));
 
     // In their places: the notebook pages and the command bar.
-    auto* notebook = form.findChild<QStackedWidget*>("_Notebook");
+    auto* notebook = Form().findChild<QStackedWidget*>("_Notebook");
     EXPECT_EQ(notebook->widget(2), &cabinets);
-    EXPECT_EQ(notebook->widget(8), &form.ViewSet().Spill());
+    EXPECT_EQ(notebook->widget(8), &Form().ViewSet().Spill());
     EXPECT_EQ(notebook->count(), 13);
-    EXPECT_EQ(form.findChild<QWidget*>("CabinetsPlace"), nullptr);
+    EXPECT_EQ(Form().findChild<QWidget*>("CabinetsPlace"), nullptr);
     EXPECT_EQ(notebook->currentIndex(), 0);
     EXPECT_TRUE(cabinets.CommandArea()->isHidden());
     // The Internet Manager's web recorder panel is placed with them.
-    views::TIOPage& io = form.ViewSet().IO();
+    views::TIOPage& io = Form().ViewSet().IO();
     EXPECT_EQ(io.Recorder().BackPanel->parentWidget(), static_cast<QWidget*>(io.IOSplitter));
 
     // Changes after they are built reach them as they reach every view.
-    CreateNE(desk, "Delta", 0, 0);
-    RenameNE(desk, start.beta, "Beta renamed");
-    EXPECT_EQ(LateViewsStart::Tabs(cabinets.TabControlCabinets),
+    CreateNE(Desk(), "Delta", 0, 0);
+    RenameNE(Desk(), beta, "Beta renamed");
+    EXPECT_EQ(Tabs(cabinets.TabControlCabinets),
               (std::vector<std::string>{"Alpha renamed", "Beta renamed", "Gamma", "My Knowledge Elements", "Delta"}));
 
     // The user goes to the cabinet view by its section picture.
-    auto* section = form.findChild<frame::TSectionTrigger*>("SectionCabinetsTrigger");
-    kelvo::test::SendMouse(section, QEvent::MouseMove, section->mapToGlobal(QPoint(60, 40)), Qt::NoButton, Qt::NoButton);
-    QTest::mouseClick(section, Qt::LeftButton, Qt::NoModifier, QPoint(60, 40));
+    ClickCabinetsSection();
     EXPECT_EQ(notebook->currentWidget(), &cabinets);
     EXPECT_TRUE(cabinets.CommandArea()->isVisible());
-    form.close();
 }
 
 // A view that something reaches before it is built is built then: the user
 // goes to the cabinet view at the very end of the start-up.
-TEST(FrameStartUp, GoingToTheCabinetViewBeforeItIsBuiltBuildsItFilled)
+TEST_F(LateViewsStart, GoingToTheCabinetViewBeforeItIsBuiltBuildsItFilled)
 {
-    kelvo::test::TempDir dir;
-    LateViewsStart start(dir);
-    platform::vcl::RecordingDialogs dialogs;
-    platform::db::TSession session;
-    TDesktop desk(session);
-    TMainForm form(desk);
-    auto* section = form.findChild<frame::TSectionTrigger*>("SectionCabinetsTrigger");
-    start.Start(form, desk, [&] {
-        kelvo::test::SendMouse(section, QEvent::MouseMove, section->mapToGlobal(QPoint(60, 40)), Qt::NoButton,
-                               Qt::NoButton);
-        QTest::mouseClick(section, Qt::LeftButton, Qt::NoModifier, QPoint(60, 40));
-    });
-    EXPECT_FALSE(start.builtAtStartEnd);
-    EXPECT_EQ(form.CurrentView(), static_cast<int>(ViewId::Cabinets));
-    auto* notebook = form.findChild<QStackedWidget*>("_Notebook");
-    views::TCabinetPage& cabinets = form.ViewSet().Cabinets();
+    Start([&] { ClickCabinetsSection(); });
+    EXPECT_FALSE(builtAtStartEnd);
+    EXPECT_EQ(Form().CurrentView(), static_cast<int>(ViewId::Cabinets));
+    auto* notebook = Form().findChild<QStackedWidget*>("_Notebook");
+    views::TCabinetPage& cabinets = Form().ViewSet().Cabinets();
     EXPECT_EQ(notebook->currentWidget(), &cabinets);
     EXPECT_TRUE(cabinets.CommandArea()->isVisible());
-    EXPECT_EQ(LateViewsStart::Tabs(cabinets.TabControlCabinets), (std::vector<std::string>{"Alpha", "Beta", "My Knowledge Elements"}));
+    EXPECT_EQ(Tabs(cabinets.TabControlCabinets), (std::vector<std::string>{"Alpha", "Beta", "My Knowledge Elements"}));
     // The tab bar is on the screen and drawn (its names in more than a colour or two).
     ASSERT_TRUE(cabinets.TabControlCabinets->isVisible());
     const QImage shown = cabinets.TabControlCabinets->grab().toImage();
@@ -650,5 +663,4 @@ TEST(FrameStartUp, GoingToTheCabinetViewBeforeItIsBuiltBuildsItFilled)
         for (int x = 0; x < shown.width(); ++x)
             colours.insert(shown.pixel(x, y));
     EXPECT_GT(colours.size(), 4u);
-    form.close();
 }
