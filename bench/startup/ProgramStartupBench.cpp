@@ -55,6 +55,18 @@ struct TProgramFolder {
 
 // Starts the program, waits for its ready file and terminates it; the time
 // to the ready file in ms, or -1 when it did not come.
+// The program's product key in the folder's own registry says the first run
+// is over, so that the starts timed are later starts.
+void MarkFirstRunDone(const TProgramFolder& folder)
+{
+    const std::string saved = std::getenv("XDG_CONFIG_HOME") ? std::getenv("XDG_CONFIG_HOME") : "";
+    setenv("XDG_CONFIG_HOME", (folder.root / "config").c_str(), 1);
+    platform::registry::TRegistry reg;
+    reg.OpenKey(kProductKey, true);
+    reg.WriteString("FirstRun", "false");
+    setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
+}
+
 double TimeStart(const char* program, const TProgramFolder& folder)
 {
     fs::remove(folder.Ready());
@@ -100,15 +112,8 @@ void TimeStarts(benchmark::State& state, const char* program, const TProgramFold
 void BM_KelvoStartupEmptyStore(benchmark::State& state)
 {
     TProgramFolder folder("program-startup");
-    {
-        // Not the first run: no set-up and no installer.
-        const std::string saved = std::getenv("XDG_CONFIG_HOME") ? std::getenv("XDG_CONFIG_HOME") : "";
-        setenv("XDG_CONFIG_HOME", (folder.root / "config").c_str(), 1);
-        platform::registry::TRegistry reg;
-        reg.OpenKey(kProductKey, true);
-        reg.WriteString("FirstRun", "false");
-        setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
-    }
+    // Not the first run: no set-up and no installer.
+    MarkFirstRunDone(folder);
     // The first start makes the empty store.
     if (TimeStart(KELVO_PROGRAM, folder) < 0) {
         state.SkipWithError("the program did not start");
@@ -132,14 +137,7 @@ void BM_KelvoToFloorRatioInTurns(benchmark::State& state)
 {
     TProgramFolder kelvo("ratio-program");
     TProgramFolder floor("ratio-floor");
-    {
-        const std::string saved = std::getenv("XDG_CONFIG_HOME") ? std::getenv("XDG_CONFIG_HOME") : "";
-        setenv("XDG_CONFIG_HOME", (kelvo.root / "config").c_str(), 1);
-        platform::registry::TRegistry reg;
-        reg.OpenKey(kProductKey, true);
-        reg.WriteString("FirstRun", "false");
-        setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
-    }
+    MarkFirstRunDone(kelvo);
     if (TimeStart(KELVO_PROGRAM, kelvo) < 0 || TimeStart(FLOOR_PROGRAM, floor) < 0) {
         state.SkipWithError("a program did not start");
         return;
