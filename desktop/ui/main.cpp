@@ -1,9 +1,15 @@
 // Kelvo Desktop: the desktop program.
 #include "desktop/ui/KelvoProgram.h"
 #include "desktop/ui/webbrowser/BrowserLoader.h"
+#include "platform/memory/StartupHeap.h"
+
+// The heap the start-up takes: the main window's backing store and the
+// first data of its views, with room for a larger saved window.
+constexpr std::size_t kStartupHeap = std::size_t(12) << 20;
 
 int main(int argc, char** argv)
 {
+    platform::memory::ClaimStartupHeap(kStartupHeap);
     PrepareWebEngine();
     return RunKelvo(argc, argv, [](QWidget* parent) { return MakeModuleBrowser(parent); });
 }

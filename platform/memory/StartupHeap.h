@@ -1,0 +1,37 @@
+#pragma once
+// The heap a program's start-up takes, claimed in one step.
+//
+// Every page a process touches for the first time costs a page fault; on a
+// virtual machine that is several microseconds a page, and a start-up that
+// builds a window of a few megabytes and its views' first data touches
+// thousands of pages one by one. `ClaimStartupHeap` grows the main heap by
+// `bytes` at once and has the kernel fill in all of its pages in one call,
+// so that the start-up's allocations (the window's backing store among them)
+// land on pages that are already there.
+
+#include <cstddef>
+
+namespace platform::memory {
+
+// What the heap is left with.
+struct TStartupHeap {
+    // The bytes the heap holds ready, its pages present.
+    std::size_t Claimed = 0;
+    // Whether the kernel filled the pages in (it cannot before Linux 5.14;
+    // the heap is then grown all the same and its pages come on first use).
+    bool Populated = false;
+};
+
+// Blocks smaller than this come from the heap rather than from a mapping of
+// their own, so that a window's backing store reuses the claimed pages; the
+// heap keeps up to twice this much free memory at its top before it gives
+// memory back to the system. Fixed, as the allocator would move them to after
+// the first such block was freed.
+constexpr std::size_t kLargeBlock = std::size_t(16) << 20;
+
+// Grows the main heap by `bytes` (under `kLargeBlock`) with its pages filled
+// in. Called from the main thread before the start-up allocates. Does nothing
+// under the address sanitizer, whose allocator is its own.
+TStartupHeap ClaimStartupHeap(std::size_t bytes);
+
+}  // namespace platform::memory

@@ -1,0 +1,68 @@
+#include "platform/memory/StartupHeap.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include <malloc.h>
+#include <sys/resource.h>
+
+namespace platform::memory {
+namespace {
+
+long MinorFaults()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
+bool UnderAddressSanitizer()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    return true;
+#else
+    return false;
+#endif
+}
+
+TEST(StartupHeap, ABlockTakenAfterTheClaimUsesItsPagesWithoutFaults)
+{
+    if (UnderAddressSanitizer())
+        GTEST_SKIP() << "the address sanitizer's allocator has no heap to claim";
+    constexpr std::size_t kClaim = std::size_t(12) << 20;
+    const TStartupHeap heap = ClaimStartupHeap(kClaim);
+    ASSERT_EQ(heap.Claimed, kClaim);
+    // The heap keeps the claim as free memory rather than giving it back.
+    EXPECT_GE(mallinfo2().fordblks, kClaim);
+    if (!heap.Populated)
+        GTEST_SKIP() << "this kernel cannot fill pages in ahead (before Linux 5.14)";
+
+    // A window's backing store of 1436 x 730 pixels: from the heap, not a
+    // mapping of its own, and written without a fault on each of its pages
+    // (about a thousand without the claim).
+    constexpr std::size_t kBackingStore = std::size_t(1436) * 730 * 4;
+    const std::size_t mappedBefore = mallinfo2().hblkhd;
+    const long faultsBefore = MinorFaults();
+    auto* pixels = static_cast<unsigned char*>(std::malloc(kBackingStore));
+    ASSERT_NE(pixels, nullptr);
+    std::memset(pixels, 0xff, kBackingStore);
+    const long faults = MinorFaults() - faultsBefore;
+    EXPECT_EQ(mallinfo2().hblkhd, mappedBefore);
+    std::free(pixels);
+    EXPECT_LT(faults, 64) << "pages touched one by one: " << faults;
+}
+
+TEST(StartupHeap, NothingIsClaimedOfNoBytesOrOfABlockTooLargeForTheHeap)
+{
+    for (const std::size_t bytes : {std::size_t(0), kLargeBlock, kLargeBlock + 1}) {
+        SCOPED_TRACE(bytes);
+        const TStartupHeap heap = ClaimStartupHeap(bytes);
+        EXPECT_EQ(heap.Claimed, 0u);
+        EXPECT_FALSE(heap.Populated);
+    }
+}
+
+}  // namespace
+}  // namespace platform::memory
