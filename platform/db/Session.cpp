@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <set>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include "platform/db/DatabaseError.h"
@@ -70,24 +71,59 @@ std::string TSession::AliasFileName()
     return platform::paths::Join(platform::paths::MakerConfigFolder(), "aliases.ini");
 }
 
-std::string TSession::AliasFolder(std::string_view alias) const
+std::string TSession::PlaceSource() const
 {
-    const std::string canonical = CanonicalAlias(alias);
-    if (canonical.empty())
-        throw EDatabaseError("Unknown database alias: " + std::string(alias));
+    // The install root and the whole of aliases.ini (a few lines): a file
+    // rewritten within the file system's time stamp granularity still counts
+    // as changed.
+    std::string source = installRoot_ + '\0';
+    const int fd = ::open(AliasFileName().c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return source;
+    char buffer[4096];
+    ssize_t got = 0;
+    while ((got = ::read(fd, buffer, sizeof buffer)) > 0)
+        source.append(buffer, static_cast<size_t>(got));
+    ::close(fd);
+    return source;
+}
+
+const TSession::AliasPlace& TSession::Place(const std::string& canonical) const
+{
+    std::string source = PlaceSource();
+    if (auto it = places_.find(canonical); it != places_.end() && it->second.source == source)
+        return it->second;
+    AliasPlace place;
+    place.source = std::move(source);
     const std::string file = AliasFileName();
     const std::string path = platform::ini::TIniFile(file).ReadString(canonical, "Path", "");
     if (!path.empty()) {
         if (path.front() != '/')
             throw EDatabaseError("The folder of alias " + canonical + " in " + file
                                  + " is not an absolute path: " + path);
-        return platform::paths::WithoutSep(path);
+        place.folder = platform::paths::WithoutSep(path);
+    } else {
+        if (installRoot_.empty())
+            throw EDatabaseError("No folder for alias " + canonical + ": " + file
+                                 + " gives no Path and no install root is set");
+        const std::string root = std::filesystem::absolute(installRoot_).lexically_normal().string();
+        place.folder =
+            platform::paths::ResolveNoCase(platform::paths::Join(platform::paths::WithoutSep(root), "Data/Tables"));
     }
-    if (installRoot_.empty())
-        throw EDatabaseError("No folder for alias " + canonical + ": " + file
-                             + " gives no Path and no install root is set");
-    const std::string root = std::filesystem::absolute(installRoot_).lexically_normal().string();
-    return platform::paths::ResolveNoCase(platform::paths::Join(platform::paths::WithoutSep(root), "Data/Tables"));
+    place.canonicalFile = platform::paths::Join(place.folder, canonical + ".db");
+    std::error_code ec;
+    const auto resolved = std::filesystem::weakly_canonical(place.canonicalFile, ec);
+    if (!ec)
+        place.canonicalFile = resolved.string();
+    return places_[canonical] = std::move(place);
+}
+
+std::string TSession::AliasFolder(std::string_view alias) const
+{
+    const std::string canonical = CanonicalAlias(alias);
+    if (canonical.empty())
+        throw EDatabaseError("Unknown database alias: " + std::string(alias));
+    return Place(canonical).folder;
 }
 
 std::string TSession::DatabaseFileName(std::string_view alias) const

@@ -127,8 +127,20 @@ private:
         std::string path;
     };
 
+    // Where an alias's file lies, as last worked out, with what it was
+    // worked out from (the install root and the text of aliases.ini). Opening a store asks once for every table; the answer is worked
+    // out again only when one of them has changed.
+    struct AliasPlace {
+        std::string source;
+        std::string folder;
+        // The database file's path with its links resolved, for lock names.
+        std::string canonicalFile;
+    };
+
     void CreateSchema(const std::string& alias, const std::string& file, bool existed, const std::string& context);
     std::string LockFileName(const std::string& alias, const std::string& table) const;
+    const AliasPlace& Place(const std::string& canonicalAlias) const;
+    std::string PlaceSource() const;
 
     sqlite3* db_ = nullptr;
     std::string installRoot_;
@@ -140,6 +152,7 @@ private:
     std::unordered_map<std::string, uint64_t> counters_;
     std::map<std::string, sql::Statement> dataVersion_;
     std::map<std::string, HeldLock> locks_;
+    mutable std::map<std::string, AliasPlace> places_;
     std::set<TTable*> tables_;
     std::vector<TDatabase*> databases_;
     std::function<void(bool)> transactionEnded_;

@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "platform/db/DatabaseError.h"
+#include "platform/db/Schema.h"
 #include "platform/db/Session.h"
 #include "platform/paths/Paths.h"
 
@@ -93,11 +94,10 @@ std::string TSession::LockFileName(const std::string& alias, const std::string& 
 {
     // The database file's path is part of the name, so that copies working
     // on different folders never share a lock.
-    std::error_code ec;
-    std::string file = DatabaseFileName(alias);
-    const auto canonical = std::filesystem::weakly_canonical(file, ec);
-    if (!ec)
-        file = canonical.string();
+    const std::string canonical = CanonicalAlias(alias);
+    if (canonical.empty())
+        throw EDatabaseError("Unknown database alias: " + alias);
+    const std::string& file = Place(canonical).canonicalFile;
     char hash[17];
     std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(Fnv1a(file)));
     return std::string(kLockPrefix) + alias + "-" + table + "-" + hash + std::string(kLockSuffix);

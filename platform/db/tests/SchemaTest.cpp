@@ -252,6 +252,31 @@ TEST(Schema, AliasesFilePlacesDatabases)
     EXPECT_TRUE(fs::exists(FileOf(store, "KelvoDesktop")));
 }
 
+TEST(Schema, AnAliasFollowsItsFileAndTheInstallRootAsTheyChange)
+{
+    // One session asked again and again, as a running program asks for every
+    // table it opens; the file is rewritten at once with a path of the same
+    // length, as fast as an editor saves.
+    Store store;
+    const std::string first = store.dir.str() + "/first";
+    const std::string other = store.dir.str() + "/other";
+    EXPECT_EQ(store.session.DatabaseFileName("KelvoMisc"), FileOf(store, "KelvoMisc"));
+    {
+        AliasFile aliases("[KelvoMisc]\nPath=" + first + "\n");
+        EXPECT_EQ(store.session.DatabaseFileName("KelvoMisc"), first + "/KelvoMisc.db");
+        WriteFile(TSession::AliasFileName(), "[KelvoMisc]\nPath=" + other + "\n");
+        EXPECT_EQ(store.session.DatabaseFileName("KelvoMisc"), other + "/KelvoMisc.db");
+        EXPECT_EQ(store.session.AliasFolder("kelvomisc"), other);
+    }
+    EXPECT_EQ(store.session.DatabaseFileName("KelvoMisc"), FileOf(store, "KelvoMisc"));
+    const std::string root = store.dir.str() + "/root";
+    store.session.SetInstallRoot(root);
+    EXPECT_EQ(store.session.DatabaseFileName("KelvoMisc"), root + "/Data/Tables/KelvoMisc.db");
+    // A path that the file makes bad later is refused then, not served from before.
+    AliasFile bad("[KelvoMisc]\nPath=tables\n");
+    EXPECT_THROW(store.session.AliasFolder("KelvoMisc"), EDatabaseError);
+}
+
 TEST(Schema, BadAliasesGiveAClearErrorOrTheDefault)
 {
     const struct {
