@@ -7,6 +7,40 @@
 #include <QProgressBar>
 #include <QScreen>
 
+#include <algorithm>
+
+namespace {
+
+// The labels' text colour over the picture, from their palette: a style
+// sheet would make each label parse it and get a style of its own.
+void SetTextColor(QWidget* widget, const QColor& color)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, color);
+    widget->setPalette(palette);
+}
+
+// A flat bar in the picture's colours: it repaints at every step of the
+// store's opening, and the style's own striped bar costs many times more to
+// draw.
+class TFlatProgressBar : public QProgressBar {
+public:
+    using QProgressBar::QProgressBar;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), QColor(0x0b, 0x1a, 0x33));
+        const qint64 span = qint64(maximum()) - minimum();
+        if (span <= 0 || value() <= minimum())
+            return;
+        const qint64 done = std::min<qint64>(qint64(value()) - minimum(), span);
+        painter.fillRect(QRect(0, 0, static_cast<int>(width() * done / span), height()), QColor(0x4a, 0x9b, 0xd9));
+    }
+};
+
+}  // namespace
 
 TSplashForm::TSplashForm() : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint)
 {
@@ -23,24 +57,19 @@ TSplashForm::TSplashForm() : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWi
     titleFont.setPointSize(26);
     titleFont.setBold(true);
     title->setFont(titleFont);
-    title->setStyleSheet("color: white;");
+    SetTextColor(title, Qt::white);
     title->setGeometry(40, 230, 467, 48);
 
     auto* version = new QLabel("V 2.0.38", this);
     version->setObjectName("Version");
-    version->setStyleSheet("color: #d8e4f4;");
+    SetTextColor(version, QColor(0xd8, 0xe4, 0xf4));
     version->setGeometry(44, 280, 200, 20);
 
-    PBar = new QProgressBar(this);
+    PBar = new TFlatProgressBar(this);
     PBar->setObjectName("PBar");
     PBar->setRange(0, 100);
     PBar->setValue(0);
     PBar->setTextVisible(false);
-    // A flat bar in the picture's colours: it repaints at every step of the
-    // store's opening, and the style's own striped bar costs many times more
-    // to draw.
-    PBar->setStyleSheet("QProgressBar { border: none; background: #0b1a33; }"
-                        "QProgressBar::chunk { background: #4a9bd9; }");
     PBar->setGeometry(0, 376, 547, 12);
 }
 

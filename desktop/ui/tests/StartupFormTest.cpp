@@ -323,4 +323,16 @@ TEST(SplashForm, ThePictureStaysWholeWhileTheProgressBarMoves)
                 ++changedOutside;
     EXPECT_EQ(changedOutside, 0);
     EXPECT_NE(after.copy(bar), before.copy(bar));
+    // The bar is flat, in the picture's colours: filled to 60%, dark after.
+    const int y = bar.center().y();
+    EXPECT_EQ(after.pixelColor(bar.left() + bar.width() * 59 / 100, y), QColor(0x4a, 0x9b, 0xd9));
+    EXPECT_EQ(after.pixelColor(bar.left() + bar.width() * 61 / 100, y), QColor(0x0b, 0x1a, 0x33));
+    EXPECT_EQ(before.pixelColor(bar.left() + 2, y), QColor(0x0b, 0x1a, 0x33));
+    // The name is written in white over the sky.
+    const QRect name = splash.findChild<QWidget*>("Label1")->geometry();
+    int white = 0;
+    for (int x = name.left(); x <= name.right(); ++x)
+        for (int yy = name.top(); yy <= name.bottom(); ++yy)
+            white += after.pixelColor(x, yy) == QColor(Qt::white) ? 1 : 0;
+    EXPECT_GT(white, 100);
 }
