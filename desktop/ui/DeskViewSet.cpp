@@ -60,14 +60,11 @@ TDeskViewSet::TDeskViewSet(TDesktop& desk, QWidget* window) : QObject(window), d
         [this](const std::string& message) { WriteActivityLog(desk_, message, true); }, window);
 
     desktop_ = new views::TDesktopPage(desk, nullptr, drags_);
-    shell_ = new views::TShellPage;
     neMap_ = new views::TNEMapPage;
-    maps_ = new views::TMapsPage(desk);
     io_ = new views::TIOPage(desk, drags_);
 
     // The views that show another view ask the frame for it.
     auto show = [this](ViewId view) { emit SwitchViewRequested(view); };
-    maps_->ShowMapsView = [show] { show(ViewId::Maps); };
     desktop_->ShowDesktopView = [show] { show(ViewId::Desktop); };
     connect(io_, &views::TIOPage::SwitchViewRequested, this, show);
 }
@@ -76,10 +73,15 @@ void TDeskViewSet::BuildLateViews()
 {
     if (cabinets_)
         return;
+    auto show = [this](ViewId view) { emit SwitchViewRequested(view); };
+    shell_ = new views::TShellPage;
+    maps_ = new views::TMapsPage(desk_);
+    maps_->ShowMapsView = [show] { show(ViewId::Maps); };
+    if (benchItems_)
+        shell_->AcceptBenchDrops(*drags_, *benchItems_);
     cabinets_ = new views::TCabinetPage(desk_, *trees_);
     spill_ = new views::TSpillPage(desk_, *trees_, *mediaPreviews_);
     cabinets_->Dependants = cabinetDependants_;
-    auto show = [this](ViewId view) { emit SwitchViewRequested(view); };
     connect(cabinets_, &views::TCabinetPage::SwitchViewRequested, this, show);
     connect(spill_, &views::TSpillPage::SwitchViewRequested, this, show);
 
@@ -108,6 +110,18 @@ views::THelpPage& TDeskViewSet::Help() const
         emit const_cast<TDeskViewSet*>(this)->HelpPageMade();
     }
     return *help_;
+}
+
+views::TShellPage& TDeskViewSet::Shell() const
+{
+    const_cast<TDeskViewSet*>(this)->BuildLateViews();
+    return *shell_;
+}
+
+views::TMapsPage& TDeskViewSet::Maps() const
+{
+    const_cast<TDeskViewSet*>(this)->BuildLateViews();
+    return *maps_;
 }
 
 views::TCabinetPage& TDeskViewSet::Cabinets() const
@@ -146,7 +160,7 @@ TDeskViewSet::~TDeskViewSet()
 std::vector<views::TView*> TDeskViewSet::Views() const
 {
     if (!cabinets_)
-        return {desktop_, shell_, neMap_, maps_, io_};
+        return {desktop_, neMap_, io_};
     return {desktop_, shell_, cabinets_, neMap_, maps_, spill_, io_};
 }
 
@@ -275,7 +289,8 @@ void TDeskViewSet::BuildBench()
     };
     new TItemPictureCommands(desk_, *desktop_->MapFilePopup, *desktop_->ItemsView, *bench_, *places_.ClipSelection,
                              window_);
-    shell_->AcceptBenchDrops(*drags_, *benchItems_);
+    if (shell_)
+        shell_->AcceptBenchDrops(*drags_, *benchItems_);
 }
 
 void TDeskViewSet::SetupTileGrids()

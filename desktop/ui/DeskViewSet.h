@@ -15,10 +15,11 @@
 // SetupTileGrids), the NE trees and the drag ends as it is first shown
 // (InstallNETrees, AttachDragDispatcher).
 //
-// The cabinet and spill views, which the first screen never shows, are the
-// late views: they are built by BuildLateViews, which the frame calls once
-// the window is ready, or earlier by the first call that reaches one of them
-// (Cabinets(), Spill(), TileListDropTarget()). Each stage that has run by
+// The shell folder, cabinet, maps and spill views, which the first screen
+// never shows, are the late views: they are built by BuildLateViews, which
+// the frame calls once the window is ready, or earlier by the first call that
+// reaches one of them (Shell(), Cabinets(), Maps(), Spill(),
+// TileListDropTarget()). Each stage that has run by
 // then is done for them as they are built, and each stage run after does
 // its part for them at once. LateViewsMade lets the frame place them first,
 // LateViewsBuilt lets it fill them from the store at the end.
@@ -125,20 +126,22 @@ public:
     // The views of the notebook that are built, as the frame switches them.
     std::vector<views::TView*> Views() const;
 
-    // Builds the cabinet and spill views, once; see above.
+    // Builds the late views, once; see above.
     void BuildLateViews();
     bool LateViewsReady() const { return cabinets_ != nullptr; }
     // The cabinet view's dependants window, given to it when it is built.
     void SetCabinetDependants(TDependants* dependants);
 
     views::TDesktopPage& Desktop() const { return *desktop_; }
-    views::TShellPage& Shell() const { return *shell_; }
+    // A late view: built by the first call.
+    views::TShellPage& Shell() const;
     // A late view: built by the first call.
     views::TCabinetPage& Cabinets() const;
     // Made by the first call (the help is opened).
     views::THelpPage& Help() const;
     views::TNEMapPage& NEMap() const { return *neMap_; }
-    views::TMapsPage& Maps() const { return *maps_; }
+    // A late view: built by the first call.
+    views::TMapsPage& Maps() const;
     // A late view: built by the first call.
     views::TSpillPage& Spill() const;
     views::TIOPage& IO() const { return *io_; }

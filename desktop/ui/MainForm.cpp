@@ -151,12 +151,11 @@ void TMainForm::BuildFrame()
     _Notebook = new QStackedWidget;
     _Notebook->setObjectName("_Notebook");
     for (QWidget* page : std::initializer_list<QWidget*>{
-             &views_->Desktop(), &views_->Shell(), EmptyPage("CabinetsPlace"), EmptyPage("Page3"), EmptyPage("HelpPlace"),
-             &views_->NEMap(), EmptyPage("Search"), &views_->Maps(), EmptyPage("SpillPlace"),
+             &views_->Desktop(), EmptyPage("ShellPlace"), EmptyPage("CabinetsPlace"), EmptyPage("Page3"),
+             EmptyPage("HelpPlace"), &views_->NEMap(), EmptyPage("Search"), EmptyPage("MapsPlace"), EmptyPage("SpillPlace"),
              EmptyPage("CabinetConfigurations"), EmptyPage("Google"), &views_->IO(), EmptyPage("Benches")})
         _Notebook->addWidget(page);
-    for (QWidget* page : {_Notebook->widget(0), _Notebook->widget(2), _Notebook->widget(7)})
-        page->setAutoFillBackground(true);
+    _Notebook->widget(pgDesktop)->setAutoFillBackground(true);
 
     BuildMenus();
 
@@ -395,20 +394,14 @@ QWidget* TMainForm::BuildCommandBar(QWidget* parent)
     row->setContentsMargins(2, 0, 6, 0);
     row->setSpacing(0);
     row->addWidget(views_->Desktop().BuildCommandArea(bar));
-    // The cabinet and spill views' areas join it when those views are built (PlaceLateViews).
-    row->addWidget(views_->Shell().BuildCommandArea(bar, WindowsViewMenu));
+    // The areas of the late views (cabinets, shell folder, spill, maps) join
+    // it when those views are built (PlaceLateViews).
     row->addWidget(views_->IO().BuildCommandArea(bar));
-    row->addWidget(views_->Maps().BuildCommandArea(bar));
     row->addStretch();
     commandRow_ = row;
     ButtonUpOneLevel = frame::ToolButton(bar, "ButtonUpOneLevel", pictures::biUpOneLevel, "Up One Level");
     row->addWidget(ButtonUpOneLevel);
-    // The refresh button belongs to the shell view's command area.
-    ButtonRefresh = frame::ToolButton(views_->Shell().MenuWindows, "ButtonRefresh", pictures::biRefresh,
-                                      "Refresh the Screen - F5");
-    static_cast<QBoxLayout*>(views_->Shell().MenuWindows->layout())->insertWidget(1, ButtonRefresh);
     connect(ButtonUpOneLevel, &QToolButton::clicked, this, [this] { ButtonUpOneLevelClick(); });
-    connect(ButtonRefresh, &QToolButton::clicked, this, [this] { ButtonRefreshClick(); });
     return bar;
 }
 
@@ -476,12 +469,12 @@ void TMainForm::SetMainHeight(int height)
 
 void TMainForm::SetPanelWidths(int cabinet, int spill, int map)
 {
-    tilePanelWidths_ = std::make_pair(cabinet, spill);
+    panelWidths_ = TPanelWidths{cabinet, spill, map};
     if (views_->LateViewsReady()) {
         views_->Cabinets().SetTilePanelWidth(cabinet);
         views_->Spill().SetTilePanelWidth(spill);
+        views_->Maps().SetListPanelWidth(map);
     }
-    views_->Maps().SetListPanelWidth(map);
 }
 
 void TMainForm::LimitMainHeight()

@@ -241,6 +241,8 @@ public:
     int CurrentView() const { return currentView_; }
     void ApplyTabStyles();
     void ApplyWindowsViewStyle();
+    // The shell folder view greyed, with no folder: the desktop is shown.
+    void LeaveShellWithoutFolder();
     void MainMenuClick(frame::TMenuStripButton* button);
     void ButtonMinimizeClick();
     void ButtonMaximizeClick();
@@ -354,7 +356,14 @@ private:
         QAction* deleteCabinet = nullptr;
         QAction* clearPanels = nullptr;
     } cabinetMenuItems_;
-    std::optional<std::pair<int, int>> tilePanelWidths_;  // cabinet and spill, as the settings set them
+    // The cabinet and spill views' tile panels and the maps view's list, as
+    // the settings set them; given to those views when they are built.
+    struct TPanelWidths {
+        int cabinet = 0;
+        int spill = 0;
+        int map = 0;
+    };
+    std::optional<TPanelWidths> panelWidths_;
     bool lateViewsStartDue_ = false;  // the start-up has reached the point where the late views are filled
     void PlaceMenuStrip(ViewId view);
     void LimitMainHeight();

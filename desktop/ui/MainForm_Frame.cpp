@@ -101,10 +101,9 @@ void TMainForm::SwitchView(ViewId view)
     }
 
     // The desktop leaves the shell folder view without a folder.
-    if (view == ViewId::Desktop) {
-        views_->Shell().DesktopView->setEnabled(false);
-        views_->Shell().DesktopView->ShowNoFolder();
-    }
+    // (A shell view not built yet has none.)
+    if (view == ViewId::Desktop && views_->LateViewsReady())
+        LeaveShellWithoutFolder();
     // Each view shows its command area while it should and is told whether it is shown.
     for (views::TView* each : Views())
         ShowViewState(*each, view);
@@ -124,23 +123,50 @@ void TMainForm::ShowViewState(views::TView& each, ViewId view)
 
 void TMainForm::PlaceLateViews()
 {
+    views::TShellPage& shell = views_->Shell();
     views::TCabinetPage& cabinets = views_->Cabinets();
+    views::TMapsPage& maps = views_->Maps();
     views::TSpillPage& spill = views_->Spill();
     // Their notebook pages take the places kept for them.
+    PutInPlace(&shell, pgWindows);
     PutInPlace(&cabinets, pgCabinets);
+    PutInPlace(&maps, pgMaps);
     PutInPlace(&spill, pgSpill);
     cabinets.setAutoFillBackground(true);
-    // Their command areas, in the bar's order: desktop, cabinets, shell folder, spill.
-    commandRow_->insertWidget(commandRow_->indexOf(views_->Desktop().CommandArea()) + 1,
-                              cabinets.BuildCommandArea(commandRow_->parentWidget()));
-    commandRow_->insertWidget(commandRow_->indexOf(views_->Shell().CommandArea()) + 1,
-                              spill.BuildCommandArea(commandRow_->parentWidget()));
+    maps.setAutoFillBackground(true);
+    // Their command areas, in the bar's order: desktop, cabinets, shell
+    // folder, spill, Internet Manager, maps.
+    QWidget* bar = commandRow_->parentWidget();
+    commandRow_->insertWidget(commandRow_->indexOf(views_->Desktop().CommandArea()) + 1, cabinets.BuildCommandArea(bar));
+    commandRow_->insertWidget(commandRow_->indexOf(cabinets.CommandArea()) + 1,
+                              shell.BuildCommandArea(bar, WindowsViewMenu));
+    commandRow_->insertWidget(commandRow_->indexOf(shell.CommandArea()) + 1, spill.BuildCommandArea(bar));
+    commandRow_->insertWidget(commandRow_->indexOf(views_->IO().CommandArea()) + 1, maps.BuildCommandArea(bar));
+    // The refresh button belongs to the shell view's command area.
+    ButtonRefresh = frame::ToolButton(shell.MenuWindows, "ButtonRefresh", pictures::biRefresh, "Refresh the Screen - F5");
+    static_cast<QBoxLayout*>(shell.MenuWindows->layout())->insertWidget(1, ButtonRefresh);
+    connect(ButtonRefresh, &QToolButton::clicked, this, [this] { ButtonRefreshClick(); });
+    // The shell folder's popup is the Windows view menu, in the style its items chose.
+    shell.DesktopView->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(shell.DesktopView, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        WindowsViewMenu->popup(views_->Shell().DesktopView->viewport()->mapToGlobal(at));
+    });
+    ApplyWindowsViewStyle();
+    if (currentView_ == static_cast<int>(ViewId::Desktop))
+        LeaveShellWithoutFolder();
     cabinets.WireCabinetMenu(cabinetMenuItems_.newCabinet, cabinetMenuItems_.renameCabinet,
                              cabinetMenuItems_.deleteCabinet, cabinetMenuItems_.clearPanels);
-    if (tilePanelWidths_) {
-        cabinets.SetTilePanelWidth(tilePanelWidths_->first);
-        spill.SetTilePanelWidth(tilePanelWidths_->second);
+    if (panelWidths_) {
+        cabinets.SetTilePanelWidth(panelWidths_->cabinet);
+        spill.SetTilePanelWidth(panelWidths_->spill);
+        maps.SetListPanelWidth(panelWidths_->map);
     }
+}
+
+void TMainForm::LeaveShellWithoutFolder()
+{
+    views_->Shell().DesktopView->setEnabled(false);
+    views_->Shell().DesktopView->ShowNoFolder();
 }
 
 void TMainForm::PutInPlace(QWidget* page, int index)
@@ -156,10 +182,9 @@ void TMainForm::PutInPlace(QWidget* page, int index)
 
 void TMainForm::ShowLateViews()
 {
-    views::TCabinetPage& cabinets = views_->Cabinets();
-    views::TSpillPage& spill = views_->Spill();
     // Their command areas shown, and the views told, as the view shown asks.
-    for (views::TView* view : {static_cast<views::TView*>(&cabinets), static_cast<views::TView*>(&spill)})
+    for (views::TView* view : std::initializer_list<views::TView*>{&views_->Shell(), &views_->Cabinets(),
+                                                                    &views_->Maps(), &views_->Spill()})
         ShowViewState(*view, static_cast<ViewId>(currentView_));
     if (!lateViewsStartDue_)
         return;
@@ -357,7 +382,8 @@ void TMainForm::ApplyWindowsViewStyle()
     for (int i = 0; i < 4; ++i)
         if (Win[i]->isChecked())
             style = i;
-    if (style >= 0)
+    // A shell view not built yet takes it when it is built.
+    if (style >= 0 && views_->LateViewsReady())
         views_->Shell().DesktopView->SetViewStyle(static_cast<TShellListView::TViewStyle>(style));
 }
 

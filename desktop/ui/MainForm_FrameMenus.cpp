@@ -216,9 +216,6 @@ void TMainForm::BuildMenus()
         QAction* item = Win[i];
         on(item, [this, item] { Win4Click(item); });
     }
-    views_->Shell().DesktopView->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(views_->Shell().DesktopView, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& at) { WindowsViewMenu->popup(views_->Shell().DesktopView->viewport()->mapToGlobal(at)); });
 
     // "Windows": the special folders; the places that have no counterpart here are not offered.
     PopupMicrosoft = Popup(this, "PopupMicrosoft");

@@ -20,7 +20,7 @@ void TMainForm::BuildViewers()
     tileViewers_ = std::make_unique<TTileViewers>(
         Desk, TTileViewers::TViews{.scrapSheets = ScrapSheetViewer,
                                    .spill = [this] { return &views_->Spill(); },
-                                   .maps = &views_->Maps(),
+                                   .maps = [this] { return &views_->Maps(); },
                                    .media = OurViewer,
                                    .cabinets = [this] { return &views_->Cabinets(); }});
 }

@@ -33,6 +33,7 @@
 #include "desktop/ui/views/DesktopPage.h"
 #include "desktop/ui/views/IOPage.h"
 #include "desktop/ui/webrecorder/IO_form.h"
+#include "desktop/ui/views/MapsPage.h"
 #include "desktop/ui/views/NEMapPage.h"
 #include "desktop/ui/views/ShellListView.h"
 #include "desktop/ui/views/ShellPage.h"
@@ -621,14 +622,36 @@ TEST_F(LateViewsStart, ShowTheStoreAsItIsWhenBuiltAndFollowItAfter)
 
     // In their places: the notebook pages and the command bar.
     auto* notebook = Form().findChild<QStackedWidget*>("_Notebook");
-    EXPECT_EQ(notebook->widget(2), &cabinets);
-    EXPECT_EQ(notebook->widget(8), &Form().ViewSet().Spill());
-    EXPECT_EQ(notebook->count(), 13);
-    EXPECT_EQ(Form().findChild<QWidget*>("CabinetsPlace"), nullptr);
-    EXPECT_EQ(notebook->currentIndex(), 0);
-    EXPECT_TRUE(cabinets.CommandArea()->isHidden());
-    // The Internet Manager's web recorder panel is placed with them.
     views::TIOPage& io = Form().ViewSet().IO();
+    views::TShellPage& shell = Form().ViewSet().Shell();
+    views::TMapsPage& maps = Form().ViewSet().Maps();
+    views::TSpillPage& spill = Form().ViewSet().Spill();
+    EXPECT_EQ(notebook->widget(1), &shell);
+    EXPECT_EQ(notebook->widget(2), &cabinets);
+    EXPECT_EQ(notebook->widget(7), &maps);
+    EXPECT_EQ(notebook->widget(8), &spill);
+    EXPECT_EQ(notebook->count(), 13);
+    for (const char* place : {"ShellPlace", "CabinetsPlace", "MapsPlace", "SpillPlace"})
+        EXPECT_EQ(Form().findChild<QWidget*>(place), nullptr) << place;
+    EXPECT_EQ(notebook->currentIndex(), 0);
+    for (const views::TView* view : std::initializer_list<const views::TView*>{&shell, &cabinets, &maps, &spill})
+        EXPECT_TRUE(view->CommandArea()->isHidden());
+    // The command bar holds every view's area in its order.
+    auto* row = static_cast<QBoxLayout*>(Form().ViewSet().Desktop().CommandArea()->parentWidget()->layout());
+    std::vector<QWidget*> areas;
+    for (int i = 0; i < row->count(); ++i)
+        if (QWidget* area = row->itemAt(i)->widget(); area && area->objectName() != "ButtonUpOneLevel")
+            areas.push_back(area);
+    EXPECT_EQ(areas, (std::vector<QWidget*>{Form().ViewSet().Desktop().CommandArea(), cabinets.CommandArea(),
+                                            shell.CommandArea(), spill.CommandArea(), io.CommandArea(),
+                                            maps.CommandArea()}));
+    // The shell folder view, built while the desktop is shown, has no folder
+    // and holds the refresh button.
+    EXPECT_FALSE(shell.DesktopView->isEnabled());
+    auto* refresh = Form().findChild<QToolButton*>("ButtonRefresh");
+    ASSERT_NE(refresh, nullptr);
+    EXPECT_TRUE(shell.MenuWindows->isAncestorOf(refresh));
+    // The Internet Manager's web recorder panel is placed with them.
     EXPECT_EQ(io.Recorder().BackPanel->parentWidget(), static_cast<QWidget*>(io.IOSplitter));
 
     // Changes after they are built reach them as they reach every view.
@@ -641,6 +664,25 @@ TEST_F(LateViewsStart, ShowTheStoreAsItIsWhenBuiltAndFollowItAfter)
     ClickCabinetsSection();
     EXPECT_EQ(notebook->currentWidget(), &cabinets);
     EXPECT_TRUE(cabinets.CommandArea()->isVisible());
+}
+
+// The user opens My Computer from the Windows menu at the very end of the
+// start-up: the shell folder view is built then and shows the folder.
+TEST_F(LateViewsStart, OpeningAFolderFromTheWindowsMenuBeforeItsViewIsBuiltShowsIt)
+{
+    QAction* myComputer = nullptr;
+    for (QAction* item : Form().findChild<QMenu*>("PopupMicrosoft")->actions())
+        if (item->objectName() == "MyComputer1")
+            myComputer = item;
+    ASSERT_NE(myComputer, nullptr);
+    Start([&] { myComputer->trigger(); });
+    EXPECT_FALSE(builtAtStartEnd);
+    EXPECT_EQ(Form().CurrentView(), 3);
+    views::TShellPage& shell = Form().ViewSet().Shell();
+    EXPECT_EQ(Form().findChild<QStackedWidget*>("_Notebook")->currentWidget(), &shell);
+    EXPECT_TRUE(shell.DesktopView->isEnabled());
+    EXPECT_EQ(shell.DesktopView->LastRoot(), "/");
+    EXPECT_TRUE(shell.CommandArea()->isVisible());
 }
 
 // A view that something reaches before it is built is built then: the user

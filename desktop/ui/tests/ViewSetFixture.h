@@ -73,7 +73,7 @@ protected:
         // Tiles open in the views of the set; the scrap-sheet and media viewers are left out.
         tileViewers_ = std::make_unique<TTileViewers>(
             Desk(), TTileViewers::TViews{.spill = [this] { return &set_.Spill(); },
-                                        .maps = &set_.Maps(),
+                                        .maps = [this] { return &set_.Maps(); },
                                         .cabinets = [this] { return &set_.Cabinets(); }});
         places.TileViews = tileViewers_.get();
         places.CurrentView = [this] { return static_cast<int>(shown_); };

@@ -35,7 +35,7 @@ void TTileViewers::Show(const TCabinetConfigurationRequest& request)
 void TTileViewers::Show(const TMapRequest& request)
 {
     if (views_.maps)
-        views_.maps->OpenMapFile(request.file, request.fromList);
+        views_.maps()->OpenMapFile(request.file, request.fromList);
 }
 
 void TTileViewers::Show(const TMediaClipRequest& request)

@@ -29,9 +29,9 @@ public:
     // viewer left out shows nothing (a view tested alone opens no viewer).
     struct TViews {
         TScrapSheetViewer* scrapSheets = nullptr;
-        // The spill and cabinet views are reached through these, which may build them.
+        // The spill, maps and cabinet views are reached through these, which may build them.
         std::function<views::TSpillPage*()> spill;
-        views::TMapsPage* maps = nullptr;
+        std::function<views::TMapsPage*()> maps;
         TOurViewer* media = nullptr;
         std::function<views::TCabinetPage*()> cabinets;
     };
