@@ -112,35 +112,18 @@ views::THelpPage& TDeskViewSet::Help() const
     return *help_;
 }
 
-views::TShellPage& TDeskViewSet::Shell() const
+template <class TPart>
+TPart& TDeskViewSet::Late(TPart* const& part) const
 {
     const_cast<TDeskViewSet*>(this)->BuildLateViews();
-    return *shell_;
+    return *part;
 }
 
-views::TMapsPage& TDeskViewSet::Maps() const
-{
-    const_cast<TDeskViewSet*>(this)->BuildLateViews();
-    return *maps_;
-}
-
-views::TCabinetPage& TDeskViewSet::Cabinets() const
-{
-    const_cast<TDeskViewSet*>(this)->BuildLateViews();
-    return *cabinets_;
-}
-
-views::TSpillPage& TDeskViewSet::Spill() const
-{
-    const_cast<TDeskViewSet*>(this)->BuildLateViews();
-    return *spill_;
-}
-
-frame::TShellDropTarget& TDeskViewSet::TileListDropTarget() const
-{
-    const_cast<TDeskViewSet*>(this)->BuildLateViews();
-    return *tileListDropTarget_;
-}
+views::TShellPage& TDeskViewSet::Shell() const { return Late(shell_); }
+views::TMapsPage& TDeskViewSet::Maps() const { return Late(maps_); }
+views::TCabinetPage& TDeskViewSet::Cabinets() const { return Late(cabinets_); }
+views::TSpillPage& TDeskViewSet::Spill() const { return Late(spill_); }
+frame::TShellDropTarget& TDeskViewSet::TileListDropTarget() const { return Late(tileListDropTarget_); }
 
 void TDeskViewSet::SetCabinetDependants(TDependants* dependants)
 {

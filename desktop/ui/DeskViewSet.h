@@ -195,6 +195,9 @@ private:
     void InstallLateTrees();
     void AttachLateDrags();
 
+    // A part built with the late views, built first when it is not yet.
+    template <class TPart>
+    TPart& Late(TPart* const& part) const;
     void BuildWizards();
     void BuildSavedLists();
     void InstallWizardTrees();
