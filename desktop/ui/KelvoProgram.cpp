@@ -4,6 +4,8 @@
 #include <QDialog>
 #include <QPointer>
 #include <QSocketNotifier>
+#include <QThread>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <cerrno>
@@ -159,6 +161,11 @@ int RunKelvo(int argc, char** argv, TBrowserMaker browser)
     TerminationOnSignals termination;
     // The application, with the dialog service and the program starter.
     platform::vcl::Application app(argc, argv);
+    // Qt's raster painter shares large fills out to the global thread pool,
+    // starting up to a thread per core for them. Starting those threads costs
+    // the first paints of the splash and main windows more than the sharing
+    // saves, so the pool keeps one thread until the window is ready.
+    QThreadPool::globalInstance()->setMaxThreadCount(1);
     termination.Listen();
     app.setQuitOnLastWindowClosed(false);
     ApplyProgramLook(app);
@@ -201,6 +208,8 @@ int RunKelvo(int argc, char** argv, TBrowserMaker browser)
     // The message loop; the main window's show handler runs from it. A
     // start-up that failed ends the loop without saving over good settings.
     QObject::connect(&app, &QGuiApplication::lastWindowClosed, &app, &QCoreApplication::quit);
+    QObject::connect(mainForm.get(), &TMainForm::Ready, &app,
+                     [] { QThreadPool::globalInstance()->setMaxThreadCount(QThread::idealThreadCount()); });
     mainForm->show();
     termination.SetMainForm(mainForm.get());
     int result = app.exec();

@@ -158,6 +158,12 @@ public:
     TGoogleForm* WebSearchForm() const { return GoogleForm; }
     // The search window ("Search Results"), made when it is first asked for.
     TSearchResults& SearchWindow();
+
+signals:
+    // The window is shown with the store open and its first view filled.
+    void Ready();
+
+public:
     // The DDE server of the link-file intake.
     TKelvoServer& IntakeServer() const { return *KelvoServer; }
 

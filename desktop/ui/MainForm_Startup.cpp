@@ -164,6 +164,7 @@ void TMainForm::showEvent(QShowEvent* event)
             }
             repaint();
             WriteReadyFile();
+            emit Ready();
             if (closeRequested_) {
                 close();
                 return;

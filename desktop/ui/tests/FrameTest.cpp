@@ -611,11 +611,23 @@ private:
 // made before show in them, and they follow the store from then on.
 TEST_F(LateViewsStart, ShowTheStoreAsItIsWhenBuiltAndFollowItAfter)
 {
+    // The window says once that it is ready: shown, with the start-up over
+    // and the late views still to come.
+    int readyCount = 0;
+    bool lateBuiltAtReady = true;
+    QObject::connect(&Form(), &TMainForm::Ready, [&] {
+        ++readyCount;
+        lateBuiltAtReady = Form().ViewSet().LateViewsReady();
+        EXPECT_TRUE(Form().isVisible());
+        EXPECT_FALSE(Desk().StartingUp);
+    });
     Start([&] {
         RenameNE(Desk(), alpha, "Alpha renamed");
         CreateNE(Desk(), "Gamma", 0, 0);
     });
     EXPECT_FALSE(builtAtStartEnd) << "the window was filled after the late views were built";
+    EXPECT_EQ(readyCount, 1);
+    EXPECT_FALSE(lateBuiltAtReady);
     views::TCabinetPage& cabinets = Form().ViewSet().Cabinets();
     EXPECT_EQ(Tabs(cabinets.TabControlCabinets),
               (std::vector<std::string>{"Alpha renamed", "Beta", "Gamma", "My Knowledge Elements"}));
