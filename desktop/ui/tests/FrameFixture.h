@@ -58,6 +58,19 @@
 #include "tests/support/TestSupport.h"
 #include "tests/support/Wait.h"
 
+// A product key of its own that says the first run is over: nothing an
+// earlier start in this process wrote (install root, window position) stays.
+// False when the key cannot be made.
+inline bool FreshProductKeyAfterFirstRun()
+{
+    platform::registry::TRegistry reg;
+    reg.DeleteKey(startup::kProductKey);
+    if (!reg.OpenKey(startup::kProductKey, true))
+        return false;
+    reg.WriteString("FirstRun", "false");
+    return true;
+}
+
 class FrameTest : public ::testing::Test {
 public:
 
@@ -76,11 +89,7 @@ protected:
     {
         previousFolder_ = std::filesystem::current_path();
         std::filesystem::current_path(dir_.path());
-        // A product key of its own: nothing an earlier test wrote (install root, window position) stays.
-        platform::registry::TRegistry reg;
-        reg.DeleteKey(startup::kProductKey);
-        ASSERT_TRUE(reg.OpenKey(startup::kProductKey, true));
-        reg.WriteString("FirstRun", "false");
+        ASSERT_TRUE(FreshProductKeyAfterFirstRun());
         StartWindow();
     }
 

@@ -498,11 +498,8 @@ TEST(FrameStartUp, SavedConfigurationsAreListedInTheirMenusAtStartUp)
     const auto previous = std::filesystem::current_path();
     std::filesystem::current_path(dir.path());
     {
-        // A product key of its own: an install root an earlier start in this process wrote would lead to another store.
-        platform::registry::TRegistry reg;
-        reg.DeleteKey(startup::kProductKey);
-        ASSERT_TRUE(reg.OpenKey(startup::kProductKey, true));
-        reg.WriteString("FirstRun", "false");
+        // An install root an earlier start in this process wrote would lead to another store.
+        ASSERT_TRUE(FreshProductKeyAfterFirstRun());
         platform::vcl::RecordingDialogs dialogs;
         platform::db::TSession session;
         TDesktop desk(session);
@@ -537,10 +534,7 @@ protected:
             beta = store.AddNE("Beta", 0, 0);
         }
         std::filesystem::current_path(dir_.path());
-        platform::registry::TRegistry reg;
-        reg.DeleteKey(startup::kProductKey);
-        ASSERT_TRUE(reg.OpenKey(startup::kProductKey, true));
-        reg.WriteString("FirstRun", "false");
+        ASSERT_TRUE(FreshProductKeyAfterFirstRun());
         desk_ = std::make_unique<TDesktop>(session_);
         form_ = std::make_unique<TMainForm>(*desk_);
     }

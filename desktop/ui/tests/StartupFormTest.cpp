@@ -24,6 +24,7 @@
 #include "desktop/ui/SettingsForm.h"
 #include "desktop/ui/SplashForm.h"
 #include "desktop/ui/Startup.h"
+#include "desktop/ui/tests/FrameFixture.h"
 #include "desktop/ui/views/CabinetPage.h"
 #include "desktop/ui/views/DesktopPage.h"
 #include "desktop/ui/views/MapsPage.h"
@@ -72,11 +73,7 @@ protected:
     {
         previousFolder_ = fs::current_path();
         fs::current_path(dir_.path());
-        // A product key of its own: nothing an earlier test wrote (install root, window position) stays.
-        platform::registry::TRegistry reg;
-        reg.DeleteKey(startup::kProductKey);
-        ASSERT_TRUE(reg.OpenKey(startup::kProductKey, true));
-        reg.WriteString("FirstRun", "false");
+        ASSERT_TRUE(FreshProductKeyAfterFirstRun());
         desk_ = std::make_unique<TDesktop>(session_);
         form_ = std::make_unique<TMainForm>(*desk_);
         form_->SetPluginsFolder((dir_.path() / "plugins").string());
