@@ -5,7 +5,8 @@ root=$(cd "$(dirname "$0")" && pwd)
 build="${KELVO_BUILD_DIR:-$root/build}"
 # xdg-open opens documents and web addresses with the user's programs.
 KELVO_EXTRA_PACKAGES="xdg-utils" "$root/scripts/deps.sh"
-"$root/scripts/build.sh"
+# Only what the program needs to run: the tests and benchmarks are test.sh's.
+KELVO_BUILD_TARGET=kelvo_programs "$root/scripts/build.sh"
 build=$(cd "$build" && pwd)  # the links made below and the start must not depend on the current folder
 "$root/scripts/install-local.sh" "$build"
 data="${XDG_DATA_HOME:-$HOME/.local/share}/Kelvo Desktop"

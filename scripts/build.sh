@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Configures and builds the project (Release) into build/, with ccache when
-# it is installed. Extra arguments go to cmake's configure step.
+# it is installed. Extra arguments go to cmake's configure step; the target
+# KELVO_BUILD_TARGET names is built (everything when it is unset).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="${KELVO_BUILD_DIR:-$root/build}"
@@ -10,4 +11,4 @@ if command -v ccache >/dev/null; then
 fi
 cmake "${args[@]}" "$@" >/dev/null
 jobs=$(nproc 2>/dev/null || echo 2)
-cmake --build "$build" --parallel "$jobs"
+cmake --build "$build" --parallel "$jobs" ${KELVO_BUILD_TARGET:+--target "$KELVO_BUILD_TARGET"}
