@@ -132,7 +132,17 @@ TEST_F(WindowWalk, DISABLED_EveryWindowOnThisScreen)
     log.close();
     Form().SetActivityLog(nullptr);
 
-    CheckModal("the settings dialog", false, [&] { Find("ApplicationDefaults1")->trigger(); });
+    const struct {
+        const char* what;
+        const char* item;  // the menu item that opens it
+    } dialogs[] = {
+        {"the settings dialog", "ApplicationDefaults1"},
+        {"the resize dialog", "Resize2"},
+        {"the about box", "HelpAboutItem"},
+        {"the update check", "CheckforUpdates1"},
+    };
+    for (const auto& d : dialogs)
+        CheckModal(d.what, false, [&] { Find(d.item)->trigger(); });
     CheckModal("the NE wizard", false, [&] {
         TDeskItem folder;
         folder.Caption = "Projects";
