@@ -199,7 +199,11 @@ void FitWindowOnScreen(QWidget* window)
 
 int TitleBarWidth(const QString& title)
 {
-    return QFontMetrics(TitleFont()).horizontalAdvance(title) + kTitleBarButtons;
+    // The window system shows the application's name after the window's own
+    // title ("New Desktop — Kelvo Desktop").
+    const QString name = QGuiApplication::applicationDisplayName();
+    const QString shown = name.isEmpty() || title == name ? title : title + QString::fromUtf8(" \u2014 ") + name;
+    return QFontMetrics(TitleFont()).horizontalAdvance(shown) + kTitleBarButtons;
 }
 
 void KeepWindowsOnScreen()

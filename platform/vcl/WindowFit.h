@@ -32,7 +32,8 @@ QMargins WindowFrameMargins(const QWidget* window);
 void FitWindowOnScreen(QWidget* window);
 
 // The least width of a window whose title bar shows `title` whole: the
-// title in the title-bar font, with room for the window manager's icon and
+// title, followed by the application's name as the window system adds it,
+// in the title-bar font, with room for the window manager's icon and
 // buttons beside it.
 int TitleBarWidth(const QString& title);
 

@@ -161,13 +161,16 @@ TEST(QtDialogs, InputBoxesReturnTheTextOrNothingWhenCancelled)
 
 namespace {
 
-// The width a title bar needs, measured here: the title in the bold
-// application font, with room for a window manager's icon and three buttons.
+// The width a title bar needs, measured here: the title as the window
+// system shows it ("New Desktop — Kelvo Desktop") in the bold application
+// font, with room for a window manager's icon and three buttons.
 int TitleNeed(const QString& title)
 {
     QFont font = QApplication::font("QMdiSubWindowTitleBar");
     font.setBold(true);
-    return QFontMetrics(font).horizontalAdvance(title) + 100;
+    const QString name = QGuiApplication::applicationDisplayName();
+    const QString shown = title == name ? title : title + QString::fromUtf8(" \u2014 ") + name;
+    return QFontMetrics(font).horizontalAdvance(shown) + 100;
 }
 
 // What a box showed of its size and text.
