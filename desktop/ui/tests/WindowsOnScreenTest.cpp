@@ -23,6 +23,7 @@
 #include "desktop/ui/wizards/NEWizard.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/QtDialogs.h"
+#include "tests/support/TitleBar.h"
 
 namespace {
 
@@ -33,17 +34,7 @@ std::string Text(const QRect& r)
     return out.str();
 }
 
-// The width a title bar needs, measured here: the title as the window
-// system shows it ("New Desktop — Kelvo Desktop") in the bold application
-// font, with room for a window manager's icon and three buttons.
-int TitleNeed(const QString& title)
-{
-    QFont font = QApplication::font("QMdiSubWindowTitleBar");
-    font.setBold(true);
-    const QString name = QGuiApplication::applicationDisplayName();
-    const QString shown = title == name ? title : title + QString::fromUtf8(" \u2014 ") + name;
-    return QFontMetrics(font).horizontalAdvance(shown) + 100;
-}
+using kelvo::test::TitleNeed;
 
 // The window, frame included, lies on the available screen; a box is as
 // wide as its title needs.

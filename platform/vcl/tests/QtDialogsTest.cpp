@@ -19,6 +19,7 @@
 #include "platform/vcl/QtDialogs.h"
 #include "platform/vcl/WindowFit.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/TitleBar.h"
 
 using namespace platform::vcl;
 
@@ -47,6 +48,15 @@ void WhenShown(std::function<void(T*)> act)
         }
     });
     timer->start(5);
+}
+
+// The box of a message shown without waiting that is on screen, if any.
+QMessageBox* ShownNotice()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->objectName() == "NoticeBox" && widget->isVisible())
+            return qobject_cast<QMessageBox*>(widget);
+    return nullptr;
 }
 
 struct Shown {
@@ -121,10 +131,7 @@ TEST(QtDialogs, AMessageShownWithoutWaitingStaysOnScreenUntilClosed)
     QtDialogs dialogs;
     dialogs.Notify({"File: a.doc\rCould not put this Tile on the Bench", "", Buttons::YesNo, Icon::Information, true});
     // Returned at once, with the box shown and nothing modal.
-    QMessageBox* box = nullptr;
-    for (QWidget* widget : QApplication::topLevelWidgets())
-        if (widget->objectName() == "NoticeBox" && widget->isVisible())
-            box = qobject_cast<QMessageBox*>(widget);
+    QMessageBox* box = ShownNotice();
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     EXPECT_EQ(box->text(), "File: a.doc\nCould not put this Tile on the Bench");
@@ -161,17 +168,7 @@ TEST(QtDialogs, InputBoxesReturnTheTextOrNothingWhenCancelled)
 
 namespace {
 
-// The width a title bar needs, measured here: the title as the window
-// system shows it ("New Desktop — Kelvo Desktop") in the bold application
-// font, with room for a window manager's icon and three buttons.
-int TitleNeed(const QString& title)
-{
-    QFont font = QApplication::font("QMdiSubWindowTitleBar");
-    font.setBold(true);
-    const QString name = QGuiApplication::applicationDisplayName();
-    const QString shown = title == name ? title : title + QString::fromUtf8(" \u2014 ") + name;
-    return QFontMetrics(font).horizontalAdvance(shown) + 100;
-}
+using kelvo::test::TitleNeed;
 
 // What a box showed of its size and text.
 struct Measured {
@@ -231,10 +228,7 @@ TEST(QtDialogs, BoxesAreAsWideAsTheirTitleAndALongNameWrapsInsideTheScreen)
 
     // A box shown without waiting is as wide as its title too.
     dialogs.Notify({"Done.", "", Buttons::Ok, Icon::None, false});
-    QMessageBox* notice = nullptr;
-    for (QWidget* widget : QApplication::topLevelWidgets())
-        if (widget->objectName() == "NoticeBox" && widget->isVisible())
-            notice = qobject_cast<QMessageBox*>(widget);
+    QMessageBox* notice = ShownNotice();
     ASSERT_NE(notice, nullptr);
     EXPECT_GE(Measure(notice).width, TitleNeed("Kelvo Desktop"));
     notice->button(QMessageBox::Ok)->click();
