@@ -34,6 +34,7 @@
 #include "platform/shell/Starter.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/QtDialogs.h"
+#include "platform/vcl/WindowFit.h"
 #include "platform/vcl/ScriptedDialogs.h"
 
 namespace {
@@ -161,6 +162,8 @@ int RunKelvo(int argc, char** argv, TBrowserMaker browser)
     TerminationOnSignals termination;
     // The application, with the dialog service and the program starter.
     platform::vcl::Application app(argc, argv);
+    // Every window and dialog of the program opens on the screen.
+    platform::vcl::KeepWindowsOnScreen();
     // Qt's raster painter shares large fills out to the global thread pool,
     // starting up to a thread per core for them. Starting those threads costs
     // the first paints of the splash and main windows more than the sharing

@@ -40,6 +40,7 @@
 #include "desktop/ui/drag/DragService.h"
 #include "platform/db/Session.h"
 #include "platform/paths/Paths.h"
+#include "platform/vcl/WindowFit.h"
 #include "platform/vcl/Application.h"
 #include "desktop/ui/trees/DeskViews.h"
 
@@ -84,6 +85,8 @@ TMainForm::TMainForm(TDesktop& desk, TSplashForm* splash) : QWidget(nullptr), De
     setObjectName("MainForm");
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     setWindowIcon(pictures::ApplicationIcon());
+    // Every window and dialog of the program opens on the screen.
+    platform::vcl::KeepWindowsOnScreen();
     // The smallest window in which the section column and every view's
     // command bar show whole; it still fits a 1600 x 1000 screen at twice
     // the scale (800 x 500).

@@ -12,6 +12,11 @@ namespace platform::vcl {
 // is a line break.
 QString DialogText(const std::string& text);
 
+// `text` with places to break (zero-width spaces) in each run of more than
+// 30 characters without a space: after each path separator and after every
+// 30 characters, so that a long path or name wraps inside a box's width.
+QString WithBreaks(const QString& text);
+
 class QtDialogs : public DialogService {
 public:
     // A box with the request's buttons and icon, titled with the caption or,

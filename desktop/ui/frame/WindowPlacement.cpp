@@ -3,20 +3,13 @@
 #include <QGuiApplication>
 #include <QScreen>
 
-#include <algorithm>
+#include "platform/vcl/WindowFit.h"
 
 namespace frame {
 
 QRect FitWindowToScreen(const QRect& wanted, const QRect& available)
 {
-    if (available.isEmpty())
-        return wanted;
-    const int width = std::min(wanted.width(), available.width());
-    const int height = std::min(wanted.height(), available.height());
-    // The size fits, so the window can always be put wholly on the area.
-    const int left = std::clamp(wanted.left(), available.left(), available.left() + available.width() - width);
-    const int top = std::clamp(wanted.top(), available.top(), available.top() + available.height() - height);
-    return QRect(left, top, width, height);
+    return platform::vcl::FitRectToArea(wanted, available);
 }
 
 QRect PlaceBeside(const QRect& page, QSize tool, const QRect& available)

@@ -14,6 +14,7 @@
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QScreen>
+#include <QSizeGrip>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -109,6 +110,60 @@ protected:
         return AddSavedDeskItem(Desk(), *Page().GridData, item, Qt::darkGreen);
     }
 };
+
+TEST_F(DeskShapesTest, TheToolWindowIsSizedByItsCornerGripAndItsEdges)
+{
+    ASSERT_NE(DrawSquare({50, 60, 100, 100}), nullptr);
+    ASSERT_TRUE(Tool().isVisible());
+    // Still frameless, with its own title strip; the grip in its bottom right corner.
+    EXPECT_TRUE(Tool().windowFlags().testFlag(Qt::FramelessWindowHint));
+    QSizeGrip* grip = Tool().SizeGrip;
+    ASSERT_NE(grip, nullptr);
+    EXPECT_TRUE(grip->isVisible());
+    const QRect gripBounds(grip->mapTo(&Tool(), QPoint(0, 0)), grip->size());
+    EXPECT_GE(gripBounds.right(), Tool().width() - 4);
+    EXPECT_GE(gripBounds.bottom(), Tool().height() - 4);
+    // Room on the screen to grow in every direction.
+    const QRect available = Tool().screen()->availableGeometry();
+    Tool().setGeometry(available.left() + 100, available.top() + 60, Tool().width(), 300);
+    // The pointer goes to screen points; each is given where the widget is by then.
+    const auto drag = [](QWidget* on, QPoint from, QPoint by) {
+        const QPoint start = on->mapToGlobal(from);
+        QTest::mousePress(on, Qt::LeftButton, {}, from);
+        QTest::mouseMove(on, on->mapFromGlobal(start + by / 2));
+        QTest::mouseMove(on, on->mapFromGlobal(start + by));
+        QTest::mouseRelease(on, Qt::LeftButton, {}, on->mapFromGlobal(start + by));
+    };
+    const struct {
+        const char* what;
+        std::function<QWidget*()> on;
+        std::function<QPoint()> from;  // in the widget dragged
+        QPoint by;
+        QMargins grown;  // how far each edge moves out
+    } cases[] = {
+        {"the grip", [&] { return grip; }, [&] { return grip->rect().center(); }, {30, 40}, {0, 0, 30, 40}},
+        {"the right edge", [&] { return &Tool(); }, [&] { return QPoint(Tool().width() - 2, Tool().height() / 2); },
+         {25, 0}, {0, 0, 25, 0}},
+        {"the left edge", [&] { return &Tool(); }, [&] { return QPoint(1, Tool().height() / 2); }, {-20, 0},
+         {20, 0, 0, 0}},
+        {"the bottom edge", [&] { return &Tool(); }, [&] { return QPoint(Tool().width() / 2, Tool().height() - 2); },
+         {0, 30}, {0, 0, 0, 30}},
+        {"the right edge inwards", [&] { return &Tool(); },
+         [&] { return QPoint(Tool().width() - 2, Tool().height() / 2); }, {-25, 0}, {0, 0, -25, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QRect before = Tool().geometry();
+        drag(c.on(), c.from(), c.by);
+        EXPECT_EQ(Tool().geometry(), before.marginsAdded(c.grown));
+    }
+    // Not smaller than its contents allow.
+    const QRect before = Tool().geometry();
+    drag(&Tool(), QPoint(Tool().width() - 2, Tool().height() / 2), {-400, 0});
+    EXPECT_EQ(Tool().geometry().left(), before.left());
+    EXPECT_GE(Tool().width(), Tool().minimumSizeHint().width());
+    EXPECT_LT(Tool().width(), before.width());
+}
 
 TEST_F(DeskShapesTest, ABandUnder48MakesNoShapeAndASquareOneShowsInTheToolWindow)
 {

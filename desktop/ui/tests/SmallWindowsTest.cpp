@@ -10,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QScrollBar>
 #include <QStackedWidget>
@@ -328,14 +329,25 @@ TEST_F(FrameTest, ActivityLogOpensInTheMainWindowsBottomRightCorner)
 {
     TActivityLog log(&Form());
     Form().SetActivityLog(&log);
-    Form().setGeometry(40, 30, 900, 700);
+    const QRect available = Form().screen()->availableGeometry();
+    Form().setGeometry(available.left(), available.top() + 30, Form().minimumWidth(), 500);
     WriteActivityLog(Desk(), "Created Tile: A");
     Find("ShowActivityLog1")->trigger();
     EXPECT_TRUE(log.isVisible());
     const QRect main = Form().frameGeometry();
-    EXPECT_EQ(log.pos(), QPoint(main.left() + main.width() - log.width(), main.top() + main.height() - log.height()));
+    // In the corner, moved left only as far as its own frame would pass the screen's edge.
+    EXPECT_EQ(log.y(), main.top() + main.height() - log.height());
+    const int corner = main.left() + main.width() - log.width();
+    EXPECT_LE(log.x(), corner);
+    EXPECT_GE(log.x(), corner - (log.frameGeometry().width() - log.width()));
+    EXPECT_TRUE(available.contains(log.frameGeometry()));
     EXPECT_TRUE(log.Info->toPlainText().endsWith("] Created Tile: A"));
     EXPECT_TRUE(log.Info->isReadOnly());
+    log.close();
+    // A main window whose corner lies past the screen's: the log stays on the screen.
+    Form().setGeometry(available.left() + 40, available.top() + 30, available.width(), available.height());
+    Find("ShowActivityLog1")->trigger();
+    EXPECT_TRUE(available.contains(log.frameGeometry()));
     log.close();
     Form().SetActivityLog(nullptr);
 }

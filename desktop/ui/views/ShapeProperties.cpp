@@ -8,12 +8,14 @@
 #include <QHideEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
+#include <QSizeGrip>
 #include <QVBoxLayout>
 #include <QPainter>
 #include <QWindow>
@@ -23,8 +25,10 @@
 #include "platform/vcl/QtConvert.h"
 
 namespace views {
-
 namespace {
+
+// The width of the window's edges that size it.
+constexpr int kEdge = 4;
 
 // The standard colours of a colour list, by name.
 struct TNamedColor {
@@ -120,8 +124,9 @@ TShapeProperties::TShapeProperties(QWidget* parent)
     setModal(false);
     resize(163, 616);
     auto* outer = new QVBoxLayout(this);
-    // One pixel for the border the window draws around itself.
-    outer->setContentsMargins(1, 1, 1, 4);
+    // One pixel for the border the window draws around itself above the
+    // title strip; at the other sides room for the edges that size the window.
+    outer->setContentsMargins(kEdge, 1, kEdge, kEdge);
     outer->setSpacing(4);
     BuildTitleStrip();
     outer->addWidget(TitleStrip);
@@ -224,6 +229,13 @@ TShapeProperties::TShapeProperties(QWidget* parent)
     okRow->addWidget(okbutton, 0, Qt::AlignHCenter);
     outer->addLayout(okRow);
 
+    // The window has no frame of the window manager's to size it by: the
+    // grip in its corner and its edges do.
+    SizeGrip = new QSizeGrip(this);
+    SizeGrip->setObjectName("ShapePropertiesGrip");
+    SizeGrip->resize(SizeGrip->sizeHint());
+    setMouseTracking(true);
+
     // Every change applies at once.
     connect(ShapeShape, &QButtonGroup::idClicked, this, [this](int) { ShapeClick(); });
     connect(ShowRings, &QCheckBox::clicked, this, [this] { ShapeClick(); });
@@ -323,6 +335,80 @@ void TShapeProperties::paintEvent(QPaintEvent* event)
     QPainter painter(this);
     painter.setPen(palette().color(QPalette::Dark));
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+void TShapeProperties::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    SizeGrip->move(width() - SizeGrip->width() - 1, height() - SizeGrip->height() - 1);
+    SizeGrip->raise();
+}
+
+Qt::Edges TShapeProperties::EdgesAt(QPoint point) const
+{
+    Qt::Edges edges;
+    if (point.x() < kEdge)
+        edges |= Qt::LeftEdge;
+    if (point.x() >= width() - kEdge)
+        edges |= Qt::RightEdge;
+    if (point.y() >= height() - kEdge)
+        edges |= Qt::BottomEdge;
+    return edges;
+}
+
+void TShapeProperties::mousePressEvent(QMouseEvent* event)
+{
+    const Qt::Edges edges = EdgesAt(event->position().toPoint());
+    if (event->button() != Qt::LeftButton || !edges) {
+        QDialog::mousePressEvent(event);
+        return;
+    }
+    // The window manager's own sizing where it offers one, else the edges
+    // follow the pointer.
+    if (QWindow* window = windowHandle(); window && window->startSystemResize(edges))
+        return;
+    sizing_ = edges;
+    sizeFrom_ = event->globalPosition().toPoint();
+    sizeStart_ = geometry();
+}
+
+void TShapeProperties::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!sizing_) {
+        const Qt::Edges edges = EdgesAt(event->position().toPoint());
+        if (edges == (Qt::LeftEdge | Qt::BottomEdge))
+            setCursor(Qt::SizeBDiagCursor);
+        else if (edges == (Qt::RightEdge | Qt::BottomEdge))
+            setCursor(Qt::SizeFDiagCursor);
+        else if (edges & Qt::BottomEdge)
+            setCursor(Qt::SizeVerCursor);
+        else if (edges)
+            setCursor(Qt::SizeHorCursor);
+        else
+            unsetCursor();
+        QDialog::mouseMoveEvent(event);
+        return;
+    }
+    const QPoint moved = event->globalPosition().toPoint() - sizeFrom_;
+    QRect bounds = sizeStart_;
+    const QSize least = minimumSize().expandedTo(minimumSizeHint());
+    if (sizing_ & Qt::LeftEdge)
+        bounds.setLeft(std::min(bounds.left() + moved.x(), bounds.right() + 1 - least.width()));
+    if (sizing_ & Qt::RightEdge)
+        bounds.setWidth(std::max(sizeStart_.width() + moved.x(), least.width()));
+    if (sizing_ & Qt::BottomEdge)
+        bounds.setHeight(std::max(sizeStart_.height() + moved.y(), least.height()));
+    setGeometry(bounds);
+}
+
+void TShapeProperties::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (sizing_) {
+        mouseMoveEvent(event);
+        sizing_ = {};
+        return;
+    }
+    QDialog::mouseReleaseEvent(event);
 }
 
 void TShapeProperties::hideEvent(QHideEvent* event)

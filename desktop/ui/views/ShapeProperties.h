@@ -20,6 +20,7 @@ class QButtonGroup;
 class QCheckBox;
 class QPushButton;
 class QRadioButton;
+class QSizeGrip;
 class QSpinBox;
 class QLabel;
 
@@ -101,10 +102,17 @@ public:
     // window manager gives it close, minimise or maximise buttons.
     frame::TFramePanel* TitleStrip = nullptr;
     QLabel* TitleCaption = nullptr;
+    // The grip in the bottom right corner that sizes the window; its left,
+    // right and bottom edges size it too.
+    QSizeGrip* SizeGrip = nullptr;
 
 protected:
     void hideEvent(QHideEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     void ShapeClick();
@@ -115,6 +123,14 @@ private:
     QWidget* groups_ = nullptr;
     // The pointer's last screen position while the title strip is dragged.
     std::optional<QPoint> dragPoint_;
+
+    // The edges of the window within reach of the point (in the window).
+    Qt::Edges EdgesAt(QPoint point) const;
+    // While an edge is dragged without the window manager's help: the edges,
+    // where the pointer was pressed and the window's bounds then.
+    Qt::Edges sizing_;
+    QPoint sizeFrom_;
+    QRect sizeStart_;
 };
 
 }  // namespace views

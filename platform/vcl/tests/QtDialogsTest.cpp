@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLabel>
+#include <QScreen>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -15,7 +17,9 @@
 #include "platform/vcl/Application.h"
 #include "platform/vcl/QtConvert.h"
 #include "platform/vcl/QtDialogs.h"
+#include "platform/vcl/WindowFit.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/TitleBar.h"
 
 using namespace platform::vcl;
 
@@ -44,6 +48,15 @@ void WhenShown(std::function<void(T*)> act)
         }
     });
     timer->start(5);
+}
+
+// The box of a message shown without waiting that is on screen, if any.
+QMessageBox* ShownNotice()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->objectName() == "NoticeBox" && widget->isVisible())
+            return qobject_cast<QMessageBox*>(widget);
+    return nullptr;
 }
 
 struct Shown {
@@ -118,10 +131,7 @@ TEST(QtDialogs, AMessageShownWithoutWaitingStaysOnScreenUntilClosed)
     QtDialogs dialogs;
     dialogs.Notify({"File: a.doc\rCould not put this Tile on the Bench", "", Buttons::YesNo, Icon::Information, true});
     // Returned at once, with the box shown and nothing modal.
-    QMessageBox* box = nullptr;
-    for (QWidget* widget : QApplication::topLevelWidgets())
-        if (widget->objectName() == "NoticeBox" && widget->isVisible())
-            box = qobject_cast<QMessageBox*>(widget);
+    QMessageBox* box = ShownNotice();
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     EXPECT_EQ(box->text(), "File: a.doc\nCould not put this Tile on the Bench");
@@ -154,6 +164,86 @@ TEST(QtDialogs, InputBoxesReturnTheTextOrNothingWhenCancelled)
 
     WhenShown<QInputDialog>([](QInputDialog* box) { box->reject(); });
     EXPECT_FALSE(dialogs.Input({"Rename Tile", "Tile name", "Plan"}).has_value());
+}
+
+namespace {
+
+using kelvo::test::TitleNeed;
+
+// What a box showed of its size and text.
+struct Measured {
+    QString title, text;
+    int width = 0;
+    QRect frame, available, label;
+    int labelLeast = 0;  // the least width the label's text needs
+};
+
+Measured Measure(QWidget* box)
+{
+    QApplication::processEvents();
+    Measured m;
+    m.title = box->windowTitle();
+    m.width = box->width();
+    m.frame = box->frameGeometry();
+    m.available = box->screen()->availableGeometry();
+    if (auto* message = qobject_cast<QMessageBox*>(box)) {
+        m.text = message->text();
+        if (auto* label = box->findChild<QLabel*>("qt_msgbox_label")) {
+            m.label = QRect(label->mapTo(box, QPoint(0, 0)), label->size());
+            m.labelLeast = label->minimumSizeHint().width();
+        }
+    }
+    return m;
+}
+
+}  // namespace
+
+TEST(QtDialogs, BoxesAreAsWideAsTheirTitleAndALongNameWrapsInsideTheScreen)
+{
+    Application::SetTitle("Kelvo Desktop");
+    KeepWindowsOnScreen();
+    QtDialogs dialogs;
+    const std::string longName = "Pages/" + std::string(300, 'n');
+    const MessageRequest messages[] = {
+        {"Done.", "", Buttons::Ok, Icon::None, false},
+        {"Saved.", "Save Browse History", Buttons::Ok, Icon::Information, false},
+        {"The page " + longName + " could not be found.", "", Buttons::Ok, Icon::Warning, false},
+    };
+    for (const auto& request : messages) {
+        SCOPED_TRACE(request.text.substr(0, 40));
+        Measured m;
+        WhenShown<QMessageBox>([&m](QMessageBox* box) {
+            m = Measure(box);
+            box->button(QMessageBox::Ok)->click();
+        });
+        dialogs.Message(request);
+        EXPECT_GE(m.width, TitleNeed(m.title)) << m.title.toStdString();
+        EXPECT_TRUE(m.available.contains(m.frame));
+        // The text wraps inside the box: no part of it is wider than its label,
+        // and the label ends inside the box.
+        EXPECT_LE(m.labelLeast, m.label.width());
+        EXPECT_LE(m.label.right(), m.width);
+        EXPECT_EQ(m.text.remove(QChar(0x200B)), DialogText(request.text));
+    }
+
+    // A box shown without waiting is as wide as its title too.
+    dialogs.Notify({"Done.", "", Buttons::Ok, Icon::None, false});
+    QMessageBox* notice = ShownNotice();
+    ASSERT_NE(notice, nullptr);
+    EXPECT_GE(Measure(notice).width, TitleNeed("Kelvo Desktop"));
+    notice->button(QMessageBox::Ok)->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // An input box: its title and its prompt whole.
+    Measured input;
+    WhenShown<QInputDialog>([&input](QInputDialog* box) {
+        input = Measure(box);
+        box->reject();
+    });
+    dialogs.Input({"New Cabinet Name", "New Cabinet Name", ""});
+    EXPECT_EQ(input.title, "New Cabinet Name");
+    EXPECT_GE(input.width, TitleNeed("New Cabinet Name"));
+    EXPECT_TRUE(input.available.contains(input.frame));
 }
 
 TEST(QtDialogs, FileDialogsOfEachKind)
