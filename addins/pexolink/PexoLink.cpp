@@ -78,12 +78,17 @@ std::string InstallRoot(const std::string& workingFolder)
     return root.empty() ? paths::WithoutSep(workingFolder) : root;
 }
 
-int RunPexoLink(const std::string& workingFolder, const std::string& programFolder, std::ostream& errors)
+int RunPexoLink(const std::string& workingFolder, const std::string& programFolder, std::ostream& errors,
+                std::vector<std::string>* done)
 {
+    std::vector<std::string> ignored;
+    std::vector<std::string>& placed = done ? *done : ignored;
     const std::string root = InstallRoot(workingFolder);
     const std::string dragIn = DataFolder(root, "Files To Drag In", errors);
     const bool store = !DataFolder(root, "Files in System", errors).empty();
     bool ok = !dragIn.empty() && store;
+    if (ok)
+        placed.push_back("the data folders " + dragIn + " and " + paths::ResolveNoCase(paths::Join(root, "Data/Files in System")));
 
     if (!dragIn.empty()) {
         try {
@@ -93,6 +98,7 @@ int RunPexoLink(const std::string& workingFolder, const std::string& programFold
                                                              ": " + registry.LastError());
             registry.WriteString(word::kInstallDirValue, root);
             registry.WriteString(word::kDragInDirValue, dragIn);
+            placed.push_back("the Word add-in's settings in the registry key " + std::string(word::kSettingsKey));
         } catch (const std::exception& e) {
             errors << "PexoLink: " << e.what() << "\n";
             ok = false;
@@ -104,9 +110,43 @@ int RunPexoLink(const std::string& workingFolder, const std::string& programFold
     if (!word::PlaceButtonPictures(programs, &error) || !visio::PlaceAddonPictures(programs, &error)) {
         errors << "PexoLink: " << error << "\n";
         ok = false;
+    } else {
+        placed.push_back("the add-ins' pictures in " + programs);
     }
-    ok = LinkPexoLibrary(root, programFolder, errors) && ok;
+    if (LinkPexoLibrary(root, programFolder, errors)) {
+        const std::string library = paths::Join(root, platform::shell::LibraryFile("Pexo.dll"));
+        if (paths::FileExists(library))
+            placed.push_back("the library " + library);
+    } else {
+        ok = false;
+    }
     return ok ? 0 : 1;
+}
+
+std::string ReportText(const std::string& root, int status, const std::vector<std::string>& done,
+                       const std::string& errors)
+{
+    std::string text;
+    if (status == 0) {
+        text = "The Kelvo Add-Ins are in place for " + root + ":";
+    } else {
+        text = "The Kelvo Add-Ins could not all be put in place for " + root + ":";
+        std::string line;
+        for (const char c : errors) {
+            if (c != '\n') {
+                line += c;
+                continue;
+            }
+            const std::string prefix = "PexoLink: ";
+            text += "\r" + (line.rfind(prefix, 0) == 0 ? line.substr(prefix.size()) : line);
+            line.clear();
+        }
+        if (!done.empty())
+            text += "\rIn place:";
+    }
+    for (const std::string& each : done)
+        text += "\r- " + each;
+    return text;
 }
 
 }  // namespace addins::pexolink

@@ -20,6 +20,7 @@
 
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace addins::pexolink {
 
@@ -31,7 +32,13 @@ std::string InstallRoot(const std::string& workingFolder);
 
 // Does the whole job; `programFolder` is where PexoLink's executable lies.
 // Returns the exit status: 0 when everything is in place, 1 after writing
-// what failed to `errors`.
-int RunPexoLink(const std::string& workingFolder, const std::string& programFolder, std::ostream& errors);
+// what failed to `errors`, one line each. `done` gets what is in place.
+int RunPexoLink(const std::string& workingFolder, const std::string& programFolder, std::ostream& errors,
+                std::vector<std::string>* done = nullptr);
+
+// What PexoLink says in its box when it ends: what is in place for the
+// install root, or what failed.
+std::string ReportText(const std::string& root, int status, const std::vector<std::string>& done,
+                       const std::string& errors);
 
 }  // namespace addins::pexolink

@@ -69,5 +69,5 @@ void LoadBench(TDesktop& desk, TDeskItemModel& bench)
         pages.FieldByName("Order").SetAsInteger(0);
         pages.Post();
     }
-    ShowDeskItems(bench, ReadDeskItems(desk, BenchPageId, false), BenchImagesFile(desk));
+    ShowDeskItems(desk, bench, ReadDeskItems(desk, BenchPageId, false), BenchImagesFile(desk));
 }

@@ -99,11 +99,12 @@ std::vector<TDeskItem> ReadDeskItems(TDesktop& desk, int pageId, bool folderPage
     return items;
 }
 
-void ShowDeskItems(TDeskItemModel& model, std::vector<TDeskItem> items, const std::string& picturesFile)
+void ShowDeskItems(TDesktop& desk, TDeskItemModel& model, std::vector<TDeskItem> items, const std::string& picturesFile)
 {
     TBitmapList stored;
-    if (paths::FileExists(picturesFile))
-        LoadPageImageList(stored, picturesFile);
+    if (paths::FileExists(picturesFile) && !LoadPageImageList(stored, picturesFile))
+        WriteActivityLog(desk, "The pictures in " + picturesFile + " cannot be read: " +
+                                   std::to_string(stored.Count()) + " of them are shown, the other items show their icons");
     TBitmapList& pictures = model.Pictures();
     pictures.Clear();
     const QImage blank = BenchItemPicture(QImage());
@@ -137,7 +138,7 @@ std::optional<TDeskPage> LoadDesktopPage(TDesktop& desk, TDeskItemModel& page, c
     }
     page.SetPageId(row->Id);
     // A stored name that cannot name a file has no picture file.
-    ShowDeskItems(page, ReadDeskItems(desk, row->Id, row->FolderPage),
+    ShowDeskItems(desk, page, ReadDeskItems(desk, row->Id, row->FolderPage),
                   StoredPageNameUsable(desk, pageName) ? PageImageListFile(desk, pageName) : std::string());
     return row;
 }

@@ -50,8 +50,9 @@ std::optional<TDeskPage> LoadDesktopPage(TDesktop& desk, TDeskItemModel& page, c
 std::vector<TDeskItem> ReadDeskItems(TDesktop& desk, int pageId, bool folderPage);
 // Puts the items into the model with their pictures from `picturesFile`:
 // each item gets the stored picture its Image_Ref names, else its target's
-// icon (a file or folder) or a blank picture.
-void ShowDeskItems(TDeskItemModel& model, std::vector<TDeskItem> items, const std::string& picturesFile);
+// icon (a file or folder) or a blank picture. A pictures file that cannot be
+// read whole is logged.
+void ShowDeskItems(TDesktop& desk, TDeskItemModel& model, std::vector<TDeskItem> items, const std::string& picturesFile);
 
 // The picture file of a model's page (the bench's for the page -1).
 std::string DeskItemPicturesFile(TDesktop& desk, const TDeskItemModel& items);

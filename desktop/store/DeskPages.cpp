@@ -87,11 +87,23 @@ std::string UnusablePageNameText(const std::string& name)
            "pictures are left untouched";
 }
 
+namespace {
+
+// The message that "." or ".." is a name the file system keeps for itself.
+std::string ReservedDesktopNameText(const std::string& name)
+{
+    return "Sorry the name \"" + name + "\" is reserved:\r" +
+           (name == "." ? "it stands for the folder itself" : "it stands for the folder above");
+}
+
+}  // namespace
+
 bool IsValidDesktopName(TDesktop& desk, const std::string& name)
 {
     if (DesktopNameAllowed(desk, name))
         return true;
-    platform::vcl::ShowMessage(InvalidDesktopNameText());
+    // "." and ".." hold no forbidden character: they are names the file system keeps for itself.
+    platform::vcl::ShowMessage(name == "." || name == ".." ? ReservedDesktopNameText(name) : InvalidDesktopNameText());
     return false;
 }
 

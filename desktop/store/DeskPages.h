@@ -44,7 +44,8 @@ bool DesktopNameAllowed(TDesktop& desk, const std::string& name);
 bool StoredPageNameUsable(TDesktop& desk, const std::string& name);
 // The message that a stored page name cannot name a folder.
 std::string UnusablePageNameText(const std::string& name);
-// DesktopNameAllowed; a name that is not shows InvalidDesktopNameText() first.
+// DesktopNameAllowed; a name that is not shows InvalidDesktopNameText() first,
+// or for "." and ".." that the name is reserved.
 bool IsValidDesktopName(TDesktop& desk, const std::string& name);
 // "Bench" in any letter case: the bench's own row.
 bool IsReservedPageName(const std::string& name);

@@ -49,3 +49,10 @@ public:
 // loaded by the first Open of any grabber; where it cannot be loaded, Open
 // fails (every file is one that cannot be read) and the reason is logged once.
 std::unique_ptr<TFrameGrabber> MakeFrameGrabber();
+
+// Why no grabber can read any video in this run: the video module could not
+// be loaded (naming its file and the loader's error); "" while nothing says so.
+std::string FrameGrabberProblem();
+// The module the grabbers load from now on: the video module unless a test
+// names another (one that is not there).
+void SetFrameGrabberModule(const std::string& name);

@@ -142,6 +142,11 @@ TOfficeNames OfficeNames(int kind)
 bool OpenInUsersProgram(TDesktop& desk, int kind, const std::string& document, const std::string& place)
 {
     const TOfficeNames names = OfficeNames(kind);
+    // A document that is gone is said to be gone: the program's message is for a missing program.
+    if (!paths::FileExists(document)) {
+        ShowNotFound(document);
+        return false;
+    }
     if (!OpenWithUsersProgram(document, names.notFound))
         return false;
     if (place != "none") {

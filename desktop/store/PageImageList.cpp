@@ -19,6 +19,8 @@ constexpr char kMagic[16] = "KelvoPageImages";  // 15 letters and the NUL
 constexpr std::uint32_t kVersion = 1;
 // A page holds at most a few thousand items; a count beyond this is damage.
 constexpr std::uint32_t kMaxPictures = 100000;
+// The magic, the version and the count.
+constexpr std::size_t kHeaderSize = sizeof kMagic + 4 + 4;
 
 }  // namespace
 
@@ -41,15 +43,20 @@ bool SavePageImageList(const TBitmapList& list, const std::string& file)
 bool LoadPageImageList(TBitmapList& list, const std::string& file)
 {
     list.Clear();
+    const auto headerOk = [](picturelist::TReader& header) {
+        const char* magic = nullptr;
+        std::uint32_t version = 0;
+        std::uint32_t count = 0;
+        return header.GetBytes(sizeof kMagic, magic) && std::memcmp(magic, kMagic, sizeof kMagic) == 0 &&
+               header.Get32(version) && version == kVersion && header.Get32(count) && count <= kMaxPictures;
+    };
     std::string bytes;
-    if (!picturelist::ReadWholeFile(file, bytes))
+    if (!picturelist::ReadListFile(file, kHeaderSize, picturelist::MaxPictureEntryBytes(), headerOk, bytes))
         return false;
     picturelist::TReader reader(bytes);
-    const char* magic = nullptr;
-    std::uint32_t version = 0;
+    const char* header = nullptr;
     std::uint32_t count = 0;
-    if (!reader.GetBytes(sizeof kMagic, magic) || std::memcmp(magic, kMagic, sizeof kMagic) != 0 ||
-        !reader.Get32(version) || version != kVersion || !reader.Get32(count) || count > kMaxPictures)
+    if (!reader.GetBytes(kHeaderSize - 4, header) || !reader.Get32(count))
         return false;
     for (std::uint32_t i = 0; i < count; ++i) {
         QImage picture;

@@ -3,14 +3,13 @@
 #include <QBuffer>
 #include <QByteArray>
 
-#include <fstream>
-#include <iterator>
 #include <mutex>
 #include <optional>
 #include <system_error>
 #include <unordered_map>
 
 #include "desktop/store/WholeFiles.h"
+#include "platform/paths/LimitedRead.h"
 
 namespace picturelist {
 
@@ -117,13 +116,34 @@ bool TReader::GetPicture(QImage& picture, std::uint32_t& transparent)
            static_cast<std::uint32_t>(picture.height()) == height;
 }
 
-bool ReadWholeFile(const std::string& file, std::string& bytes)
+std::uint64_t MaxPictureEntryBytes()
 {
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
+    // Rows of a filter byte and four bytes a pixel; deflate's stored blocks
+    // and the PNG chunks add far less than a 256th and 4 KiB.
+    const std::uint64_t raw = std::uint64_t{kMaxSide} * (1 + 4 * std::uint64_t{kMaxSide});
+    return 16 + raw + raw / 256 + 4096;
+}
+
+bool ReadListFile(const std::string& file, std::size_t headerSize, std::uint64_t entryBytes,
+                  const std::function<bool(TReader& header)>& headerOk, std::string& bytes)
+{
+    namespace paths = platform::paths;
+    const paths::TLimitedRead head = paths::ReadFileStart(file, headerSize);
+    if (!head.Ok() || head.Bytes.size() < headerSize)
         return false;
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+    TReader header(head.Bytes);
+    if (!headerOk(header))
+        return false;
+    std::uint32_t count = 0;
+    TReader countAt(head.Bytes);
+    const char* skipped = nullptr;
+    if (!countAt.GetBytes(headerSize - 4, skipped) || !countAt.Get32(count))
+        return false;
+    paths::TLimitedRead whole = paths::ReadFileLimited(file, headerSize + count * entryBytes);
+    if (!whole.Ok())
+        return false;
+    bytes = std::move(whole.Bytes);
+    return true;
 }
 
 bool WriteFileAtomically(const std::string& file, const std::string& bytes) { return SaveWholeFile(file, bytes); }

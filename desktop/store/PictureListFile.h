@@ -11,6 +11,7 @@
 #include <QImage>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace picturelist {
@@ -37,8 +38,19 @@ private:
     std::size_t pos_ = 0;
 };
 
-// The whole file's bytes; false when it cannot be read.
-bool ReadWholeFile(const std::string& file, std::string& bytes);
+// The most bytes one picture entry takes: its sizes and the PNG data of the
+// largest picture the program writes (kMaxSide on each side, 32-bit pixels,
+// stored uncompressed in the worst case).
+std::uint64_t MaxPictureEntryBytes();
+
+// Reads a picture-list file whose header of `headerSize` bytes ends with its
+// count of entries: first the header alone, which `headerOk` judges (its
+// magic, version and count); then the whole file, which may hold at most the
+// header and the count times `entryBytes`. False when the file cannot be
+// read, its header is damaged or it is larger than its count allows (told
+// to the activity log): a list that is never read whole before it is checked.
+bool ReadListFile(const std::string& file, std::size_t headerSize, std::uint64_t entryBytes,
+                  const std::function<bool(TReader& header)>& headerOk, std::string& bytes);
 // Replaces the file with the bytes through a temp file beside it; false (the
 // old file left as it was) when it cannot be written.
 bool WriteFileAtomically(const std::string& file, const std::string& bytes);

@@ -13,20 +13,30 @@ constexpr char kHeader[8] = {'L', 'M', 'D', 'B', 'M', 'L', '3', '0'};
 constexpr std::uint32_t kScrapSheetVersion = 1;
 constexpr std::uint32_t kScrapSheetMaxPictures = 100000;
 constexpr std::uint32_t kMaxDescription = 4096;
+// The header, the version and the count.
+constexpr std::size_t kHeaderSize = sizeof kHeader + 4 + 4;
 
 }  // namespace
 
 std::optional<std::vector<TScrapPicture>> LoadScrapSheet(const std::string& file)
 {
+    const auto headerOk = [](picturelist::TReader& header) {
+        const char* magic = nullptr;
+        std::uint32_t version = 0;
+        std::uint32_t count = 0;
+        return header.GetBytes(sizeof kHeader, magic) && std::memcmp(magic, kHeader, sizeof kHeader) == 0 &&
+               header.Get32(version) && version == kScrapSheetVersion && header.Get32(count) &&
+               count <= kScrapSheetMaxPictures;
+    };
+    // Each entry: a picture, the length of its description and the description.
+    const std::uint64_t entryBytes = picturelist::MaxPictureEntryBytes() + 4 + kMaxDescription;
     std::string bytes;
-    if (!picturelist::ReadWholeFile(file, bytes))
+    if (!picturelist::ReadListFile(file, kHeaderSize, entryBytes, headerOk, bytes))
         return std::nullopt;
     picturelist::TReader reader(bytes);
     const char* header = nullptr;
-    std::uint32_t version = 0;
     std::uint32_t count = 0;
-    if (!reader.GetBytes(sizeof kHeader, header) || std::memcmp(header, kHeader, sizeof kHeader) != 0 ||
-        !reader.Get32(version) || version != kScrapSheetVersion || !reader.Get32(count) || count > kScrapSheetMaxPictures)
+    if (!reader.GetBytes(kHeaderSize - 4, header) || !reader.Get32(count))
         return std::nullopt;
     std::vector<TScrapPicture> pictures;
     for (std::uint32_t i = 0; i < count; ++i) {

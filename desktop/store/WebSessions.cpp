@@ -11,6 +11,7 @@
 #include <sstream>
 #include <system_error>
 
+#include "platform/paths/LimitedRead.h"
 #include "platform/paths/Paths.h"
 
 namespace paths = platform::paths;
@@ -193,9 +194,15 @@ bool WriteSessionFile(const std::string& path, const std::string& text, std::str
 TSessionRead ReadSessionFile(const std::string& path)
 {
     TSessionRead read;
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    // A file larger than any session is refused unread, as one that is not a recording.
+    const platform::paths::TLimitedRead file = platform::paths::ReadFileLimited(path, platform::paths::kMaxTextFileBytes);
+    if (file.Result == platform::paths::TLimitedRead::TResult::TooLarge) {
+        read.Result = TSessionRead::TResult::NotARecording;
         return read;
+    }
+    if (!file.Ok())
+        return read;
+    std::istringstream in(file.Bytes);
     std::vector<std::string> head;
     std::string line;
     for (int n = 1; n <= 6 && std::getline(in, line); ++n)

@@ -60,6 +60,7 @@ struct TSessionRead {
 // Reads a session file: its second line must be "webRec=True"; lines 3 to 6
 // are skipped; every following line up to "//-->" or the end is a row.
 // Lines may end with CR LF; lines that are not UTF-8 are read as Latin-1.
+// A file larger than kMaxTextFileBytes is refused unread as not a recording.
 TSessionRead ReadSessionFile(const std::string& path);
 
 // Deletes a session file; false when it is still there.

@@ -20,7 +20,21 @@
 #include "desktop/ui/trees/StringGridFunctions.h"
 #include "desktop/ui/trees/TileGridViews.h"
 #include "platform/paths/Paths.h"
+#include "platform/registry/Registry.h"
 #include "platform/vcl/Dialogs.h"
+
+namespace {
+
+// Where the search's address is kept: the value, its key and the file.
+std::string NoSearchAddressText()
+{
+    return std::string("There is no web search address yet: the search needs an https address in the setting \"") +
+           kWebSearchValue + "\"\r(the value \"" + kWebSearchValue + "\" of the key " + startup::kProductKey +
+           " in the registry file " +
+           platform::registry::TRegistry::HiveFile(platform::registry::HKEY_CURRENT_USER) + ")";
+}
+
+}  // namespace
 
 using desktop::components::TStringGrid;
 
@@ -130,8 +144,7 @@ void TGoogleForm::searchButtonClick()
         return;
     const std::string address = WebSearchAddress(startup::ReadProductValue(kWebSearchValue), query);
     if (address.empty()) {
-        platform::vcl::ShowMessage("There is no web search address yet: the search needs an https address in the "
-                                   "setting \"WebSearchAddress\"");
+        platform::vcl::ShowMessage(NoSearchAddressText());
         return;
     }
     lastSearch_ = QUrl(QString::fromStdString(address));

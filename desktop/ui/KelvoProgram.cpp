@@ -17,6 +17,7 @@
 
 #include "desktop/store/ActivityLog.h"
 #include "desktop/store/DataModule_Cabinets.h"
+#include "desktop/store/OversizeLog.h"
 #include "desktop/store/Desktop.h"
 #include "desktop/ui/ActivityLogForm.h"
 #include "desktop/ui/views/Dependants.h"
@@ -193,6 +194,7 @@ int RunKelvo(int argc, char** argv, TBrowserMaker browser)
     // window's show handler opens), then the forms in their fixed order.
     platform::db::TSession session;
     TDesktop desk(session);
+    const TOversizeFilesLogged oversizeLogged(desk);
     auto mainForm = std::make_unique<TMainForm>(desk, splash);
     mainForm->ViewSet().IO().SetBrowserMaker(std::move(browser));
     auto activityLog = std::make_unique<TActivityLog>(mainForm.get());

@@ -1,5 +1,6 @@
 #include "desktop/ui/WebUpdate.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -40,19 +41,25 @@ QLabel* Text(const QString& text, QWidget* parent, const char* name = "")
 TLinkLabel::TLinkLabel(const QString& text, QWidget* parent) : QLabel(text, parent)
 {
     setTextFormat(Qt::PlainText);
-    setCursor(Qt::PointingHandCursor);
-    QFont underlined = font();
-    underlined.setUnderline(true);
-    setFont(underlined);
-    QPalette blue = palette();
-    blue.setColor(QPalette::WindowText, Qt::blue);
-    setPalette(blue);
+    SetLink(true);
+}
+
+void TLinkLabel::SetLink(bool link)
+{
+    link_ = link;
+    setCursor(link ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    QFont shown = font();
+    shown.setUnderline(link);
+    setFont(shown);
+    QPalette colours = palette();
+    colours.setColor(QPalette::WindowText, link ? QColor(Qt::blue) : QApplication::palette(this).color(QPalette::WindowText));
+    setPalette(colours);
 }
 
 void TLinkLabel::mouseReleaseEvent(QMouseEvent* event)
 {
     QLabel::mouseReleaseEvent(event);
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+    if (link_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
         emit Clicked();
 }
 
@@ -194,7 +201,9 @@ void TWebUpdate::ShowJudgement(const TUpdateJudgement& judgement)
         newVersion->setText(QString::fromStdString(judgement.version));
         _notebook->setCurrentWidget(update);
     } else {
+        // "No updates" leads to the maker's site; a failed check is only said.
         NoUpdates->setText(judgement.answer == TUpdateAnswer::NoUpdate ? kNoUpdatesText : kFailedText);
+        NoUpdates->SetLink(judgement.answer == TUpdateAnswer::NoUpdate);
         _notebook->setCurrentWidget(noupdate);
     }
     gradient->Stop();

@@ -26,12 +26,18 @@ class TLinkLabel : public QLabel {
     Q_OBJECT
 public:
     TLinkLabel(const QString& text, QWidget* parent);
+    // Drawn as a link (blue, underlined, a hand) that answers clicks, or as plain text that does not.
+    void SetLink(bool link);
+    bool IsLink() const { return link_; }
 
 signals:
     void Clicked();
 
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    bool link_ = true;
 };
 
 class TWebUpdate : public QDialog {

@@ -1,5 +1,6 @@
 #include "pexolib/helper/HelperCommands.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
@@ -11,14 +12,19 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
+#include <cstdlib>
 #include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
 
 #include "pexolib/HelperProtocol.h"
+#include "pexolib/helper/FittedMessageBox.h"
 #include "platform/clipboard/QtClipboard.h"
+#include "platform/paths/LimitedRead.h"
 #include "platform/screen/QtScreenCapture.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/ScriptedDialogs.h"
@@ -78,16 +84,71 @@ int ShowMessage(int argc, char** argv)
     request.text = input.substr(end + 1);
     // A test that drives a program without a person gets the message in its log.
     std::unique_ptr<platform::vcl::ScriptedDialogs> scripted = platform::vcl::ScriptedDialogs::FromEnvironment();
+    if (scripted)
+        return kAnswerBase + static_cast<int>(scripted->Message(request));
     // Qt sees the program name only.
-    platform::vcl::WindowlessDialogs windowless(1, argv);
-    platform::vcl::DialogService& dialogs = scripted ? static_cast<platform::vcl::DialogService&>(*scripted)
-                                                     : static_cast<platform::vcl::DialogService&>(windowless);
-    return kAnswerBase + static_cast<int>(dialogs.Message(request));
+    int qtArgc = 1;
+    platform::vcl::WindowlessDialogs windowless(qtArgc, argv);
+    if (!platform::vcl::WindowlessDialogs::DisplayAvailable())
+        return kAnswerBase + static_cast<int>(windowless.Message(request));
+    // A box that would outgrow the screen scrolls its text instead.
+    std::unique_ptr<QApplication> app;
+    if (!QApplication::instance())
+        app = std::make_unique<QApplication>(qtArgc, argv);
+    return kAnswerBase + static_cast<int>(ShowFittedMessage(windowless, request));
 }
 
 // A bitmap file, and only that: other picture formats are not bitmaps.
+std::uint32_t Get32(const std::string& bytes, std::size_t at)
+{
+    std::uint32_t value = 0;
+    for (std::size_t i = 0; i < 4; ++i)
+        value |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + i])) << (8 * i);
+    return value;
+}
+
+std::uint32_t Get16(const std::string& bytes, std::size_t at)
+{
+    return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at])) |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + 1])) << 8;
+}
+
+// False when the file is shorter than its headers and the pixel data they
+// promise: Qt's reader takes a cut bitmap and fills its missing rows black.
+// Compressed pixel data is as long as its header says, where it says.
+bool BitmapIsWhole(const char* path)
+{
+    const platform::paths::TLimitedRead head = platform::paths::ReadFileStart(path, 14 + 40);
+    const std::string& bytes = head.Bytes;
+    if (!head.Ok() || bytes.size() < 14 + 12 || bytes[0] != 'B' || bytes[1] != 'M')
+        return false;
+    const std::uint64_t pixelsAt = Get32(bytes, 10);
+    const std::uint32_t infoSize = Get32(bytes, 14);
+    std::uint64_t width = 0, height = 0, bitsPerPixel = 0, compression = 0, imageSize = 0;
+    if (infoSize == 12) {  // the old core header: 16-bit sides
+        width = Get16(bytes, 18);
+        height = Get16(bytes, 20);
+        bitsPerPixel = Get16(bytes, 24);
+    } else if (infoSize >= 40 && bytes.size() >= 14 + 40) {
+        width = static_cast<std::uint64_t>(std::abs(static_cast<std::int64_t>(static_cast<std::int32_t>(Get32(bytes, 18)))));
+        height = static_cast<std::uint64_t>(std::abs(static_cast<std::int64_t>(static_cast<std::int32_t>(Get32(bytes, 22)))));
+        bitsPerPixel = Get16(bytes, 28);
+        compression = Get32(bytes, 30);
+        imageSize = Get32(bytes, 34);
+    } else {
+        return false;
+    }
+    constexpr std::uint64_t kRgb = 0, kBitFields = 3, kAlphaBitFields = 6;
+    const bool uncompressed = compression == kRgb || compression == kBitFields || compression == kAlphaBitFields;
+    const std::uint64_t rowBytes = (width * bitsPerPixel + 31) / 32 * 4;
+    const std::uint64_t pixelBytes = uncompressed ? rowBytes * height : imageSize;
+    return head.Size >= std::max<std::uint64_t>(pixelsAt, 14 + infoSize) + pixelBytes;
+}
+
 QImage LoadBitmap(const char* path)
 {
+    if (!BitmapIsWhole(path))
+        return QImage();
     QImageReader reader(QString::fromLocal8Bit(path), "bmp");
     reader.setAutoDetectImageFormat(false);
     reader.setDecideFormatFromContent(false);

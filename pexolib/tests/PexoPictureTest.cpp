@@ -110,6 +110,29 @@ TEST_F(PexoPictures, ExtractRegionRefusesWhatItCannotCutAndWritesNothing)
     EXPECT_EQ(pexo_.ExtractRegion(0, 0, 10, 10, nullptr, nullptr), 0);
 }
 
+TEST_F(PexoPictures, ExtractRegionRefusesABitmapCutShortAndWritesNothing)
+{
+    const std::string whole = SaveGradient("whole.bmp", 64, 48);
+    ASSERT_EQ(fs::file_size(whole), 9270u);  // 54 bytes of headers, 48 rows of 192
+    const std::string target = (dir_ / "cut.bmp").string();
+    // Cut within the headers, within the pixels, and one byte short.
+    for (const std::size_t size : {std::size_t{30}, std::size_t{60}, std::size_t{1000}, std::size_t{4635},
+                                   std::size_t{9269}}) {
+        SCOPED_TRACE(size);
+        const std::string cut = (dir_ / ("cut" + std::to_string(size) + ".bmp")).string();
+        WriteFile(cut, ReadFile(whole).substr(0, size));
+        EXPECT_EQ(pexo_.ExtractRegion(0, 0, 64, 48, cut.c_str(), target.c_str()), 0);
+        EXPECT_EQ(pexo_.ExtractRegion(0, 0, 8, 1, cut.c_str(), target.c_str()), 0);
+        EXPECT_FALSE(fs::exists(target));
+    }
+    // The whole file, and one with bytes after its pixels, are read.
+    ASSERT_EQ(pexo_.ExtractRegion(0, 0, 64, 48, whole.c_str(), target.c_str()), 1);
+    EXPECT_EQ(LoadBitmap(target).pixel(63, 47), qRgb(63, 47, 7));
+    const std::string longer = (dir_ / "longer.bmp").string();
+    WriteFile(longer, ReadFile(whole) + "trailing");
+    EXPECT_EQ(pexo_.ExtractRegion(0, 0, 64, 48, longer.c_str(), target.c_str()), 1);
+}
+
 TEST_F(PexoPictures, WithoutADisplayNothingIsTakenOrCopied)
 {
     // The test runs on Qt's offscreen platform: no screen to grab, no
@@ -198,7 +221,14 @@ TEST_F(PexoPicturesOnADisplay, ABitmapPutOnTheClipboardReplacesWhatItHeld)
     ASSERT_EQ(pasted.size(), QSize(40, 10));
     EXPECT_EQ(pasted.pixel(39, 9), qRgb(39, 9, 7));
 
-    // A file that is not a bitmap leaves the clipboard as it was.
+    // A bitmap cut short, or a file that is not a bitmap, leaves the clipboard as it was.
+    const std::string whole = SaveGradient("whole.bmp", 64, 48);
+    for (const std::size_t size : {std::size_t{60}, std::size_t{1000}, std::size_t{4635}}) {
+        const std::string cut = (dir_ / ("cut" + std::to_string(size) + ".bmp")).string();
+        WriteFile(cut, ReadFile(whole).substr(0, size));
+        EXPECT_EQ(pexo_.Pexo_CopytoClipboard(cut.c_str()), 0) << size;
+    }
+    EXPECT_EQ(Paste().size(), QSize(40, 10));
     const std::string png = (dir_ / "picture.bmp").string();
     ASSERT_TRUE(Gradient(5, 5).save(QString::fromStdString(png), "PNG"));
     EXPECT_EQ(pexo_.Pexo_CopytoClipboard(png.c_str()), 0);

@@ -14,6 +14,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/paths/LimitedRead.h"
 #include "platform/paths/Paths.h"
 
 namespace platform::ini {
@@ -111,19 +112,17 @@ Document ParseText(std::string_view rest)
 }
 
 // Reads the file into lines; nothing (not an error) when it does not exist.
+// A file larger than any settings file (kMaxTextFileBytes) is refused
+// unread, like one that cannot be read: its values read as the defaults and
+// it is never written over.
 std::optional<Document> Load(const std::string& fileName)
 {
-    std::ifstream in(fileName, std::ios::binary);
-    if (!in) {
-        std::error_code ec;
-        if (!std::filesystem::exists(fileName, ec) && !ec)
-            return Document{};
+    const platform::paths::TLimitedRead read = platform::paths::ReadFileLimited(fileName, platform::paths::kMaxTextFileBytes);
+    if (read.Result == platform::paths::TLimitedRead::TResult::Missing)
+        return Document{};
+    if (!read.Ok())
         return std::nullopt;
-    }
-    std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad())
-        return std::nullopt;
-    return ParseText(bytes);
+    return ParseText(read.Bytes);
 }
 
 // The line range [begin, end) of the body of the first matching section

@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/paths/LimitedRead.h"
 #include "platform/paths/Paths.h"
 
 namespace platform::registry {
@@ -40,22 +41,6 @@ void WarnOnce(const std::string& file, const std::string& error, const char* con
         std::fprintf(stderr, "registry: %s; %s\n", error.c_str(), consequence);
 }
 
-bool ReadAll(int fd, std::string& out)
-{
-    char buffer[8192];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n == 0)
-            return true;
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        out.append(buffer, static_cast<size_t>(n));
-    }
-}
-
 Loaded LoadHive(const std::string& file, const std::string& rootName)
 {
     Loaded result;
@@ -63,21 +48,23 @@ Loaded LoadHive(const std::string& file, const std::string& rootName)
         result.error = "this root key has no hive";
         return result;
     }
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno == ENOENT || errno == ENOTDIR)
-            result.hive.emplace(rootName);  // no file yet: an empty hive
-        else
-            result.error = SystemError("cannot read", file);
+    // A hive larger than any the program writes is refused unread, like a
+    // damaged one: it reads as empty and is not written.
+    paths::TLimitedRead read = paths::ReadFileLimited(file, paths::kMaxTextFileBytes);
+    if (read.Result == paths::TLimitedRead::TResult::Missing) {
+        result.hive.emplace(rootName);  // no file yet: an empty hive
         return result;
     }
-    std::string text;
-    const bool ok = ReadAll(fd, text);
-    if (!ok)
-        result.error = SystemError("cannot read", file);
-    ::close(fd);
-    if (!ok)
+    if (read.Result == paths::TLimitedRead::TResult::TooLarge) {
+        result.error = read.Why;
+        WarnOnce(file, result.error, "it reads as empty and is not written");
         return result;
+    }
+    if (!read.Ok()) {
+        result.error = read.Why;
+        return result;
+    }
+    const std::string text = std::move(read.Bytes);
     std::string fault;
     std::vector<std::string> skipped;
     result.hive = Hive::Parse(text, rootName, &fault, &skipped);

@@ -44,6 +44,19 @@ std::string Setting(const char* name)
     return registry.ValueExists(name) ? registry.ReadString(name) : "(missing)";
 }
 
+// The boxes a program shows are written to a log while the object lives.
+class TBoxesLogged {
+public:
+    explicit TBoxesLogged(const fs::path& log) : log_(log) { ::setenv("KELVO_DIALOG_LOG", log.c_str(), 1); }
+    ~TBoxesLogged() { ::unsetenv("KELVO_DIALOG_LOG"); }
+    TBoxesLogged(const TBoxesLogged&) = delete;
+    TBoxesLogged& operator=(const TBoxesLogged&) = delete;
+    std::string Shown() const { return fs::exists(log_) ? kelvo::test::ReadFile(log_) : std::string(); }
+
+private:
+    fs::path log_;
+};
+
 // Runs PexoLink (the built one unless given) in the working folder; its exit status.
 int RunPexoLink(const std::string& workingFolder, const fs::path& program = kelvo::test::BinDir() / "PexoLink")
 {
@@ -181,3 +194,43 @@ TEST(PexoLink, ARegistryItCannotWriteFailsTheRun)
     EXPECT_EQ(kelvo::test::ReadFile(hive), "not a registry file\n");
     fs::remove(hive);
 }
+
+TEST(PexoLink, SaysInABoxWhatItPutInPlace)
+{
+    kelvo::test::TempDir dir;
+    ClearRegistry();
+    const std::string root = (dir / "root").string();
+    fs::create_directories(root);
+    const TBoxesLogged boxes(dir / "boxes.log");
+
+    EXPECT_EQ(RunPexoLink(root), 0);
+
+    // One box, its lines joined by "\r" in the log.
+    const std::string shown = boxes.Shown();
+    EXPECT_EQ(shown, "The Kelvo Add-Ins are in place for " + root + ":"
+                     "\\r- the data folders " + root + "/Data/Files To Drag In and " + root + "/Data/Files in System"
+                     "\\r- the Word add-in's settings in the registry key " + addins::word::kSettingsKey +
+                     "\\r- the add-ins' pictures in " + root + "/Programs"
+                     "\\r- the library " + root + "/libPexo.so\n");
+}
+
+TEST(PexoLink, SaysInABoxWhyItFailed)
+{
+    kelvo::test::TempDir dir;
+    const std::string hive = TRegistry::HiveFile(platform::registry::HKEY_CURRENT_USER);
+    kelvo::test::WriteFile(hive, "not a registry file\n");
+    const TBoxesLogged boxes(dir / "boxes.log");
+
+    EXPECT_EQ(RunPexoLink(dir.str()), 1);
+
+    const std::string shown = boxes.Shown();
+    EXPECT_EQ(shown.rfind("The Kelvo Add-Ins could not all be put in place for " + dir.str() + ":\\rcannot open " +
+                              addins::word::kSettingsKey + ": " + hive + ": ",
+                          0),
+              0u)
+        << shown;
+    EXPECT_NE(shown.find("\\rIn place:\\r- the data folders "), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("settings in the registry"), std::string::npos) << shown;
+    fs::remove(hive);
+}
+

@@ -341,8 +341,9 @@ TEST_F(DeskPages, PageNamesAreCheckedBeforeTheyBecomeFolders)
         {"a\\b", false, "A desktop name cannot contain"},
         {"why?", false, "A desktop name cannot contain"},
         {"a|b", false, "A desktop name cannot contain"},
-        {".", false, "A desktop name cannot contain"},
-        {"..", false, "A desktop name cannot contain"},
+        {".", false, "Sorry the name \".\" is reserved:\rit stands for the folder itself"},
+        {"..", false, "Sorry the name \"..\" is reserved:\rit stands for the folder above"},
+        {"...", true, ""},
         {"tab\there", false, "A desktop name cannot contain"},
         {"", false, ""},
     };

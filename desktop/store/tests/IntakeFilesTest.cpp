@@ -18,6 +18,8 @@
 #include "desktop/store/PictureListFile.h"
 #include "desktop/store/Thumbnails.h"
 #include "pexolib/PexoFile.h"
+#include "platform/paths/LimitedRead.h"
+#include "tests/support/SparseFile.h"
 #include "tests/support/TestSupport.h"
 
 namespace fs = std::filesystem;
@@ -279,6 +281,37 @@ TEST(PageImageListFile, ADamagedFileGivesThePicturesBeforeTheDamage)
         EXPECT_EQ(loaded.Count(), 0);
     }
     EXPECT_FALSE(LoadPageImageList(loaded, (dir / "missing").string()));
+}
+
+TEST(PageImageListFile, AFileLargerThanItsCountAllowsIsRefusedUnread)
+{
+    TempDir dir;
+    const std::string file = (dir / "Bench.deskimages1028").string();
+    TBitmapList list;
+    list.Add(Picture(48, 48, Qt::red));
+    ASSERT_TRUE(SavePageImageList(list, file));
+    const std::string header = ReadFile(file).substr(0, 24);  // magic, version, count
+    std::vector<std::string> told;
+    platform::paths::SetOversizeReporter([&told](const std::string& why) { told.push_back(why); });
+    TBitmapList loaded;
+    // A list of no pictures and a gigabyte of holes; a list whose count says
+    // one picture and a file far beyond the largest picture's size.
+    std::string none = header;
+    none.replace(20, 4, std::string(4, '\0'));
+    kelvo::test::WriteSparseFile(file, none, std::uint64_t{1} << 30);
+    EXPECT_FALSE(LoadPageImageList(loaded, file));
+    kelvo::test::WriteSparseFile(file, header, picturelist::MaxPictureEntryBytes() + 25);
+    EXPECT_FALSE(LoadPageImageList(loaded, file));
+    // Zeros from the start: no picture list at all, refused after 24 bytes.
+    kelvo::test::WriteSparseFile(file, "", std::uint64_t{1} << 30);
+    EXPECT_FALSE(LoadPageImageList(loaded, file));
+    platform::paths::SetOversizeReporter({});
+    EXPECT_EQ(loaded.Count(), 0);
+    ASSERT_EQ(told.size(), 2u);
+    EXPECT_NE(told[0].find(file + " is refused: it holds 1073741824 bytes, more than the 24 "), std::string::npos)
+        << told[0];
+    EXPECT_NE(told[1].find(std::to_string(picturelist::MaxPictureEntryBytes() + 25) + " bytes"), std::string::npos)
+        << told[1];
 }
 
 TEST(Thumbnails, FitTheLongestSideAndKeepTheProportions)

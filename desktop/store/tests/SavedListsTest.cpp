@@ -209,7 +209,7 @@ TEST_F(SavedLists, RenamesInTheManagerAreCheckedAsTheirKindAsks)
         {lkDesktopPages, &pages, 0, "B", false, "Duplicates not permitted"},
         {lkDesktopPages, &pages, 0, "Bench", false, "Sorry the Bench is reserved"},
         {lkDesktopPages, &pages, 0, "bENCH", false, "Sorry the Bench is reserved"},
-        {lkDesktopPages, &pages, 0, "..", false, "A desktop name cannot contain"},
+        {lkDesktopPages, &pages, 0, "..", false, "Sorry the name \"..\" is reserved"},
         {lkDesktopPages, &pages, 0, "a/b", false, "A desktop name cannot contain"},
         {lkSpillConfigurations, &configurations, 0, "Autumn", true, ""},
         {lkSpillConfigurations, &configurations, 0, "Summer", false, "Duplicates not permitted"},

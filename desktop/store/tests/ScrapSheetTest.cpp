@@ -9,6 +9,8 @@
 #include <iterator>
 
 #include "desktop/store/ScrapSheet.h"
+#include "platform/paths/LimitedRead.h"
+#include "tests/support/SparseFile.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -109,3 +111,28 @@ TEST(ScrapSheetTest, OnlyNumbersNameTiles)
 }
 
 }  // namespace
+
+TEST(ScrapSheetTest, ASheetLargerThanItsCountAllowsIsRefusedUnread)
+{
+    kelvo::test::TempDir temp;
+    const std::string file = (temp / "sheet.bml").string();
+    ASSERT_TRUE(SaveScrapSheet({{Picture(40, 30, 0xFF0000), "101"}}, file));
+    const std::string one = Bytes(file);
+    std::vector<std::string> told;
+    platform::paths::SetOversizeReporter([&told](const std::string& why) { told.push_back(why); });
+    // A sheet of no pictures followed by a gigabyte of holes, and a sheet of
+    // zeros: refused after their headers are read.
+    std::string empty = one.substr(0, 12) + std::string(4, '\0');
+    kelvo::test::WriteSparseFile(file, empty, std::uint64_t{1} << 30);
+    EXPECT_FALSE(LoadScrapSheet(file));
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_NE(told[0].find(file), std::string::npos) << told[0];
+    EXPECT_NE(told[0].find("1073741824 bytes"), std::string::npos) << told[0];
+    kelvo::test::WriteSparseFile(file, "", std::uint64_t{1} << 30);
+    EXPECT_FALSE(LoadScrapSheet(file));
+    platform::paths::SetOversizeReporter({});
+    EXPECT_EQ(told.size(), 1u);  // a damaged header is no oversize
+    kelvo::test::WriteFile(file, one);
+    ASSERT_TRUE(LoadScrapSheet(file));
+}
+

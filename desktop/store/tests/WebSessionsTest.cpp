@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "desktop/store/WebSessions.h"
+#include "platform/paths/LimitedRead.h"
+#include "tests/support/SparseFile.h"
 #include "tests/support/TestSupport.h"
 
 using kelvo::test::ReadFile;
@@ -232,3 +234,24 @@ TEST(WebSessions, AFileThatCannotBeWrittenIsReportedAndAnOldOneStays)
     EXPECT_TRUE(DeleteSessionFile(file));
     EXPECT_FALSE(std::filesystem::exists(file));
 }
+
+TEST(WebSessions, AFileLargerThanAnySessionIsRefusedUnreadAsNotARecording)
+{
+    TempDir dir;
+    const std::string file = (dir / "huge.htm").string();
+    // A real session's head, then a gigabyte of holes.
+    kelvo::test::WriteSparseFile(file, OldFile({Cells({"1", "a.test"})}), std::uint64_t{1} << 30);
+    std::vector<std::string> told;
+    platform::paths::SetOversizeReporter([&told](const std::string& why) { told.push_back(why); });
+    const TSessionRead read = ReadSessionFile(file);
+    platform::paths::SetOversizeReporter({});
+    EXPECT_EQ(read.Result, TSessionRead::TResult::NotARecording);
+    EXPECT_TRUE(read.Rows.empty());
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_NE(told[0].find(file), std::string::npos) << told[0];
+
+    // The same head within the limit is read.
+    WriteFile(file, OldFile({Cells({"1", "a.test"})}));
+    EXPECT_EQ(ReadSessionFile(file).Rows.size(), 1u);
+}
+

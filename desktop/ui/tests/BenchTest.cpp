@@ -15,6 +15,7 @@
 #include "desktop/store/DeskItemModel.h"
 #include "desktop/store/DeskItems.h"
 #include "desktop/store/Desktop.h"
+#include "desktop/store/FileTypes.h"
 #include "desktop/store/PageImageList.h"
 #include "desktop/ui/trees/RefreshAfterChanges.h"
 #include "desktop/store/tests/StoreFixture.h"
@@ -488,3 +489,35 @@ TEST_F(Bench, AFileThatNoProgramOpensEndsInAMessage)
     EXPECT_EQ(starter.documents(), std::vector<std::string>{document});
     EXPECT_EQ(dialogs.texts(), std::vector<std::string>{"unable to open/find this File\r" + document});
 }
+
+TEST_F(Bench, AnOfficeTileWhoseDocumentIsGoneSaysSoNotThatTheProgramIsMissing)
+{
+    platform::shell::RecordingStarter starter;
+    platform::vcl::RecordingDialogs dialogs;
+    TempDir folder;
+    const int ne = store_.AddNE("Office", 1, 0);
+    const struct {
+        int type;
+        const char* name;
+    } cases[] = {{ftWordLink, "Plan.doc"}, {ftExcelLink, "Sums.xls"}, {ftPowerPointLink, "Deck.ppt"}};
+    int left = 8;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto& tiles = store_.Data().TileSearch;
+        tiles.Append();
+        tiles.FieldByName("Parent_id").SetAsInteger(ne);
+        tiles.FieldByName("file_long_name").SetAsString(c.name);
+        tiles.FieldByName("file_path").SetAsString(folder.str() + "/");
+        tiles.FieldByName("file_type").SetAsInteger(c.type);
+        tiles.Post();
+        auto* item = Control(AddRow(left, c.name, dkTile, std::to_string(tiles.FieldByName("ID").AsInteger())));
+        left += 72;
+        dialogs.clear();
+        view_.TimerDblClick->stop();
+        Press(item);
+        Press(item, QEvent::MouseButtonDblClick);
+        EXPECT_TRUE(starter.documents().empty());
+        EXPECT_EQ(dialogs.texts(), std::vector<std::string>{"unable to open/find this File\r" + folder.str() + "/" + c.name});
+    }
+}
+

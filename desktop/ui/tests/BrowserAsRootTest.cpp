@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -71,5 +72,15 @@ TEST(BrowserAsRoot, InternetManagerViewSaysWhyThereIsNoBrowserAndTheProgramGoesO
     EXPECT_EQ(Request("label BrowserUnavailableText"), shown);
     EXPECT_TRUE(kelvo.Running());
     EXPECT_TRUE(kelvo.Dialogs().empty());
+
+    // "Start Recording" gives the reason the view shows, not a browser of another system.
+    ASSERT_TRUE(Execute("menu\rRecord1"));
+    ASSERT_TRUE(kelvo::test::WaitUntil([&] { return !kelvo.Dialogs().empty(); }, std::chrono::seconds(10)));
+    const std::vector<std::string> said = kelvo.Dialogs();
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_NE(said[0].find("runs as root"), std::string::npos) << said[0];
+    EXPECT_NE(said[0].find("QTWEBENGINE_DISABLE_SANDBOX"), std::string::npos) << said[0];
+    EXPECT_EQ(said[0].find("Internet Explorer"), std::string::npos) << said[0];
+    EXPECT_TRUE(kelvo.Running());
     EXPECT_EQ(kelvo.Terminate(), 0) << kelvo.Output();
 }

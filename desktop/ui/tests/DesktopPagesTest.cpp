@@ -115,7 +115,7 @@ TEST_F(DesktopPages, ANewPageGetsATabAFolderAndARowAndBadNamesAreRefused)
         const char* message;
     } refused[] = {{"bench", "Sorry the Bench is reserved"},
                    {"Plans", "Duplicates not permitted"},
-                   {"..", "A desktop name cannot contain any of the following characters:"},
+                   {"..", "Sorry the name \"..\" is reserved:\rit stands for the folder above"},
                    {"a:b", "A desktop name cannot contain any of the following characters:"}};
     for (const auto& r : refused) {
         SCOPED_TRACE(r.name);

@@ -38,6 +38,9 @@
 #include "tests/support/TestSupport.h"
 
 #include "desktop/ui/tests/ClipPlayerLeakTraces.h"
+#include "desktop/modules/Modules.h"
+#include "desktop/store/FrameGrabber.h"
+#include "desktop/store/FrameGrabberModule.h"
 #include "tests/support/VideoMaker.h"
 #include "tests/support/Wait.h"
 
@@ -220,6 +223,31 @@ TEST_F(VideoFramePickerTest, VideoThatGivesNoFrameLeavesAnEmptyChooser)
         QTest::mouseClick(Picker().VideoFrameSelectButton, Qt::LeftButton);
         EXPECT_TRUE(FilesIn(store.Desk().ThumbnailsFolder).empty());
     }
+}
+
+TEST_F(VideoFramePickerTest, WithoutTheVideoModuleTheChooserSaysWhyItIsEmpty)
+{
+    const int tile = store.AddTile(ne, "ten.avi", 0, 1, ftVideo);
+    ShowTile(tile, "5");
+    // The loader looks for a module that is not there, as in an install without the video module.
+    SetFrameGrabberModule("kelvo_no_video_module");
+    page.ChangeVideoFrame->trigger();
+    const bool filled = WaitForFill();
+    SetFrameGrabberModule(kFrameGrabberModule);
+    ASSERT_TRUE(filled);
+    EXPECT_EQ(Picker().VideoPickerList->count(), 0);
+    EXPECT_FALSE(Picker().VideoFrameSelectButton->isEnabled());
+    ASSERT_TRUE(Picker().VideoFrameProblem->isVisible());
+    const QString said = Picker().VideoFrameProblem->text();
+    EXPECT_TRUE(said.startsWith("Video frames cannot be read: the module ")) << said.toStdString();
+    EXPECT_TRUE(said.contains("/modules/" + kelvo::modules::ModuleFileName("kelvo_no_video_module") + " could not be loaded: "))
+        << said.toStdString();
+
+    // With the module the same tile fills the chooser, and the reason is gone.
+    page.ChangeVideoFrame->trigger();
+    ASSERT_TRUE(WaitForFill());
+    EXPECT_GT(Picker().VideoPickerList->count(), 0);
+    EXPECT_FALSE(Picker().VideoFrameProblem->isVisible());
 }
 
 TEST_F(VideoFramePickerTest, CancelStopsTheFill)

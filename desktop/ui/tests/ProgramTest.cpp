@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <thread>
@@ -25,6 +26,7 @@
 #include "platform/ini/IniFile.h"
 #include "platform/registry/Registry.h"
 #include "platform/shell/Shortcuts.h"
+#include "tests/support/SparseFile.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/Wait.h"
 
@@ -444,6 +446,40 @@ TEST(Program, ABenchItemThatCannotBeReadIsSkippedAndTheStartGoesOn)
     EXPECT_EQ(kelvo.Terminate(), 0) << kelvo.Output();
     EXPECT_TRUE(kelvo.Dialogs().empty()) << kelvo.Dialogs().front();
     EXPECT_TRUE(Contains(kelvo.ActivityLog(), "Skipped a bench item that cannot be read (Desk Id 902)"));
+}
+
+// The most memory the process has held (VmHWM), in KiB; 0 when it cannot be read.
+long PeakMemoryKiB(qint64 pid)
+{
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::atol(line.c_str() + 6);
+    return 0;
+}
+
+TEST(Program, AGigabyteBenchPictureListIsRefusedUnreadAndTheStartGoesOn)
+{
+    TempDir dir;
+    KelvoProcess kelvo(dir.path());
+    MakeStore(kelvo);
+    RunSql(TablesOf(kelvo) / "KelvoDesktop.db",
+           "INSERT INTO DeskItems (Id, Left, Top, Width, Height, Parent_Page, Obj_Type, Alias, Location, Image_Ref) "
+           "VALUES (901, 8, 8, 60, 60, -1, 1, 'good', '/tmp/a.txt', 0)");
+    // The bench's picture list: its header says no pictures, and a gigabyte of holes follows.
+    const fs::path pictures = kelvo.StartFolder() / "Bench.deskimages1028";
+    std::string header("KelvoPageImages", 16);
+    header += std::string("\x01\x00\x00\x00", 4) + std::string(4, '\0');
+    kelvo::test::WriteSparseFile(pictures, header, std::uint64_t{1} << 30);
+
+    ASSERT_TRUE(kelvo.Start()) << kelvo.Output();
+    const long peak = PeakMemoryKiB(kelvo.Pid());
+    EXPECT_GT(peak, 0);
+    EXPECT_LT(peak, 512 * 1024) << "KiB";  // far below the file's gigabyte
+    EXPECT_TRUE(Contains(kelvo.ActivityLog(), pictures.string() + " is refused: it holds 1073741824 bytes"));
+    EXPECT_TRUE(Contains(kelvo.ActivityLog(), "The pictures in " + pictures.string() + " cannot be read"));
+    EXPECT_EQ(kelvo.Terminate(), 0) << kelvo.Output();
+    EXPECT_TRUE(kelvo.Dialogs().empty()) << kelvo.Dialogs().front();
 }
 
 TEST(Program, SettingsThatCannotBeSavedAtTheCloseAreSaidPlainly)

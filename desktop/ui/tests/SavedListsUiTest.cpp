@@ -370,7 +370,7 @@ TEST_F(SavedPagesUi, ReorderingAndRenamingPagesMovesTheirFilesAndKeepsThePageSho
             const struct {
                 const char* name;
                 const char* message;
-            } refused[] = {{"..", "A desktop name cannot contain"},
+            } refused[] = {{"..", "Sorry the name \"..\" is reserved"},
                            {"Bench", "Sorry the Bench is reserved"},
                            {"A", "Duplicates not permitted"}};
             for (const auto& r : refused) {

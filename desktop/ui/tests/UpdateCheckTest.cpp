@@ -180,6 +180,36 @@ TEST_F(UpdateCheckTest, LinksOpenTheMakersPages)
               (std::vector<std::string>{server_.Address() + "/software/", server_.Address() + "/"}));
 }
 
+TEST_F(UpdateCheckTest, AFailedCheckIsSaidAsTextThatLeadsNowhere)
+{
+    // The same label leads to the site after a check that found no update.
+    server_.Answer(200, "2.0.38");
+    Check();
+    ASSERT_TRUE(window_->NoUpdates->IsLink());
+    const QColor linkColour = window_->NoUpdates->palette().color(QPalette::WindowText);
+    EXPECT_TRUE(window_->NoUpdates->font().underline());
+    window_->close();
+
+    server_.Answer(500, "");
+    Check();
+    EXPECT_EQ(window_->NoUpdates->text(), "The check for updates failed.");
+    EXPECT_FALSE(window_->NoUpdates->IsLink());
+    EXPECT_FALSE(window_->NoUpdates->font().underline());
+    EXPECT_NE(window_->NoUpdates->palette().color(QPalette::WindowText), linkColour);
+    EXPECT_EQ(window_->NoUpdates->cursor().shape(), Qt::ArrowCursor);
+    // Drawn: no pixel of the link's blue.
+    const QImage drawn = window_->NoUpdates->grab().toImage();
+    bool blue = false;
+    for (int y = 0; y < drawn.height() && !blue; ++y)
+        for (int x = 0; x < drawn.width() && !blue; ++x)
+            blue = drawn.pixelColor(x, y) == linkColour;
+    EXPECT_FALSE(blue);
+    QTest::mouseClick(window_->NoUpdates, Qt::LeftButton);
+    EXPECT_TRUE(starter_.documents().empty());
+    EXPECT_TRUE(dialogs_.texts().empty());
+    window_->close();
+}
+
 TEST_F(UpdateCheckTest, NoServerNoAnswerOrNoAddressFails)
 {
     // The server is gone.

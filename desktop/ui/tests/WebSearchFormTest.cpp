@@ -19,6 +19,7 @@
 #include "desktop/ui/WebPageView.h"
 #include "desktop/ui/tests/FrameFixture.h"
 #include "desktop/ui/tests/StubHttpServer.h"
+#include "platform/paths/Paths.h"
 #include "tests/support/FailingOpener.h"
 
 namespace fs = std::filesystem;
@@ -50,8 +51,15 @@ std::string FileText(const fs::path& file)
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-const std::string kNoAddress =
-    "There is no web search address yet: the search needs an https address in the setting \"WebSearchAddress\"";
+// Names the value, its key and the registry file that holds them.
+std::string NoAddressText()
+{
+    return "There is no web search address yet: the search needs an https address in the setting "
+           "\"WebSearchAddress\"\r(the value \"WebSearchAddress\" of the key \\Software\\QUILLMAR Inc\\Kelvo "
+           "Desktop in the registry file " +
+           (fs::path(platform::paths::ConfigHome()) / "Quillmar Inc" / "registry" / "HKEY_CURRENT_USER.reg").string() +
+           ")";
+}
 
 }  // namespace
 
@@ -105,13 +113,13 @@ TEST_F(WebSearchFormTest, SearchNeedsAnHttpsAddress)
 
     QTest::keyClicks(form_->search_gKelvo, "annual plan");
     QTest::keyClick(form_->search_gKelvo, Qt::Key_Return);
-    EXPECT_EQ(dialogs_.texts(), std::vector<std::string>{kNoAddress});
+    EXPECT_EQ(dialogs_.texts(), std::vector<std::string>{NoAddressText()});
 
     StubHttpServer server;
     SetSearchAddress(server.Address() + "/search?q=");  // http: refused as well
     dialogs_.clear();
     QTest::mouseClick(form_->searchButton, Qt::LeftButton);
-    EXPECT_EQ(dialogs_.texts(), std::vector<std::string>{kNoAddress});
+    EXPECT_EQ(dialogs_.texts(), std::vector<std::string>{NoAddressText()});
     EXPECT_EQ(server.connections, 0);
 
     // An https address is asked; a service that does not answer as one fails

@@ -190,7 +190,9 @@ void TIOPage::Record1Click()
     if (!Recorder().AddressFieldFound() && starting)
         MakeBrowser();
     if (!Recorder().AddressFieldFound()) {
-        vcl::ShowMessage(kNoBrowser);
+        // Where the view says why it has no browser, the same reason is given.
+        const auto* why = Browser ? Browser->findChild<QLabel*>("BrowserUnavailableText") : nullptr;
+        vcl::ShowMessage(why && !why->text().isEmpty() ? why->text().toStdString() : std::string(kNoBrowser));
         // Without a browser nothing can be recorded: only a recording under way stops.
         if (starting)
             return;

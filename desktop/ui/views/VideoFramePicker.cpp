@@ -2,12 +2,14 @@
 
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include "desktop/components/BitmapList.h"
+#include "desktop/store/FrameGrabber.h"
 #include "desktop/store/MediaPreviewQueue.h"
 #include "platform/vcl/Dialogs.h"
 
@@ -28,6 +30,14 @@ TVideoFramePicker::TVideoFramePicker(TMediaPreviewQueue& previews, QWidget* pare
     VideoPickerList->setSelectionMode(QAbstractItemView::SingleSelection);
     VideoPickerList->setUniformItemSizes(true);
     column->addWidget(VideoPickerList, 1);
+
+    VideoFrameProblem = new QLabel(this);
+    VideoFrameProblem->setObjectName("VideoFrameProblem");
+    VideoFrameProblem->setTextFormat(Qt::PlainText);
+    VideoFrameProblem->setWordWrap(true);
+    VideoFrameProblem->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    VideoFrameProblem->hide();
+    column->addWidget(VideoFrameProblem);
 
     VideoFrameProgress = new QProgressBar(this);
     VideoFrameProgress->setObjectName("VideoFrameProgress");
@@ -84,6 +94,7 @@ bool TVideoFramePicker::FillVideoFramePicker(const std::string& fileName, int de
     VideoFrameProgress->show();
     VideoPickerList->clear();
     VideoPickerList->hide();
+    VideoFrameProblem->hide();
     VideoFrameSelectButton->setEnabled(false);
     VideoFrameSelectButton->hide();
     VideoFrameCancelButton->show();
@@ -117,6 +128,10 @@ void TVideoFramePicker::FillFinished()
     for (int i = 0; i < VideoPickerList->count(); ++i)
         VideoPickerList->item(i)->setSizeHint(QSize(width + 40, height + 4));
     VideoPickerList->show();
+    // No frames at all because no video can be read here: the chooser says why.
+    const std::string problem = VideoImageList->Count() == 0 ? FrameGrabberProblem() : std::string();
+    VideoFrameProblem->setText(QString::fromStdString(problem));
+    VideoFrameProblem->setVisible(!problem.empty());
     if (cursorSet_) {
         QApplication::restoreOverrideCursor();
         cursorSet_ = false;

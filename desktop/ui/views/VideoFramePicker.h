@@ -15,6 +15,7 @@
 
 #include <string>
 
+class QLabel;
 class QListWidget;
 class QProgressBar;
 class QPushButton;
@@ -44,6 +45,8 @@ public:
     void VideoFrameCancelButtonClick();
 
     QListWidget* VideoPickerList = nullptr;
+    // Why the chooser holds no frames, where the video module says why (hidden otherwise).
+    QLabel* VideoFrameProblem = nullptr;
     QProgressBar* VideoFrameProgress = nullptr;
     QPushButton* VideoFrameSelectButton = nullptr;
     QPushButton* VideoFrameCancelButton = nullptr;

@@ -4,6 +4,8 @@
 #include <string>
 
 #include "platform/ini/IniFile.h"
+#include "platform/paths/LimitedRead.h"
+#include "tests/support/SparseFile.h"
 #include "tests/support/TestSupport.h"
 
 namespace fs = std::filesystem;
@@ -225,4 +227,29 @@ TEST(IniFile, RefusesWritesThatCannotBeMadeAndChangesNothing)
     EXPECT_FALSE(unwritable.WriteString("S", "Key", "v"));
     EXPECT_EQ(unwritable.ReadString("S", "Key", "def"), "def");
     EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{"a.ini"});
+}
+
+TEST(IniFile, ASettingsFileLargerThanAnyIsRefusedUnreadAndNeverWritten)
+{
+    TempDir dir;
+    const fs::path file = dir / "KelvoSettings.ini";
+    // A real section at its start, then a gigabyte of holes.
+    const std::uint64_t size = std::uint64_t{1} << 30;
+    kelvo::test::WriteSparseFile(file, "[Spills]\nLine_1=301\n", size);
+    std::vector<std::string> told;
+    platform::paths::SetOversizeReporter([&told](const std::string& why) { told.push_back(why); });
+    TIniFile ini(file.string());
+    EXPECT_EQ(ini.ReadInteger("Spills", "Line_1", -1), -1);
+    EXPECT_FALSE(ini.SectionExists("Spills"));
+    EXPECT_FALSE(ini.WriteInteger("Spills", "Line_1", 5));
+    platform::paths::SetOversizeReporter({});
+    EXPECT_EQ(fs::file_size(file), size);
+    ASSERT_FALSE(told.empty());
+    EXPECT_NE(told[0].find(file.string()), std::string::npos) << told[0];
+
+    // At the limit it is still a settings file.
+    std::string text = "[Spills]\nLine_1=301\n";
+    text.resize(platform::paths::kMaxTextFileBytes, ' ');  // a blank last line
+    WriteFile(file, text);
+    EXPECT_EQ(ini.ReadInteger("Spills", "Line_1", -1), 301);
 }

@@ -4,8 +4,10 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include "platform/paths/LimitedRead.h"
 #include "platform/paths/Paths.h"
 #include "platform/registry/Registry.h"
+#include "tests/support/SparseFile.h"
 #include "tests/support/TestSupport.h"
 
 using namespace platform::registry;
@@ -214,6 +216,26 @@ TEST_F(Registry, AFileThatIsNoHiveReadsAsEmptyAndIsNeverWritten)
     ASSERT_TRUE(good.OpenKey(kProductKey, false));
     EXPECT_EQ(good.ReadString("FirstRun"), "false");
     EXPECT_EQ(good.LastError(), "");
+}
+
+TEST_F(Registry, AHiveLargerThanAnyIsRefusedUnreadLikeADamagedOne)
+{
+    const std::string hive = TRegistry::HiveFile(HKEY_CURRENT_USER);
+    const std::uint64_t size = std::uint64_t{1} << 30;
+    kelvo::test::WriteSparseFile(hive, "Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\Software\\QUILLMAR Inc\\"
+                                       "Kelvo Desktop]\n\"FirstRun\"=\"false\"\n",
+                                 size);
+    std::vector<std::string> told;
+    platform::paths::SetOversizeReporter([&told](const std::string& why) { told.push_back(why); });
+    TRegistry reg;
+    EXPECT_FALSE(reg.OpenKey(kProductKey, false));
+    EXPECT_NE(reg.LastError().find(hive), std::string::npos) << reg.LastError();
+    EXPECT_NE(reg.LastError().find("1073741824 bytes"), std::string::npos) << reg.LastError();
+    EXPECT_FALSE(reg.OpenKey(kProductKey, true));
+    platform::paths::SetOversizeReporter({});
+    EXPECT_EQ(fs::file_size(hive), size);
+    ASSERT_FALSE(told.empty());
+    EXPECT_EQ(told[0], reg.LastError());
 }
 
 TEST_F(Registry, AMalformedLineIsSkippedAndTheOtherValuesStay)
