@@ -619,6 +619,33 @@ TEST_F(FrameTest, AWindowSizeAndUpperHeightSavedAtAnotherScaleAreBoundWhenRead)
     }
 }
 
+TEST_F(FrameTest, AMenuOfTheStripLeavesTheViewBelowItAsItWas)
+{
+    Form().setGeometry(0, 0, 1024, 768);
+    Form().SwitchView(ViewId::Cabinets);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Form()));
+    QApplication::processEvents();
+    QWidget* page = Find<QStackedWidget>("_Notebook")->currentWidget();
+    QWidget* commands = Find<QWidget>("CommandBar");
+    const QImage pageBefore = page->grab().toImage();
+    const QImage commandsBefore = commands->grab().toImage();
+    for (const char* name : {"Cabinets2", "Settings2", "Bench2"}) {
+        SCOPED_TRACE(name);
+        auto* button = Find<TMenuStripButton>(name);
+        QMenu* menu = button->PopupMenu();
+        QTest::mouseClick(button, Qt::LeftButton);
+        ASSERT_TRUE(kelvo::test::WaitUntil([menu] { return menu->isVisible(); }));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+        QApplication::processEvents();
+        EXPECT_TRUE(page->isVisible());
+        EXPECT_TRUE(page->updatesEnabled());
+        EXPECT_EQ(page->grab().toImage(), pageBefore);
+        EXPECT_EQ(commands->grab().toImage(), commandsBefore);
+        menu->close();
+        QApplication::processEvents();
+    }
+}
+
 TEST(FrameStartUp, SavedConfigurationsAreListedInTheirMenusAtStartUp)
 {
     // A store with one saved cabinet configuration and one saved spill configuration, started anew.
