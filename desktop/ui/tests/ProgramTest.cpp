@@ -393,6 +393,23 @@ TEST(Program, AStartEndedAtTheMissingInstallRootQuestionWritesNoFolders)
         EXPECT_TRUE(fs::is_directory(elsewhere.StartFolder() / folder)) << folder;
 }
 
+TEST(Program, ClosedAndStartedAgainAtOnceTenTimesEveryStartGoesOn)
+{
+    TempDir dir;
+    KelvoProcess kelvo(dir.path());
+    WriteUserRegistryString(kelvo.ConfigHome(), startup::kProductKey, "FirstRun", "false");
+    for (int run = 0; run < 10; ++run) {
+        SCOPED_TRACE(run);
+        // Started the moment the last copy has ended: never refused as another running copy.
+        ASSERT_TRUE(kelvo.Start()) << kelvo.Output();
+        EXPECT_EQ(kelvo.Terminate(), 0) << kelvo.Output();
+        EXPECT_TRUE(kelvo.Dialogs().empty()) << kelvo.Dialogs().front();
+    }
+    // Each close saved as usual.
+    EXPECT_NE(ProductValue(kelvo, "DesktopLeft"), "<missing>");
+    EXPECT_EQ(GetSettingStr(TSettingsText(SettingsTextOf(kelvo)), "Main_Height", "<missing>"), "400");
+}
+
 TEST(Program, KilledDuringCascadesTheStoreIsWholeAfterEachRestart)
 {
     TempDir dir;
