@@ -188,7 +188,7 @@ void DropWaitedForFiles(TDesktop& desk)
 
 TBenchPut IntakeAtRightEdge(const std::string& file, int benchWidth)
 {
-    return TBenchPut{file, TBenchPut::TWhat::File, QPoint(benchWidth - 48, 8), true};
+    return TBenchPut{file, TBenchPut::TWhat::File, QPoint(benchWidth - 48, kBenchRowTop), true};
 }
 
 void PutOnBench(TDesktop& desk, TDeskItemModel& bench, const TBenchPut& put)

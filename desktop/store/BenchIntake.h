@@ -21,6 +21,9 @@ inline constexpr int TakeInPexoCommand = 1;
 inline constexpr std::chrono::seconds kPutOnBenchWait{10};
 inline constexpr int kPutOnBenchLookMs = 50;
 
+// The top of the bench's first row of items.
+inline constexpr int kBenchRowTop = 8;
+
 // Where the intake puts the link files it takes in: at the bench's right
 // edge, slid in from there.
 TBenchPut IntakeAtRightEdge(const std::string& file, int benchWidth);

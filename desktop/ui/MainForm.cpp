@@ -1,6 +1,7 @@
 #include "desktop/ui/MainForm.h"
 
 #include <QAction>
+#include <QFontMetrics>
 #include <QApplication>
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -14,9 +15,12 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "desktop/components/KelvoTreeView.h"
 #include "desktop/components/StringGrid.h"
 #include "desktop/components/pictures/Pictures.h"
+#include "desktop/store/BenchIntake.h"
 #include "desktop/store/Desktop.h"
 #include "desktop/ui/ActivityLogForm.h"
 #include "desktop/ui/SplashForm.h"
@@ -54,9 +58,21 @@ using frame::TSectionTrigger;
 
 namespace {
 
-// The window's border and the lowest sizes that keep the frame usable.
+// The window's border and the fixed heights of the frame around the upper part and the bench.
 constexpr int kBorder = 1;
-constexpr int kMinimumBench = 40;
+constexpr int kTopStrip = 28;
+constexpr int kSizer = 5;
+constexpr int kStatusBar = 20;
+// The section column's margins and gaps: as designed, and close together when the room is short.
+constexpr int kSectionGap = 6;
+constexpr int kCompactSectionGap = 2;
+// The views' menu strip and command bar, and the least page below them.
+constexpr int kViewBars = 60;
+constexpr int kMinimumPage = 120;
+// The bench item's picture and the caption lines a whole row shows.
+constexpr int kBenchItemHeight = 48;
+constexpr int kBenchCaptionLines = 2;
+constexpr int kCaptionLineHeight = 16;
 
 // A palette whose every colour counts as set, so that it does not take the
 // border's colour from the window around it.
@@ -87,13 +103,13 @@ TMainForm::TMainForm(TDesktop& desk, TSplashForm* splash) : QWidget(nullptr), De
     setWindowIcon(pictures::ApplicationIcon());
     // Every window and dialog of the program opens on the screen.
     platform::vcl::KeepWindowsOnScreen();
-    // The smallest window in which the section column and every view's
-    // command bar show whole; it still fits a 1600 x 1000 screen at twice
-    // the scale (800 x 500).
-    setMinimumSize(800, 480);
     resize(1436, 730);
     views_ = new TDeskViewSet(Desk, this);
     BuildFrame();
+    // The smallest window in which the section column, every view's command
+    // bar and a row of the bench show whole; it still fits a 1600 x 1000
+    // screen at twice the scale (800 x 500).
+    setMinimumSize(800, MinimumFrameHeight());
     BuildViewers();
     AttachViews();
     BuildSearchWindow();
@@ -192,14 +208,14 @@ void TMainForm::BuildFrame()
     rightWall->setFixedWidth(8);
     upper->addWidget(rightWall);
     root->addWidget(BackgroundMin);
-    SetMainHeight(400);
 
-    auto* benchSizer = new frame::TPanelSizer("BenchSizer", Qt::Horizontal, BackgroundMin, 1, this);
-    connect(benchSizer, &frame::TPanelSizer::Moved, this, [this] {
+    // The bar between the views and the bench: dragged within the limits LimitMainHeight sets.
+    benchSizer_ = new frame::TPanelSizer("BenchSizer", Qt::Horizontal, BackgroundMin, 1, this);
+    connect(benchSizer_, &frame::TPanelSizer::Moved, this, [this] {
         mainHeight_ = BackgroundMin->minimumHeight();
         LimitMainHeight();
     });
-    root->addWidget(benchSizer);
+    root->addWidget(benchSizer_);
 
     // The bench.
     BenchPanel = new frame::TBenchPanel(this);
@@ -207,6 +223,7 @@ void TMainForm::BuildFrame()
     AniWizard->setEnabled(false);
     root->addWidget(BenchPanel, 1);
     root->addWidget(BuildStatusBar());
+    SetMainHeight(400);
 
     // The move and resize windows are made when first opened (Move1Click, Resize1Click).
     struct ResizeTarget : frame::TResizeTarget {
@@ -299,10 +316,11 @@ QWidget* TMainForm::BuildTopStrip()
 QWidget* TMainForm::BuildSectionColumn(QWidget* parent)
 {
     auto* column = new TFramePanel("LMDBackPanel1", pictures::fpLMDBackPanel1, parent);
-    column->setFixedWidth(pictures::SectionWidth + 12);
+    column->setFixedWidth(pictures::SectionWidth + 2 * kSectionGap);
     auto* layout = new QVBoxLayout(column);
-    layout->setContentsMargins(6, 6, 6, 6);
-    layout->setSpacing(6);
+    layout->setContentsMargins(kSectionGap, kSectionGap, kSectionGap, kSectionGap);
+    layout->setSpacing(kSectionGap);
+    sectionColumn_ = column;
     const struct {
         const char* picture;
         const char* trigger;
@@ -466,7 +484,9 @@ int TMainForm::MainHeight() const { return BackgroundMin->minimumHeight(); }
 
 void TMainForm::SetMainHeight(int height)
 {
-    mainHeight_ = std::max(0, height);
+    // A stored height below the least (one saved at another scale, an old
+    // setting) is raised to it; one above the room is held lower by the window.
+    mainHeight_ = std::max(MinimumMainHeight(), height);
     LimitMainHeight();
 }
 
@@ -480,17 +500,55 @@ void TMainForm::SetPanelWidths(int cabinet, int spill, int map)
     }
 }
 
+int TMainForm::MinimumMainHeight() const
+{
+    // The four section pictures close together, or the views' bars over the least page.
+    const int sections = 4 * pictures::SectionHeight + 5 * kCompactSectionGap;
+    return std::max(sections, kViewBars + kMinimumPage);
+}
+
+int TMainForm::MinimumBenchHeight() const
+{
+    // The strip at the bench's top, the top of the row where items arrive,
+    // the item's picture and its caption lines in the bench's font.
+    const int line = std::max(kCaptionLineHeight, QFontMetrics(BenchPanel->font()).height());
+    return BenchPanel->BenchTop->height() + kBenchRowTop + kBenchItemHeight + kBenchCaptionLines * line + 4;
+}
+
+int TMainForm::MinimumFrameHeight() const
+{
+    return 2 * kBorder + kTopStrip + kSizer + kStatusBar + MinimumMainHeight() + MinimumBenchHeight();
+}
+
+void TMainForm::FitSectionColumn(int height)
+{
+    auto* layout = static_cast<QVBoxLayout*>(sectionColumn_->layout());
+    const int full = 4 * pictures::SectionHeight + 6 * kSectionGap + KelvoAddins->sizeHint().height();
+    const int gap = height >= full ? kSectionGap : kCompactSectionGap;
+    layout->setContentsMargins(kSectionGap, gap, kSectionGap, gap);
+    layout->setSpacing(gap);
+    // The add-ins are also in the settings menu; the button gives way to the sections.
+    KelvoAddins->setVisible(height >= full);
+}
+
 void TMainForm::LimitMainHeight()
 {
-    // The upper part leaves room for the top strip, the bench and the status bar.
-    const int room = height() - 2 * kBorder - 28 - 5 - 20 - kMinimumBench;
-    BackgroundMin->setFixedHeight(std::max(0, room > 0 ? std::min(mainHeight_, room) : mainHeight_));
+    // The upper part leaves room for the top strip, a whole row of the bench
+    // and the status bar, and never gets shorter than its section pictures.
+    // A window too short for both (a screen smaller than the window's least
+    // size) keeps the section pictures whole.
+    const int least = MinimumMainHeight();
+    const int room = std::max(least, height() - MinimumFrameHeight() + least);
+    const int upper = std::clamp(mainHeight_, least, room);
+    BackgroundMin->setFixedHeight(upper);
+    FitSectionColumn(upper);
+    benchSizer_->SetLimits(least, room);
 }
 
 void TMainForm::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    if (BackgroundMin)
+    if (BackgroundMin && BenchPanel)
         LimitMainHeight();
 }
 

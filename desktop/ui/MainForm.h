@@ -74,6 +74,7 @@ class TBenchPanel;
 class TFramePanel;
 class TMenuStripButton;
 class TMenuStripOverflow;
+class TPanelSizer;
 class TPictureButton;
 class TResizeForm;
 class TResizeTarget;
@@ -300,6 +301,12 @@ public:
     // The height of the upper part (BackgroundMin, the "Main_Height" setting).
     int MainHeight() const;
     void SetMainHeight(int height);
+    // The least heights of the upper part (its section pictures laid close
+    // together) and of the bench (one whole row of items with their captions),
+    // and the least window height that holds both with the rest of the frame.
+    int MinimumMainHeight() const;
+    int MinimumBenchHeight() const;
+    int MinimumFrameHeight() const;
     // Widths of the cabinet and spill tile lists and the map list (the settings' widths).
     void SetPanelWidths(int cabinet, int spill, int map);
     // True once the help page was opened in this run.
@@ -373,6 +380,11 @@ private:
     bool lateViewsStartDue_ = false;  // the start-up has reached the point where the late views are filled
     void PlaceMenuStrip(ViewId view);
     void LimitMainHeight();
+    // Lays the section pictures out for the upper part's height: with their
+    // gaps and the add-ins button when they fit, else close together without it.
+    void FitSectionColumn(int height);
+    QWidget* sectionColumn_ = nullptr;
+    frame::TPanelSizer* benchSizer_ = nullptr;
     std::unique_ptr<frame::TResizeTarget> resizeTarget_;
     frame::TMenuStripOverflow* menuStripOverflow_ = nullptr;  // the menus that do not fit the strip
     std::string pluginsFolder_;

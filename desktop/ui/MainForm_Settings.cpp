@@ -5,6 +5,8 @@
 #include <QScreen>
 #include <QTabBar>
 
+#include <algorithm>
+
 #include "desktop/components/KelvoTreeView.h"
 #include "desktop/store/Desktop.h"
 #include "desktop/ui/trees/NETrees.h"
@@ -27,8 +29,13 @@ int TMainForm::LoadSettings()
         desktop = screen->virtualSize();
     const TSettingValues& v = LoadSettingValues(Desk, desktop.width(), desktop.height());
     // A size larger than the screen takes the screen's available area, and the window lies on it.
+    // A size under the window's least (one saved at a larger scale) is raised to it; on a screen
+    // too small for that least the window takes the screen.
     const QRect saved(v.Left, v.Top, v.Width, v.Height);
-    setGeometry(frame::FitWindowToScreen(saved, frame::AvailableScreenArea(saved.topLeft())));
+    const QRect available = frame::AvailableScreenArea(saved.topLeft());
+    if (!available.isEmpty())
+        setMinimumHeight(std::min(MinimumFrameHeight(), available.height()));
+    setGeometry(frame::FitWindowToScreen(QRect(saved.topLeft(), saved.size().expandedTo(minimumSize())), available));
     views::TDesktopPage& page = views_->Desktop();
     page.CreateShortcuts->setCurrentIndex(v.CreateShortcuts);
     page.ButtonLineSelector->setCurrentIndex(v.Desktop_LineChoice);

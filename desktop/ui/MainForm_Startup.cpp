@@ -96,8 +96,8 @@ void TMainForm::FormCreate()
     CreateBenchAndServer();
     // Folders.
     Desk.SetStartFolder(paths::CurrentFolder());
+    // The shapes and thumbnails folders are made once the start-up knows it goes on (FormShowSteps).
     Desk.ShapesFolder = paths::Join(Desk.StartFolder, "Shapes/");
-    paths::CreateFolder(Desk.ShapesFolder);
     // The cabinet lists (CabinetNames, CabinetIds) start empty with the cabinet view.
     // The state other parts own starts in its initial form.
     Desk.StartingUp = true;
@@ -237,9 +237,7 @@ void TMainForm::FormShowSteps()
 {
     // No change notes pending.
     pending_.Fields = pending_.Tiles = pending_.NEs = pending_.Contribution = 0;
-    // The thumbnails folder and the version.
-    paths::CreateFolder(Desk.ThumbnailsFolder);
-    paths::CreateFolder(Desk.DeskThumbnailsFolder);
+    // The version.
     StatusBar1Version->setText("Desktop 2.0.38");
     // The NE tree table.
     views_->InstallNETrees();
@@ -270,6 +268,11 @@ void TMainForm::FormShowSteps()
         }
         root.clear();
     }
+    // The start goes on: the start folder gets its shapes and thumbnails
+    // folders before the store opens. A start that ended above wrote nothing.
+    paths::CreateFolder(Desk.ShapesFolder);
+    paths::CreateFolder(Desk.ThumbnailsFolder);
+    paths::CreateFolder(Desk.DeskThumbnailsFolder);
     if (root.empty())
         root = Desk.StartFolder;
     else if (!SameFolder(root, Desk.StartFolder))

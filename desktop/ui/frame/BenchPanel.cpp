@@ -25,7 +25,9 @@ TBenchPanel::TBenchPanel(QWidget* parent) : TFramePanel("PanelBench", pictures::
     drop->setContentsMargins(4, 4, 4, 4);
     AniWizard = new TAnimation("AniWizard", pictures::GraphicAnimations(), 160, PanelFiletoTile);
     drop->addWidget(AniWizard, 0, Qt::AlignCenter);
-    row->addWidget(PanelFiletoTile);
+    // The drag-in panel follows the bench's height (PanelBenchResize) rather
+    // than holding it: in the layout it would keep the bench from getting lower.
+    row->addSpacing(PanelFiletoTile->width());
 
     auto* column = new QVBoxLayout;
     column->setSpacing(0);
@@ -40,7 +42,10 @@ TBenchPanel::TBenchPanel(QWidget* parent) : TFramePanel("PanelBench", pictures::
     WindowsDragnDropWizard = new TShellDropTarget("WindowsDragnDropWizard", 3, PanelFiletoTile, this);
 }
 
-void TBenchPanel::PanelBenchResize() { PanelFiletoTile->setFixedHeight(std::max(0, height() - 6)); }
+void TBenchPanel::PanelBenchResize()
+{
+    PanelFiletoTile->setGeometry(0, 0, PanelFiletoTile->width(), std::max(0, height() - 6));
+}
 
 void TBenchPanel::resizeEvent(QResizeEvent* event)
 {

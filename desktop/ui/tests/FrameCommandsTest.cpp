@@ -79,7 +79,7 @@ TEST_F(FrameTest, CenterAndMoveToTopLeftPlaceTheWindow)
         QSize size;
         QPoint centred;
     } cases[] = {
-        {{800, 480}, {0, 160}},
+        {{800, 500}, {0, 150}},
         {{800, 561}, {0, 120}},  // 119.5 rounds to the even 120
         {{800, 563}, {0, 118}},  // 118.5 rounds to the even 118
         {{1000, 900}, {-100, -50}},
@@ -316,12 +316,12 @@ TEST_F(FrameTest, ResizeWindowInPixelsAndInPercent)
         EXPECT_EQ(resize->HeightInput->value(), 88);
         EXPECT_EQ(resize->WidthInput->maximum(), 100);
         EXPECT_EQ(Form().ClientSize(), QSize(800, 701));  // showing percentages sizes nothing
-        resize->HeightInput->setValue(61);
-        EXPECT_EQ(Form().ClientSize(), QSize(800, 488));
+        resize->HeightInput->setValue(63);
+        EXPECT_EQ(Form().ClientSize(), QSize(800, 504));
         // 75 percent is narrower than the window can be: it stays at its smallest width.
         resize->WidthInput->setValue(75);
         EXPECT_EQ(Form().size().width(), Form().minimumWidth());
-        EXPECT_EQ(Form().ClientSize(), QSize(798, 488));
+        EXPECT_EQ(Form().ClientSize(), QSize(798, 504));
         Click(resize, "Accept");
     });
     Form().Resize1Click();
@@ -334,10 +334,10 @@ TEST_F(FrameTest, ResizeWindowInPixelsAndInPercent)
         ++opened;
         EXPECT_TRUE(resize->Percentage->isChecked());
         EXPECT_EQ(resize->WidthInput->value(), 100);  // 798 / 8 = 99.75
-        EXPECT_EQ(resize->HeightInput->value(), 61);
+        EXPECT_EQ(resize->HeightInput->value(), 63);
         resize->Pixels->click();
         EXPECT_EQ(resize->WidthInput->value(), 798);
-        EXPECT_EQ(resize->HeightInput->value(), 488);
+        EXPECT_EQ(resize->HeightInput->value(), 504);
         resize->HeightInput->setValue(520);
         QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
         QApplication::sendEvent(resize->HeightInput, &enter);

@@ -2,9 +2,11 @@
 // pictures, the frame buttons and dragging the window by its frame.
 #include <QActionGroup>
 #include <QBoxLayout>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QMenu>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QTabBar>
@@ -26,6 +28,7 @@
 #include "desktop/ui/frame/FrameControls.h"
 #include "desktop/ui/frame/ResizeForm.h"
 #include "desktop/ui/frame/ShellDropTarget.h"
+#include "desktop/store/BenchIntake.h"
 #include "desktop/store/NERecords.h"
 #include "desktop/store/tests/StoreFixture.h"
 #include "desktop/ui/tests/FrameFixture.h"
@@ -39,6 +42,7 @@
 #include "desktop/ui/views/ShellPage.h"
 #include "desktop/ui/views/SpillPage.h"
 #include "desktop/ui/views/TabStyle.h"
+#include "platform/db/Table.h"
 #include "platform/paths/Paths.h"
 
 namespace pictures = desktop::pictures;
@@ -481,6 +485,165 @@ TEST_F(FrameTest, TabsShowThePictureOfTheCurrentTab)
     pages->addTab("Second");
     EXPECT_EQ(pages->TabImageIndex(pages->currentIndex()), pictures::biCurrentDesktopPage);
     EXPECT_EQ(pages->TabImageIndex(pages->count() - 1), pictures::biDesktopPage);
+}
+
+namespace {
+
+// What shows of a widget covers all of `area` (in its own coordinates): no
+// sibling lies over it and no parent cuts it off.
+bool ShowsWhole(QWidget* widget, const QRect& area) { return (QRegion(area) - widget->visibleRegion()).isEmpty(); }
+
+// The frame as the user must see it at any size: the four section pictures
+// whole, none over another or under the add-ins button, each with its caption
+// (measured in the pictures' caption font) inside what shows of it; and the
+// bench a whole row of items: the row's top, the picture and two caption lines.
+void ExpectFrameWhole(TMainForm& form)
+{
+    QApplication::processEvents();
+    const struct {
+        const char* name;
+        const char* caption;
+    } sections[] = {{"SectionDesktop", "Desktop"},
+                    {"SectionCabinets", "Cabinets"},
+                    {"SectionSpill", "Spill"},
+                    {"SectionIO", "Internet Manager"}};
+    QFont font("DejaVu Sans");
+    font.setPixelSize(11);
+    font.setBold(true);  // the current section's caption, the wider one
+    for (const auto& s : sections) {
+        auto* picture = form.findChild<QWidget*>(s.name);
+        ASSERT_NE(picture, nullptr) << s.name;
+        EXPECT_TRUE(ShowsWhole(picture, picture->rect())) << s.name << " at " << picture->y() << ", upper part "
+                                                          << form.MainHeight();
+        const QRect caption = QFontMetrics(font).boundingRect(QRect(27, 46, 74, 32),
+                                                             Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap,
+                                                             QString::fromLatin1(s.caption));
+        EXPECT_TRUE(ShowsWhole(picture, caption)) << s.caption;
+    }
+    auto* benchMain = form.findChild<QWidget*>("BenchMain");
+    ASSERT_NE(benchMain, nullptr);
+    const QRect row(0, kBenchRowTop, benchMain->width(), 48 + 2 * 16);
+    EXPECT_TRUE(ShowsWhole(benchMain, row)) << "the bench is " << benchMain->height() << " px tall";
+}
+
+// The bar between the views and the bench dragged by the mouse by `dy`.
+void DragBenchBar(QWidget* bar, int dy)
+{
+    const QPoint from = bar->rect().center();
+    QTest::mousePress(bar, Qt::LeftButton, {}, from);
+    QTest::mouseMove(bar, from + QPoint(0, dy / 2));
+    QTest::mouseMove(bar, from + QPoint(0, dy));
+    QTest::mouseRelease(bar, Qt::LeftButton, {}, from + QPoint(0, dy));
+}
+
+}  // namespace
+
+TEST_F(FrameTest, TheBenchBarStopsWhereTheSectionsOrTheBenchRowWouldBeCutAndTheRestartKeepsIt)
+{
+    QWidget* bar = Find<QWidget>("BenchSizer");
+    Form().setGeometry(0, 0, 1024, 768);
+    QApplication::processEvents();
+    ExpectFrameWhole(Form());
+    ASSERT_EQ(bar->mapTo(&Form(), QPoint(0, 0)).y(), 29 + 400);
+
+    // Dragged far up (from y 433 to y 200): the bar stops at the section pictures.
+    DragBenchBar(bar, 200 - 433);
+    EXPECT_EQ(Form().MainHeight(), Form().MinimumMainHeight());
+    EXPECT_GT(Form().MinimumMainHeight(), 400 - 233);
+    ExpectFrameWhole(Form());
+    // Down a little: the bar follows the mouse.
+    DragBenchBar(bar, 20);
+    EXPECT_EQ(Form().MainHeight(), Form().MinimumMainHeight() + 20);
+    ExpectFrameWhole(Form());
+    // Dragged far down: the bench keeps a whole row.
+    DragBenchBar(bar, 700);
+    EXPECT_EQ(Form().MainHeight(), 768 - Form().MinimumFrameHeight() + Form().MinimumMainHeight());
+    ExpectFrameWhole(Form());
+    EXPECT_EQ(Find<QWidget>("PanelBench")->height(), Form().MinimumBenchHeight())
+        << Find<QWidget>("BackgroundMin")->height() << " " << Form().height() << " "
+        << Find<QWidget>("FrameContent")->height() << " " << Find<QWidget>("PanelBench")->y();
+
+    // After a restart in a window lower than the one the bar was dragged in,
+    // the frame is whole again, the bench with its row, the upper part as
+    // tall as the room leaves.
+    DragBenchBar(bar, -100);
+    const int dragged = Form().MainHeight();
+    Form().setGeometry(0, 0, 800, 600);
+    Restart();
+    QApplication::processEvents();
+    EXPECT_EQ(Form().size(), QSize(800, 600));
+    EXPECT_EQ(Form().MainHeight(), std::min(dragged, Form().height() - Form().MinimumFrameHeight() + Form().MinimumMainHeight()));
+    ExpectFrameWhole(Form());
+}
+
+TEST_F(FrameTest, AWindowSizeAndUpperHeightSavedAtAnotherScaleAreBoundWhenRead)
+{
+    const struct {
+        const char* what;
+        const char* settings;
+        QSize window;       // the window that opens (0: its least height)
+        int upperOverLeast;  // the upper part's height above its least (-1: all the room leaves)
+    } cases[] = {
+        {"800 x 500 saved at twice the scale", "WIDTH=800\r\nHEIGHT=500\r\nMAIN_HEIGHT=400\r\n", {800, 500}, -1},
+        {"a bar dragged far up", "WIDTH=1024\r\nHEIGHT=768\r\nMAIN_HEIGHT=170\r\n", {1024, 768}, 0},
+        {"a window lower than the frame", "WIDTH=800\r\nHEIGHT=300\r\nMAIN_HEIGHT=400\r\n", {800, 0}, -1},
+        {"an upper part of no height", "WIDTH=800\r\nHEIGHT=600\r\nMAIN_HEIGHT=0\r\n", {800, 600}, 0},
+    };
+    const QSize screen = QGuiApplication::primaryScreen()->availableGeometry().size();
+    ASSERT_GE(screen.height(), 768) << "the test screen is lower than the windows the cases save";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        StopWindow();
+        {
+            platform::db::TSession session;
+            session.SetInstallRoot(Folder().string());
+            session.SetPrivateDir((Folder() / "writer-private").string());
+            platform::db::TTable misc(session);
+            misc.SetDatabaseName("KelvoDesktop");
+            misc.SetTableName("DeskMisc");
+            misc.Open();
+            misc.First();
+            misc.Edit();
+            misc.FieldByName("Settings").SetAsString(std::string("LEFT=0\r\nTOP=0\r\n") + c.settings);
+            misc.Post();
+        }
+        StartWindow();
+        QApplication::processEvents();
+        const QSize window =
+            QSize(c.window.width(), c.window.height() ? c.window.height() : Form().MinimumFrameHeight()).boundedTo(screen);
+        EXPECT_EQ(Form().size(), window);
+        const int least = Form().MinimumMainHeight();
+        EXPECT_EQ(Form().MainHeight(),
+                  c.upperOverLeast < 0 ? window.height() - Form().MinimumFrameHeight() + least : least + c.upperOverLeast);
+        ExpectFrameWhole(Form());
+    }
+}
+
+TEST_F(FrameTest, AMenuOfTheStripLeavesTheViewBelowItAsItWas)
+{
+    Form().setGeometry(0, 0, 1024, 768);
+    Form().SwitchView(ViewId::Cabinets);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Form()));
+    QApplication::processEvents();
+    QWidget* page = Find<QStackedWidget>("_Notebook")->currentWidget();
+    QWidget* commands = Find<QWidget>("CommandBar");
+    const QImage pageBefore = page->grab().toImage();
+    const QImage commandsBefore = commands->grab().toImage();
+    for (const char* name : {"Cabinets2", "Settings2", "Bench2"}) {
+        SCOPED_TRACE(name);
+        auto* button = Find<TMenuStripButton>(name);
+        QMenu* menu = button->PopupMenu();
+        QTest::mouseClick(button, Qt::LeftButton);
+        ASSERT_TRUE(kelvo::test::WaitUntil([menu] { return menu->isVisible(); }));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+        QApplication::processEvents();
+        EXPECT_TRUE(page->isVisible());
+        EXPECT_TRUE(page->updatesEnabled());
+        EXPECT_EQ(page->grab().toImage(), pageBefore);
+        EXPECT_EQ(commands->grab().toImage(), commandsBefore);
+        menu->close();
+        QApplication::processEvents();
+    }
 }
 
 TEST(FrameStartUp, SavedConfigurationsAreListedInTheirMenusAtStartUp)

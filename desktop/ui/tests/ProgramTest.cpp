@@ -349,6 +349,69 @@ TEST(Program, TheRecordedInstallRootIsKeptWhereverTheProgramStarts)
     EXPECT_EQ(ProductValue(first, "InstallRoot"), elsewhere.StartFolder().string());
 }
 
+namespace {
+
+// Every file and folder under a folder with its bytes ("<folder>" for a folder).
+std::map<std::string, std::string> TreeOf(const fs::path& folder)
+{
+    std::map<std::string, std::string> tree;
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        tree[fs::relative(entry.path(), folder).string()] =
+            entry.is_directory() ? std::string("<folder>") : ReadFile(entry.path());
+    return tree;
+}
+
+}  // namespace
+
+TEST(Program, AStartEndedAtTheMissingInstallRootQuestionWritesNoFolders)
+{
+    TempDir dir;
+    KelvoProcess first(dir.path() / "a");
+    WriteUserRegistryString(first.ConfigHome(), startup::kProductKey, "FirstRun", "false");
+    ASSERT_TRUE(first.Start()) << first.Output();
+    EXPECT_EQ(first.Terminate(), 0);
+    // The store's folder is renamed away; the program starts from a new folder.
+    fs::rename(first.StartFolder(), dir.path() / "a" / "renamed");
+    KelvoProcess elsewhere(dir.path() / "b");
+    elsewhere.Environment().insert("XDG_CONFIG_HOME", QString::fromStdString(first.ConfigHome().string()));
+    WriteFile(elsewhere.StartFolder() / "notes.txt", "the user's own file");
+    const auto startBefore = TreeOf(elsewhere.StartFolder());
+    const auto registryBefore = TreeOf(first.ConfigHome());
+
+    elsewhere.SetAnswers("no");
+    EXPECT_FALSE(elsewhere.Start());
+    EXPECT_EQ(elsewhere.WaitForExit(), 1) << elsewhere.Output();
+    ASSERT_EQ(elsewhere.Dialogs().size(), 1u);
+    EXPECT_NE(elsewhere.Dialogs()[0].find("no longer exists"), std::string::npos) << elsewhere.Dialogs()[0];
+    // Neither the new start folder nor the registry holds anything new.
+    EXPECT_EQ(TreeOf(elsewhere.StartFolder()), startBefore);
+    EXPECT_EQ(TreeOf(first.ConfigHome()), registryBefore);
+
+    // "Yes" goes on: the start folder gets its shapes and thumbnails folders.
+    elsewhere.SetAnswers("yes");
+    ASSERT_TRUE(elsewhere.Start()) << elsewhere.Output();
+    EXPECT_EQ(elsewhere.Terminate(), 0);
+    for (const char* folder : {"Shapes", "Thumbnails", "Thumbnails/Desk"})
+        EXPECT_TRUE(fs::is_directory(elsewhere.StartFolder() / folder)) << folder;
+}
+
+TEST(Program, ClosedAndStartedAgainAtOnceTenTimesEveryStartGoesOn)
+{
+    TempDir dir;
+    KelvoProcess kelvo(dir.path());
+    WriteUserRegistryString(kelvo.ConfigHome(), startup::kProductKey, "FirstRun", "false");
+    for (int run = 0; run < 10; ++run) {
+        SCOPED_TRACE(run);
+        // Started the moment the last copy has ended: never refused as another running copy.
+        ASSERT_TRUE(kelvo.Start()) << kelvo.Output();
+        EXPECT_EQ(kelvo.Terminate(), 0) << kelvo.Output();
+        EXPECT_TRUE(kelvo.Dialogs().empty()) << kelvo.Dialogs().front();
+    }
+    // Each close saved as usual.
+    EXPECT_NE(ProductValue(kelvo, "DesktopLeft"), "<missing>");
+    EXPECT_EQ(GetSettingStr(TSettingsText(SettingsTextOf(kelvo)), "Main_Height", "<missing>"), "400");
+}
+
 TEST(Program, KilledDuringCascadesTheStoreIsWholeAfterEachRestart)
 {
     TempDir dir;

@@ -248,7 +248,7 @@ TEST_F(StartupForm, TheSettingsReachTheWindowAndComeBackFromIt)
         misc.Edit();
         misc.FieldByName("Settings").SetAsString(
             "LEFT=5000\r\nTOP=20\r\nWIDTH=760\r\nHEIGHT=700\r\nLASTPAGE=1\r\nFIRST_USE=True\r\n"
-            "CREATESHORTCUTS=2\r\nDESKTOP_LINECHOICE=3\r\nMAIN_HEIGHT=300\r\nCABINET_WIDTH=200\r\n"
+            "CREATESHORTCUTS=2\r\nDESKTOP_LINECHOICE=3\r\nMAIN_HEIGHT=350\r\nCABINET_WIDTH=200\r\n"
             "SPILL_WIDTH=210\r\nMAP_WIDTH=220\r\nWINDOWS_DEFAULT=3\r\n");
         misc.Post();
     }
@@ -262,7 +262,7 @@ TEST_F(StartupForm, TheSettingsReachTheWindowAndComeBackFromIt)
     EXPECT_EQ(DesktopView().TabControlKelvo->currentIndex(), 1);
     EXPECT_EQ(DesktopView().CreateShortcuts->currentIndex(), 2);
     EXPECT_EQ(DesktopView().ButtonLineSelector->currentIndex(), 3);
-    EXPECT_EQ(Form().MainHeight(), 300);
+    EXPECT_EQ(Form().MainHeight(), 350);
     EXPECT_EQ(Cabinets().CabTileBackPanel->width(), 200);
     EXPECT_EQ(Spill().SpillTileBackPanel->width(), 210);
     EXPECT_EQ(Maps().BackgroundMapFileList->width(), 220);
@@ -281,7 +281,7 @@ TEST_F(StartupForm, TheSettingsReachTheWindowAndComeBackFromIt)
     // The user changes a few things; the close saves what the window shows.
     DesktopView().TabControlKelvo->setCurrentIndex(0);
     DesktopView().CreateShortcuts->setCurrentIndex(1);
-    Form().SetMainHeight(320);
+    Form().SetMainHeight(360);
     Find("Win2")->trigger();
     Form().close();
     auto& misc = Data().DeskMisc;
@@ -292,7 +292,7 @@ TEST_F(StartupForm, TheSettingsReachTheWindowAndComeBackFromIt)
         const char* value;
     } expected[] = {{"Left", "0"},          {"Top", "20"},          {"Width", "800"},       {"Height", "700"},
                     {"LastPage", "0"},      {"First_Use", "False"}, {"CreateShortcuts", "1"},
-                    {"CreateShortcutsLast", "1"}, {"Desktop_LineChoice", "3"}, {"Main_Height", "320"},
+                    {"CreateShortcutsLast", "1"}, {"Desktop_LineChoice", "3"}, {"Main_Height", "360"},
                     {"Cabinet_Width", "200"}, {"Spill_Width", "210"}, {"Map_Width", "220"},
                     {"Windows_Default", "1"}};
     for (const auto& e : expected)
