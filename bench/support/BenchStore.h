@@ -56,4 +56,10 @@ private:
     sqlite3_stmt* insert_;
 };
 
+// Fills the store of `root` (its install root) with ten cabinets of `nes` NEs
+// in all (the first "My Knowledge Elements" with its "My Bench") and `tiles`
+// document tiles spread over the NEs, one in every 20,000 a saved spill
+// configuration; the rows go in through the store's own schema.
+void FillCabinetsStore(const std::string& root, int nes, int tiles);
+
 }  // namespace kelvo::bench

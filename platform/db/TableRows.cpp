@@ -105,26 +105,25 @@ bool TTable::UpdateRow(std::string_view keyFields, const std::vector<TValue>& ke
         set += (set.empty() ? "" : ",") + Quote(def_->fields[static_cast<size_t>(field)].name) + "=?";
     sql::Statement& update =
         Prepared("UPDATE " + from_ + " SET " + set + " WHERE rowid=(SELECT rowid FROM " + from_ + Where(conditions)
-                 + " ORDER BY " + KeyOrder(Dir::Forward) + " LIMIT 1) RETURNING rowid");
+                 + " ORDER BY " + KeyOrder(Dir::Forward) + " LIMIT ?)");
     int n = 0;
     for (const auto& v : converted)
         update.Bind(++n, v);
     for (const auto& v : binds)
         update.Bind(++n, v);
-    int64_t rowid = 0;
+    // A bound limit, as the cursor's searches have: with a limit of 1 written
+    // out SQLite would walk the table in index order to spare the sort
+    // rather than look the keys up.
+    update.BindInt(++n, 1);
     {
         sql::ResetOnExit reset(update);
-        if (!update.Step("Cannot update table " + def_->name))
-            return false;
-        rowid = sqlite3_column_int64(update.Handle(), 0);
+        update.Step("Cannot update table " + def_->name);
     }
+    if (sqlite3_changes(Session().Handle()) == 0)
+        return false;
     ++*counter_;
-    // The current row shows what was written to it.
-    if (HasRow() && batch_.rowids[pos_] == rowid) {
-        TValue* row = Row(batch_, pos_);
-        for (size_t i = 0; i < written.size(); ++i)
-            row[written[i]] = converted[i];
-    }
+    // The current row is read again at its next field read, in case it was the one written.
+    batch_.loaded = 0;
     return true;
 }
 
