@@ -57,25 +57,40 @@ void LeaveFolder(const fs::path& root)
     fs::remove_all(root);
 }
 
-void BM_StartupToEndOfFormShow(benchmark::State& state)
-{
-    const fs::path root = LargeStoreFolder("startup", 100000);
-    for (auto _ : state) {
-        platform::db::TSession session;
-        auto desk = std::make_unique<TDesktop>(session);
-        auto mainForm = std::make_unique<TMainForm>(*desk);
-        auto settingsForm = std::make_unique<TSettingsForm>(mainForm.get());
-        auto activityLog = std::make_unique<TActivityLog>(mainForm.get());
+// The program's context and forms as the program makes them, taken down in reverse.
+struct TProgramForms {
+    TProgramForms()
+        : desk(std::make_unique<TDesktop>(session)), mainForm(std::make_unique<TMainForm>(*desk)),
+          settingsForm(std::make_unique<TSettingsForm>(mainForm.get())),
+          activityLog(std::make_unique<TActivityLog>(mainForm.get()))
+    {
         mainForm->SetActivityLog(activityLog.get());
-        mainForm->FormShow();
-        if (mainForm->StartupFailed())
-            state.SkipWithError("start-up failed");
-        state.PauseTiming();
+    }
+    ~TProgramForms()
+    {
         mainForm->SetActivityLog(nullptr);
         activityLog.reset();
         settingsForm.reset();
         mainForm.reset();
         desk.reset();
+    }
+    platform::db::TSession session;
+    std::unique_ptr<TDesktop> desk;
+    std::unique_ptr<TMainForm> mainForm;
+    std::unique_ptr<TSettingsForm> settingsForm;
+    std::unique_ptr<TActivityLog> activityLog;
+};
+
+void BM_StartupToEndOfFormShow(benchmark::State& state)
+{
+    const fs::path root = LargeStoreFolder("startup", 100000);
+    for (auto _ : state) {
+        auto program = std::make_unique<TProgramForms>();
+        program->mainForm->FormShow();
+        if (program->mainForm->StartupFailed())
+            state.SkipWithError("start-up failed");
+        state.PauseTiming();
+        program.reset();
         state.ResumeTiming();
     }
     LeaveFolder(root);
@@ -92,12 +107,8 @@ void BM_LongestTurnAfterReadyWith1MTiles(benchmark::State& state)
     const fs::path root = LargeStoreFolder("startup-turns", 1000000);
     double longestMs = 0, readyMs = 0;
     for (auto _ : state) {
-        platform::db::TSession session;
-        auto desk = std::make_unique<TDesktop>(session);
-        auto mainForm = std::make_unique<TMainForm>(*desk);
-        auto settingsForm = std::make_unique<TSettingsForm>(mainForm.get());
-        auto activityLog = std::make_unique<TActivityLog>(mainForm.get());
-        mainForm->SetActivityLog(activityLog.get());
+        auto program = std::make_unique<TProgramForms>();
+        TMainForm* mainForm = program->mainForm.get();
 
         // A tick every 2 ms: the gap between two ticks is the turn between them.
         QElapsedTimer clock;
@@ -111,7 +122,7 @@ void BM_LongestTurnAfterReadyWith1MTiles(benchmark::State& state)
                 longest = std::max(longest, now - last);
             last = now;
         });
-        QObject::connect(mainForm.get(), &TMainForm::Ready, [&] { last = readyAt = clock.nsecsElapsed(); });
+        QObject::connect(mainForm, &TMainForm::Ready, [&] { last = readyAt = clock.nsecsElapsed(); });
         QEventLoop loop;
         QTimer end;
         end.setInterval(10);
@@ -134,11 +145,7 @@ void BM_LongestTurnAfterReadyWith1MTiles(benchmark::State& state)
         readyMs = std::max(readyMs, static_cast<double>(readyAt) / 1e6);
         state.SetIterationTime(static_cast<double>(longest) / 1e9);
         mainForm->hide();
-        mainForm->SetActivityLog(nullptr);
-        activityLog.reset();
-        settingsForm.reset();
-        mainForm.reset();
-        desk.reset();
+        program.reset();
     }
     state.counters["longest_turn_ms"] = longestMs;
     state.counters["ready_ms"] = readyMs;

@@ -30,6 +30,16 @@ sqlite3_stmt* Prepare(sqlite3* db, const char* sql)
     return stmt;
 }
 
+sqlite3* OpenReadOnly(const std::string& file)
+{
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        return nullptr;
+    }
+    return db;
+}
+
 fs::path FreshBenchFolder(const std::string& name)
 {
     const fs::path root = fs::temp_directory_path() / ("kelvo-" + name + "-bench-" + std::to_string(getpid()));

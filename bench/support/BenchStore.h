@@ -19,6 +19,9 @@ void Exec(sqlite3* db, const std::string& sql);
 // A statement of the SQL; a failure ends the run as Exec does.
 sqlite3_stmt* Prepare(sqlite3* db, const char* sql);
 
+// The database file opened for reading only, or none when it cannot be.
+sqlite3* OpenReadOnly(const std::string& file);
+
 // The folder "kelvo-<name>-bench-<pid>" in the temp folder, emptied and made.
 std::filesystem::path FreshBenchFolder(const std::string& name);
 

@@ -32,6 +32,7 @@
 #include "desktop/ui/ViewTiles.h"
 #include "desktop/ui/drag/DragService.h"
 #include "bench/support/BenchStore.h"
+#include "bench/support/PerItem.h"
 #include "platform/db/Session.h"
 #include "platform/vcl/DateTime.h"
 
@@ -76,13 +77,6 @@ void FillStore(platform::db::TSession& session, int tilesOfNE)
     fill.Finish(kNEs + kTiles + 1);
 }
 
-void SetPerItem(benchmark::State& state, int tiles)
-{
-    state.counters["per_item"] = benchmark::Counter(static_cast<double>(tiles),
-                                                    benchmark::Counter::kIsIterationInvariantRate
-                                                        | benchmark::Counter::kInvert);
-}
-
 void BM_FillTileGrid(benchmark::State& state)
 {
     const int tilesOfNE = static_cast<int>(state.range(0));
@@ -122,7 +116,7 @@ void BM_FillTileGrid(benchmark::State& state)
         }
     }
     fs::remove_all(root);
-    SetPerItem(state, tilesOfNE);
+    kelvo::bench::SetPerItem(state, tilesOfNE);
 }
 BENCHMARK(BM_FillTileGrid)->Arg(1000)->Arg(5000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
@@ -138,10 +132,9 @@ void BM_Floor_TileRowsAndTwoStringTables(benchmark::State& state)
         FillStore(session, tilesOfNE);
         file = session.DatabaseFileName("KelvoCabinets");
     }
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+    sqlite3* db = kelvo::bench::OpenReadOnly(file);
+    if (!db) {
         state.SkipWithError("the store cannot be read");
-        sqlite3_close(db);
         return;
     }
     size_t rows = 0;
@@ -181,7 +174,7 @@ void BM_Floor_TileRowsAndTwoStringTables(benchmark::State& state)
     sqlite3_close(db);
     fs::remove_all(root);
     state.counters["rows"] = static_cast<double>(rows);
-    SetPerItem(state, tilesOfNE);
+    kelvo::bench::SetPerItem(state, tilesOfNE);
     if (rows != static_cast<size_t>(tilesOfNE))
         state.SkipWithError("the floor did not read the NE's tiles");
 }

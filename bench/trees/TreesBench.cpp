@@ -28,6 +28,7 @@
 #include "desktop/store/Desktop.h"
 #include "desktop/ui/trees/NETrees.h"
 #include "bench/support/BenchStore.h"
+#include "bench/support/PerItem.h"
 #include "platform/db/Session.h"
 #include "desktop/ui/trees/DeskViews.h"
 
@@ -62,14 +63,6 @@ void FillStore(const std::string& root, int nes)
     fill.Finish(id);
 }
 
-void SetPerItem(benchmark::State& state, int nes)
-{
-    // Seconds per NE, shown in the time unit's scale by the reporter.
-    state.counters["per_item"] = benchmark::Counter(static_cast<double>(nes),
-                                                    benchmark::Counter::kIsIterationInvariantRate
-                                                        | benchmark::Counter::kInvert);
-}
-
 void BM_FillCabinetTree(benchmark::State& state)
 {
     const int nes = static_cast<int>(state.range(0));
@@ -94,7 +87,7 @@ void BM_FillCabinetTree(benchmark::State& state)
             FillNETree(views, 0, kCabTreeIndex, nes, nes, false);
         if (tree.ItemCount() != nes)
             state.SkipWithError("the tree does not hold every NE");
-        SetPerItem(state, nes);
+        kelvo::bench::SetPerItem(state, nes);
 
         SetNETree(views, kCabTreeIndex, nullptr);
     }
@@ -114,10 +107,9 @@ void BM_Floor_PlainTreeOfTheSameNEs(benchmark::State& state)
         session.SetInstallRoot(root.string());
         file = session.DatabaseFileName("KelvoCabinets");
     }
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+    sqlite3* db = kelvo::bench::OpenReadOnly(file);
+    if (!db) {
         state.SkipWithError("the store cannot be read");
-        sqlite3_close(db);
         return;
     }
     QTreeWidget tree;
@@ -159,7 +151,7 @@ void BM_Floor_PlainTreeOfTheSameNEs(benchmark::State& state)
     fs::remove_all(root);
     if (items != nes)
         state.SkipWithError("the floor did not read every NE");
-    SetPerItem(state, nes);
+    kelvo::bench::SetPerItem(state, nes);
 }
 BENCHMARK(BM_Floor_PlainTreeOfTheSameNEs)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)
     ->Repetitions(3)->ReportAggregatesOnly(true);
