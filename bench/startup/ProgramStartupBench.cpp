@@ -1,9 +1,12 @@
 // Start-up of the real program, as a user starts it again after the first
-// time: from the launch of `Kelvo` with an empty store (made by a first start
-// that is not timed) until it writes its ready file, offscreen. Beside it, its
-// floor: a plain Qt Widgets window with a tree view started and timed the
-// same way (BM_Floor_PlainTreeWindowStartup), and the two started in turns
-// (BM_KelvoToFloorRatioInTurns). Goal: the program at most twice its floor.
+// time: from the launch of `Kelvo` until it writes its ready file, offscreen,
+// with an empty store (made by a first start that is not timed) and with a
+// large one (10,000 NEs and 100,000 tiles, filled through the store's own
+// schema). Beside it, its floor: a plain Qt Widgets window with a tree view
+// started and timed the same way (BM_Floor_PlainTreeWindowStartup), and the
+// two started in turns (BM_KelvoToFloorRatioInTurns, whose ratio counter is
+// the program's median start over the floor's). Goals: the program at most
+// 1.8 times its floor on an empty store, at most twice with the large store.
 #include <benchmark/benchmark.h>
 
 #include <QElapsedTimer>
@@ -19,6 +22,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include "bench/support/BenchStore.h"
 #include "platform/registry/Registry.h"
 
 namespace fs = std::filesystem;
@@ -129,15 +133,29 @@ void BM_Floor_PlainTreeWindowStartup(benchmark::State& state)
     TimeStarts(state, FLOOR_PROGRAM, folder);
 }
 
+// The store sizes of the runs in turns: none (an empty store) or 10,000 NEs
+// and 100,000 tiles.
+enum TStoreSize { kEmptyStore = 0, kLargeStore = 1 };
+
+// Fills the program's store (in its start folder, the install root) before its first start.
+void FillLargeStore(const TProgramFolder& folder)
+{
+    const std::string saved = std::getenv("XDG_CONFIG_HOME") ? std::getenv("XDG_CONFIG_HOME") : "";
+    setenv("XDG_CONFIG_HOME", (folder.root / "config").c_str(), 1);
+    kelvo::bench::FillCabinetsStore((folder.root / "start").string(), 10000, 100000);
+    setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
+}
+
 // The two started in turns, so that what else the machine does at the time
 // weighs on both alike: each iteration times one start of each, and the
-// counters give the medians of both and of the per-pair ratio (the goal: a
-// ratio of at most 2).
+// counters give the medians of both and of the per-pair ratio.
 void BM_KelvoToFloorRatioInTurns(benchmark::State& state)
 {
     TProgramFolder kelvo("ratio-program");
     TProgramFolder floor("ratio-floor");
     MarkFirstRunDone(kelvo);
+    if (state.range(0) == kLargeStore)
+        FillLargeStore(kelvo);
     if (TimeStart(KELVO_PROGRAM, kelvo) < 0 || TimeStart(FLOOR_PROGRAM, floor) < 0) {
         state.SkipWithError("a program did not start");
         return;
@@ -160,13 +178,23 @@ void BM_KelvoToFloorRatioInTurns(benchmark::State& state)
         const std::size_t n = values.size();
         return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
     };
-    state.counters["program_ms"] = median(programMs);
-    state.counters["floor_ms"] = median(floorMs);
+    const double program = median(programMs);
+    const double floorTime = median(floorMs);
+    state.counters["program_ms"] = program;
+    state.counters["floor_ms"] = floorTime;
     state.counters["ratio"] = median(ratios);
+    state.counters["ratio_of_medians"] = program / floorTime;
+    state.SetLabel(state.range(0) == kLargeStore ? "10,000 NEs and 100,000 tiles (goal: ratio at most 2)"
+                                                 : "empty store (goal: ratio at most 1.8)");
 }
 
 BENCHMARK(BM_KelvoStartupEmptyStore)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_Floor_PlainTreeWindowStartup)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK(BM_KelvoToFloorRatioInTurns)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
+BENCHMARK(BM_KelvoToFloorRatioInTurns)
+    ->Arg(kEmptyStore)
+    ->Arg(kLargeStore)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(15);
 
 }  // namespace

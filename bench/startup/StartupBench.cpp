@@ -1,15 +1,20 @@
-// Start-up of the desktop program up to the end of the main window's show
-// handler, offscreen, with 10,000 NEs and 100,000 tiles in the store.
+// Start-up of the desktop program in this process, offscreen: up to the end
+// of the main window's show handler with 10,000 NEs and 100,000 tiles in the
+// store, and the longest turn of the window's thread after it is ready with
+// 1,000,000 tiles.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
 
-#include <sqlite3.h>
 #include <unistd.h>
 
 #include "desktop/store/DataModule_Cabinets.h"
@@ -26,41 +31,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Fills the store of `root` with cabinets of NEs and their tiles.
-void FillStore(const std::string& root, int nes, int tiles)
+// A bench folder with its own config and runtime folders, the first run
+// done, and a store of 10,000 NEs and `tiles` tiles; the current folder.
+fs::path LargeStoreFolder(const std::string& name, int tiles)
 {
-    platform::db::TSession session;
-    kelvo::bench::OpenFillSession(session, root);
-    kelvo::bench::TStoreFill fill(session);
-    sqlite3* db = fill.Db();
-    {
-        kelvo::bench::TNERows rows(db);
-        for (int id = 1; id <= nes; ++id) {
-            const int level = id <= 10 ? 0 : 1 + (id % 6);
-            const int parent = id <= 10 ? 0 : (id <= 20 ? 1 + id % 10 : id - 10);
-            rows.Add(id, "NE " + std::to_string(id), level, parent);
-        }
-    }
-    sqlite3_stmt* tile = kelvo::bench::Prepare(db,
-                       "INSERT INTO \"KelvoCabinets\".\"Address_File_Association\" (\"ID\",\"Parent_id\",\"start_time\","
-                       "\"stop_time\",\"file_long_name\",\"file_path\",\"Published\",\"file_type\",\"Order\","
-                       "\"SharedFields\") VALUES (?,?,45000,0,?,'/docs/',1,7,?,0)");
-    for (int i = 0; i < tiles; ++i) {
-        const std::string name = "Document " + std::to_string(i) + ".doc";
-        sqlite3_bind_int(tile, 1, nes + 1 + i);
-        sqlite3_bind_int(tile, 2, 1 + i % nes);
-        sqlite3_bind_text(tile, 3, name.c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_int(tile, 4, 1 + i / nes);
-        sqlite3_step(tile);
-        sqlite3_reset(tile);
-    }
-    sqlite3_finalize(tile);
-    fill.Finish(nes + tiles);
-}
-
-void BM_StartupToEndOfFormShow(benchmark::State& state)
-{
-    const fs::path root = kelvo::bench::FreshBenchFolder("startup");
+    const fs::path root = kelvo::bench::FreshBenchFolder(name);
     fs::create_directories(root / "config");
     fs::create_directories(root / "run");
     fs::permissions(root / "run", fs::perms::owner_all, fs::perm_options::replace);
@@ -71,30 +46,111 @@ void BM_StartupToEndOfFormShow(benchmark::State& state)
         reg.OpenKey(startup::kProductKey, true);
         reg.WriteString("FirstRun", "false");
     }
-    FillStore(root.string(), 10000, 100000);
+    kelvo::bench::FillCabinetsStore(root.string(), 10000, tiles);
     fs::current_path(root);
+    return root;
+}
 
-    for (auto _ : state) {
-        platform::db::TSession session;
-        auto desk = std::make_unique<TDesktop>(session);
-        auto mainForm = std::make_unique<TMainForm>(*desk);
-        auto settingsForm = std::make_unique<TSettingsForm>(mainForm.get());
-        auto activityLog = std::make_unique<TActivityLog>(mainForm.get());
+void LeaveFolder(const fs::path& root)
+{
+    fs::current_path(fs::temp_directory_path());
+    fs::remove_all(root);
+}
+
+// The program's context and forms as the program makes them, taken down in reverse.
+struct TProgramForms {
+    TProgramForms()
+        : desk(std::make_unique<TDesktop>(session)), mainForm(std::make_unique<TMainForm>(*desk)),
+          settingsForm(std::make_unique<TSettingsForm>(mainForm.get())),
+          activityLog(std::make_unique<TActivityLog>(mainForm.get()))
+    {
         mainForm->SetActivityLog(activityLog.get());
-        mainForm->FormShow();
-        if (mainForm->StartupFailed())
-            state.SkipWithError("start-up failed");
-        state.PauseTiming();
+    }
+    ~TProgramForms()
+    {
         mainForm->SetActivityLog(nullptr);
         activityLog.reset();
         settingsForm.reset();
         mainForm.reset();
         desk.reset();
+    }
+    platform::db::TSession session;
+    std::unique_ptr<TDesktop> desk;
+    std::unique_ptr<TMainForm> mainForm;
+    std::unique_ptr<TSettingsForm> settingsForm;
+    std::unique_ptr<TActivityLog> activityLog;
+};
+
+void BM_StartupToEndOfFormShow(benchmark::State& state)
+{
+    const fs::path root = LargeStoreFolder("startup", 100000);
+    for (auto _ : state) {
+        auto program = std::make_unique<TProgramForms>();
+        program->mainForm->FormShow();
+        if (program->mainForm->StartupFailed())
+            state.SkipWithError("start-up failed");
+        state.PauseTiming();
+        program.reset();
         state.ResumeTiming();
     }
-    fs::current_path(fs::temp_directory_path());
-    fs::remove_all(root);
+    LeaveFolder(root);
 }
 BENCHMARK(BM_StartupToEndOfFormShow)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The window's thread with 10,000 NEs and 1,000,000 tiles: the main window
+// shown as the program shows it, and the longest turn of its message loop
+// from the moment it is ready until a second later, when the late views are
+// built and filled (the iteration's time). Goal: no turn over 200 ms. The
+// ready_ms counter is the time from the show to ready.
+void BM_LongestTurnAfterReadyWith1MTiles(benchmark::State& state)
+{
+    const fs::path root = LargeStoreFolder("startup-turns", 1000000);
+    double longestMs = 0, readyMs = 0;
+    for (auto _ : state) {
+        auto program = std::make_unique<TProgramForms>();
+        TMainForm* mainForm = program->mainForm.get();
+
+        // A tick every 2 ms: the gap between two ticks is the turn between them.
+        QElapsedTimer clock;
+        qint64 last = 0, longest = 0, readyAt = -1;
+        QTimer ticker;
+        ticker.setTimerType(Qt::PreciseTimer);
+        ticker.setInterval(2);
+        QObject::connect(&ticker, &QTimer::timeout, [&] {
+            const qint64 now = clock.nsecsElapsed();
+            if (readyAt >= 0)
+                longest = std::max(longest, now - last);
+            last = now;
+        });
+        QObject::connect(mainForm, &TMainForm::Ready, [&] { last = readyAt = clock.nsecsElapsed(); });
+        QEventLoop loop;
+        QTimer end;
+        end.setInterval(10);
+        QObject::connect(&end, &QTimer::timeout, [&] {
+            if ((readyAt >= 0 && clock.nsecsElapsed() - readyAt > 1000000000) || clock.elapsed() > 60000
+                || mainForm->StartupFailed())
+                loop.quit();
+        });
+        clock.start();
+        ticker.start();
+        end.start();
+        mainForm->show();
+        loop.exec();
+        ticker.stop();
+        if (readyAt < 0 || mainForm->StartupFailed()) {
+            state.SkipWithError("the window did not get ready");
+            break;
+        }
+        longestMs = std::max(longestMs, static_cast<double>(longest) / 1e6);
+        readyMs = std::max(readyMs, static_cast<double>(readyAt) / 1e6);
+        state.SetIterationTime(static_cast<double>(longest) / 1e9);
+        mainForm->hide();
+        program.reset();
+    }
+    state.counters["longest_turn_ms"] = longestMs;
+    state.counters["ready_ms"] = readyMs;
+    LeaveFolder(root);
+}
+BENCHMARK(BM_LongestTurnAfterReadyWith1MTiles)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

@@ -19,6 +19,9 @@ void Exec(sqlite3* db, const std::string& sql);
 // A statement of the SQL; a failure ends the run as Exec does.
 sqlite3_stmt* Prepare(sqlite3* db, const char* sql);
 
+// The database file opened for reading only, or none when it cannot be.
+sqlite3* OpenReadOnly(const std::string& file);
+
 // The folder "kelvo-<name>-bench-<pid>" in the temp folder, emptied and made.
 std::filesystem::path FreshBenchFolder(const std::string& name);
 
@@ -55,5 +58,11 @@ public:
 private:
     sqlite3_stmt* insert_;
 };
+
+// Fills the store of `root` (its install root) with ten cabinets of `nes` NEs
+// in all (the first "My Knowledge Elements" with its "My Bench") and `tiles`
+// document tiles spread over the NEs, one in every 20,000 a saved spill
+// configuration; the rows go in through the store's own schema.
+void FillCabinetsStore(const std::string& root, int nes, int tiles);
 
 }  // namespace kelvo::bench

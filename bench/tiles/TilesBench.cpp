@@ -1,10 +1,12 @@
-// FillTileGrid for an NE with 5,000 tiles in a store of 100,000 tiles:
-// the cabinet view's grid and the tile list window, which follows every fill.
-// Goal: at most 1.5 times its floor.
+// FillTileGrid for an NE with 1,000, 5,000, 10,000 and 100,000 tiles in a
+// store of 100,000 tiles: the cabinet view's grid and the tile list window,
+// which follows every fill. Goals: at most 1.5 times its floor at 5,000, and
+// a time per tile that does not grow faster than n log n (the per_item
+// counter at the four sizes, beside the floor's).
 //
 // The floor, BM_Floor_TileRowsAndTwoStringTables: the NE's tiles read by SQL
-// with the columns a row shows, and two 5,000 x 13 tables of the rows'
-// texts (one for each grid) made from them.
+// with the columns a row shows, and two n x 13 tables of the rows' texts
+// (one for each grid) made from them.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -30,6 +32,7 @@
 #include "desktop/ui/ViewTiles.h"
 #include "desktop/ui/drag/DragService.h"
 #include "bench/support/BenchStore.h"
+#include "bench/support/PerItem.h"
 #include "platform/db/Session.h"
 #include "platform/vcl/DateTime.h"
 
@@ -40,11 +43,10 @@ namespace {
 
 constexpr int kNEs = 20;
 constexpr int kTiles = 100000;
-constexpr int kTilesOfNE = 5000;
 
-// NE 1 holds kTilesOfNE tiles in shuffled orders, some of them stacked, some
+// NE 1 holds `tilesOfNE` tiles in shuffled orders, some of them stacked, some
 // Acrobat pages; the other NEs share the rest.
-void FillStore(platform::db::TSession& session)
+void FillStore(platform::db::TSession& session, int tilesOfNE)
 {
     kelvo::bench::TStoreFill fill(session);
     sqlite3* db = fill.Db();
@@ -59,7 +61,7 @@ void FillStore(platform::db::TSession& session)
                        "\"Order\",\"StackPosition\",\"File_Settings\",\"SharedFields\") "
                        "VALUES (?,?,45000.5,0,?,'/docs/',1,?,?,?,?,0)");
     for (int i = 0; i < kTiles; ++i) {
-        const bool ours = i < kTilesOfNE;
+        const bool ours = i < tilesOfNE;
         const std::string name = "Document " + std::to_string(i) + (i % 10 == 0 ? ".pdf" : ".doc");
         sqlite3_bind_int(tile, 1, kNEs + 1 + i);
         sqlite3_bind_int(tile, 2, ours ? 1 : 2 + i % (kNEs - 1));
@@ -75,14 +77,15 @@ void FillStore(platform::db::TSession& session)
     fill.Finish(kNEs + kTiles + 1);
 }
 
-void BM_FillTileGrid5000(benchmark::State& state)
+void BM_FillTileGrid(benchmark::State& state)
 {
+    const int tilesOfNE = static_cast<int>(state.range(0));
     const fs::path root = kelvo::bench::FreshBenchFolder("tiles");
     {
         platform::db::TSession session;
         session.SetInstallRoot(root.string());
         session.SetPrivateDir((root / "private-fill").string());
-        FillStore(session);
+        FillStore(session, tilesOfNE);
     }
     {
         platform::db::TSession session;
@@ -108,29 +111,30 @@ void BM_FillTileGrid5000(benchmark::State& state)
 
         for (auto _ : state) {
             FillTileGrid(views, 1, 0);
-            if (grid->RowCount() != kTilesOfNE + 1 || view.CabGridTiles->RowCount() != kTilesOfNE + 1)
+            if (grid->RowCount() != tilesOfNE + 1 || view.CabGridTiles->RowCount() != tilesOfNE + 1)
                 state.SkipWithError("the grids do not list the NE's tiles");
         }
     }
     fs::remove_all(root);
+    kelvo::bench::SetPerItem(state, tilesOfNE);
 }
-BENCHMARK(BM_FillTileGrid5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FillTileGrid)->Arg(1000)->Arg(5000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 void BM_Floor_TileRowsAndTwoStringTables(benchmark::State& state)
 {
+    const int tilesOfNE = static_cast<int>(state.range(0));
     const fs::path root = kelvo::bench::FreshBenchFolder("tiles-floor");
     std::string file;
     {
         platform::db::TSession session;
         session.SetInstallRoot(root.string());
         session.SetPrivateDir((root / "private-fill").string());
-        FillStore(session);
+        FillStore(session, tilesOfNE);
         file = session.DatabaseFileName("KelvoCabinets");
     }
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+    sqlite3* db = kelvo::bench::OpenReadOnly(file);
+    if (!db) {
         state.SkipWithError("the store cannot be read");
-        sqlite3_close(db);
         return;
     }
     size_t rows = 0;
@@ -170,9 +174,10 @@ void BM_Floor_TileRowsAndTwoStringTables(benchmark::State& state)
     sqlite3_close(db);
     fs::remove_all(root);
     state.counters["rows"] = static_cast<double>(rows);
-    if (rows != kTilesOfNE)
+    kelvo::bench::SetPerItem(state, tilesOfNE);
+    if (rows != static_cast<size_t>(tilesOfNE))
         state.SkipWithError("the floor did not read the NE's tiles");
 }
-BENCHMARK(BM_Floor_TileRowsAndTwoStringTables)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Floor_TileRowsAndTwoStringTables)->Arg(1000)->Arg(5000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

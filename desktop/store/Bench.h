@@ -21,6 +21,11 @@ struct TDeskItem;
 // DeskId is updated, and an item whose row is no longer stored is written
 // nowhere (result 0).
 int StoreDeskItem(TDesktop& desk, int pageId, const TDeskItem& item, int row, bool append);
+// Writes every item of a page's model to the rows whose Id is the item's
+// DeskId, as StoreDeskItem without append does for each: the page's rows are
+// read in one query and only rows that differ are written, each by the same
+// prepared statement. An item whose row is gone is written nowhere and logged.
+void StoreDeskItems(TDesktop& desk, const TDeskItemModel& page);
 
 // Writes bench row `row` to DeskItems (StoreDeskItem) and returns the row's Id;
 // with append the item takes that Id as its DeskId.

@@ -44,11 +44,14 @@ std::vector<TMenuEntry> SpillConfigurationEntries(TDesktop& desk)
 {
     std::vector<TMenuEntry> entries;
     auto& tiles = desk.Data().TileSearch;
-    for (tiles.First(); !tiles.Eof(); tiles.Next()) {
-        if (tiles.FieldByName("file_type").AsInteger() != ftSpillSet || tiles.FieldByName("stop_time").AsFloat() != 0)
-            continue;
-        entries.push_back({TileCaption(desk), tiles.FieldByName("ID").AsInteger(), kSpillConfigurationPicture});
-    }
+    // Only the tiles of the spill configurations' type, found by that type's
+    // index and read in the tile table's order, not a walk over every tile.
+    auto& stop = tiles.FieldByName("stop_time");
+    auto& id = tiles.FieldByName("ID");
+    tiles.ForEachRow("ID;file_type;stop_time;file_long_name;File_Settings;Alias", "file_type", {ftSpillSet}, [&] {
+        if (stop.AsFloat() == 0)
+            entries.push_back({TileCaption(desk), id.AsInteger(), kSpillConfigurationPicture});
+    });
     return entries;
 }
 

@@ -36,6 +36,7 @@ std::vector<TMenuEntry> ConfigurationEntries(TDesktop& desk);
 
 // One entry per saved spill configuration (a live tile of file type 40) in the
 // tile table's order: caption the tile's display name, Tag its ID, picture 29.
+// Only the tiles of that type are read; the table is left standing where it stood.
 std::vector<TMenuEntry> SpillConfigurationEntries(TDesktop& desk);
 // Whether the tile table holds any row (the spill lists can then be managed).
 bool HasTileRows(TDesktop& desk);

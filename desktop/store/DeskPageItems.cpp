@@ -42,8 +42,7 @@ int SaveDesktopPage(TDesktop& desk, TDeskItemModel& page, const std::string& pag
     {
         // One transaction: the rows of a page are stored together or not at all.
         platform::db::TTransaction transaction(desk.Data().Session());
-        for (int r = 1; r <= page.Count(); ++r)
-            SaveDeskItem(desk, page, r, false);
+        StoreDeskItems(desk, page);
         transaction.Commit();
     }
     SaveDeskItemPictures(desk, page);

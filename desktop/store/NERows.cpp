@@ -24,7 +24,8 @@ TNERows TNERows::Read(platform::db::TTable& table)
     auto& locked = table.FieldByName("Locked");
     auto& position = table.FieldByName("CabPosition");
     auto& name = table.FieldByName("ne_long_name");
-    for (table.First(); !table.Eof(); table.Next()) {
+    // One query over the rows rather than a cursor step per row.
+    table.ForEachRow("ID;Parent_Id;level;start_time;stop_time;Locked;CabPosition;ne_long_name", "", {}, [&] {
         TNERow row;
         row.ID = id.AsInteger();
         row.Parent_Id = parent.AsInteger();
@@ -39,7 +40,7 @@ TNERows TNERows::Read(platform::db::TTable& table)
             result.current_.emplace(row.ID, index);  // the first current row of an id wins
         result.children_[row.Parent_Id].push_back(index);
         result.rows_.push_back(std::move(row));
-    }
+    });
     return result;
 }
 
@@ -155,12 +156,16 @@ void FillAddressCache(TDesktop& desk)
     cache.SetRowCount(1);
     cache.SetRows(0, texts);
     int record = 0;
-    for (table.First(); !table.Eof(); table.Next(), ++record) {
+    std::string readFields;
+    for (const char* name : kFields)
+        readFields += (readFields.empty() ? "" : ";") + std::string(name);
+    table.ForEachRow(readFields, "", {}, [&] {
         for (size_t i = 0; i < fields.size(); ++i)
             texts[i] = fields[i]->AsString();
         texts.back() = std::to_string(record);
         if (record > 0)
             cache.AppendRow();
         cache.SetRows(record, texts);
-    }
+        ++record;
+    });
 }

@@ -58,7 +58,9 @@ std::vector<TTableDef> BuildSchema()
                   Int("AviStart"),     Small("ViewSize"),      Small("StackPosition"), Int("PlayStyle"),
                   Int("PlayDuration"), Int("Volume"),          Int("NextTile"),        Int("NextNE"),
                   Bool("SharedFields", true), Str("Alias", 50), Str("Descript", 255)},
-                 {{"ne_id", {"Parent_id"}}},
+                 // file_type: the few tiles of a kind (the saved spill configurations)
+                 // are found without a walk over every tile.
+                 {{"ne_id", {"Parent_id"}}, {"file_type", {"file_type"}}},
                  {}});
     s.push_back({"KelvoCabinets",
                  "StriptoFile_Ref",

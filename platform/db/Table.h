@@ -140,6 +140,27 @@ public:
     bool Filtered() const { return filtered_; }
     void SetFiltered(bool filtered);
 
+    // --- Many rows at once ---
+
+    // Calls `visit` for every row, in index order within range and filter,
+    // whose `keyFields` (names separated by ";"; "" for every row) equal the
+    // values, read with one prepared statement instead of cursor steps.
+    // While `visit` runs the fields read the visited row: those named in
+    // `readFields` (names separated by ";") and the index fields come with
+    // the query, any other is read again by itself. `visit` only reads: it
+    // neither moves nor writes this table. Afterwards the cursor stands where
+    // it stood.
+    void ForEachRow(std::string_view readFields, std::string_view keyFields, const std::vector<TValue>& values,
+                    const std::function<void()>& visit);
+    // Writes the values into `fields` (names separated by ";") of the row
+    // that Locate(keyFields, keys) would find, with one prepared statement
+    // kept for these fields: the values are converted as the fields'
+    // SetValue converts them, no events run, and the cursors read afresh at
+    // their next move. The cursor does not move (it shows the new values
+    // when it stands on that row). False when no row matches.
+    bool UpdateRow(std::string_view keyFields, const std::vector<TValue>& keys, std::string_view fields,
+                   const std::vector<TValue>& values);
+
     // --- Events ---
 
     TEvent OnNewRecord;
@@ -187,6 +208,12 @@ private:
     bool FetchWhere(const std::vector<int>& fields, const std::vector<TValue>& values);
     void FetchFrom(Dir dir, const TValue* row, int64_t rowid, bool inclusive, size_t limit, Batch& out,
                    uint64_t columns);
+    std::vector<int> FieldList(std::string_view names);
+    // Conditions that the fields equal the values; false when a value is one
+    // the field cannot hold (no row matches then).
+    bool KeyConditions(const std::vector<int>& fields, const std::vector<TValue>& values,
+                       std::vector<std::string>& conditions, std::vector<TValue>& binds) const;
+    std::string KeyOrder(Dir dir) const;
     void RunQuery(const std::vector<std::string>& conditions, const std::vector<TValue>& binds, Dir dir, size_t limit,
                   Batch& out, uint64_t columns);
     struct Projection {

@@ -259,6 +259,14 @@ void TTable::ReadRow(sqlite3_stmt* stmt, Batch& out, const std::vector<int>& col
     ++out.count;
 }
 
+std::string TTable::KeyOrder(Dir dir) const
+{
+    std::string order;
+    for (size_t k = 0; k <= keyFields_.size(); ++k)
+        order += (k ? "," : "") + Column(k) + (dir == Dir::Backward ? " DESC" : "");
+    return order;
+}
+
 void TTable::RunQuery(const std::vector<std::string>& conditions, const std::vector<TValue>& binds, Dir dir,
                       size_t limit, Batch& out, uint64_t columns)
 {
@@ -267,12 +275,9 @@ void TTable::RunQuery(const std::vector<std::string>& conditions, const std::vec
     std::vector<std::string> all = conditions;
     std::vector<TValue> values = binds;
     AddFilterConditions(all, values);
-    std::string order;
-    for (size_t k = 0; k <= keyFields_.size(); ++k)
-        order += (k ? "," : "") + Column(k) + (dir == Dir::Backward ? " DESC" : "");
     const Projection& projection = ProjectionOf(columns | keyColumns_);
     sql::Statement& query = Prepared("SELECT " + projection.selectList + " FROM " + from_ + Where(all) + " ORDER BY "
-                                     + order + " LIMIT ?");
+                                     + KeyOrder(dir) + " LIMIT ?");
     int n = 0;
     for (const auto& v : values)
         query.Bind(++n, v);
@@ -525,20 +530,43 @@ void TTable::Refresh()
 
 // --- Search ---
 
-bool TTable::FetchWhere(const std::vector<int>& fields, const std::vector<TValue>& values)
+std::vector<int> TTable::FieldList(std::string_view names)
 {
-    std::vector<std::string> conditions;
-    std::vector<TValue> binds;
+    std::vector<int> fields;
+    for (size_t start = 0; start <= names.size();) {
+        size_t end = names.find(';', start);
+        if (end == std::string_view::npos)
+            end = names.size();
+        fields.push_back(FieldByName(Trim(names.substr(start, end - start))).Index());
+        start = end + 1;
+    }
+    return fields;
+}
+
+bool TTable::KeyConditions(const std::vector<int>& fields, const std::vector<TValue>& values,
+                           std::vector<std::string>& conditions, std::vector<TValue>& binds) const
+{
+    if (fields.size() != values.size())
+        throw EDatabaseError("A search on table " + def_->name + " needs one value per field");
     for (size_t i = 0; i < fields.size(); ++i) {
         const TField& field = fields_[static_cast<size_t>(fields[i])];
         TValue value;
         try {
             value = field.Convert(values[i]);
         } catch (const EDatabaseError&) {
-            return false;  // a value the field cannot hold matches no row
+            return false;
         }
         Equal(conditions, binds, Quote(field.FieldName()), value);
     }
+    return true;
+}
+
+bool TTable::FetchWhere(const std::vector<int>& fields, const std::vector<TValue>& values)
+{
+    std::vector<std::string> conditions;
+    std::vector<TValue> binds;
+    if (!KeyConditions(fields, values, conditions, binds))
+        return false;  // a value the field cannot hold matches no row
     // Only the found row: the rows after it are the table's, not the matches.
     nextLimit_ = kFirstBatch;
     scratch_.count = 0;
@@ -558,14 +586,7 @@ bool TTable::FetchWhere(const std::vector<int>& fields, const std::vector<TValue
 bool TTable::Locate(std::string_view keyFields, const std::vector<TValue>& values)
 {
     CheckBrowseMode();
-    std::vector<int> fields;
-    for (size_t start = 0; start <= keyFields.size();) {
-        size_t end = keyFields.find(';', start);
-        if (end == std::string_view::npos)
-            end = keyFields.size();
-        fields.push_back(FieldByName(Trim(keyFields.substr(start, end - start))).Index());
-        start = end + 1;
-    }
+    const std::vector<int> fields = FieldList(keyFields);
     if (fields.size() != values.size())
         throw EDatabaseError("Locate on table " + def_->name + " needs one value per field");
     return FetchWhere(fields, values);

@@ -141,6 +141,51 @@ TEST_F(DeskPages, ASaveWritesOnlyTheRowsOfItemsThatChanged)
     EXPECT_EQ(StoredText(page_.Item(3).DeskId, "Alias"), "item 2");
 }
 
+TEST_F(DeskPages, ASaveAfterItemsWereAddedMovedAndRemovedReloadsExactly)
+{
+    NewPage("Other");
+    AddItem(dkNE, "1", QRect(0, 300, 48, 48), "elsewhere", Qt::black);
+    SaveDesktopPage(Desk(), page_, "Other");
+    const int elsewhere = page_.Item(1).DeskId;
+    page_.Clear();
+    page_.Pictures().Clear();
+
+    NewPage("Work");
+    const QColor colours[] = {Qt::red, Qt::green, Qt::blue, Qt::cyan, Qt::magenta, Qt::yellow};
+    for (int i = 0; i < 6; ++i)
+        AddItem(dkNE, std::to_string(i + 1), QRect(60 * i, 0, 48, 48), "item " + std::to_string(i), colours[i]);
+    SaveDesktopPage(Desk(), page_, "Work");
+
+    // Two added, two moved (one of them renamed), one removed; the rows after it move up.
+    AddItem(dkNE, "7", QRect(0, 100, 48, 48), "added 1", Qt::darkRed);
+    AddItem(dkNE, "8", QRect(60, 100, 48, 48), "added 2", Qt::darkGreen);
+    page_.SetBounds(1, QRect(5, 7, 48, 48));
+    page_.SetBounds(4, QRect(200, 210, 64, 32));
+    page_.SetCaption(4, "moved and renamed");
+    const int removed = page_.Item(3).DeskId;
+    DeleteDeskItem(Desk(), page_, 3, false);
+    SaveDesktopPage(Desk(), page_, "Work");
+
+    TDeskItemModel loaded(0);
+    ASSERT_TRUE(LoadDesktopPage(Desk(), loaded, "Work"));
+    ASSERT_EQ(loaded.Count(), 7);
+    const QColor shown[] = {Qt::red, Qt::green, Qt::cyan, Qt::magenta, Qt::yellow, Qt::darkRed, Qt::darkGreen};
+    for (int r = 1; r <= loaded.Count(); ++r) {
+        SCOPED_TRACE(r);
+        TDeskItem expected = page_.Item(r);
+        expected.ImageRef = r - 1;
+        EXPECT_EQ(loaded.Item(r), expected);
+        EXPECT_EQ(loaded.Pictures().Bitmap(r - 1).pixelColor(24, 16), shown[r - 1]);
+    }
+    EXPECT_EQ(loaded.Item(1).Bounds, QRect(5, 7, 48, 48));
+    EXPECT_EQ(loaded.Item(3).Bounds, QRect(200, 210, 64, 32));
+    EXPECT_EQ(loaded.Item(3).Caption, "moved and renamed");
+    EXPECT_FALSE(Stored(removed));
+    // The other page's row is as it was.
+    EXPECT_EQ(StoredText(elsewhere, "Alias"), "elsewhere");
+    EXPECT_EQ(StoredInt(elsewhere, "Top"), 300);
+}
+
 TEST_F(DeskPages, ANewPageRowComesAfterTheLastAndAnEmptyPageHasNoPictureFile)
 {
     NewPage("First");

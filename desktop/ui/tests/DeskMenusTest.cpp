@@ -5,12 +5,17 @@
 #include <QMenu>
 #include <QTabBar>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "desktop/components/pictures/Pictures.h"
+#include "desktop/store/DeskMenus.h"
+#include "desktop/store/FileTypes.h"
+#include "desktop/store/TileRecords.h"
 #include "desktop/ui/views/DeskMenus.h"
 #include "desktop/store/tests/StoreFixture.h"
+#include "platform/db/Session.h"
 
 namespace {
 
@@ -197,4 +202,123 @@ TEST(DeskMenus, SavedSpillConfigurationsAreTheLiveTilesOfTheirType)
     EXPECT_EQ(Items(spills2), expected);
     spills1.actions()[4]->trigger();
     EXPECT_EQ(clicked, morning);
+}
+
+namespace {
+
+// The saved spill configurations as a walk over every row of the tile table
+// finds them: each live tile of their type, in the table's order.
+std::vector<TMenuEntry> WalkedSpillEntries(TDesktop& desk)
+{
+    std::vector<TMenuEntry> entries;
+    auto& tiles = desk.Data().TileSearch;
+    for (tiles.First(); !tiles.Eof(); tiles.Next())
+        if (tiles.FieldByName("file_type").AsInteger() == ftSpillSet && tiles.FieldByName("stop_time").AsFloat() == 0)
+            entries.push_back({TileCaption(desk), tiles.FieldByName("ID").AsInteger(), kSpillConfigurationPicture});
+    return entries;
+}
+
+std::vector<std::string> Captions(const std::vector<TMenuEntry>& entries)
+{
+    std::vector<std::string> captions;
+    for (const TMenuEntry& e : entries)
+        captions.push_back(e.Caption);
+    return captions;
+}
+
+}  // namespace
+
+TEST(DeskMenus, SpillConfigurationsFoundByTheirTypeAreWhatAWalkOfEveryTileFinds)
+{
+    StoreFixture store;
+    auto& tiles = store.Data().TileSearch;
+    // Thousands of other tiles around them, so that a walk crosses many batches.
+    {
+        platform::db::TTransaction transaction(store.Data().Session());
+        for (int i = 0; i < 3000; ++i)
+            store.AddTile(1 + i % 40, "Document " + std::to_string(i), i % 4 == 0 ? 45000.5 : 0, i % 7,
+                          i % 3 ? 7 : 37);
+        transaction.Commit();
+    }
+    const auto setField = [&](int id, const char* field, const platform::db::TValue& value) {
+        ASSERT_TRUE(tiles.Locate("ID", id));
+        tiles.Edit();
+        tiles.FieldByName(field).SetValue(value);
+        tiles.Post();
+    };
+    const auto remove = [&](int id) {
+        ASSERT_TRUE(tiles.Locate("ID", id));
+        tiles.Delete();
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        std::vector<std::string> captions;  // what the menus list, in order
+    };
+    int morning = 0, evening = 0, noNE = 0, unstopped = 0, weekend = 0;
+    const std::vector<Case> cases = {
+        {"no spill configuration", [] {}, {}},
+        {"one of NE 30", [&] { morning = store.AddTile(30, "Morning", 0, 0, ftSpillSet); }, {"Morning"}},
+        // The table's order is by NE, then by ID: NE 5's comes before NE 30's.
+        {"one of an NE before", [&] { evening = store.AddTile(5, "Evening", 0, 0, ftSpillSet); },
+         {"Evening", "Morning"}},
+        {"a later one of the same NE", [&] { weekend = store.AddTile(5, "Weekend", 0, 0, ftSpillSet); },
+         {"Evening", "Weekend", "Morning"}},
+        {"a past one is left out", [&] { store.AddTile(5, "Retired", 45000.5, 0, ftSpillSet); },
+         {"Evening", "Weekend", "Morning"}},
+        {"a tile without an NE comes first", [&] {
+             noNE = store.AddTile(0, "Loose", 0, 0, ftSpillSet);
+             setField(noNE, "Parent_id", platform::db::TValue());
+         },
+         {"Loose", "Evening", "Weekend", "Morning"}},
+        {"an empty stop time is live", [&] {
+             unstopped = store.AddTile(12, "Unstopped", 0, 0, ftSpillSet);
+             setField(unstopped, "stop_time", platform::db::TValue());
+         },
+         {"Loose", "Evening", "Weekend", "Unstopped", "Morning"}},
+        {"an alias is the caption", [&] { setField(evening, "Alias", "Evening lines"); },
+         {"Loose", "Evening lines", "Weekend", "Unstopped", "Morning"}},
+        {"retired in place", [&] { setField(weekend, "stop_time", 45001.0); },
+         {"Loose", "Evening lines", "Unstopped", "Morning"}},
+        {"another type in place", [&] { setField(unstopped, "file_type", 7); }, {"Loose", "Evening lines", "Morning"}},
+        {"a deleted row is gone", [&] { remove(morning); }, {"Loose", "Evening lines"}},
+        {"moved to another NE", [&] { setField(noNE, "Parent_id", 99); }, {"Evening lines", "Loose"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.change();
+        const std::vector<TMenuEntry> walked = WalkedSpillEntries(store.Desk());
+        EXPECT_EQ(Captions(walked), c.captions);
+        EXPECT_EQ(SpillConfigurationEntries(store.Desk()), walked);
+        EXPECT_TRUE(HasTileRows(store.Desk()));
+    }
+
+    // The menus show them in that order, after the fixed items.
+    QMenu spills1, spills2;
+    QAction* manage = nullptr;
+    AddFixedItems(spills1, manage);
+    BuildSpillsMenus(store.Desk(), spills1, spills2, *manage, {});
+    EXPECT_TRUE(manage->isEnabled());
+    EXPECT_EQ(Items(spills2),
+              (std::vector<Item>{{"Evening lines", evening, kSpillConfigurationPicture}, {"Loose", noNE, kSpillConfigurationPicture}}));
+    EXPECT_EQ(Items(spills1, 3), Items(spills2));
+}
+
+TEST(DeskMenus, SpillConfigurationsCanBeManagedWhileTheTileTableHoldsAnyRow)
+{
+    StoreFixture store;
+    QMenu spills1, spills2;
+    QAction* manage = nullptr;
+    AddFixedItems(spills1, manage);
+    // Only a past configuration: nothing listed, yet the table holds a row.
+    const int retired = store.AddTile(3, "Retired", 45000.5, 0, ftSpillSet);
+    BuildSpillsMenus(store.Desk(), spills1, spills2, *manage, {});
+    EXPECT_TRUE(manage->isEnabled());
+    EXPECT_TRUE(spills2.actions().isEmpty());
+    // Once the last row is deleted there is nothing to manage.
+    auto& tiles = store.Data().TileSearch;
+    ASSERT_TRUE(tiles.Locate("ID", retired));
+    tiles.Delete();
+    BuildSpillsMenus(store.Desk(), spills1, spills2, *manage, {});
+    EXPECT_FALSE(manage->isEnabled());
 }

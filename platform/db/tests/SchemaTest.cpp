@@ -107,6 +107,7 @@ TEST(Schema, CreatesEveryTableWithItsFieldsAndIndexes)
         {"KelvoCabinets", "Address.Parent_NE", "Parent_Id,ID"},
         {"KelvoCabinets", "Address.PrimaryKey", "ID"},
         {"KelvoCabinets", "Address_File_Association.ne_id", "Parent_id,ID"},
+        {"KelvoCabinets", "Address_File_Association.file_type", "file_type,ID"},
         {"KelvoCabinets", "StriptoFile_Ref.Parent_Id", "Parent_Id,ID"},
         {"KelvoFields", "Fields.ObjModel", "Parent_Id,ModelAlias,ID"},
         {"KelvoFields", "F_Book.MainFilter", "Parent_Id,stop_time,ID"},
@@ -195,6 +196,34 @@ TEST(Schema, AnOlderFileGetsTheFieldsItLacksAndKeepsItsRows)
     EXPECT_EQ(misc->FieldByName("TimeStamp").AsInteger(), 41);
     EXPECT_TRUE(misc->FieldByName("hubuserid").IsNull());
     EXPECT_EQ(Query(file, "SELECT count(*) FROM pragma_table_info('Misc')"), std::vector<std::string>{"4"});
+}
+
+TEST(Schema, AFileMadeBeforeAnIndexGetsItAndKeepsItsRows)
+{
+    Store store;
+    store.session.OpenDatabase("KelvoCabinets");
+    const std::string file = FileOf(store, "KelvoCabinets");
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db,
+                               "DROP INDEX \"Address_File_Association.file_type\";"
+                               "INSERT INTO Address_File_Association (ID, file_type, Published, SharedFields) "
+                               "VALUES (5, 40, 1, 0), (6, 7, 1, 0);",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(db);
+    }
+    ASSERT_TRUE(Query(file, "SELECT name FROM pragma_index_info('Address_File_Association.file_type')").empty());
+    TSession session;
+    session.SetInstallRoot(store.installRoot);
+    session.SetPrivateDir(store.privateDir);
+    session.OpenDatabase("KelvoCabinets");
+    EXPECT_TRUE(session.DamageFound().empty());
+    EXPECT_EQ(Query(file, "SELECT name FROM pragma_index_info('Address_File_Association.file_type') ORDER BY seqno"),
+              (std::vector<std::string>{"file_type", "ID"}));
+    EXPECT_EQ(Query(file, "SELECT ID FROM Address_File_Association WHERE file_type = 40"),
+              std::vector<std::string>{"5"});
 }
 
 TEST(Schema, ReopeningMendsWhatIsMissingAndSaysTheDamageInTableOrder)
