@@ -5,16 +5,64 @@
 #include <QSaveFile>
 #include <QString>
 
-bool SaveWholeFile(const std::string& file, const std::function<bool(QIODevice& out)>& write)
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <string>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+// The content is made in memory first: a writer that gives up half way
+// never reaches the disk.
+bool SaveWritten(const std::string& file, const std::function<bool(QIODevice& out)>& write,
+                 bool (*save)(const std::string&, std::string_view))
 {
-    // The content is made in memory first: a writer that gives up half way
-    // never reaches the disk.
     QByteArray content;
     QBuffer buffer(&content);
     buffer.open(QIODevice::WriteOnly);
     if (!write(buffer))
         return false;
-    return SaveWholeFile(file, std::string_view(content.constData(), static_cast<std::size_t>(content.size())));
+    return save(file, std::string_view(content.constData(), static_cast<std::size_t>(content.size())));
+}
+
+}  // namespace
+
+bool SaveWholeFile(const std::string& file, const std::function<bool(QIODevice& out)>& write)
+{
+    return SaveWritten(file, write, [](const std::string& f, std::string_view bytes) { return SaveWholeFile(f, bytes); });
+}
+
+bool SavePictureFile(const std::string& file, const std::function<bool(QIODevice& out)>& write)
+{
+    return SaveWritten(file, write, [](const std::string& f, std::string_view bytes) { return SavePictureFile(f, bytes); });
+}
+
+bool SavePictureFile(const std::string& file, std::string_view bytes)
+{
+    // A temporary file of a name no other writer in this process or another
+    // uses, beside the file, made with the user's usual permissions.
+    static std::atomic<unsigned> serial{0};
+    const std::string temporary = file + ".new" + std::to_string(::getpid()) + "-" + std::to_string(serial++);
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return false;
+    bool whole = true;
+    for (std::size_t written = 0; whole && written < bytes.size();) {
+        const ssize_t step = ::write(fd, bytes.data() + written, bytes.size() - written);
+        if (step < 0 && errno == EINTR)
+            continue;
+        whole = step > 0;
+        if (whole)
+            written += static_cast<std::size_t>(step);
+    }
+    whole = ::close(fd) == 0 && whole;
+    if (whole && std::rename(temporary.c_str(), file.c_str()) == 0)
+        return true;
+    ::unlink(temporary.c_str());
+    return false;
 }
 
 bool SaveWholeFile(const std::string& file, std::string_view bytes)
