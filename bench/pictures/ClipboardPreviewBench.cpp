@@ -6,8 +6,8 @@
 // picture past the cap bounded (about a second) rather than growing with it.
 // Beside it, measured in turns with it in the same run, its floor: the same
 // two files made plainly with QImage (the picture scaled into the square
-// with QImage::scaled, both written with QImage::save); goal: at most 1.5
-// times the floor.
+// with QImage::scaled, both written with QImage::save, the JPEG at the
+// program's quality of 90); goal: at most 1.5 times the floor.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -79,7 +79,7 @@ bool PlainWorkingFiles(const std::string& folder, const QImage& picture)
     painter.drawImage((side - scaled.width()) / 2, (side - scaled.height()) / 2, scaled);
     painter.end();
     return square.save(QString::fromStdString(folder + "Plain2.bmp"), "BMP")
-           && picture.save(QString::fromStdString(folder + "Plain2.jpg"), "JPG");
+           && picture.save(QString::fromStdString(folder + "Plain2.jpg"), "JPG", 90);
 }
 
 double SecondsOf(const std::function<bool()>& work, bool& ok)

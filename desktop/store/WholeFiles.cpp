@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 #include <QByteArray>
+#include <QFile>
 #include <QSaveFile>
 #include <QString>
 
@@ -35,17 +36,40 @@ bool SaveWholeFile(const std::string& file, const std::function<bool(QIODevice& 
     return SaveWritten(file, write, [](const std::string& f, std::string_view bytes) { return SaveWholeFile(f, bytes); });
 }
 
+namespace {
+
+// A temporary file's name beside the file that no other writer in this
+// process or another uses.
+std::string TemporaryName(const std::string& file)
+{
+    static std::atomic<unsigned> serial{0};
+    return file + ".new" + std::to_string(::getpid()) + "-" + std::to_string(serial++);
+}
+
+}  // namespace
+
 bool SavePictureFile(const std::string& file, const std::function<bool(QIODevice& out)>& write)
 {
-    return SaveWritten(file, write, [](const std::string& f, std::string_view bytes) { return SavePictureFile(f, bytes); });
+    // Written straight into the temporary file (a picture of megabytes is
+    // not gathered in memory first), which is made with the user's usual
+    // permissions and takes the file's place only when all of it is there.
+    const std::string temporary = TemporaryName(file);
+    QFile out(QString::fromStdString(temporary));
+    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return false;
+    bool whole = write(out) && out.flush() && out.error() == QFileDevice::NoError;
+    out.close();
+    whole = whole && out.error() == QFileDevice::NoError;
+    if (whole && std::rename(temporary.c_str(), file.c_str()) == 0)
+        return true;
+    ::unlink(temporary.c_str());
+    return false;
 }
 
 bool SavePictureFile(const std::string& file, std::string_view bytes)
 {
-    // A temporary file of a name no other writer in this process or another
-    // uses, beside the file, made with the user's usual permissions.
-    static std::atomic<unsigned> serial{0};
-    const std::string temporary = file + ".new" + std::to_string(::getpid()) + "-" + std::to_string(serial++);
+    // Made with the user's usual permissions.
+    const std::string temporary = TemporaryName(file);
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0)
         return false;
