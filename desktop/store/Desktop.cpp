@@ -1,7 +1,5 @@
 #include "desktop/store/Desktop.h"
 
-#include <cstdlib>
-#include <fstream>
 
 #include "desktop/store/DataModule_Cabinets.h"
 #include "platform/paths/Paths.h"
@@ -40,8 +38,7 @@ void TDesktop::WriteLog(const std::string& message, bool showInStatusBar)
     ActivityLogLines.push_back(line);
     // A test that drives the whole program reads the log from the file named
     // by KELVO_ACTIVITY_LOG, as it learns of the finished start-up from a file.
-    if (const char* file = std::getenv("KELVO_ACTIVITY_LOG"); file && *file)
-        std::ofstream(file, std::ios::app) << line << '\n';
+    logFile_.Write(line);
     emit events_.LogLineWritten(line);
     if (showInStatusBar)
         emit events_.StatusMessage(message);

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "desktop/store/ActivityLogFile.h"
 #include "desktop/store/IntakeState.h"
 #include "desktop/store/Settings.h"
 #include "desktop/store/SettingsText.h"
@@ -98,6 +99,8 @@ public:
     unsigned ChangeNotifyMessage = 0;
     // True from the main window's creation until the end of its first show.
     bool StartingUp = false;
+    // Deletions of NEs under way (a long one lets events run between its steps).
+    int LongDeletions = 0;
 
     // --- Activity log ---
     // Every line written this run (WriteActivityLog).
@@ -136,6 +139,8 @@ public:
 private:
     platform::db::TSession& session_;
     TStoreEvents events_;
+    // The copy of the log in the file that a test names (KELVO_ACTIVITY_LOG).
+    TActivityLogFile logFile_{events_};
     std::unique_ptr<TCab_Data> data_;
     std::unique_ptr<platform::winmsg::MessageBus> bus_;
 };

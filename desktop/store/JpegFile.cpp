@@ -215,7 +215,7 @@ bool SaveJpegFile(const QImage& picture, const std::string& file, int quality)
     unsigned char* buffer = nullptr;
     unsigned long length = 0;
     const bool encoded = Encode(&buffer, &length, rgb, quality);
-    const bool saved = encoded && SaveWholeFile(file, std::string_view(reinterpret_cast<const char*>(buffer), length));
+    const bool saved = encoded && SavePictureFile(file, std::string_view(reinterpret_cast<const char*>(buffer), length));
     std::free(buffer);
     return saved;
 }

@@ -9,8 +9,10 @@
 #include <cstddef>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "desktop/store/ActivityLog.h"
 #include "desktop/store/DataModule_Cabinets.h"
@@ -39,26 +41,50 @@ void ReportFailedDeletion(const std::string& what, const std::string& name, cons
 
 // A deletion that takes long keeps the window painting and says in the
 // status bar how far it is: now and then it lets events run, all but the
-// user's input, which waits until it ends; requests from outside are held
-// meanwhile. So no store command runs inside its transaction.
+// user's input, which waits until it ends. It first reads what goes (and logs
+// it), serving requests from outside between its steps, then deletes it all
+// in one transaction, during which the requests are held: no intake writes
+// into that transaction, so what an intake made while the deletion ran stays
+// whether the deletion commits or fails. An activation's refresh waits for
+// its end (TDesktop::LongDeletions, TStoreEvents::LongDeletionEnded).
 class LongDeletion {
 public:
     LongDeletion(TDesktop& desk, std::size_t total)
-        : desk_(desk), total_(total), hold_(desk.Pauses), last_(std::chrono::steady_clock::now())
+        : desk_(desk), total_(total), last_(std::chrono::steady_clock::now())
     {
+        ++desk_.LongDeletions;
+    }
+    ~LongDeletion()
+    {
+        --desk_.LongDeletions;
+        emit desk_.Events().LongDeletionEnded();
     }
     LongDeletion(const LongDeletion&) = delete;
     LongDeletion& operator=(const LongDeletion&) = delete;
 
-    void Step(std::size_t done)
+    // `done` counts each NE twice: once read, once deleted.
+    void Step(std::size_t done, bool partStarts = false)
     {
-        if (done % 256 != 0)
-            return;
-        const auto now = std::chrono::steady_clock::now();
-        if (now - last_ < std::chrono::milliseconds(100))
-            return;
-        last_ = now;
-        emit desk_.Events().StatusMessage("Deleting Knowledge Elements: " + std::to_string(done) + " of "
+        if (Due(partStarts))
+            RunEvents(done);
+    }
+    // Whether events are to run now: every 256th call at most every 100 ms,
+    // and at the start of each part of a deletion of thousands of NEs.
+    bool Due(bool partStarts = false)
+    {
+        const bool now = partStarts && total_ >= 1000;
+        if (!now && ++calls_ % 256 != 0)
+            return false;
+        const auto time = std::chrono::steady_clock::now();
+        if (!now && time - last_ < std::chrono::milliseconds(100))
+            return false;
+        last_ = time;
+        return true;
+    }
+    // Says how far it is and lets events run.
+    void RunEvents(std::size_t done)
+    {
+        emit desk_.Events().StatusMessage("Deleting Knowledge Elements: " + std::to_string(done / 2) + " of "
                                           + std::to_string(total_));
         if (QCoreApplication::instance())
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
@@ -67,24 +93,22 @@ public:
 private:
     TDesktop& desk_;
     std::size_t total_;
-    TTileRequestHold hold_;
+    std::size_t calls_ = 0;
     std::chrono::steady_clock::time_point last_;
 };
 
-// Deletes the live rows of the listed NEs that are still there, each with
-// every tile of it (live and past), in one transaction: all or nothing. The
-// log lines, the notes of the tiles' forms (CascadeIntent) and the change
-// announcements are those of the tables' delete handlers; but the rows go
-// through prepared statements, and cursors of their own read them, so that
-// the program's cursors do not read their neighbours again after each row,
-// and a cascade of hundreds of thousands of NEs takes seconds, not minutes.
-void DeleteListed(TDesktop& desk, const std::vector<int>& list)
+// What a deletion found to delete: the listed NEs still live, and the tiles
+// of them that have a form (whose form goes once the deletion has committed).
+struct TDeletionRows {
+    std::vector<int> nes;
+    std::vector<int> tilesWithForms;
+};
+
+// Reads the live rows of the listed NEs and their tiles, logging each.
+TDeletionRows ReadRowsToDelete(TDesktop& desk, const std::vector<int>& list, LongDeletion& progress)
 {
     using platform::db::TTable;
-    TCab_Data& data = desk.Data();
-    platform::db::TSession& session = data.Session();
-    data.NESearch.Cancel();
-    data.TileSearch.Cancel();
+    platform::db::TSession& session = desk.Data().Session();
     const auto readOnly = [&session](const char* database, const char* table, const char* index) {
         auto t = std::make_unique<TTable>(session);
         t->SetDatabaseName(database);
@@ -100,32 +124,80 @@ void DeleteListed(TDesktop& desk, const std::vector<int>& list)
     platform::db::TField& neName = nes->FieldByName("ne_long_name");
     platform::db::TField& tileId = tiles->FieldByName("ID");
     platform::db::TField& tileName = tiles->FieldByName("file_long_name");
-    if (!data.CascadeIntent.Active())
-        data.CascadeIntent.Open();
-
-    LongDeletion progress(desk, list.size());
-    platform::db::TTransaction transaction(session);
-    platform::db::TRowDelete deleteNE(session, "KelvoCabinets", "Address", {"ID", "stop_time"});
-    platform::db::TRowDelete deleteTiles(session, "KelvoCabinets", "Address_File_Association", {"Parent_id"});
-    bool nesDeleted = false;
-    bool tilesDeleted = false;
+    TDeletionRows rows;
+    rows.nes.reserve(list.size());
+    // The rows are read in transactions that end before events run (a read
+    // outside one pays for a transaction of its own), so that a request
+    // served meanwhile writes in a transaction of its own.
+    std::optional<platform::db::TTransaction> reading;
     for (std::size_t i = 0; i < list.size(); ++i) {
-        progress.Step(i);
+        if (progress.Due(i == 0)) {
+            if (reading) {
+                reading->Commit();
+                reading.reset();
+            }
+            progress.RunEvents(i);
+        }
+        if (!reading)
+            reading.emplace(session);
         const int id = list[i];
         if (!nes->Locate("ID;stop_time", {id, 0.0}))
             continue;
+        rows.nes.push_back(id);
         WriteActivityLog(desk, "Deleting NE: " + neName.AsString());
-        // Each tile's form goes once this has committed: the note says so until then.
         tiles->SetRange({id}, {id});
         for (; !tiles->Eof(); tiles->Next()) {
             WriteActivityLog(desk, "Deleting Tile: " + tileName.AsString());
             const int tile = tileId.AsInteger();
-            if (!forms->Locate("Parent_Id;ModelAlias", {tile, 0}))
-                continue;
-            data.CascadeIntent.Append();
-            data.CascadeIntent.FieldByName("TileId").SetAsInteger(tile);
-            data.CascadeIntent.Post();
+            if (forms->Locate("Parent_Id;ModelAlias", {tile, 0}))
+                rows.tilesWithForms.push_back(tile);
         }
+    }
+    if (reading)
+        reading->Commit();
+    return rows;
+}
+
+// Deletes the live rows of the listed NEs that are still there, each with
+// every tile of it (live and past), in one transaction: all or nothing. The
+// log lines, the notes of the tiles' forms (CascadeIntent) and the change
+// announcements are those of the tables' delete handlers; but the rows go
+// through prepared statements, and cursors of their own read them, so that
+// the program's cursors do not read their neighbours again after each row,
+// and a cascade of hundreds of thousands of NEs takes seconds, not minutes.
+void DeleteListed(TDesktop& desk, const std::vector<int>& list)
+{
+    TCab_Data& data = desk.Data();
+    platform::db::TSession& session = data.Session();
+    data.NESearch.Cancel();
+    data.TileSearch.Cancel();
+    if (!data.CascadeIntent.Active())
+        data.CascadeIntent.Open();
+
+    LongDeletion progress(desk, list.size());
+    // Inside a transaction of its caller's, an intake would write into it
+    // while the rows are read: then the requests are held from the start.
+    std::optional<TTileRequestHold> holdWhileReading;
+    if (session.InTransaction())
+        holdWhileReading.emplace(desk.Pauses);
+    const TDeletionRows rows = ReadRowsToDelete(desk, list, progress);
+
+    const TTileRequestHold hold(desk.Pauses);
+    platform::db::TTransaction transaction(session);
+    // Each tile's form goes once this has committed: the note says so until then.
+    for (const int tile : rows.tilesWithForms) {
+        data.CascadeIntent.Append();
+        data.CascadeIntent.FieldByName("TileId").SetAsInteger(tile);
+        data.CascadeIntent.Post();
+    }
+    platform::db::TRowDelete deleteNE(session, "KelvoCabinets", "Address", {"ID", "stop_time"});
+    platform::db::TRowDelete deleteTiles(session, "KelvoCabinets", "Address_File_Association", {"Parent_id"});
+    bool nesDeleted = false;
+    bool tilesDeleted = false;
+    const std::size_t read = list.size();
+    for (std::size_t i = 0; i < rows.nes.size(); ++i) {
+        progress.Step(read + i * list.size() / rows.nes.size(), i == 0);
+        const int id = rows.nes[i];
         tilesDeleted = deleteTiles.Run({id}) > 0 || tilesDeleted;
         nesDeleted = deleteNE.Run({id, 0.0}) > 0 || nesDeleted;
     }

@@ -71,9 +71,11 @@ QImage SquaredClipboardPicture(const QImage& picture)
         const int inset = Trunc((m - h / w * m) / 2);
         into = QRect(QPoint(0, inset), QPoint(side - 1, side - inset - 1));
     }
+    // Scaled by QImage's own smooth scaler, which works in bands on several
+    // threads, then drawn unscaled: a painter's smooth transform of a
+    // full-HD picture took half again as long.
     QPainter painter(&square);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
-    painter.drawImage(into, source);
+    painter.drawImage(into.topLeft(), source.scaled(into.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
     return square;
 }
 

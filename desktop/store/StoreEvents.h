@@ -52,6 +52,8 @@ signals:
     // An NE was deleted alone: its children now hang below parentId and
     // every NE below it is a level higher.
     void NELiftedOut(int id, int parentId);
+    // A deletion of NEs has ended, committed or not (TDesktop::LongDeletions).
+    void LongDeletionEnded();
     // The NE "My Bench" was made anew; the bench's tile items belong in it.
     void MyBenchCreated(int id);
     // Tiles moved into or out of an NE, or were made, renamed or retired in it.

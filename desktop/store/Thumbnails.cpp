@@ -38,7 +38,7 @@ QImage GroundPicture(int width, int height) { return ItemGroundPicture(QSize(wid
 
 bool SaveBitmapFile(const QImage& picture, const std::string& file)
 {
-    return SaveWholeFile(file, [&picture](QIODevice& out) { return picture.save(&out, "BMP"); });
+    return SavePictureFile(file, [&picture](QIODevice& out) { return picture.save(&out, "BMP"); });
 }
 
 QColor ItemGroundColor()
@@ -64,10 +64,13 @@ QImage LoadPictureFile(const std::string& file)
 
 QImage FitThumbnail(const QImage& picture, int size) { return FitThumbnail(picture, size, picture.size()); }
 
-QImage FitThumbnail(const QImage& picture, int size, QSize fullSize)
+namespace {
+
+// The size of a thumbnail of a picture of `fullSize` whose longest side is
+// `size`; empty when there is none.
+QSize FittedSize(int size, QSize fullSize)
 {
-    // A picture without width or height is refused before any division.
-    if (picture.isNull() || size <= 0 || fullSize.width() <= 0 || fullSize.height() <= 0)
+    if (size <= 0 || fullSize.width() <= 0 || fullSize.height() <= 0)
         return {};
     const double w = fullSize.width();
     const double h = fullSize.height();
@@ -80,10 +83,21 @@ QImage FitThumbnail(const QImage& picture, int size, QSize fullSize)
         height = Trunc(h * size / w);
     if (width <= 0 || height <= 0)
         return {};
-    QImage out = GroundPicture(width, height);
+    return {width, height};
+}
+
+}  // namespace
+
+QImage FitThumbnail(const QImage& picture, int size, QSize fullSize)
+{
+    // A picture without width or height is refused before any division.
+    const QSize fitted = FittedSize(size, fullSize);
+    if (picture.isNull() || fitted.isEmpty())
+        return {};
+    QImage out = GroundPicture(fitted.width(), fitted.height());
     QPainter painter(&out);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
-    painter.drawImage(QRect(0, 0, width, height), picture);
+    painter.drawImage(QRect(QPoint(0, 0), fitted), picture);
     return out;
 }
 
@@ -101,6 +115,10 @@ bool MakeJpegThumbnailOfFile(TDesktop& desk, const std::string& picture, const s
     WriteActivityLog(desk, "Building Thumbnail: " + paths::FileName(file), true);
     QSize fullSize;
     const QImage decoded = LoadJpegFile(picture, size, &fullSize);
+    // Decoded at a scale that gives the thumbnail's size already (a picture
+    // eight times as large as it, say), it is written as it is.
+    if (!decoded.isNull() && decoded.size() == FittedSize(size, fullSize))
+        return SaveJpegFile(decoded, file);
     const QImage fitted = FitThumbnail(decoded, size, fullSize);
     return !fitted.isNull() && SaveJpegFile(fitted, file);
 }

@@ -2,19 +2,91 @@
 
 #include <QBuffer>
 #include <QByteArray>
+#include <QFile>
 #include <QSaveFile>
 #include <QString>
 
-bool SaveWholeFile(const std::string& file, const std::function<bool(QIODevice& out)>& write)
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <string>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+// The content is made in memory first: a writer that gives up half way
+// never reaches the disk.
+bool SaveWritten(const std::string& file, const std::function<bool(QIODevice& out)>& write,
+                 bool (*save)(const std::string&, std::string_view))
 {
-    // The content is made in memory first: a writer that gives up half way
-    // never reaches the disk.
     QByteArray content;
     QBuffer buffer(&content);
     buffer.open(QIODevice::WriteOnly);
     if (!write(buffer))
         return false;
-    return SaveWholeFile(file, std::string_view(content.constData(), static_cast<std::size_t>(content.size())));
+    return save(file, std::string_view(content.constData(), static_cast<std::size_t>(content.size())));
+}
+
+}  // namespace
+
+bool SaveWholeFile(const std::string& file, const std::function<bool(QIODevice& out)>& write)
+{
+    return SaveWritten(file, write, [](const std::string& f, std::string_view bytes) { return SaveWholeFile(f, bytes); });
+}
+
+namespace {
+
+// A temporary file's name beside the file that no other writer in this
+// process or another uses.
+std::string TemporaryName(const std::string& file)
+{
+    static std::atomic<unsigned> serial{0};
+    return file + ".new" + std::to_string(::getpid()) + "-" + std::to_string(serial++);
+}
+
+}  // namespace
+
+bool SavePictureFile(const std::string& file, const std::function<bool(QIODevice& out)>& write)
+{
+    // Written straight into the temporary file (a picture of megabytes is
+    // not gathered in memory first), which is made with the user's usual
+    // permissions and takes the file's place only when all of it is there.
+    const std::string temporary = TemporaryName(file);
+    QFile out(QString::fromStdString(temporary));
+    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return false;
+    bool whole = write(out) && out.flush() && out.error() == QFileDevice::NoError;
+    out.close();
+    whole = whole && out.error() == QFileDevice::NoError;
+    if (whole && std::rename(temporary.c_str(), file.c_str()) == 0)
+        return true;
+    ::unlink(temporary.c_str());
+    return false;
+}
+
+bool SavePictureFile(const std::string& file, std::string_view bytes)
+{
+    // Made with the user's usual permissions.
+    const std::string temporary = TemporaryName(file);
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return false;
+    bool whole = true;
+    for (std::size_t written = 0; whole && written < bytes.size();) {
+        const ssize_t step = ::write(fd, bytes.data() + written, bytes.size() - written);
+        if (step < 0 && errno == EINTR)
+            continue;
+        whole = step > 0;
+        if (whole)
+            written += static_cast<std::size_t>(step);
+    }
+    whole = ::close(fd) == 0 && whole;
+    if (whole && std::rename(temporary.c_str(), file.c_str()) == 0)
+        return true;
+    ::unlink(temporary.c_str());
+    return false;
 }
 
 bool SaveWholeFile(const std::string& file, std::string_view bytes)

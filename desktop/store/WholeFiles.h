@@ -16,3 +16,9 @@ class QIODevice;
 bool SaveWholeFile(const std::string& file, const std::function<bool(QIODevice& out)>& write);
 // Writes the bytes as the file's whole content.
 bool SaveWholeFile(const std::string& file, std::string_view bytes);
+// Writes the bytes as the whole content of a picture the program can make
+// again (a thumbnail, a working file): whole or not at all, as SaveWholeFile
+// does, but without waiting for the disk to hold it, which for hundreds of
+// thumbnails cost more than making them.
+bool SavePictureFile(const std::string& file, std::string_view bytes);
+bool SavePictureFile(const std::string& file, const std::function<bool(QIODevice& out)>& write);

@@ -18,10 +18,18 @@ TActivityLog::TActivityLog(QWidget* mainWindow)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(Info);
+    gatherTimer_.setSingleShot(true);
+    gatherTimer_.setInterval(100);
+    connect(&gatherTimer_, &QTimer::timeout, this, &TActivityLog::ShowGatheredLines);
     FormCreate();
 }
 
-void TActivityLog::FormCreate() { Info->clear(); }
+void TActivityLog::FormCreate()
+{
+    gathered_.clear();
+    gatherTimer_.stop();
+    Info->clear();
+}
 
 void TActivityLog::FormShow()
 {
@@ -31,10 +39,25 @@ void TActivityLog::FormShow()
     move(main.left() + main.width() - width(), main.top() + main.height() - height());
 }
 
-void TActivityLog::AppendLine(const QString& line) { Info->appendPlainText(line); }
+void TActivityLog::AppendLine(const QString& line)
+{
+    gathered_.append(line);
+    if (!gatherTimer_.isActive())
+        gatherTimer_.start();
+}
+
+void TActivityLog::ShowGatheredLines()
+{
+    gatherTimer_.stop();
+    if (gathered_.isEmpty())
+        return;
+    Info->appendPlainText(gathered_.join(QLatin1Char('\n')));
+    gathered_.clear();
+}
 
 void TActivityLog::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    ShowGatheredLines();
     FormShow();
 }

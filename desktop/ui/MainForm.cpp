@@ -576,7 +576,7 @@ void TMainForm::LogLineAdded(const std::string& line)
 void TMainForm::ShowStatusMessage(const std::string& message)
 {
     StatusBar1Message->setText(QString::fromStdString(message));
-    StatusBar1Message->repaint();
+    RepaintStatus();
     // A running timer is not restarted: the label is emptied 500 ms after the first of several messages.
     if (!StatusTimer->isActive())
         StatusTimer->start();
@@ -587,6 +587,17 @@ void TMainForm::ShowStatusNote(const std::string& note)
     // A note stays until the next status text: a running timer would empty it.
     StatusTimer->stop();
     StatusBar1Message->setText(QString::fromStdString(note));
+    RepaintStatus();
+}
+
+void TMainForm::RepaintStatus()
+{
+    const auto now = std::chrono::steady_clock::now();
+    if (now - statusPainted_ < std::chrono::milliseconds(50)) {
+        StatusBar1Message->update();
+        return;
+    }
+    statusPainted_ = now;
     StatusBar1Message->repaint();
 }
 

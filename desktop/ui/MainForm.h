@@ -30,6 +30,7 @@
 #include <QWidget>
 
 #include <array>
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -515,6 +516,12 @@ private:
     bool saveFailed_ = false;
     bool closeRequested_ = false;  // a close that came while the start-up ran
     bool activationWaiting_ = false;  // an activation that came while the requests were held
+    // When the status bar's message was last painted at once (RepaintStatus).
+    std::chrono::steady_clock::time_point statusPainted_{};
+    // Paints a new status text at once, but in a burst of them (the progress
+    // of a long deletion) at most every 50 ms: the others are painted at the
+    // next turn of the message loop.
+    void RepaintStatus();
     bool firstRunSetup_ = false;
     bool installerDue_ = false;
     std::string firstRun_;

@@ -36,14 +36,14 @@ void TMainForm::CreateBenchAndServer()
     Desk.Pauses.requestsHeld = [server = QPointer<TKelvoServer>(KelvoServer)] {
         return server && server->RequestsHeld();
     };
-    // An activation that came while the requests were held refreshes once the hold has ended.
-    connect(
-        KelvoServer, &TKelvoServer::RequestsReleased, this,
-        [this] {
-            if (std::exchange(activationWaiting_, false))
-                KelvoActivate();
-        },
-        Qt::QueuedConnection);
+    // An activation that came while the requests were held, or during a
+    // deletion, refreshes once the hold or the deletion has ended.
+    const auto activateWaiting = [this] {
+        if (std::exchange(activationWaiting_, false))
+            KelvoActivate();
+    };
+    connect(KelvoServer, &TKelvoServer::RequestsReleased, this, activateWaiting, Qt::QueuedConnection);
+    connect(&Desk.Events(), &TStoreEvents::LongDeletionEnded, this, activateWaiting, Qt::QueuedConnection);
 }
 
 void TMainForm::KelvoServerExecuteMacro(platform::dde::DdeServerConv&, const std::vector<std::string>& lines)

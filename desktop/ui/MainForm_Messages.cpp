@@ -50,11 +50,13 @@ void TMainForm::KelvoActivate()
 {
     if (Desk.StartingUp || startupFailed_)
         return;
-    // An operation that lets events run while its transaction is open (a long
-    // deletion, a tile creation) holds the requests from outside. The refresh
-    // reads the store and may repair it, which inside that transaction would
-    // see half of the operation and become part of it: it waits for its end.
-    if (KelvoServer && KelvoServer->RequestsHeld()) {
+    // An operation that lets events run while its transaction is open (a tile
+    // creation, the deleting part of a long deletion) holds the requests from
+    // outside. The refresh reads the store and may repair it, which inside
+    // that transaction would see half of the operation and become part of
+    // it: it waits for its end, and for the end of a whole deletion, whose
+    // NEs the views still show while it reads them.
+    if ((KelvoServer && KelvoServer->RequestsHeld()) || Desk.LongDeletions > 0) {
         activationWaiting_ = true;
         return;
     }

@@ -19,6 +19,7 @@
 #include "desktop/store/TileRecords.h"
 #include "desktop/store/tests/StoreFixture.h"
 #include "platform/db/DatabaseError.h"
+#include "platform/db/Session.h"
 #include "platform/vcl/Dialogs.h"
 
 
@@ -262,7 +263,9 @@ TEST(NERecords, ItemsOfNEsAndTilesGoneInAnotherCopyAreRemoved)
     EXPECT_EQ(StoredAlias(store.Desk(), neDeskId), "(gone)");
 }
 
-TEST(NERecords, ALongDeletionLetsEventsRunSaysHowFarItIsAndHoldsRequests)
+// A long deletion reads what goes, serving requests from outside between its
+// steps, and then deletes it in one transaction while the requests are held.
+TEST(NERecords, ALongDeletionLetsEventsRunSaysHowFarItIsAndHoldsRequestsOnlyWhileItDeletes)
 {
     StoreFixture store;
     // A chain of 30,000 NEs below a cabinet, each the child of the one
@@ -284,20 +287,25 @@ TEST(NERecords, ALongDeletionLetsEventsRunSaysHowFarItIsAndHoldsRequests)
             delete static_cast<int*>(p);
         });
     };
+    const platform::db::TSession& session = store.Data().Session();
     bool deleting = false;
     int ticks = 0;
-    bool alwaysHeld = true;
+    // Whether the requests were held, and whether a transaction was open,
+    // each time events ran.
+    std::vector<std::pair<bool, bool>> seen;
     std::vector<std::string> messages;
     QTimer tick;
     QObject::connect(&tick, &QTimer::timeout, [&] {
         if (!deleting)
             return;
         ++ticks;
-        alwaysHeld = alwaysHeld && holds > 0;
+        seen.emplace_back(holds > 0, session.InTransaction());
     });
     QObject::connect(&store.Desk().Events(), &TStoreEvents::StatusMessage, [&](const std::string& message) {
-        if (deleting)
-            messages.push_back(message);
+        if (!deleting)
+            return;
+        messages.push_back(message);
+        seen.emplace_back(holds > 0, session.InTransaction());
     });
     tick.start(5);
     deleting = true;
@@ -305,10 +313,14 @@ TEST(NERecords, ALongDeletionLetsEventsRunSaysHowFarItIsAndHoldsRequests)
     deleting = false;
 
     EXPECT_GT(ticks, 0);
-    EXPECT_TRUE(alwaysHeld);
     EXPECT_EQ(holds, 0);
+    // Held exactly while the transaction was open; both parts let events run.
+    for (const auto& [held, inTransaction] : seen)
+        EXPECT_EQ(held, inTransaction);
+    EXPECT_TRUE(std::count(seen.begin(), seen.end(), std::make_pair(false, false)) > 0) << "no requests served while reading";
+    EXPECT_TRUE(std::count(seen.begin(), seen.end(), std::make_pair(true, true)) > 0) << "no events ran while deleting";
     ASSERT_FALSE(messages.empty());
-    EXPECT_EQ(messages.front().rfind("Deleting Knowledge Elements: ", 0), 0u) << messages.front();
+    EXPECT_EQ(messages.front(), "Deleting Knowledge Elements: 0 of " + std::to_string(kChain + 1));
     EXPECT_EQ(messages.back().substr(messages.back().rfind(' ') + 1), std::to_string(kChain + 1));
     // Every NE of the chain went, and the cabinet with them.
     for (const int id : {cabinet, 1000001, 1000000 + kChain / 2, 1000000 + kChain})

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "desktop/store/JpegFile.h"
@@ -161,3 +162,23 @@ TEST(WholeFiles, AWriterThatGivesUpLeavesTheOldFile)
 }
 
 }  // namespace
+
+// A picture file (written without waiting for the disk) gets the permissions
+// any new file of the user gets, and leaves nothing behind where it cannot go.
+TEST(WholeFiles, APictureFileTakesTheUsualPermissionsAndLeavesNothingWhereItCannotGo)
+{
+    TempDir dir;
+    const mode_t mask = ::umask(022);
+    const std::string target = (dir / "1.jpg").string();
+    EXPECT_TRUE(SavePictureFile(target, std::string_view("picture")));
+    ::umask(mask);
+    EXPECT_EQ(ReadFile(target), "picture");
+    EXPECT_EQ(fs::status(target).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
+
+    fs::create_directory(dir / "taken");
+    EXPECT_FALSE(SavePictureFile((dir / "taken").string(), std::string_view("new")));
+    EXPECT_TRUE(fs::is_directory(dir / "taken"));
+    EXPECT_FALSE(SavePictureFile((dir / "missing" / "2.jpg").string(), std::string_view("new")));
+    EXPECT_EQ(FilesIn(dir.path()), (std::vector<std::string>{"1.jpg", "taken"}));
+}
