@@ -36,6 +36,9 @@ void TMainForm::CreateBenchAndServer()
     Desk.Pauses.requestsHeld = [server = QPointer<TKelvoServer>(KelvoServer)] {
         return server && server->RequestsHeld();
     };
+    // A box that waits for the user lets requests be served meanwhile, but
+    // not inside an open store transaction, which they would become part of.
+    KelvoServer->ServesDuringUserWait = [this] { return !Desk.Session().InTransaction(); };
     // An activation that came while the requests were held refreshes once the hold has ended.
     connect(
         KelvoServer, &TKelvoServer::RequestsReleased, this,

@@ -55,6 +55,9 @@ struct DdeServerLimits {
     // up to the maximum, so that the server never spins on its listener.
     std::chrono::milliseconds acceptPause{100};
     std::chrono::milliseconds maxAcceptPause{2000};
+    // Waits for the user at a box that serve the waiting transactions (see
+    // DdeTransactionQueue), nested in one another, at most.
+    std::size_t maxServingUserWaits = 8;
 };
 
 class DdeServer : public QObject, private InProcessServer {
@@ -70,7 +73,11 @@ public:
 
     // The limits in force; set before clients connect.
     const DdeServerLimits& Limits() const { return limits_; }
-    void SetLimits(const DdeServerLimits& limits) { limits_ = limits; }
+    void SetLimits(const DdeServerLimits& limits)
+    {
+        limits_ = limits;
+        queue_.SetMaxServingWaits(limits.maxServingUserWaits);
+    }
     // Connections open now.
     std::size_t OpenConnections() const { return connections_.size(); }
 
@@ -85,21 +92,29 @@ public:
     // Transactions waiting for their turn, and whether a handler runs now.
     std::size_t PendingTransactions() const { return queue_.Pending(); }
     bool HandlerRunning() const { return queue_.HandlerRunning(); }
-    // True while a Hold lives.
+    // True while a Hold of the current turn lives (see UserWait).
     bool Held() const { return queue_.Held(); }
+
+    // The program waits for the user at a box, which runs an event loop of
+    // its own: the waiting transactions are served meanwhile, one at a time,
+    // whatever handler or hold the box lies in, unless `serve` is false.
+    // Calls nest; each Begin has its End when the box has closed.
+    void BeginUserWait(bool serve) { queue_.BeginUserWait(serve); }
+    void EndUserWait() { queue_.EndUserWait(); }
 
     // While a Hold lives, arriving transactions wait in the queue: for
     // operations that let events run but must not be interleaved with a
     // request's handler.
     class Hold {
     public:
-        explicit Hold(DdeServer& server) : server_(server) { server_.queue_.Hold(); }
-        ~Hold() { server_.queue_.Release(); }
+        explicit Hold(DdeServer& server) : server_(server), turn_(server_.queue_.Hold()) {}
+        ~Hold() { server_.queue_.Release(turn_); }
         Hold(const Hold&) = delete;
         Hold& operator=(const Hold&) = delete;
 
     private:
         DdeServer& server_;
+        std::size_t turn_;
     };
 
 private:
