@@ -44,8 +44,13 @@ struct DdeServerLimits {
     std::size_t maxPending = 256;
     // Connections open at once. A client that comes when all are taken is
     // still accepted: the connection idle longest is closed for it (one that
-    // never said hello before one that did; never one owed an answer).
+    // never said hello before one that did; never one owed an answer, nor
+    // one that came less than the grace ago).
     std::size_t maxConnections = 64;
+    // How long a new connection is safe from being closed to make room, so
+    // that a client has time to say hello before other clients push it out.
+    // When every connection is that new, newcomers wait to be accepted.
+    std::chrono::milliseconds newcomerGrace{300};
     // A connection that completes no frame for this long, with no answer owed
     // to it, is closed: a trickle of bytes that makes no whole frame is not
     // activity.
@@ -127,8 +132,9 @@ private:
     // make room.
     bool Accepting() const;
     // The connection to close for a new client at the connection limit: of
-    // those owed no answer, one that never said hello before one that did,
-    // each the one idle longest. None when every connection is owed an answer.
+    // those owed no answer and past their grace, one that never said hello
+    // before one that did, each the one idle longest. None when there is
+    // no such connection.
     std::optional<std::uint64_t> IdleLongest() const;
     // Whether a new client may come in, closing the connection idle longest
     // when the limit is reached.
@@ -155,6 +161,8 @@ private:
     DdeServerLimits limits_;
     // The pause after failed accepts: running while the timer is active.
     QTimer acceptPauseTimer_;
+    // Runs while every connection that could make room is in its grace.
+    QTimer graceTimer_;
     std::chrono::milliseconds nextAcceptPause_{0};
 };
 
