@@ -37,8 +37,9 @@ void TMainForm::CreateBenchAndServer()
         return server && server->RequestsHeld();
     };
     // A box that waits for the user lets requests be served meanwhile, but
-    // not inside an open store transaction, which they would become part of.
-    KelvoServer->ServesDuringUserWait = [this] { return !Desk.Session().InTransaction(); };
+    // not before the start-up's intake is done (the store may not be open
+    // yet) nor inside an open store transaction, which they would become part of.
+    KelvoServer->ServesDuringUserWait = [this] { return !startupHold_ && !Desk.Session().InTransaction(); };
     // An activation that came while the requests were held refreshes once the hold has ended.
     connect(
         KelvoServer, &TKelvoServer::RequestsReleased, this,

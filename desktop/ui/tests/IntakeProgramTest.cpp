@@ -505,6 +505,31 @@ TEST_F(ProgramServer, WhileAnImportAsksItsLinkFileNamedAgainIsNotTakenInTwice)
     EXPECT_EQ(places, std::vector<std::string>{"Pexo_other"});
 }
 
+TEST(IntakeProgram, RequestsWaitWhileAStartUpQuestionIsOpenBeforeTheStoreIsOpen)
+{
+    // The recorded install root is gone: the start-up asks whether to start
+    // on a new store, and nobody answers yet. The request server is offered
+    // already; what comes must not be served before the store is open.
+    TempDir dir;
+    KelvoProcess kelvo(dir.path());
+    WriteUserRegistryString(kelvo.ConfigHome(), startup::kProductKey, "FirstRun", "false");
+    WriteUserRegistryString(kelvo.ConfigHome(), startup::kProductKey, "InstallRoot", (dir.path() / "gone").string());
+    kelvo.Environment().insert("KELVO_DIALOG_HOLD", "1");
+    EXPECT_FALSE(kelvo.Start(3000));
+    ASSERT_TRUE(kelvo::test::WaitUntil([&] { return !kelvo.Dialogs().empty(); })) << kelvo.Output();
+
+    platform::dde::DdeClientConv conv;
+    conv.SetTimeout(std::chrono::milliseconds(1500));
+    ASSERT_TRUE(conv.Connect("Kelvo", "KelvoServer")) << conv.LastError();
+    EXPECT_TRUE(conv.ExecuteMacro("1\rPexo_early", true)) << conv.LastError();
+    // Answered only once handled: it is not, while the question is open.
+    EXPECT_EQ(conv.Request("Kelvo"), std::nullopt);
+    ASSERT_TRUE(kelvo.Running());
+    EXPECT_EQ(kelvo.Dialogs().size(), 1u);
+
+    EXPECT_EQ(kelvo.Terminate(10000), 1) << kelvo.Output();
+}
+
 TEST_F(ProgramServer, APlainLinkLogsNoCutAndARefusedLinkFileGivesOneMessage)
 {
     ASSERT_TRUE(pexo_.Loaded());
