@@ -5,6 +5,7 @@
 // - one request to the DDE server naming a link file, from the client's
 //   connect until the new item is on the bench (the service is this
 //   program's name, as it is "Kelvo" for the desktop program).
+// Beside the first, its floor: the same link files taken in by plain code.
 // Tile creation's one-second pauses (kept on purpose by the tile creator) are
 // replaced by no wait, and each result's label says so: they are waits, not
 // work, and would alone take seconds per link file.
@@ -12,6 +13,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QTimer>
 
 #include <chrono>
 #include <cstdlib>
@@ -20,6 +22,7 @@
 #include <memory>
 #include <string>
 
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include "desktop/store/DataModule_Cabinets.h"
@@ -75,7 +78,12 @@ public:
         // Shown, the window runs its show handler from the event loop; the
         // cabinet list makes "My Knowledge Elements" with its "My Bench".
         mainForm_->show();
-        while (desk_->StartingUp)
+        // Until the start-up's intake is due: the window is ready and its late
+        // views are built, which starts the timer that runs the intake. A
+        // benchmark that runs the intake itself stops that timer, so that it
+        // is the run's one start-up intake.
+        auto* afterFirstShow = mainForm_->findChild<QTimer*>("AfterFirstShow");
+        while (desk_->StartingUp || !afterFirstShow || !afterFirstShow->isActive())
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     }
     ~Program()
@@ -126,26 +134,106 @@ bool WaitForBenchRow(const Program& program, int rows)
     return true;
 }
 
+// The goal: 100 link files waiting at start are on the bench within 5 s.
+constexpr double kGoalSeconds = 5.0;
+constexpr int kWaitingFiles = 100;
+
 void BM_TakeIn100WaitingLinkFiles(benchmark::State& state)
 {
-    state.SetLabel(kPausesReplaced);
+    state.SetLabel(std::string(kPausesReplaced) + "; goal " + std::to_string(kGoalSeconds).substr(0, 3) + " s");
     for (auto _ : state) {
         state.PauseTiming();
         auto program = std::make_unique<Program>();
-        for (int i = 0; i < 100; ++i)
+        for (int i = 0; i < kWaitingFiles; ++i)
             program->WriteLinkFile("Pexo_" + std::to_string(i));
         state.ResumeTiming();
 
         program->Form().AfterFirstShowTimer();
 
         state.PauseTiming();
-        if (program->BenchRows() != 100)
-            state.SkipWithError("not every link file reached the bench");
+        const int rows = program->BenchRows();
         program.reset();
+        // A failed check ends the run with its reason (the timer stays paused).
+        if (rows != kWaitingFiles) {
+            state.SkipWithError((std::to_string(rows) + " bench items for " + std::to_string(kWaitingFiles) + " link files").c_str());
+            return;
+        }
+        state.ResumeTiming();
+    }
+    state.counters["goal_ms"] = kGoalSeconds * 1000;
+    state.counters["files"] = kWaitingFiles;
+}
+BENCHMARK(BM_TakeIn100WaitingLinkFiles)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The floor: the least a program must do to take in the same link files,
+// in plain code: read each file and find its keys, store a tile row and a
+// bench item row (each committed on its own, as the intake commits each
+// tile), and delete the file. No pictures, no window.
+void BM_Floor_TakeIn100LinkFilesPlain(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        const fs::path root = fs::temp_directory_path() / ("kelvo-intake-floor-" + std::to_string(getpid()));
+        fs::remove_all(root);
+        fs::create_directories(root / "drag");
+        for (int i = 0; i < kWaitingFiles; ++i)
+            std::ofstream(root / "drag" / ("Pexo_" + std::to_string(i) + ".PEXO"), std::ios::binary)
+                << "[General]\r\nType = Word_Link\r\nDocumentName = Plan.doc\r\nDocumentFolder = " << root.string()
+                << "\r\nIsASelection = False\r\nIsImport = False\r\n";
+        sqlite3* db = nullptr;
+        sqlite3_open((root / "store.db").c_str(), &db);
+        sqlite3_exec(db,
+                     "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;"
+                     "CREATE TABLE tiles(id INTEGER PRIMARY KEY, parent INTEGER, name TEXT, folder TEXT, type TEXT);"
+                     "CREATE TABLE items(id INTEGER PRIMARY KEY, page INTEGER, location INTEGER, caption TEXT);",
+                     nullptr, nullptr, nullptr);
+        state.ResumeTiming();
+
+        sqlite3_stmt* tile = nullptr;
+        sqlite3_stmt* item = nullptr;
+        sqlite3_prepare_v2(db, "INSERT INTO tiles(parent, name, folder, type) VALUES(2, ?, ?, ?)", -1, &tile, nullptr);
+        sqlite3_prepare_v2(db, "INSERT INTO items(page, location, caption) VALUES(-1, ?, ?)", -1, &item, nullptr);
+        int stored = 0;
+        for (const auto& entry : fs::directory_iterator(root / "drag")) {
+            std::ifstream in(entry.path(), std::ios::binary);
+            std::string line;
+            std::string keys[3];  // DocumentName, DocumentFolder, Type
+            while (std::getline(in, line)) {
+                if (!line.empty() && line.back() == '\r')
+                    line.pop_back();
+                const auto eq = line.find(" = ");
+                if (eq == std::string::npos)
+                    continue;
+                const std::string key = line.substr(0, eq);
+                const int at = key == "DocumentName" ? 0 : key == "DocumentFolder" ? 1 : key == "Type" ? 2 : -1;
+                if (at >= 0)
+                    keys[at] = line.substr(eq + 3);
+            }
+            for (int k = 0; k < 3; ++k)
+                sqlite3_bind_text(tile, k + 1, keys[k].c_str(), -1, SQLITE_TRANSIENT);
+            const bool tileDone = sqlite3_step(tile) == SQLITE_DONE;
+            sqlite3_reset(tile);
+            sqlite3_bind_int64(item, 1, sqlite3_last_insert_rowid(db));
+            sqlite3_bind_text(item, 2, keys[0].c_str(), -1, SQLITE_TRANSIENT);
+            const bool itemDone = sqlite3_step(item) == SQLITE_DONE;
+            sqlite3_reset(item);
+            fs::remove(entry.path());
+            stored += tileDone && itemDone ? 1 : 0;
+        }
+        sqlite3_finalize(tile);
+        sqlite3_finalize(item);
+
+        state.PauseTiming();
+        sqlite3_close(db);
+        fs::remove_all(root);
+        if (stored != kWaitingFiles) {
+            state.SkipWithError("the floor did not store every link file");
+            return;
+        }
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_TakeIn100WaitingLinkFiles)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Floor_TakeIn100LinkFilesPlain)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_OneRequestOverDde(benchmark::State& state)
 {

@@ -56,16 +56,28 @@ std::optional<std::string> ExistingFileInFolder(const std::string& name)
     return std::nullopt;
 }
 
-// Counts a running intake for its lifetime.
+// Counts a running intake for its lifetime, and marks its file (none for a
+// web address) as under way.
 class TIntakeRunning {
 public:
-    explicit TIntakeRunning(TIntakeWaits& waits) : waits_(waits) { ++waits_.intakes; }
-    ~TIntakeRunning() { --waits_.intakes; }
+    TIntakeRunning(TIntakeWaits& waits, std::string file) : waits_(waits), file_(std::move(file))
+    {
+        ++waits_.intakes;
+        if (!file_.empty())
+            waits_.underWay.insert(file_);
+    }
+    ~TIntakeRunning()
+    {
+        --waits_.intakes;
+        if (!file_.empty())
+            waits_.underWay.erase(file_);
+    }
     TIntakeRunning(const TIntakeRunning&) = delete;
     TIntakeRunning& operator=(const TIntakeRunning&) = delete;
 
 private:
     TIntakeWaits& waits_;
+    std::string file_;
 };
 
 // A file that has come is not taken in while another intake runs or the
@@ -74,6 +86,12 @@ bool IntakeMustWait(const TDesktop& desk)
 {
     const auto& held = desk.Pauses.requestsHeld;
     return desk.IntakeWaits.intakes > 0 || (held && held());
+}
+
+// A link file that is gone and that this run has taken in.
+bool TakenInAlready(const TDesktop& desk, const std::string& file)
+{
+    return !ExistingFileInFolder(file) && desk.IntakeWaits.takenIn.count(TakenInKey(file));
 }
 
 void TakeIn(TDesktop& desk, TDeskItemModel& bench, const std::string& name, const TBenchPut& put);
@@ -216,11 +234,17 @@ namespace {
 void TakeIn(TDesktop& desk, TDeskItemModel& bench, const std::string& name, const TBenchPut& put)
 {
     const bool isAddress = put.What == TBenchPut::TWhat::WebAddress;
-    // Requests from outside wait until this item is on the bench.
+    const std::string key = isAddress ? std::string() : TakenInKey(name);
+    // A file whose intake is under way (waiting for the user's answer while
+    // this request is served) is that intake's: it is never taken in twice.
+    if (!isAddress && desk.IntakeWaits.underWay.count(key))
+        return;
+    // Requests from outside wait until this item is on the bench, but for
+    // those served while the intake waits for the user.
     TTileRequestHold hold(desk.Pauses);
-    TIntakeRunning running(desk.IntakeWaits);
+    TIntakeRunning running(desk.IntakeWaits, key);
     if (!isAddress)
-        desk.IntakeWaits.takenIn.insert(TakenInKey(name));
+        desk.IntakeWaits.takenIn.insert(key);
 
     // The tile, in "My Bench".
     NewTile tile;
@@ -277,8 +301,11 @@ void TakeIn(TDesktop& desk, TDeskItemModel& bench, const std::string& name, cons
 
 void ImportWaitingPexoFiles(TDesktop& desk, TDeskItemModel& bench, int benchWidth)
 {
-    for (const std::string& file : WaitingPexoFiles(desk))
-        PutOnBench(desk, bench, IntakeAtRightEdge(file, benchWidth));
+    for (const std::string& file : WaitingPexoFiles(desk)) {
+        // One that an intake which overlapped this one took in meanwhile has been served.
+        if (!TakenInAlready(desk, file))
+            PutOnBench(desk, bench, IntakeAtRightEdge(file, benchWidth));
+    }
 }
 
 void ExecuteKelvoMacro(TDesktop& desk, TDeskItemModel& bench, int benchWidth, const std::vector<std::string>& lines)
@@ -301,7 +328,7 @@ void ExecuteKelvoMacro(TDesktop& desk, TDeskItemModel& bench, int benchWidth, co
     // start-up's intake found it waiting (as when the library started this
     // program to serve the request, which then waited for the start-up).
     const std::string file = DragInFolder(desk) + argument + ".pexo";
-    if (!ExistingFileInFolder(file) && desk.IntakeWaits.takenIn.count(TakenInKey(file)))
+    if (TakenInAlready(desk, file))
         return;
     PutOnBench(desk, bench, IntakeAtRightEdge(file, benchWidth));
 }

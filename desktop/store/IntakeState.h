@@ -50,4 +50,7 @@ struct TIntakeWaits {
     int intakes = 0;                   // intakes running now (they let events run)
     std::set<const QObject*> benches;  // the benches whose going is watched
     std::set<std::string> takenIn;     // link files this run has taken in, by upper-cased path
+    // Files being taken in now, by upper-cased path: a request served while
+    // an intake waits for the user may name its file again.
+    std::set<std::string> underWay;
 };

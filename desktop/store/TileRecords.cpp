@@ -210,13 +210,13 @@ void CopyFileIntoSystem(TDesktop& desk, const std::string& fileName, int code, c
         target = made.path;
         copied = true;
     }
-    MarkStep(desk, "a");
-    MarkStep(desk, "a1");
-    const int order = NextTileOrder(desk, neId);
     const TTileLocation location = LocationOf(target);
     const int fileCode = code != 0 ? code : FileTypeCode(FileExtension(fileName), target);
 
-    // The pauses and the question come before the row is started.
+    // The pauses and the question come before the row is started. Requests
+    // are served while the question waits for the user: the tile's order is
+    // found once it is answered, so that a tile made meanwhile in the same NE
+    // does not share it.
     MarkStep(desk, "n");
     desk.Pauses.processMessages();
     desk.Pauses.wait(1000);
@@ -233,6 +233,9 @@ void CopyFileIntoSystem(TDesktop& desk, const std::string& fileName, int code, c
     MarkStep(desk, "t");
     desk.Pauses.processMessages();
     desk.Pauses.wait(1000);
+    MarkStep(desk, "a");
+    MarkStep(desk, "a1");
+    const int order = NextTileOrder(desk, neId);
 
     try {
         TTable& t = Tiles(desk);

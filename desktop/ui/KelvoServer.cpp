@@ -17,9 +17,20 @@ TKelvoServer::TKelvoServer(QObject* parent, std::string service)
                               : std::move(service))
 {
     setObjectName("KelvoServerComponent");
+    platform::vcl::AddUserWaitListener(this);
 }
 
-TKelvoServer::~TKelvoServer() = default;
+TKelvoServer::~TKelvoServer() { platform::vcl::RemoveUserWaitListener(this); }
+
+void TKelvoServer::UserWaitBegins() { server_.BeginUserWait(!ServesDuringUserWait || ServesDuringUserWait()); }
+
+void TKelvoServer::UserWaitEnds()
+{
+    server_.EndUserWait();
+    // The box may have been the last thing that held the requests.
+    if (!RequestsHeld())
+        emit RequestsReleased();
+}
 
 bool TKelvoServer::Start(std::string* error) { return server_.Register(KelvoServer, error); }
 

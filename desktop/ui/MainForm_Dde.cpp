@@ -36,6 +36,10 @@ void TMainForm::CreateBenchAndServer()
     Desk.Pauses.requestsHeld = [server = QPointer<TKelvoServer>(KelvoServer)] {
         return server && server->RequestsHeld();
     };
+    // A box that waits for the user lets requests be served meanwhile, but
+    // not before the start-up's intake is done (the store may not be open
+    // yet) nor inside an open store transaction, which they would become part of.
+    KelvoServer->ServesDuringUserWait = [this] { return !startupHold_ && !Desk.Session().InTransaction(); };
     // An activation that came while the requests were held, or during a
     // deletion, refreshes once the hold or the deletion has ended.
     const auto activateWaiting = [this] {

@@ -61,6 +61,8 @@ struct DdeServer::Connection {
     int owed = 0;                   // requests and pokes not answered yet
     // When the connection last came in, completed a frame or was answered.
     std::chrono::steady_clock::time_point active;
+    // When it came in: until its grace is over, it is not closed to make room.
+    std::chrono::steady_clock::time_point arrived;
 };
 
 DdeServer::DdeServer(std::string service, QObject* parent) : DdeServer(std::move(service), ::geteuid(), parent) {}
@@ -73,6 +75,8 @@ DdeServer::DdeServer(std::string service, uid_t trustedUid, QObject* parent)
 {
     acceptPauseTimer_.setSingleShot(true);
     connect(&acceptPauseTimer_, &QTimer::timeout, this, [this] { UpdateAccepting(); });
+    graceTimer_.setSingleShot(true);
+    connect(&graceTimer_, &QTimer::timeout, this, [this] { UpdateAccepting(); });
     RegisterInProcessServer(this);
 }
 
@@ -148,8 +152,9 @@ std::optional<std::uint64_t> DdeServer::IdleLongest() const
 {
     std::optional<std::uint64_t> chosen;
     const Connection* best = nullptr;
+    const auto now = std::chrono::steady_clock::now();
     for (const auto& [id, connection] : connections_) {
-        if (connection->owed > 0)
+        if (connection->owed > 0 || now - connection->arrived < limits_.newcomerGrace)
             continue;
         const bool before = !best || (!connection->open && best->open)
                             || (connection->open == best->open && connection->active < best->active);
@@ -177,6 +182,20 @@ void DdeServer::UpdateAccepting()
     const bool accepting = Accepting();
     for (const auto& registration : registrations_)
         registration->notifier->setEnabled(accepting);
+    // At the limit with only newcomers to make room, accepting resumes once
+    // the first of them is past its grace.
+    graceTimer_.stop();
+    if (accepting || acceptPauseTimer_.isActive())
+        return;
+    std::optional<std::chrono::steady_clock::time_point> first;
+    for (const auto& [id, connection] : connections_) {
+        if (connection->owed == 0 && (!first || connection->arrived < *first))
+            first = connection->arrived;
+    }
+    if (first) {
+        const auto left = *first + limits_.newcomerGrace - std::chrono::steady_clock::now();
+        graceTimer_.start(std::max(std::chrono::milliseconds(1), std::chrono::ceil<std::chrono::milliseconds>(left)));
+    }
 }
 
 void DdeServer::PauseAccepting()
@@ -215,6 +234,7 @@ void DdeServer::AcceptPending(Registration* registration)
         auto connection = std::make_unique<Connection>();
         connection->conv = registration->conv;
         connection->fd = std::move(fd);
+        connection->arrived = std::chrono::steady_clock::now();
         connection->reader.reset(new QSocketNotifier(connection->fd.Get(), QSocketNotifier::Read));
         connect(connection->reader.get(), &QSocketNotifier::activated, this, [this, id] { ReadFrom(id); });
         connections_.emplace(id, std::move(connection));

@@ -44,8 +44,13 @@ struct DdeServerLimits {
     std::size_t maxPending = 256;
     // Connections open at once. A client that comes when all are taken is
     // still accepted: the connection idle longest is closed for it (one that
-    // never said hello before one that did; never one owed an answer).
+    // never said hello before one that did; never one owed an answer, nor
+    // one that came less than the grace ago).
     std::size_t maxConnections = 64;
+    // How long a new connection is safe from being closed to make room, so
+    // that a client has time to say hello before other clients push it out.
+    // When every connection is that new, newcomers wait to be accepted.
+    std::chrono::milliseconds newcomerGrace{300};
     // A connection that completes no frame for this long, with no answer owed
     // to it, is closed: a trickle of bytes that makes no whole frame is not
     // activity.
@@ -55,6 +60,9 @@ struct DdeServerLimits {
     // up to the maximum, so that the server never spins on its listener.
     std::chrono::milliseconds acceptPause{100};
     std::chrono::milliseconds maxAcceptPause{2000};
+    // Waits for the user at a box that serve the waiting transactions (see
+    // DdeTransactionQueue), nested in one another, at most.
+    std::size_t maxServingUserWaits = 8;
 };
 
 class DdeServer : public QObject, private InProcessServer {
@@ -70,7 +78,11 @@ public:
 
     // The limits in force; set before clients connect.
     const DdeServerLimits& Limits() const { return limits_; }
-    void SetLimits(const DdeServerLimits& limits) { limits_ = limits; }
+    void SetLimits(const DdeServerLimits& limits)
+    {
+        limits_ = limits;
+        queue_.SetMaxServingWaits(limits.maxServingUserWaits);
+    }
     // Connections open now.
     std::size_t OpenConnections() const { return connections_.size(); }
 
@@ -85,21 +97,29 @@ public:
     // Transactions waiting for their turn, and whether a handler runs now.
     std::size_t PendingTransactions() const { return queue_.Pending(); }
     bool HandlerRunning() const { return queue_.HandlerRunning(); }
-    // True while a Hold lives.
+    // True while a Hold of the current turn lives (see UserWait).
     bool Held() const { return queue_.Held(); }
+
+    // The program waits for the user at a box, which runs an event loop of
+    // its own: the waiting transactions are served meanwhile, one at a time,
+    // whatever handler or hold the box lies in, unless `serve` is false.
+    // Calls nest; each Begin has its End when the box has closed.
+    void BeginUserWait(bool serve) { queue_.BeginUserWait(serve); }
+    void EndUserWait() { queue_.EndUserWait(); }
 
     // While a Hold lives, arriving transactions wait in the queue: for
     // operations that let events run but must not be interleaved with a
     // request's handler.
     class Hold {
     public:
-        explicit Hold(DdeServer& server) : server_(server) { server_.queue_.Hold(); }
-        ~Hold() { server_.queue_.Release(); }
+        explicit Hold(DdeServer& server) : server_(server), turn_(server_.queue_.Hold()) {}
+        ~Hold() { server_.queue_.Release(turn_); }
         Hold(const Hold&) = delete;
         Hold& operator=(const Hold&) = delete;
 
     private:
         DdeServer& server_;
+        std::size_t turn_;
     };
 
 private:
@@ -112,8 +132,9 @@ private:
     // make room.
     bool Accepting() const;
     // The connection to close for a new client at the connection limit: of
-    // those owed no answer, one that never said hello before one that did,
-    // each the one idle longest. None when every connection is owed an answer.
+    // those owed no answer and past their grace, one that never said hello
+    // before one that did, each the one idle longest. None when there is
+    // no such connection.
     std::optional<std::uint64_t> IdleLongest() const;
     // Whether a new client may come in, closing the connection idle longest
     // when the limit is reached.
@@ -140,6 +161,8 @@ private:
     DdeServerLimits limits_;
     // The pause after failed accepts: running while the timer is active.
     QTimer acceptPauseTimer_;
+    // Runs while every connection that could make room is in its grace.
+    QTimer graceTimer_;
     std::chrono::milliseconds nextAcceptPause_{0};
 };
 

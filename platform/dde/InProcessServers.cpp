@@ -9,6 +9,8 @@
 namespace platform::dde {
 namespace {
 
+constexpr long long kRecheckMs = 50;
+
 struct Entry {
     InProcessServer* server;
     std::thread::id thread;
@@ -68,10 +70,14 @@ int PollServingInProcess(int fd, short events, int timeoutMs)
             firsts.push_back(fds.size());
             server->CollectFds(fds);
         }
+        // The servers' state changes with time too (a newcomer's grace
+        // ends), so they are asked again at least every kRecheckMs.
         const auto left =
             std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
-        const int rc = ::poll(fds.data(), fds.size(), static_cast<int>(std::max<long long>(left, 0)));
+        const int rc = ::poll(fds.data(), fds.size(), static_cast<int>(std::clamp<long long>(left, 0, kRecheckMs)));
         if (rc < 0 && errno == EINTR)
+            continue;
+        if (rc == 0 && left > kRecheckMs)
             continue;
         if (rc <= 0)
             return rc;

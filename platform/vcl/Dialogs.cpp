@@ -1,5 +1,6 @@
 #include "platform/vcl/Dialogs.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace platform::vcl {
@@ -17,7 +18,36 @@ ConsoleDialogs& Fallback()
     return console;
 }
 
+std::vector<UserWaitListener*>& Listeners()
+{
+    static std::vector<UserWaitListener*> listeners;
+    return listeners;
+}
+
 }  // namespace
+
+void AddUserWaitListener(UserWaitListener* listener)
+{
+    if (listener && std::find(Listeners().begin(), Listeners().end(), listener) == Listeners().end())
+        Listeners().push_back(listener);
+}
+
+void RemoveUserWaitListener(UserWaitListener* listener) { std::erase(Listeners(), listener); }
+
+WaitingForUser::WaitingForUser() : told_(Listeners())
+{
+    for (UserWaitListener* listener : told_)
+        listener->UserWaitBegins();
+}
+
+WaitingForUser::~WaitingForUser()
+{
+    // Innermost first; a listener that has gone meanwhile hears nothing more.
+    for (auto it = told_.rbegin(); it != told_.rend(); ++it) {
+        if (std::find(Listeners().begin(), Listeners().end(), *it) != Listeners().end())
+            (*it)->UserWaitEnds();
+    }
+}
 
 DialogService& Dialogs()
 {

@@ -133,4 +133,30 @@ private:
 // The answer of a request's first button.
 Answer FirstButton(Buttons buttons);
 
+// A box that waits for the user runs an event loop of its own, in which the
+// program's other work goes on. What must know when that happens (the request
+// server, which serves requests meanwhile) listens here; the services that
+// wait mark each wait with a WaitingForUser.
+class UserWaitListener {
+public:
+    virtual ~UserWaitListener() = default;
+    virtual void UserWaitBegins() = 0;
+    virtual void UserWaitEnds() = 0;
+};
+void AddUserWaitListener(UserWaitListener* listener);
+void RemoveUserWaitListener(UserWaitListener* listener);
+
+// Tells the listeners that the user is waited for, for its lifetime.
+class WaitingForUser {
+public:
+    WaitingForUser();
+    ~WaitingForUser();
+    WaitingForUser(const WaitingForUser&) = delete;
+    WaitingForUser& operator=(const WaitingForUser&) = delete;
+
+private:
+    // The listeners told at the start, so that each hears of the end as well.
+    std::vector<UserWaitListener*> told_;
+};
+
 }  // namespace platform::vcl

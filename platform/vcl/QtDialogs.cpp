@@ -201,6 +201,7 @@ Answer QtDialogs::Message(const MessageRequest& request)
     TitledMessageBox box(QApplication::activeWindow());
     SetUpBox(box, request);
     const ButtonSet set = ButtonsOf(request.buttons);
+    WaitingForUser waiting;
     box.exec();
     QAbstractButton* clicked = box.clickedButton();
     return AnswerOf(clicked ? box.standardButton(clicked) : set.escape);
@@ -241,6 +242,7 @@ std::optional<std::string> QtDialogs::Input(const InputRequest& request)
     } else {
         dialog.setMinimumWidth(titleWidth);
     }
+    WaitingForUser waiting;
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return dialog.textValue().toStdString();
@@ -267,6 +269,7 @@ std::optional<std::string> QtDialogs::ChooseFile(const FileRequest& request)
     }
     if (!request.name.empty())
         dialog.selectFile(QString::fromStdString(request.name));
+    WaitingForUser waiting;
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return dialog.selectedFiles().constFirst().toStdString();
@@ -278,6 +281,7 @@ std::optional<std::vector<std::string>> QtDialogs::ChooseFiles(const FileRequest
                        QString::fromStdString(request.filter));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFiles);
+    WaitingForUser waiting;
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     std::vector<std::string> paths;

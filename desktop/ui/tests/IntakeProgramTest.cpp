@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QImage>
 #include <QThread>
 
 #include <algorithm>
@@ -392,13 +393,19 @@ TEST_F(ProgramServer, WithoutFileHandlesLeftTheServerPausesInsteadOfSpinning)
 
 TEST_F(ProgramServer, RequestsBeyondAFullQueueAreRefused)
 {
-    // The message of a bad request is shown and nobody answers it: that
-    // request's handler stays blocked, and what comes behind it waits.
+    // The messages of bad requests are shown and nobody answers them. While
+    // a message is open the requests behind it are served, so each bad one
+    // opens its message inside the one before, up to the bound of such
+    // messages (eight): inside the last, nothing is served and what comes waits.
     kelvo_.ShowMessageBoxes();
     if (!Start())
         return;
     platform::dde::DdeClientConv conv;
     ASSERT_TRUE(conv.Connect("Kelvo", "KelvoServer")) << conv.LastError();
+    for (int i = 0; i < 8; ++i)
+        ASSERT_TRUE(conv.ExecuteMacro("x\rPexo_1", true)) << conv.LastError();
+    // Answered only once handled: the eighth message is open, and served in.
+    EXPECT_EQ(conv.Request("Kelvo"), std::optional<std::string>(""));
     ASSERT_TRUE(conv.ExecuteMacro("x\rPexo_1", true)) << conv.LastError();
 
     // Requests of the largest size, more than the queue takes.
@@ -418,6 +425,109 @@ TEST_F(ProgramServer, RequestsBeyondAFullQueueAreRefused)
     EXPECT_TRUE(other.Connect("Kelvo", "KelvoServer")) << other.LastError();
     EXPECT_FALSE(other.ExecuteMacro("2\r17", true));  // still full
     EXPECT_TRUE(kelvo_.Running());
+}
+
+TEST_F(ProgramServer, ALinkFileIsTakenInWhileABadRequestsMessageWaitsForAnAnswer)
+{
+    ASSERT_TRUE(pexo_.Loaded());
+    // The message stays open, as a user away from the screen leaves it.
+    kelvo_.Environment().insert("KELVO_DIALOG_HOLD", "1");
+    if (!Start())
+        return;
+    platform::dde::DdeClientConv conv;
+    ASSERT_TRUE(conv.Connect("Kelvo", "KelvoServer")) << conv.LastError();
+    ASSERT_TRUE(conv.ExecuteMacro("x\nnothing", true)) << conv.LastError();
+    ASSERT_TRUE(kelvo::test::WaitUntil([&] { return !kelvo_.Dialogs().empty(); })) << kelvo_.Output();
+
+    QElapsedTimer timer;
+    timer.start();
+    HandOver("Pexo_box");
+    ASSERT_TRUE(kelvo::test::WaitUntil([&] { return Count(kelvo_.ActivityLog(), "Draw Desk Id: ") == 1; },
+                                       std::chrono::seconds(10)))
+        << kelvo_.Output();
+    EXPECT_LT(timer.elapsed(), 2500);
+    EXPECT_FALSE(fs::exists(DragIn() / "Pexo_box.PEXO"));
+    // The message is still the only one, and still open.
+    EXPECT_EQ(kelvo_.Dialogs(),
+              std::vector<std::string>{"unable to execute the macro.\\rThe Kelvo requires line one to be a number"});
+    ASSERT_TRUE(kelvo_.Running());
+
+    EXPECT_EQ(kelvo_.Terminate(10000), 0) << kelvo_.Output();
+    StoreTable tiles(kelvo_.StartFolder(), "KelvoCabinets", "Address_File_Association");
+    ASSERT_TRUE(tiles->Locate("Parent_id", myBench_));
+    EXPECT_EQ(tiles->FieldByName("File_Settings").AsString(), "Pexo_box");
+    StoreTable items(kelvo_.StartFolder(), "KelvoDesktop", "DeskItems");
+    ASSERT_TRUE(items->Locate("Parent_Page", -1));
+    EXPECT_EQ(items->FieldByName("Location").AsString(), std::to_string(tiles->FieldByName("ID").AsInteger()));
+}
+
+TEST_F(ProgramServer, WhileAnImportAsksItsLinkFileNamedAgainIsNotTakenInTwice)
+{
+    ASSERT_TRUE(pexo_.Loaded());
+    // The question whether to overwrite the store's copy of a snapshot's document stays open.
+    kelvo_.Environment().insert("KELVO_DIALOG_HOLD", "1");
+    if (!Start())
+        return;
+    const fs::path store = kelvo_.StartFolder() / "Data" / "Files in System";
+    WriteFile(store / "Plan.doc", "an older plan");
+    QImage picture(64, 48, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    ASSERT_TRUE(picture.save(QString::fromStdString((store / "Pexo_snap.bmp").string()), "BMP"));
+    const fs::path docs = dir_ / "docs";
+    ASSERT_EQ(pexo_.CreateTheDotPexo(docs.c_str(), DragIn().c_str(), (docs / "Plan.doc").c_str(), "Pexo_snap", 0, 2, 1), 1);
+    ASSERT_EQ(pexo_.CallThePexo("Pexo_snap"), 1);
+    ASSERT_TRUE(kelvo::test::WaitUntil([&] { return !kelvo_.Dialogs().empty(); })) << kelvo_.Output();
+    EXPECT_EQ(kelvo_.Dialogs().front().rfind("A copy of this file already exists in the Kelvo as a Tile [Plan.doc]", 0), 0u)
+        << kelvo_.Dialogs().front();
+
+    // Named again (a writer that tries twice), then another link file: the
+    // second is served while the question waits, the first is the question's.
+    ASSERT_EQ(pexo_.CallThePexo("Pexo_snap"), 1);
+    QElapsedTimer timer;
+    timer.start();
+    HandOver("Pexo_other");
+    ASSERT_TRUE(kelvo::test::WaitUntil([&] { return Count(kelvo_.ActivityLog(), "Draw Desk Id: ") == 1; },
+                                       std::chrono::seconds(10)))
+        << kelvo_.Output();
+    EXPECT_LT(timer.elapsed(), 2500);
+    EXPECT_EQ(kelvo_.Dialogs().size(), 1u);
+    EXPECT_TRUE(fs::exists(DragIn() / "Pexo_snap.PEXO"));
+
+    EXPECT_EQ(kelvo_.Terminate(10000), 0) << kelvo_.Output();
+    // The question went unanswered: its link file stays for the next start, and only the other became a tile.
+    EXPECT_TRUE(fs::exists(DragIn() / "Pexo_snap.PEXO"));
+    StoreTable tiles(kelvo_.StartFolder(), "KelvoCabinets", "Address_File_Association");
+    std::vector<std::string> places;
+    for (tiles->First(); !tiles->Eof(); tiles->Next()) {
+        if (tiles->FieldByName("Parent_id").AsInteger() == myBench_)
+            places.push_back(tiles->FieldByName("File_Settings").AsString());
+    }
+    EXPECT_EQ(places, std::vector<std::string>{"Pexo_other"});
+}
+
+TEST(IntakeProgram, RequestsWaitWhileAStartUpQuestionIsOpenBeforeTheStoreIsOpen)
+{
+    // The recorded install root is gone: the start-up asks whether to start
+    // on a new store, and nobody answers yet. The request server is offered
+    // already; what comes must not be served before the store is open.
+    TempDir dir;
+    KelvoProcess kelvo(dir.path());
+    WriteUserRegistryString(kelvo.ConfigHome(), startup::kProductKey, "FirstRun", "false");
+    WriteUserRegistryString(kelvo.ConfigHome(), startup::kProductKey, "InstallRoot", (dir.path() / "gone").string());
+    kelvo.Environment().insert("KELVO_DIALOG_HOLD", "1");
+    EXPECT_FALSE(kelvo.Start(3000));
+    ASSERT_TRUE(kelvo::test::WaitUntil([&] { return !kelvo.Dialogs().empty(); })) << kelvo.Output();
+
+    platform::dde::DdeClientConv conv;
+    conv.SetTimeout(std::chrono::milliseconds(1500));
+    ASSERT_TRUE(conv.Connect("Kelvo", "KelvoServer")) << conv.LastError();
+    EXPECT_TRUE(conv.ExecuteMacro("1\rPexo_early", true)) << conv.LastError();
+    // Answered only once handled: it is not, while the question is open.
+    EXPECT_EQ(conv.Request("Kelvo"), std::nullopt);
+    ASSERT_TRUE(kelvo.Running());
+    EXPECT_EQ(kelvo.Dialogs().size(), 1u);
+
+    EXPECT_EQ(kelvo.Terminate(10000), 1) << kelvo.Output();
 }
 
 TEST_F(ProgramServer, APlainLinkLogsNoCutAndARefusedLinkFileGivesOneMessage)

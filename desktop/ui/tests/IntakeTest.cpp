@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <regex>
+#include <utility>
 
 #include <sys/stat.h>
 
@@ -407,6 +408,86 @@ TEST_F(Intake, AStoredCopyOfASnapshotsDocumentIsUpdatedOrKeptAsTheUserAnswers)
     }
 }
 
+// Answers as RecordingDialogs does, but first waits for the user as a real
+// box does: requests are served meanwhile, and the test sends some then.
+class WaitingDialogs : public platform::vcl::RecordingDialogs {
+public:
+    std::function<void()> meanwhile;  // run once, inside the first wait
+
+    Answer Message(const platform::vcl::MessageRequest& request) override
+    {
+        Wait();
+        return RecordingDialogs::Message(request);
+    }
+    std::optional<std::string> Input(const platform::vcl::InputRequest& request) override
+    {
+        Wait();
+        return RecordingDialogs::Input(request);
+    }
+
+private:
+    void Wait()
+    {
+        platform::vcl::WaitingForUser waiting;
+        if (auto run = std::exchange(meanwhile, nullptr))
+            run();
+    }
+};
+
+TEST_F(Intake, RequestsAreServedWhileAnIntakeAsksButItsOwnFileIsNotTakenInTwice)
+{
+    // The holds of tile creation are the server's own, as in the program.
+    store_.Desk().Pauses.holdRequests = [this] { return server_.HoldRequests(); };
+    store_.Desk().Pauses.requestsHeld = [this] { return server_.RequestsHeld(); };
+    const struct {
+        const char* asks;
+        Link link;
+        std::size_t questions;  // what its intake asks once
+    } cases[] = {
+        // The question whether to overwrite the store's copy of a snapshot's
+        // document (requests are served there), then its tile's name.
+        {"copy question", L("Word_Snapshot", "Plan.doc", "Pexo_A", true), 2},
+        // The name of an imported document's tile.
+        {"Rename Tile", L("Word_Selection", "Plan.doc", "Mark", true), 1},
+    };
+    int rows = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.asks);
+        WriteFile(store_.Desk().FilesInSystemFolder + "Plan.doc", "an older plan");
+        WriteSnapshotPicture(store_.Desk().FilesInSystemFolder + "Pexo_A.bmp", Qt::blue);
+        WriteLink("Pexo_A", c.link);
+        WaitingDialogs dialogs;
+        dialogs.QueueAnswer(Answer::Yes);
+        dialogs.meanwhile = [&] {
+            // The same file named again, and another one, while the user is asked.
+            WriteLink("Pexo_B", L("Word_Link", "Book.xls"));
+            Request("1\rPexo_A");
+            Request("1\rPexo_B");
+            EXPECT_EQ(Rows(), rows + 1);
+            EXPECT_FALSE(fs::exists(dragIn_ + "Pexo_B.PEXO"));
+            EXPECT_TRUE(fs::exists(dragIn_ + "Pexo_A.PEXO"));
+        };
+        Request("1\rPexo_A");
+
+        EXPECT_EQ(dialogs.messages().size() + dialogs.inputs().size(), c.questions);
+        ASSERT_EQ(Rows(), rows + 2);
+        const int other = TileOfRow(rows + 1);
+        const int asked = TileOfRow(rows + 2);
+        EXPECT_EQ(TileField(other, "file_long_name"), "Book.xls");
+        EXPECT_EQ(TileField(asked, "File_Settings"), c.link.selection);
+        // Two tiles of "My Bench", each in a place of its own.
+        EXPECT_NE(TileField(other, "Order"), TileField(asked, "Order"));
+        EXPECT_FALSE(fs::exists(dragIn_ + "Pexo_A.PEXO"));
+        rows += 2;
+    }
+    // Nothing was made twice: one tile per bench item.
+    auto& tiles = store_.Data().TileSearch;
+    int inMyBench = 0;
+    for (tiles.First(); !tiles.Eof(); tiles.Next())
+        inMyBench += tiles.FieldByName("Parent_id").AsInteger() == myBench_ ? 1 : 0;
+    EXPECT_EQ(inMyBench, rows);
+}
+
 TEST_F(Intake, AFailedTileIsReportedWithTheStepItReached)
 {
     const std::string link = WriteLink("Pexo_5", L("Word_Link"));
@@ -701,6 +782,32 @@ TEST_F(Intake, LinkFilesWaitingAtStartAreTakenInOneAfterAnother)
     EXPECT_EQ(view_.SlidingItem(), view_.Control(3));
     EXPECT_EQ(WaitingPexoFiles(store_.Desk()), std::vector<std::string>{});
     EXPECT_TRUE(fs::exists(dragIn_ + "readme.txt"));
+}
+
+TEST_F(Intake, IntakesThatOverlapTakeEachLinkFileInOnce)
+{
+    // A second intake of the waiting files starts while the first one's tile
+    // creation lets events run (its first link file is still there then).
+    for (const char* name : {"Pexo_a", "Pexo_b", "Pexo_c", "Pexo_d"})
+        WriteLink(name, L("Word_Link", "Plan.doc", name));
+    bool again = true;
+    pauses_.onWait = [&] {
+        if (std::exchange(again, false))
+            ImportWaiting();
+    };
+    ImportWaiting();
+    pauses_.onWait = nullptr;
+    EXPECT_FALSE(again);
+    ASSERT_EQ(Rows(), 4);
+    std::vector<std::string> places;
+    for (int row = 1; row <= 4; ++row)
+        places.push_back(TileField(TileOfRow(row), "File_Settings"));
+    std::sort(places.begin(), places.end());
+    EXPECT_EQ(places, (std::vector<std::string>{"Pexo_a", "Pexo_b", "Pexo_c", "Pexo_d"}));
+    EXPECT_EQ(WaitingPexoFiles(store_.Desk()), std::vector<std::string>{});
+    // The first intake finds the files the second took in gone and served: none is waited for.
+    EXPECT_EQ(WaitedForFiles(store_.Desk()), std::vector<std::string>{});
+    EXPECT_TRUE(dialogs_.texts().empty());
 }
 
 TEST_F(Intake, ARequestForALinkFileTheStartUpTookInHasBeenServed)

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -177,13 +179,132 @@ TEST(DdeHandling, QueueRunsOneAtATimeInArrivalOrder)
 
     // Held: nothing runs until the hold ends, then the run is scheduled.
     log.clear();
-    queue.Hold();
+    const auto turn = queue.Hold();
     queue.Submit({DdeTransaction::Kind::Execute, &conv, "", "held", nullptr});
     queue.Run();
     EXPECT_TRUE(log.empty());
     const int before = scheduled;
-    queue.Release();
+    queue.Release(turn);
     EXPECT_EQ(scheduled, before + 1);
     queue.Run();
     EXPECT_EQ(log, (Lines{"begin held", "end held"}));
+}
+
+TEST(DdeHandling, WhileAHandlerWaitsForTheUserTheQueueIsServedInANewTurn)
+{
+    int scheduled = 0;
+    DdeTransactionQueue queue([&] { ++scheduled; });
+    DdeServerConv conv("T");
+    std::vector<std::string> log;
+    // What each handler does while its box is open, as the box's own event loop would run it.
+    std::function<void(const std::string&)> duringBox;
+    conv.OnExecuteMacro = [&](DdeServerConv&, const Lines&, const std::string& text) {
+        log.push_back("begin " + text);
+        if (text.starts_with("box")) {
+            // A box inside a hold of the handler's own (as a tile creation asks in).
+            const auto hold = queue.Hold();
+            queue.BeginUserWait(text != "box in a transaction");
+            if (duringBox)
+                duringBox(text);
+            queue.EndUserWait();
+            queue.Release(hold);
+        }
+        log.push_back("end " + text);
+    };
+    const auto submit = [&](const std::string& text) { queue.Submit({DdeTransaction::Kind::Execute, &conv, "", text, nullptr}); };
+
+    // Served while the box is open; a hold made inside the wait holds that turn.
+    duringBox = [&](const std::string& text) {
+        if (text != "box")
+            return;
+        const int before = scheduled;
+        submit("next");
+        EXPECT_EQ(scheduled, before + 1);  // the arrival is scheduled in the new turn
+        queue.Run();
+        EXPECT_EQ(log.back(), "end next");
+        const auto inner = queue.Hold();
+        submit("held");
+        queue.Run();
+        EXPECT_EQ(queue.Pending(), 1u);
+        EXPECT_TRUE(queue.Held());
+        queue.Release(inner);
+        queue.Run();
+        EXPECT_EQ(queue.Pending(), 0u);
+    };
+    submit("box");
+    queue.Run();
+    EXPECT_EQ(log, (Lines{"begin box", "begin next", "end next", "begin held", "end held", "end box"}));
+    EXPECT_FALSE(queue.Held());
+    EXPECT_FALSE(queue.HandlerRunning());
+
+    // A wait that must not serve (inside an open store transaction) serves nothing, also in waits nested in it.
+    log.clear();
+    duringBox = [&](const std::string& text) {
+        if (text != "box in a transaction")
+            return;
+        submit("waits");
+        queue.Run();
+        queue.BeginUserWait(true);
+        queue.Run();
+        queue.EndUserWait();
+        EXPECT_EQ(queue.Pending(), 1u);
+    };
+    submit("box in a transaction");
+    queue.Run();
+    // Served once the handler of the box has returned.
+    EXPECT_EQ(log, (Lines{"begin box in a transaction", "end box in a transaction", "begin waits", "end waits"}));
+    // An end without its begin leaves the first turn as it is.
+    queue.EndUserWait();
+    EXPECT_FALSE(queue.Held());
+    submit("after");
+    queue.Run();
+    EXPECT_EQ(log.back(), "end after");
+}
+
+TEST(DdeHandling, BoxesInsideBoxesServeUpToTheBoundThenTheQueueWaits)
+{
+    DdeTransactionQueue queue([] {});
+    queue.SetMaxServingWaits(3);
+    DdeServerConv conv("T");
+    int opened = 0;
+    std::size_t mostPending = 0;
+    conv.OnExecuteMacro = [&](DdeServerConv&, const Lines&, const std::string&) {
+        // Every handler opens a box, and a box serves what waits: box in box.
+        ++opened;
+        queue.BeginUserWait(true);
+        queue.Run();
+        mostPending = std::max(mostPending, queue.Pending());
+        queue.EndUserWait();
+    };
+    for (int i = 0; i < 6; ++i)
+        queue.Submit({DdeTransaction::Kind::Execute, &conv, "", "bad", nullptr});
+    queue.Run();
+    // The first box and three nested in it; the fourth nested box serves nothing.
+    EXPECT_EQ(mostPending, 2u);
+    // As the boxes close, each turn goes on with the rest.
+    EXPECT_EQ(opened, 6);
+    EXPECT_EQ(queue.Pending(), 0u);
+}
+
+TEST(DdeHandling, AHoldThatOutlivesItsBoxStillHoldsUntilReleased)
+{
+    int scheduled = 0;
+    DdeTransactionQueue queue([&] { ++scheduled; });
+    DdeServerConv conv("T");
+    int handled = 0;
+    conv.OnExecuteMacro = [&](DdeServerConv&, const Lines&, const std::string&) { ++handled; };
+    queue.BeginUserWait(true);
+    const auto hold = queue.Hold();
+    queue.EndUserWait();
+    // A later box at the same depth is a turn of its own, not held.
+    queue.BeginUserWait(true);
+    EXPECT_FALSE(queue.Held());
+    queue.EndUserWait();
+    queue.Submit({DdeTransaction::Kind::Execute, &conv, "", "x", nullptr});
+    queue.Run();
+    EXPECT_EQ(handled, 0);
+    EXPECT_TRUE(queue.Held());
+    queue.Release(hold);
+    queue.Run();
+    EXPECT_EQ(handled, 1);
 }

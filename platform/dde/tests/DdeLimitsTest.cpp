@@ -8,11 +8,15 @@
 #include <QCoreApplication>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include <poll.h>
 
 #include <sys/resource.h>
 #include <unistd.h>
@@ -272,6 +276,134 @@ TEST(DdeLimits, AtTheConnectionLimitANewClientIsStillServed)
         EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
         EXPECT_LE(local.server.OpenConnections(), DdeServerLimits{}.maxConnections);
     }
+}
+
+// Local clients that keep the server at its connection limit: each
+// connects again as soon as the server closes it. A third of them say
+// nothing, a third send the start of a hello and no more, a third say hello
+// and then nothing. Runs on a thread of its own until stopped.
+class ReconnectingFlood {
+public:
+    explicit ReconnectingFlood(std::size_t clients) : clients_(clients)
+    {
+        thread_ = std::thread([this] { Run(); });
+    }
+    ~ReconnectingFlood()
+    {
+        stop_ = true;
+        thread_.join();
+    }
+    std::size_t Reconnects() const { return reconnects_; }
+
+private:
+    void Connect(std::size_t i)
+    {
+        static const Frame hello{kHello, 1, {std::string(kProtocolName), "Kelvo", "KelvoServer"}};
+        clients_[i] = SilentConnection();
+        const std::string says = i % 3 == 0 ? "" : i % 3 == 1 ? EncodeFrame(hello).substr(0, 6) : EncodeFrame(hello);
+        if (clients_[i] && !says.empty())
+            WriteAll(clients_[i].Get(), says, Clock::now() + 1s);
+    }
+    void Run()
+    {
+        for (std::size_t i = 0; i < clients_.size(); ++i)
+            Connect(i);
+        while (!stop_) {
+            std::vector<pollfd> fds;
+            for (const Fd& fd : clients_)
+                fds.push_back({fd.Get(), POLLIN, 0});
+            ::poll(fds.data(), fds.size(), 5);
+            for (std::size_t i = 0; i < clients_.size(); ++i) {
+                // What the server says (its accept) is read and dropped; its close is answered by a new connection.
+                std::string chunk;
+                const bool closed = !clients_[i] || ((fds[i].revents & (POLLIN | POLLHUP | POLLERR)) != 0 && [&] {
+                    const ReadStatus status = ReadSome(clients_[i].Get(), chunk);
+                    return status == ReadStatus::Closed || status == ReadStatus::Error;
+                }());
+                if (closed) {
+                    Connect(i);
+                    ++reconnects_;
+                }
+            }
+        }
+    }
+
+    std::vector<Fd> clients_;
+    std::atomic<bool> stop_{false};
+    std::atomic<std::size_t> reconnects_{0};
+    std::thread thread_;
+};
+
+// A client that tries once: connects, says hello (after `pause`, as a
+// client busy elsewhere does), executes one macro. True when it was served.
+bool TryOnce(const std::string& macro, std::chrono::milliseconds pause)
+{
+    Fd fd = SilentConnection();
+    if (!fd)
+        return false;
+    std::this_thread::sleep_for(pause);
+    const Deadline deadline = Clock::now() + 5s;
+    FrameReader reader;
+    Frame reply;
+    if (!WriteAll(fd.Get(), EncodeFrame({kHello, 1, {std::string(kProtocolName), "Kelvo", "KelvoServer"}}), deadline)
+        || ReadFrame(fd.Get(), reader, reply, deadline) != WaitStatus::Frame || reply.kind != kAccept)
+        return false;
+    return WriteAll(fd.Get(), EncodeFrame({kExecute, 2, {macro}}), deadline)
+           && ReadFrame(fd.Get(), reader, reply, deadline) == WaitStatus::Frame && reply.kind == kAck;
+}
+
+TEST(DdeLimits, UnderAReconnectingFloodAtTheLimitEveryClientThatTriesOnceIsServed)
+{
+    LimitedServer local(DdeServerLimits{});  // the program's own limits
+    ReconnectingFlood flood(DdeServerLimits{}.maxConnections + 16);
+    ASSERT_TRUE(WaitUntil([&] { return local.server.OpenConnections() == DdeServerLimits{}.maxConnections; }, 10s));
+
+    // Twenty clients, four at a time, some slow to say hello.
+    std::atomic<int> served{0};
+    std::atomic<int> done{0};
+    std::vector<std::thread> clients;
+    for (int t = 0; t < 4; ++t) {
+        clients.emplace_back([&, t] {
+            for (int i = 0; i < 5; ++i) {
+                const int n = t * 5 + i;
+                if (TryOnce("1\rclient_" + std::to_string(n), std::chrono::milliseconds(25 * (n % 4))))
+                    ++served;
+                ++done;
+            }
+        });
+    }
+    const bool finished = WaitUntil([&] { return done == 20; }, 30s);
+    for (auto& client : clients)
+        client.join();
+    ASSERT_TRUE(finished);
+    EXPECT_EQ(served.load(), 20);
+    // The flood went on meanwhile: the server kept closing its clients to make room.
+    EXPECT_GT(flood.Reconnects(), 20u);
+    std::size_t fromClients = 0;
+    for (const Lines& macro : local.macros)
+        fromClients += macro.size() == 2 && macro[1].starts_with("client_") ? 1 : 0;
+    EXPECT_EQ(fromClients, 20u);
+}
+
+TEST(DdeLimits, ANewConnectionIsNotClosedToMakeRoomWithinItsGrace)
+{
+    DdeServerLimits limits;
+    limits.maxConnections = 2;
+    limits.newcomerGrace = 300ms;
+    LimitedServer local(limits);
+    Fd first = SilentConnection();
+    Fd second = SilentConnection();
+    ASSERT_TRUE(WaitUntil([&] { return local.server.OpenConnections() == 2; }));
+    const auto full = std::chrono::steady_clock::now();
+    // A third waits unaccepted while both are new, then one of them makes room.
+    Fd third = SilentConnection();
+    ASSERT_TRUE(third);
+    RunFor(100ms);
+    EXPECT_FALSE(ClosedByTheServer(first));
+    EXPECT_FALSE(ClosedByTheServer(second));
+    ASSERT_TRUE(WaitUntil([&] { return ClosedByTheServer(first) || ClosedByTheServer(second); }, 5s));
+    EXPECT_GE(std::chrono::steady_clock::now() - full, 200ms);
+    EXPECT_EQ(local.server.OpenConnections(), 2u);
 }
 
 TEST(DdeLimits, AConnectionOwedAnAnswerIsNotClosedToMakeRoom)

@@ -295,6 +295,42 @@ TEST(QtDialogs, FileDialogsOfEachKind)
     }
 }
 
+TEST(QtDialogs, ListenersHearWhileEachBoxWaitsForTheUser)
+{
+    // Counts the waits begun and ended, and whether the box was on screen meanwhile.
+    struct Listener : UserWaitListener {
+        int begun = 0, ended = 0;
+        void UserWaitBegins() override { ++begun; }
+        void UserWaitEnds() override { ++ended; }
+    } listener, gone;
+    AddUserWaitListener(&listener);
+    AddUserWaitListener(&gone);
+    RemoveUserWaitListener(&gone);
+    QtDialogs dialogs;
+    int waitingWhileShown = -1;
+    WhenShown<QMessageBox>([&](QMessageBox* box) {
+        waitingWhileShown = listener.begun - listener.ended;
+        box->button(QMessageBox::Ok)->click();
+    });
+    EXPECT_EQ(dialogs.Message({"text", "", Buttons::Ok, Icon::None, false}), Answer::Ok);
+    EXPECT_EQ(waitingWhileShown, 1);
+    WhenShown<QInputDialog>([&](QInputDialog* box) {
+        waitingWhileShown = listener.begun - listener.ended;
+        box->reject();
+    });
+    EXPECT_FALSE(dialogs.Input({"Rename Tile", "Tile name", "Plan"}).has_value());
+    EXPECT_EQ(waitingWhileShown, 1);
+    // A message shown without waiting is no wait.
+    dialogs.Notify({"notice", "", Buttons::Ok, Icon::None, false});
+    RemoveUserWaitListener(&listener);
+    EXPECT_EQ(listener.begun, 2);
+    EXPECT_EQ(listener.ended, 2);
+    EXPECT_EQ(gone.begun + gone.ended, 0);
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == "NoticeBox")
+            w->close();
+}
+
 TEST(QtConvert, ColoursAndTimes)
 {
     EXPECT_EQ(ToQColor(0x00332211), QColor(0x11, 0x22, 0x33));
