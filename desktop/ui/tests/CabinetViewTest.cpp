@@ -413,7 +413,7 @@ TEST_F(CabinetViewTest, PanelsResizeByTheirEdgesAndTheContainerResetsThem)
     const int date = Page().CabGridTiles->ColWidths(11);
     EXPECT_EQ(Page().CabGridTiles->ColWidths(3), 16);
     EXPECT_GE(date, std::max(60, QFontMetrics(Page().CabGridTiles->font()).horizontalAdvance("2026-12-28") + 4));
-    EXPECT_EQ(Page().CabGridTiles->ColWidths(4), 300 - 16 - date - 20);
+    EXPECT_EQ(Page().CabGridTiles->ColWidths(4), 300 - 16 - date - TileListSlack(*Page().CabGridTiles));
 
     // Resizing the container makes the grid uniform again.
     Page().CabConfigScroll->resize(600, 300);

@@ -132,7 +132,20 @@ protected:
     {
         ExpectDateColumnWhole(grid, 11, what);
         EXPECT_EQ(grid.ColWidths(3), 16) << what;
-        EXPECT_EQ(grid.ColWidths(4), std::max(0, grid.width() - 16 - grid.ColWidths(11) - 20)) << what;
+        EXPECT_EQ(grid.ColWidths(4), std::max(0, grid.width() - 16 - grid.ColWidths(11) - TileListSlack(grid))) << what;
+        EXPECT_GE(TileListSlack(grid), 20);
+        // The shown columns fit beside a vertical scroll bar.
+        const int scrollBar = grid.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &grid);
+        if (grid.ColWidths(4) > 0) {
+            EXPECT_LE(16 + grid.ColWidths(4) + grid.ColWidths(11) + 3 * grid.GridLineWidth(),
+                      grid.width() - 2 * grid.frameWidth() - scrollBar)
+                << what;
+        }
+        // A list as wide as its columns need does not scroll sideways.
+        if (grid.ColWidths(4) > 0) {
+            EXPECT_EQ(grid.horizontalScrollBar()->maximum(), 0) << what << " " << grid.width() << " viewport "
+                                                                << grid.viewport()->width();
+        }
         ExpectDateDrawnWhole(grid, 11, what);
     }
 

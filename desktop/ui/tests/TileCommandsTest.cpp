@@ -404,7 +404,7 @@ TEST(MainFormTiles, AFillReachesTheFrameGridTitleAndTileListWindow)
         EXPECT_EQ(grid->Cells(4, 1), "First.doc");
         EXPECT_EQ(grid->Cells(4, 2), "Second.doc");
         // The view's list: the names take what the picture and date columns leave.
-        EXPECT_EQ(grid->ColWidths(4), std::max(0, grid->width() - 16 - grid->ColWidths(11) - 20));
+        EXPECT_EQ(grid->ColWidths(4), std::max(0, grid->width() - 16 - grid->ColWidths(11) - TileListSlack(*grid)));
         EXPECT_EQ(view.CabGridTiles->ColWidths(4), 268);
         EXPECT_EQ(view.CabGridTiles->Cells(4, 1), "First.doc");
         EXPECT_EQ(title->text(), "Panel seven NE");

@@ -185,7 +185,7 @@ TEST_F(WebSearchFormTest, StoredResultPageListsTheTilesAtItsPaths)
     // Its columns follow its width.
     EXPECT_EQ(grid->ColWidths(11), TileGridDateWidth(*grid));
     EXPECT_GE(grid->ColWidths(11), std::max(60, QFontMetrics(grid->font()).horizontalAdvance("2026-12-28") + 4));
-    EXPECT_EQ(grid->ColWidths(4), grid->width() - 16 - grid->ColWidths(11) - 20);
+    EXPECT_EQ(grid->ColWidths(4), grid->width() - 16 - grid->ColWidths(11) - TileListSlack(*grid));
 
     // A page of suggestions found nothing: the list says so.
     form_->gKelvobrowserDocumentComplete(StoredPage("suggestions-page.htr", Folder()));

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QStackedWidget>
+#include <QStyle>
 
 #include <algorithm>
 #include <array>
@@ -264,12 +265,19 @@ int TileGridDateWidth(const TStringGrid& grid)
     return desktop::components::DateColumnWidth(grid.font(), grid.Cells(11, 0), 2, 60);
 }
 
+int TileListSlack(const TStringGrid& grid)
+{
+    // The list's frame, its vertical scroll bar and the lines after the three shown columns.
+    const int scrollBar = grid.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &grid);
+    return std::max(20, 2 * grid.frameWidth() + scrollBar + 3 * grid.GridLineWidth());
+}
+
 void FitTileListColumns(TStringGrid& grid)
 {
     const int dateWidth = TileGridDateWidth(grid);
     grid.SetColWidths(3, 16);
     grid.SetColWidths(11, dateWidth);
-    grid.SetColWidths(4, std::max(0, grid.width() - 16 - dateWidth - 20));
+    grid.SetColWidths(4, std::max(0, grid.width() - 16 - dateWidth - TileListSlack(grid)));
 }
 
 void DrawTileGridCell(TStringGrid& grid, int col, int row, const QRect& rect)
