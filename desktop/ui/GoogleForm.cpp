@@ -132,9 +132,7 @@ void TGoogleForm::search_gKelvoKeyUp(int key)
 
 void TGoogleForm::GoogleGridTilesResize()
 {
-    GoogleGridTiles->SetColWidths(3, 16);
-    GoogleGridTiles->SetColWidths(11, 60);
-    GoogleGridTiles->SetColWidths(4, std::max(0, GoogleGridTiles->width() - 16 - 60 - 20));
+    FitTileListColumns(*GoogleGridTiles);
 }
 
 void TGoogleForm::searchButtonClick()

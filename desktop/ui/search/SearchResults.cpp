@@ -259,11 +259,15 @@ void TSearchResults::FormResize()
 
 void TSearchResults::LayoutGrids()
 {
-    static constexpr int kWidths[kTileGridColumns] = {0, 0, 0, 16, 200, -1, 0, 0, 0, 0, 0, 60, 0};
-    const int locationWidth = std::max(0, SearchTilesGrid->width() - 300);
-    for (TStringGrid* grid : {SearchTilesGrid, SearchNEsGrid})
+    // -1: the location, which takes the grid's width less 300 pixels, the
+    // 300 counting a 60-pixel date column; -2: the date column, measured.
+    static constexpr int kWidths[kTileGridColumns] = {0, 0, 0, 16, 200, -1, 0, 0, 0, 0, 0, -2, 0};
+    for (TStringGrid* grid : {SearchTilesGrid, SearchNEsGrid}) {
+        const int dateWidth = TileGridDateWidth(*grid);
+        const int locationWidth = std::max(0, SearchTilesGrid->width() - (300 - 60 + dateWidth));
         for (int col = 0; col < kTileGridColumns; ++col)
-            grid->SetColWidths(col, kWidths[col] < 0 ? locationWidth : kWidths[col]);
+            grid->SetColWidths(col, kWidths[col] == -1 ? locationWidth : kWidths[col] == -2 ? dateWidth : kWidths[col]);
+    }
 }
 
 void TSearchResults::ShowProgress(int position, int maximum)

@@ -1,6 +1,9 @@
 // The cabinet view's commands as a user reaches them in the running window:
 // the "Cabinets" menu and tool buttons, and the NE menu of a right-clicked
 // tree node, on a real store.
+#include <QFontMetrics>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QContextMenuEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -371,8 +374,10 @@ TEST_F(CabinetViewTest, InPlaceRenameTrimsAndKeepsTheOldNameWhenRefused)
 
 TEST_F(CabinetViewTest, PanelsResizeByTheirEdgesAndTheContainerResetsThem)
 {
+    // The panels' container fills the view's scroll area when it is larger than the panels need.
     QWidget* area = Page().PanelCabConfigNEs;
-    area->resize(800, 300);
+    Page().CabConfigScroll->resize(800, 300);
+    ASSERT_EQ(area->size(), QSize(800, 300));
     for (int n = 1; n <= 12; ++n)
         EXPECT_EQ(Page().CabConfigTreePanel[n - 1]->geometry(),
                   QRect((views::ConfigPanelColumn(n) - 1) * 200, (views::ConfigPanelRow(n) - 1) * 100, 200, 100));
@@ -403,16 +408,23 @@ TEST_F(CabinetViewTest, PanelsResizeByTheirEdgesAndTheContainerResetsThem)
     send(first, QEvent::MouseButtonRelease, QPoint(700, 50), Qt::LeftButton, Qt::NoButton);
     EXPECT_EQ(Page().PanelSizingEdge, views::PanelEdge::None);
 
-    // The tile list keeps its picture and date columns and gives the rest to the name.
+    // The tile list keeps its picture column, measures its date column and gives the rest to the name.
     Page().CabGridTiles->resize(300, 200);
+    const int date = Page().CabGridTiles->ColWidths(11);
     EXPECT_EQ(Page().CabGridTiles->ColWidths(3), 16);
-    EXPECT_EQ(Page().CabGridTiles->ColWidths(11), 60);
-    EXPECT_EQ(Page().CabGridTiles->ColWidths(4), 300 - 16 - 60 - 20);
+    EXPECT_GE(date, std::max(60, QFontMetrics(Page().CabGridTiles->font()).horizontalAdvance("2026-12-28") + 4));
+    EXPECT_EQ(Page().CabGridTiles->ColWidths(4), 300 - 16 - date - TileListSlack(*Page().CabGridTiles));
 
     // Resizing the container makes the grid uniform again.
-    area->resize(400, 300);
-    EXPECT_EQ(first->geometry(), QRect(0, 0, 100, 100));
-    EXPECT_EQ(Page().CabConfigTreePanel[11]->geometry(), QRect(300, 200, 100, 100));
+    Page().CabConfigScroll->resize(600, 300);
+    EXPECT_EQ(first->geometry(), QRect(0, 0, 150, 100));
+    EXPECT_EQ(Page().CabConfigTreePanel[11]->geometry(), QRect(450, 200, 150, 100));
+
+    // Narrower than its panels need, the container keeps its least size and scrolls.
+    Page().CabConfigScroll->resize(300, 150);
+    EXPECT_EQ(area->size(), area->minimumSize());
+    EXPECT_GT(Page().CabConfigScroll->horizontalScrollBar()->maximum(), 0);
+    EXPECT_EQ(first->width(), area->minimumWidth() / 4);
 }
 
 TEST_F(CabinetViewTest, ClearPanelsAsksToSaveAndEmptiesEveryPanel)

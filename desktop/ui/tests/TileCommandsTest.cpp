@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QFontMetrics>
 #include <QPainter>
 #include <QUrl>
 
@@ -335,7 +336,9 @@ TEST(TileListWindow, ListsTheTilesOfAnNEWhenTheGridsAreReady)
     TStringGrid& grid = *view.CabGridTiles;
     EXPECT_EQ(grid.ColCount(), 13);
     EXPECT_EQ(grid.ColWidths(4), 268);
-    EXPECT_EQ(grid.ColWidths(11), 60);
+    // The date column as wide as a whole date in the grid's font, at least 60 pixels.
+    EXPECT_EQ(grid.ColWidths(11), TileGridDateWidth(grid));
+    EXPECT_GE(grid.ColWidths(11), std::max(60, QFontMetrics(grid.font()).horizontalAdvance("2026-12-28") + 4));
     EXPECT_EQ(grid.ColWidths(0), 0);
     EXPECT_EQ(grid.Cells(4, 0), "  Tile Name");
     EXPECT_EQ(grid.Cells(5, 0), "  NE Name");
@@ -400,7 +403,9 @@ TEST(MainFormTiles, AFillReachesTheFrameGridTitleAndTileListWindow)
         FillTileGrid(views, ne, 7);
         EXPECT_EQ(grid->Cells(4, 1), "First.doc");
         EXPECT_EQ(grid->Cells(4, 2), "Second.doc");
-        EXPECT_EQ(grid->ColWidths(4), 268);
+        // The view's list: the names take what the picture and date columns leave.
+        EXPECT_EQ(grid->ColWidths(4), std::max(0, grid->width() - 16 - grid->ColWidths(11) - TileListSlack(*grid)));
+        EXPECT_EQ(view.CabGridTiles->ColWidths(4), 268);
         EXPECT_EQ(view.CabGridTiles->Cells(4, 1), "First.doc");
         EXPECT_EQ(title->text(), "Panel seven NE");
         EXPECT_EQ(CabinetTileListNE(views), ne);

@@ -1,5 +1,6 @@
 // The web search form: reached from the search menu, refusing to search
 // without an https search address, and fed stored result pages.
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -190,8 +191,9 @@ TEST_F(WebSearchFormTest, StoredResultPageListsTheTilesAtItsPaths)
     ASSERT_FALSE(starter_.documents().empty());
     EXPECT_EQ(starter_.documents().back(), (Folder() / "docs/Plan.doc").string());
     // Its columns follow its width.
-    EXPECT_EQ(grid->ColWidths(4), grid->width() - 16 - 60 - 20);
-    EXPECT_EQ(grid->ColWidths(11), 60);
+    EXPECT_EQ(grid->ColWidths(11), TileGridDateWidth(*grid));
+    EXPECT_GE(grid->ColWidths(11), std::max(60, QFontMetrics(grid->font()).horizontalAdvance("2026-12-28") + 4));
+    EXPECT_EQ(grid->ColWidths(4), grid->width() - 16 - grid->ColWidths(11) - TileListSlack(*grid));
 
     // A page of suggestions found nothing: the list says so.
     form_->gKelvobrowserDocumentComplete(StoredPage("suggestions-page.htr", Folder()));

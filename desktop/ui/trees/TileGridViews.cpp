@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QStackedWidget>
+#include <QStyle>
 
 #include <algorithm>
 #include <array>
@@ -12,6 +13,7 @@
 
 #include "desktop/components/KelvoTreeView.h"
 #include "desktop/components/StringGrid.h"
+#include "desktop/components/TextWidths.h"
 #include "desktop/components/pictures/Pictures.h"
 #include "desktop/store/DataModule_Cabinets.h"
 #include "desktop/store/Desktop.h"
@@ -248,14 +250,34 @@ void SetupTileGridColumns(TStringGrid& grid)
         grid.SetRowCount(2);
     grid.SetFixedCols(0);
     grid.SetFixedRows(1);
-    for (int col = 0; col < kTileGridColumns; ++col)
-        grid.SetColWidths(col, kWidths[col]);
     grid.SetCells(2, 0, QString());
     grid.SetCells(3, 0, QString());
     grid.SetCells(4, 0, "  Tile Name");
     grid.SetCells(5, 0, "  NE Name");
     grid.SetCells(11, 0, " Date");
+    for (int col = 0; col < kTileGridColumns; ++col)
+        grid.SetColWidths(col, col == 11 ? TileGridDateWidth(grid) : kWidths[col]);
     grid.SetDefaultDrawing(false);
+}
+
+int TileGridDateWidth(const TStringGrid& grid)
+{
+    return desktop::components::DateColumnWidth(grid.font(), grid.Cells(11, 0), 2, 60);
+}
+
+int TileListSlack(const TStringGrid& grid)
+{
+    // The list's frame, its vertical scroll bar and the lines after the three shown columns.
+    const int scrollBar = grid.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &grid);
+    return std::max(20, 2 * grid.frameWidth() + scrollBar + 3 * grid.GridLineWidth());
+}
+
+void FitTileListColumns(TStringGrid& grid)
+{
+    const int dateWidth = TileGridDateWidth(grid);
+    grid.SetColWidths(3, 16);
+    grid.SetColWidths(11, dateWidth);
+    grid.SetColWidths(4, std::max(0, grid.width() - 16 - dateWidth - TileListSlack(grid)));
 }
 
 void DrawTileGridCell(TStringGrid& grid, int col, int row, const QRect& rect)

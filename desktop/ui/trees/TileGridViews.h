@@ -111,9 +111,19 @@ private:
 
 // --- Look and handling ---
 
-// The 13 columns with their widths (0, 0, 0, 16, 268, 0, 0, 0, 0, 0, 0, 60, 0)
-// and header texts; one fixed row, no fixed column.
+// The 13 columns with their widths (0, 0, 0, 16, 268, 0, 0, 0, 0, 0, 0, 60, 0),
+// the date column measured (TileGridDateWidth), and header texts; one fixed
+// row, no fixed column.
 void SetupTileGridColumns(desktop::components::TStringGrid& grid);
+// The width of the date column (11): a whole "yyyy-mm-dd" and its header in
+// the grid's font, written 2 pixels in, and at least 60 pixels.
+int TileGridDateWidth(const desktop::components::TStringGrid& grid);
+// The room a view's tile list keeps beside its columns: its frame, its
+// vertical scroll bar and the grid lines in the user's style, at least 20 pixels.
+int TileListSlack(const desktop::components::TStringGrid& grid);
+// The columns of a view's tile list at its width: the picture column 16
+// pixels, the date column measured, the name column what they and the slack leave.
+void FitTileListColumns(desktop::components::TStringGrid& grid);
 // Paints one cell (called from the grid's OnDrawCell).
 void DrawTileGridCell(desktop::components::TStringGrid& grid, int col, int row, const QRect& rect);
 // The mouse press at (x, y): the grid becomes CurrentTileGrid and the pressed

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollArea>
 #include <QTabBar>
 #include <QToolButton>
 
@@ -100,7 +101,13 @@ TCabinetPage::TCabinetPage(TDesktop& desk, TDeskViews& views, QWidget* parent)
     row->addWidget(treeSizer);
 
     // The twelve configuration panels, placed by hand in their container.
-    PanelCabConfigNEs = new QWidget(body);
+    // The container scrolls in a window too narrow or too low for panels
+    // that show a readable tree.
+    CabConfigScroll = new QScrollArea(body);
+    CabConfigScroll->setObjectName("CabConfigScroll");
+    CabConfigScroll->setFrameShape(QFrame::NoFrame);
+    CabConfigScroll->setWidgetResizable(true);
+    PanelCabConfigNEs = new QWidget;
     PanelCabConfigNEs->setObjectName("PanelCabConfigNEs");
     PanelCabConfigNEs->installEventFilter(this);
     for (int n = 1; n <= 12; ++n) {
@@ -126,7 +133,9 @@ TCabinetPage::TCabinetPage(TDesktop& desk, TDeskViews& views, QWidget* parent)
                                                                   panel, this);
         WindowsDragnDropTree[n - 1]->SetEnabled(false);
     }
-    row->addWidget(PanelCabConfigNEs, 1);
+    PanelCabConfigNEs->setMinimumSize(ConfigPanelsLeastSize());
+    CabConfigScroll->setWidget(PanelCabConfigNEs);
+    row->addWidget(CabConfigScroll, 1);
 
     // The tile list of the NE last clicked.
     CabTileBackPanel = new QWidget(body);

@@ -31,6 +31,7 @@ class TDesktop;
 class TDeskViews;
 class TDragService;
 struct TDrag;
+class QScrollArea;
 class QTabBar;
 class QToolButton;
 class TDependants;
@@ -133,6 +134,9 @@ public:
     // Every panel to the uniform grid of the container: row r, column c at
     // ((c - 1) * b, (r - 1) * a), b wide and a high, with a = PH / 3 and b = PW / 4.
     void PanelCabConfigNEsResize();
+    // The least size of the panels' container: four columns and three rows of
+    // panels that each show a readable tree in the trees' font.
+    QSize ConfigPanelsLeastSize() const;
     // Re-tiles the grid around configuration panel 1..12 (ConfigPanelLayout.h).
     void LayoutConfigPanels(int panel);
 
@@ -144,14 +148,16 @@ public:
     PanelEdge PanelSizingEdge = PanelEdge::None;
     QRect PanelDragStart;
 
-    // The columns of a tile list (this view's and the spill view's): the
-    // picture and date columns keep their widths, the name column takes the rest.
+    // The columns of this view's tile list (FitTileListColumns, as the spill
+    // view's): the picture column 16 pixels, the date column measured, the
+    // name column the rest.
     static void CabTileBackPanelResize(desktop::components::TStringGrid& grid);
 
     QTabBar* TabControlCabinets = nullptr;
     QLabel* Current_CConfig = nullptr;
     QWidget* PanelCabTree = nullptr;
     desktop::components::TKelvoTreeView* CabTree = nullptr;
+    QScrollArea* CabConfigScroll = nullptr;  // holds PanelCabConfigNEs
     QWidget* PanelCabConfigNEs = nullptr;
     std::array<QWidget*, 12> CabConfigTreePanel{};
     std::array<desktop::components::TKelvoTreeView*, 12> CabConfigTree{};

@@ -1,8 +1,11 @@
 // TCabinetPage: resizing the configuration panels by their border zones, and
 // the columns of the tile list.
 #include <QCursor>
+#include <QFontMetrics>
+#include <QStyle>
 #include <QMouseEvent>
 
+#include "desktop/components/KelvoTreeView.h"
 #include "desktop/components/StringGrid.h"
 #include "desktop/ui/views/CabinetPage.h"
 
@@ -32,6 +35,19 @@ Qt::CursorShape EdgeCursor(PanelEdge edge)
 }
 
 }  // namespace
+
+QSize TCabinetPage::ConfigPanelsLeastSize() const
+{
+    // A readable tree: a panel shows a node one level in with its picture and
+    // about a dozen characters of its name, and four rows, beside the tree's
+    // vertical scroll bar and inside the panel's border zones.
+    const desktop::components::TKelvoTreeView& tree = *CabConfigTree[0];
+    const QFontMetrics metrics(tree.font());
+    const int scrollBar = tree.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &tree);
+    const int width = 2 * kPanelBorder + tree.indentation() + 20 + 12 * metrics.averageCharWidth() + scrollBar;
+    const int height = 2 * kPanelBorder + 4 * (metrics.height() + 4);
+    return {4 * std::max(width, kMinPanelSize), 3 * std::max(height, kMinPanelSize)};
+}
 
 void TCabinetPage::PanelCabConfigNEsResize()
 {
@@ -109,9 +125,7 @@ bool TCabinetPage::PanelMouseEvent(QObject* watched, QEvent* event)
 
 void TCabinetPage::CabTileBackPanelResize(desktop::components::TStringGrid& grid)
 {
-    grid.SetColWidths(3, 16);
-    grid.SetColWidths(11, 60);
-    grid.SetColWidths(4, std::max(0, grid.width() - 16 - 60 - 20));
+    FitTileListColumns(grid);
 }
 
 }  // namespace views

@@ -44,6 +44,9 @@ void TCabinetPage::AttachTileCommands(TTileCommands& commands)
 {
     commands.AttachTileGrid(CabGridTiles);
     commands.AttachTileGrid(CabGridTiles555);
+    // The commands set the grid's columns up; the names then take what the
+    // list's width leaves, as at every resize.
+    CabTileBackPanelResize(*CabGridTiles);
 }
 
 void TCabinetPage::FillTileGridOfLastPanel()

@@ -261,16 +261,35 @@ QWidget* TDesktopPage::BuildCommandArea(QWidget* parent)
     }
     row->addSpacing(10);
 
-    auto* dropLabel = new QLabel("Files dropped in:", MenuDesktop);
-    row->addWidget(dropLabel);
+    DropModeLabel = new QLabel("Files dropped in:", MenuDesktop);
+    DropModeLabel->setObjectName("DropModeLabel");
+    row->addWidget(DropModeLabel);
     CreateShortcuts = new QComboBox(MenuDesktop);
     CreateShortcuts->setObjectName("CreateShortcuts");
     CreateShortcuts->addItems({"Always ask me", "Move my files/folders", "Make shortcuts", "Copy files/folders"});
     CreateShortcuts->setFocusPolicy(Qt::NoFocus);
+    // The box shows its entries whole in the user's font; in a bar too
+    // narrow for the box and its label, the label gives way (FitDropModeLabel)
+    // and its text stays the box's tip.
+    CreateShortcuts->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    CreateShortcuts->setMinimumWidth(CreateShortcuts->sizeHint().width());
+    CreateShortcuts->setToolTip("Files dropped in");
+    parent->installEventFilter(this);
     connect(CreateShortcuts, &QComboBox::currentIndexChanged, this, &TDesktopPage::CreateShortcutsChange);
     row->addWidget(CreateShortcuts);
     ArrangeTools = new TDeskArrangeTools(desk_, *this);
     return MenuDesktop;
+}
+
+void TDesktopPage::FitDropModeLabel()
+{
+    QWidget* bar = MenuDesktop ? MenuDesktop->parentWidget() : nullptr;
+    if (!bar || !bar->layout())
+        return;
+    int need = bar->layout()->sizeHint().width();
+    if (DropModeLabel->isHidden())
+        need += DropModeLabel->sizeHint().width() + MenuDesktop->layout()->spacing();
+    DropModeLabel->setVisible(bar->width() >= need);
 }
 
 bool TDesktopPage::IsView(ViewId id) const { return id == ViewId::Desktop; }

@@ -24,6 +24,7 @@
 class QAction;
 class QBoxLayout;
 class QComboBox;
+class QLabel;
 class QMenu;
 class QTabBar;
 class QToolButton;
@@ -271,6 +272,7 @@ public:
     QToolButton* UndoDesktop = nullptr;
     QToolButton* DrawaSquare = nullptr;
     QToolButton* DrawaCircle = nullptr;
+    QLabel* DropModeLabel = nullptr;  // "Files dropped in:"
     QComboBox* CreateShortcuts = nullptr;
     // Align, distribute, the size buttons and undo (made with the command area).
     TDeskArrangeTools* ArrangeTools = nullptr;
@@ -279,6 +281,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The "Files dropped in:" label shows while the command bar has room for
+    // it beside the whole drop-mode box.
+    void FitDropModeLabel();
     void BuildItemPopup();
     // The popup's entries for the item pressed: what its kind offers and its lines.
     void PreparePopup(desktop::components::TKelvoDeskImage* item);

@@ -291,6 +291,11 @@ void TDesktopPage::PanelGridMouseUp()
 
 bool TDesktopPage::eventFilter(QObject* watched, QEvent* event)
 {
+    if (MenuDesktop && watched == MenuDesktop->parentWidget()) {
+        if (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest)
+            FitDropModeLabel();
+        return false;
+    }
     if (watched == PanelGridBackground) {
         switch (event->type()) {
         case QEvent::MouseButtonPress: {

@@ -1,6 +1,7 @@
 #include "desktop/ui/views/IOPage.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -8,6 +9,8 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #include "desktop/components/pictures/Pictures.h"
 #include "desktop/ui/views/DeskMenus.h"
@@ -54,6 +57,8 @@ TIOPage::TIOPage(TDesktop& desk, TDragService* drags, QWidget* parent) : QWidget
     IOSplitter = new QSplitter(Qt::Horizontal, PanelIO);
     IOSplitter->setObjectName("IOSplitter");
     IOSplitter->setChildrenCollapsible(false);
+    IOSplitter->installEventFilter(this);
+    connect(IOSplitter, &QSplitter::splitterMoved, this, [this] { userSplit_ = true; });
     BrowserPanel = new QWidget(IOSplitter);
     BrowserPanel->setObjectName("BrowserPanel");
     auto* browserLayout = new QVBoxLayout(BrowserPanel);
@@ -158,11 +163,33 @@ void TIOPage::ShowIOPanel(const std::string& sessionFolder)
     if (Recorder().BackPanel->parentWidget() != IOSplitter) {
         IOSplitter->addWidget(Recorder().BackPanel);
         IOSplitter->setStretchFactor(1, 2);
-        // The browser takes three fifths of the width, the recorder the rest.
-        IOSplitter->setSizes({3000, 2000});
         Recorder().BackPanel->show();
+        ApplyDefaultSplit();
     }
     Recorder().RefreshSessionList();
+}
+
+void TIOPage::ApplyDefaultSplit()
+{
+    if (userSplit_ || !ioForm_ || Recorder().BackPanel->parentWidget() != IOSplitter)
+        return;
+    // The browser takes three fifths of the width and the recorder the rest,
+    // but the recorder gets room for its addresses while the browser keeps a third.
+    const int total = IOSplitter->width() - IOSplitter->handleWidth();
+    if (total <= 0) {
+        IOSplitter->setSizes({3000, 2000});
+        return;
+    }
+    const int recorder = std::max(total * 2 / 5, std::min(Recorder().RoomForAddresses(), total * 2 / 3));
+    IOSplitter->setSizes({total - recorder, recorder});
+}
+
+bool TIOPage::eventFilter(QObject* watched, QEvent* event)
+{
+    // Until the user moves the split, a resized view splits by the default again.
+    if (watched == IOSplitter && event->type() == QEvent::Resize)
+        ApplyDefaultSplit();
+    return QWidget::eventFilter(watched, event);
 }
 
 TEmbeddedBrowser* TIOPage::MakeBrowser()

@@ -89,7 +89,12 @@ signals:
     // A command shows the Internet Manager view.
     void SwitchViewRequested(ViewId view);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    // The split between the browser and the recorder until the user moves it.
+    void ApplyDefaultSplit();
     // The buttons and Record1 as recording is on or off.
     void ShowRecording(bool on);
     void ListSessionsInIO2(const QStringList& names);
@@ -100,6 +105,7 @@ private:
     TIO_form* ioForm_ = nullptr;
     TBrowserMaker maker_;
     bool browserDue_ = false;  // the view was shown and the browser is about to be made
+    bool userSplit_ = false;   // the user moved the split
 };
 
 }  // namespace views

@@ -14,6 +14,7 @@
 #include <algorithm>
 
 #include "desktop/components/StringGrid.h"
+#include "desktop/components/TextWidths.h"
 #include "desktop/components/cad/BoxShapes.h"
 #include "desktop/components/cad/MyCAD.h"
 #include "desktop/components/pictures/Pictures.h"
@@ -140,12 +141,9 @@ void TMapsPage::SetListPanelWidth(int width) { BackgroundMapFileList->setFixedWi
 void TMapsPage::BackgroundMapFileListResize()
 {
     TStringGrid* grid = MapsinSystemGrid;
-    // The date column is 60 pixels, or as wide as its widest text in the
-    // grid's font (written 2 pixels in, with as much room after it).
-    const QFontMetrics metrics(grid->font());
-    int dateWidth = 60;
-    for (int row = 0; row < grid->RowCount(); ++row)
-        dateWidth = std::max(dateWidth, metrics.horizontalAdvance(grid->Cells(1, row)) + 4);
+    // The date column is 60 pixels, or as wide as a whole "yyyy-mm-dd" and
+    // its header in the grid's font (written 2 pixels in, with as much room after it).
+    const int dateWidth = desktop::components::DateColumnWidth(grid->font(), grid->Cells(1, 0), 2, 60);
     grid->SetColWidths(2, 0);
     grid->SetColWidths(1, dateWidth);
     // The names take the rest of what the list shows, so that a list that

@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
 #include <optional>
 
 #include "desktop/store/Desktop.h"
@@ -21,6 +22,8 @@ namespace {
 constexpr const char* kNoImage = "No Image Available on the Clipboard";
 // The preview square lies 7 pixels in from the item's left edge; the item is as wide again on its right.
 constexpr int kItemMargin = 7;
+// Where the "no image" text starts in the item.
+constexpr int kNoImageLeft = 20;
 
 }  // namespace
 
@@ -71,7 +74,13 @@ TClipboardItem::TClipboardItem(TClipboardPreview& clipboard, QWidget* parent) : 
     setMouseTracking(true);
 }
 
-QSize TClipboardItem::sizeHint() const { return {ClipboardItemSize + 2 * kItemMargin, ClipboardItemSize}; }
+QSize TClipboardItem::sizeHint() const
+{
+    // Room for the preview square, and for the whole "no image" text written
+    // kNoImageLeft pixels in with as much room after it, in the item's font.
+    const int text = kNoImageLeft + fontMetrics().horizontalAdvance(kNoImage) + kNoImageLeft;
+    return {std::max(ClipboardItemSize + 2 * kItemMargin, text), ClipboardItemSize};
+}
 
 QRect TClipboardItem::PreviewRect() const
 {
@@ -88,7 +97,7 @@ void TClipboardItem::paintEvent(QPaintEvent*)
     const QImage& picture = clipboard_.Shown();
     if (picture.isNull()) {
         painter.setPen(palette().color(QPalette::ButtonText));
-        painter.drawText(QPoint(20, height() / 2 - 7), kNoImage);
+        painter.drawText(QPoint(kNoImageLeft, height() / 2 - 7), kNoImage);
         return;
     }
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);

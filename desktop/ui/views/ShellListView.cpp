@@ -1,6 +1,8 @@
 #include "desktop/ui/views/ShellListView.h"
 
 #include <QAbstractFileIconProvider>
+#include <QDateTime>
+#include <QLocale>
 #include <QDir>
 #include <QFileSystemModel>
 #include <QHeaderView>
@@ -8,6 +10,7 @@
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 
+#include "desktop/components/TextWidths.h"
 #include "desktop/components/pictures/Pictures.h"
 #include "desktop/store/FileTypes.h"
 #include "platform/shell/Starter.h"
@@ -86,7 +89,12 @@ TShellListView::TShellListView(QFileSystemModel* shell, QWidget* parent)
     header_->resizeSection(0, 280);
     header_->resizeSection(1, 90);
     header_->resizeSection(2, 120);
-    header_->resizeSection(3, 150);
+    // The date column shows a date and time of known form in the system's
+    // short format: as wide as a long one and the header in the view's font.
+    const QString longDate =
+        QLocale::system().toString(QDateTime(QDate(2028, 12, 28), QTime(20, 48)), QLocale::ShortFormat);
+    header_->resizeSection(
+        3, desktop::components::MeasuredWidth(font(), {longDate, shell_->headerData(3, Qt::Horizontal).toString()}, 6, 150));
     header_->hide();
     setItemDelegate(new QStyledItemDelegate(this));
     connect(header_, &QHeaderView::sectionResized, this, [this] {

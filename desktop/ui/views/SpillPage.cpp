@@ -256,6 +256,11 @@ bool TSpillPage::eventFilter(QObject* watched, QEvent* event)
             ArrangeSpillLines();
         return false;
     }
+    if (watched == SpillGridTiles) {
+        if (type == QEvent::Resize)
+            FitTileListColumns(*SpillGridTiles);
+        return false;
+    }
     if (type == QEvent::MouseButtonPress) {
         // A press on a line's header, title or picture makes the line current.
         for (int n = 1; n <= 5; ++n) {

@@ -26,6 +26,9 @@ void TSpillPage::InstallTrees(TDragService& drags)
 void TSpillPage::AttachTileCommands(TTileCommands& commands)
 {
     commands.AttachTileGrid(SpillGridTiles);
+    // The tile list's columns follow its width, as the cabinet view's do.
+    FitTileListColumns(*SpillGridTiles);
+    SpillGridTiles->installEventFilter(this);
     UseTilePopup(commands.PopupTileGridSpill);
     TileViews = commands.TileViews;
     commands.TileRowDeleted = [this] { RefillCurrentLine(); };

@@ -4,6 +4,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTimer>
 #include <QUrl>
@@ -30,6 +31,11 @@ namespace {
 
 constexpr int kPollMs = 1000;
 constexpr const char* kTitleSeparator = " - ";
+// The record grid's columns: the label and the title are fixed; the address
+// takes the grid's width less kAddressLess.
+constexpr int kLabelWidth = 75;
+constexpr int kTitleWidth = 200;
+constexpr int kAddressLess = 301;
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
@@ -207,13 +213,19 @@ void TIO_form::SetRecording(bool on)
 
 void TIO_form::LayoutRecordGrid()
 {
-    const int widths[] = {0, 75, 200, RecordGrid->width() - 301};
+    const int widths[] = {0, kLabelWidth, kTitleWidth, RecordGrid->width() - kAddressLess};
     for (int col = 0; col < kRecordColumns; ++col)
         RecordGrid->SetColWidths(col, col < 4 ? std::max(0, widths[col]) : 0);
     RecordGrid->SetRowHeights(0, 0);
 }
 
 void TIO_form::BackPanelResize() { LayoutRecordGrid(); }
+
+int TIO_form::RoomForAddresses() const
+{
+    const int scrollBar = RecordGrid->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, RecordGrid);
+    return kAddressLess + kTitleWidth + scrollBar + 2 * RecordGrid->frameWidth();
+}
 
 void TIO_form::ShowPage(TPage page) { _notebook->setCurrentIndex(static_cast<int>(page)); }
 

@@ -51,6 +51,9 @@ public:
     std::string WindowText() const;
     bool AddressFieldFound() const;
     void LayoutRecordGrid();
+    // The width of the recorder's panel at which the record grid gives the
+    // address column as much room as the title column.
+    int RoomForAddresses() const;
     // Asks for a name and writes the recording as that session.
     void WriteSession();
     // Lists the sessions of the folder in `ListBox` and tells the view (SessionsListed).

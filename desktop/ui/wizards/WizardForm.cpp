@@ -1,5 +1,6 @@
 #include "desktop/ui/wizards/WizardForm.h"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -11,6 +12,7 @@
 #include <QShowEvent>
 #include <QStackedWidget>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
@@ -42,10 +44,12 @@ constexpr int kCabinetIdRole = Qt::UserRole;
 // The NE map view that "Open the NE and Close" shows.
 constexpr int kNEMapView = 10;
 
+constexpr int kStatePictureSize = 16;
+
 // The state pictures of the step list: an arrow for the current step, a tick for a step done.
 QIcon StatePicture(int state)
 {
-    QPixmap picture(16, 16);
+    QPixmap picture(kStatePictureSize, kStatePictureSize);
     picture.fill(Qt::transparent);
     QPainter p(&picture);
     p.setRenderHint(QPainter::Antialiasing);
@@ -87,15 +91,25 @@ TWizardForm::TWizardForm(TDesktop& desk, TDeskViews& views, const QString& capti
     TreeView1->setFocusPolicy(Qt::NoFocus);
     TreeView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     TreeView1->setItemsExpandable(false);
-    TreeView1->setFixedWidth(220);
     QTreeWidgetItem* top = nullptr;
+    // The list is 220 pixels, or as wide as its longest step in the user's
+    // font: the step's indent, its state picture and its text with the
+    // item's margins, inside the list's frame.
+    const QFontMetrics metrics(TreeView1->font());
+    const int margin = TreeView1->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, TreeView1) + 1;
+    int stepsWidth = 0;
     for (const TWizardStep& step : steps) {
-        auto* item = step.child && top ? new QTreeWidgetItem(top) : new QTreeWidgetItem(TreeView1);
+        const bool child = step.child && top;
+        auto* item = child ? new QTreeWidgetItem(top) : new QTreeWidgetItem(TreeView1);
         item->setText(0, step.text);
         item->setData(0, kStateRole, kStepAhead);
         if (!step.child)
             top = item;
+        const int indent = child ? TreeView1->indentation() : 0;
+        stepsWidth = std::max(stepsWidth, indent + kStatePictureSize + 4 * margin + metrics.horizontalAdvance(step.text));
     }
+    TreeView1->setIconSize(QSize(kStatePictureSize, kStatePictureSize));
+    TreeView1->setFixedWidth(std::max(220, stepsWidth + 2 * TreeView1->frameWidth()));
     body->addWidget(TreeView1);
     Notebook1 = new QStackedWidget(this);
     Notebook1->setObjectName("Notebook1");
