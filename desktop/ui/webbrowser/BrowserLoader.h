@@ -7,6 +7,8 @@
 
 #include <QString>
 
+#include <functional>
+
 #include "desktop/ui/webrecorder/BrowserProbe.h"
 
 // The web browser module's name (its file: kelvo_webbrowser.so in the
@@ -36,6 +38,17 @@ QString WebEngineRefusal();
 // The browser of the Internet Manager view from the module named `module`.
 // Where the engine would refuse to start, the module is not even loaded.
 TEmbeddedBrowser* MakeModuleBrowser(QWidget* parent, const QString& module = kBrowserModule);
+
+// Readies the browser of the module named `module` without holding the
+// window's thread: the module's libraries (the engine's, the largest of the
+// program) are loaded and relocated on a thread of their own, then the
+// engine is started in a turn of the window's thread of its own; `ready`
+// runs in a later turn, once MakeModuleBrowser takes only the browser's own
+// time. The window paints and takes input between the steps. Where the
+// engine would refuse to start or the module cannot be loaded, `ready` runs
+// all the same (MakeModuleBrowser then says why). Nothing runs once
+// `context` is gone.
+void PrepareModuleBrowser(QObject* context, std::function<void()> ready, const QString& module = kBrowserModule);
 
 // Readies the web engine before the application object is made: the engine,
 // loaded later with its module, wants OpenGL contexts shared (a core Qt
