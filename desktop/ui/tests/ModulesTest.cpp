@@ -237,6 +237,31 @@ TEST(BrowserLoader, AModuleThatCannotBeReadiedIsNamedOnceTheViewIsReady)
         EXPECT_TRUE(text->text().contains("kelvo_no_such_module.so")) << text->text().toStdString();
 }
 
+// Where the sandbox is off the engine starts without zygote processes;
+// where it is on, with the flags as given.
+TEST(BrowserLoader, TheEngineStartsWithoutZygotesOnlyWithItsSandboxOff)
+{
+    const struct {
+        const char* disable;
+        const char* flags;
+        const char* expected;
+    } cases[] = {
+        {nullptr, nullptr, ""},
+        {nullptr, "--lang=en", "--lang=en"},
+        {"1", nullptr, "--no-zygote"},
+        {"1", "--lang=en", "--lang=en --no-zygote"},
+        {nullptr, "--no-sandbox", "--no-sandbox --no-zygote"},
+        {"1", "--no-zygote --lang=en", "--no-zygote --lang=en"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.disable ? "sandbox off, " : "") + (c.flags ? c.flags : "no flags"));
+        ScopedEnvironment sandbox("QTWEBENGINE_DISABLE_SANDBOX", c.disable);
+        ScopedEnvironment flags("QTWEBENGINE_CHROMIUM_FLAGS", c.flags);
+        EXPECT_EQ(EngineStartFlags().toStdString(), c.expected);
+        EXPECT_EQ(EngineSandboxOff(), c.disable || (c.flags && std::string(c.flags).find("--no-sandbox") != std::string::npos));
+    }
+}
+
 TEST(BrowserLoader, AModuleThatCannotBeLoadedIsNamedWithTheReason)
 {
     QWidget host;

@@ -31,13 +31,25 @@ TBrowserUnavailable::TBrowserUnavailable(const QString& why, QWidget* parent) : 
     layout->addWidget(text);
 }
 
+bool EngineSandboxOff()
+{
+    return qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX") ||
+           qEnvironmentVariable("QTWEBENGINE_CHROMIUM_FLAGS").split(' ', Qt::SkipEmptyParts).contains("--no-sandbox");
+}
+
+QString EngineStartFlags()
+{
+    QString flags = qEnvironmentVariable("QTWEBENGINE_CHROMIUM_FLAGS");
+    if (EngineSandboxOff() && !flags.split(' ', Qt::SkipEmptyParts).contains("--no-zygote"))
+        flags = (flags.trimmed() + " --no-zygote").trimmed();
+    return flags;
+}
+
 QString WebEngineRefusal()
 {
     if (::getuid() != 0 && ::geteuid() != 0)
         return {};
-    if (qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
-        return {};
-    if (qEnvironmentVariable("QTWEBENGINE_CHROMIUM_FLAGS").split(' ', Qt::SkipEmptyParts).contains("--no-sandbox"))
+    if (EngineSandboxOff())
         return {};
     return "The web browser is not started: this program runs as root, and Chromium, the engine of the "
            "embedded browser, refuses to run as root with its sandbox on. The sandbox stays on, because "
@@ -49,6 +61,8 @@ QString WebEngineRefusal()
 void PrepareWebEngine()
 {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    if (const QString flags = EngineStartFlags(); flags != qEnvironmentVariable("QTWEBENGINE_CHROMIUM_FLAGS"))
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.toUtf8());
 }
 
 namespace {

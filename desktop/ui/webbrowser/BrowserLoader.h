@@ -50,7 +50,19 @@ TEmbeddedBrowser* MakeModuleBrowser(QWidget* parent, const QString& module = kBr
 // `context` is gone.
 void PrepareModuleBrowser(QObject* context, std::function<void()> ready, const QString& module = kBrowserModule);
 
+// Whether the one who runs the program turned Chromium's sandbox off
+// (QTWEBENGINE_DISABLE_SANDBOX, or --no-sandbox in QTWEBENGINE_CHROMIUM_FLAGS).
+bool EngineSandboxOff();
+
+// The Chromium flags the engine starts with (QTWEBENGINE_CHROMIUM_FLAGS):
+// those given, and where the sandbox is off, --no-zygote. The zygote
+// processes serve the sandbox; without it they only cost the window's
+// thread their forks and the copy-on-write faults after them while the
+// engine starts (about half of its start).
+QString EngineStartFlags();
+
 // Readies the web engine before the application object is made: the engine,
 // loaded later with its module, wants OpenGL contexts shared (a core Qt
-// attribute, set without the engine). Chromium's sandbox stays on.
+// attribute, set without the engine), and starts with EngineStartFlags.
+// Chromium's sandbox stays on unless its user turned it off.
 void PrepareWebEngine();
