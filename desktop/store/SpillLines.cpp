@@ -183,6 +183,14 @@ RowGrid OpenStackRows(TDesktop& desk, const RowGrid& stackList, int first, int l
     return stack;
 }
 
+bool SpillLineNEExists(TDesktop& desk, int neId)
+{
+    if (neId == 0)
+        return false;
+    const auto row = LocateNERow(desk, neId);
+    return row && row->Live();
+}
+
 std::vector<std::pair<int, int>> ReadSpillConfiguration(TDesktop& desk, int tileId)
 {
     // The rows are read in one go: checking an NE moves no cursor of them.
@@ -195,10 +203,7 @@ std::vector<std::pair<int, int>> ReadSpillConfiguration(TDesktop& desk, int tile
     }
     std::vector<std::pair<int, int>> lines;
     for (const auto& [line, ne] : named) {
-        if (line < 1 || line > kSpillLineCount || ne == 0)
-            continue;
-        const auto row = LocateNERow(desk, ne);
-        if (row && row->level != -1)
+        if (line >= 1 && line <= kSpillLineCount && SpillLineNEExists(desk, ne))
             lines.emplace_back(line, ne);
     }
     return lines;

@@ -66,6 +66,10 @@ std::pair<int, int> FindStackRows(const platform::vcl::RowGrid& stackList, const
 // logged, and its tile's StackPosition posted.
 platform::vcl::RowGrid OpenStackRows(TDesktop& desk, const platform::vcl::RowGrid& stackList, int first, int last);
 
+// Whether a line may show the NE: it is not 0 and its current row (stop_time
+// 0) is live, not deleted and not taken out of the cabinet view.
+bool SpillLineNEExists(TDesktop& desk, int neId);
+
 // The lines of a saved spill configuration: its media-setting rows in table
 // order, each whose val1 is a line 1..5 and whose val2 names a live NE, as
 // (line, NE id).

@@ -157,7 +157,7 @@ private:
 
 }  // namespace
 
-int RunKelvo(int argc, char** argv, TBrowserMaker browser)
+int RunKelvo(int argc, char** argv, TBrowserMaker browser, TBrowserPreparer prepareBrowser)
 {
     // A termination signal from the first moment on is kept to close the program as Exit does.
     TerminationOnSignals termination;
@@ -197,6 +197,7 @@ int RunKelvo(int argc, char** argv, TBrowserMaker browser)
     const TOversizeFilesLogged oversizeLogged(desk);
     auto mainForm = std::make_unique<TMainForm>(desk, splash);
     mainForm->ViewSet().IO().SetBrowserMaker(std::move(browser));
+    mainForm->ViewSet().IO().SetBrowserPreparer(std::move(prepareBrowser));
     auto activityLog = std::make_unique<TActivityLog>(mainForm.get());
     mainForm->SetActivityLog(activityLog.get());
     ClearActivityLog(desk);

@@ -11,5 +11,7 @@ int main(int argc, char** argv)
 {
     platform::memory::ClaimStartupHeap(kStartupHeap);
     PrepareWebEngine();
-    return RunKelvo(argc, argv, [](QWidget* parent) { return MakeModuleBrowser(parent); });
+    return RunKelvo(
+        argc, argv, [](QWidget* parent) { return MakeModuleBrowser(parent); },
+        [](QObject* context, std::function<void()> ready) { PrepareModuleBrowser(context, std::move(ready)); });
 }

@@ -8,6 +8,8 @@
 
 #include <QFile>
 #include <QLabel>
+#include <QTimer>
+#include <QVBoxLayout>
 #include <QWidget>
 
 #include <cstdlib>
@@ -17,6 +19,8 @@
 #include <unistd.h>
 
 #include "desktop/modules/Modules.h"
+#include "desktop/store/Desktop.h"
+#include "desktop/ui/views/IOPage.h"
 #include "desktop/store/UpdateCheck.h"
 #include "desktop/ui/SingleGet.h"
 #include "desktop/ui/Startup.h"
@@ -24,6 +28,7 @@
 #include "desktop/ui/tests/KelvoProcess.h"
 #include "desktop/ui/tests/StubHttpServer.h"
 #include "desktop/ui/webbrowser/BrowserLoader.h"
+#include "platform/db/Session.h"
 #include "platform/dde/DdeClientConv.h"
 #include "platform/vcl/Dialogs.h"
 #include "tests/support/TestSupport.h"
@@ -166,6 +171,95 @@ TEST(BrowserLoader, MakesTheBrowserFromItsModule)
     EXPECT_EQ(browser->parentWidget(), &host);
     EXPECT_TRUE(kelvo::modules::LibraryLoaded("kelvo_webbrowser.so"));
     EXPECT_TRUE(kelvo::modules::LibraryLoaded("libQt6WebEngineCore"));
+}
+
+// The Internet Manager view readies the browser in steps: "Starting the web
+// browser..." shows and the window's thread goes on turning until the
+// module's libraries are loaded (on a thread of their own) and the engine has
+// started; the browser is made after.
+TEST(BrowserLoader, TheViewSaysTheBrowserIsStartingAndMakesItOnceTheModuleIsReady)
+{
+    ASSERT_TRUE(engineReady);
+    ScopedEnvironment sandbox("QTWEBENGINE_DISABLE_SANDBOX", ::geteuid() == 0 ? "1" : nullptr);
+    platform::db::TSession session;
+    TDesktop desk(session);
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* page = new views::TIOPage(desk, nullptr, &window);
+    layout->addWidget(page);
+    int made = 0;
+    page->SetBrowserMaker([&made](QWidget* parent) {
+        ++made;
+        return MakeModuleBrowser(parent);
+    });
+    int turnsBeforeReady = 0;
+    bool readied = false;
+    QTimer turns;
+    QObject::connect(&turns, &QTimer::timeout, [&] { turnsBeforeReady += readied ? 0 : 1; });
+    turns.start(0);
+    page->SetBrowserPreparer([&readied](QObject* context, std::function<void()> ready) {
+        PrepareModuleBrowser(context, [&readied, ready = std::move(ready)] {
+            readied = true;
+            ready();
+        });
+    });
+    window.show();
+    page->Activate(ViewId::InternetManager);
+    EXPECT_TRUE(page->BrowserStarting->isVisible());
+    EXPECT_EQ(page->BrowserStarting->text(), "Starting the web browser...");
+    EXPECT_EQ(made, 0);
+    // Shown again meanwhile: no second start.
+    page->Activate(ViewId::InternetManager);
+    ASSERT_TRUE(kelvo::test::WaitUntil([&] { return page->Browser != nullptr; }, std::chrono::seconds(60)));
+    EXPECT_EQ(made, 1);
+    EXPECT_GT(turnsBeforeReady, 1);
+    EXPECT_FALSE(page->BrowserStarting->isVisible());
+    auto* unavailable = window.findChild<QLabel*>("BrowserUnavailableText");
+    ASSERT_EQ(unavailable, nullptr) << unavailable->text().toStdString();
+    EXPECT_TRUE(page->Browser->isVisible());
+    EXPECT_NE(page->Browser->AddressField(), 0u);
+    EXPECT_TRUE(kelvo::modules::LibraryLoaded("libQt6WebEngineCore"));
+}
+
+// A module that cannot be loaded: the view still comes to its end, naming the file and why.
+TEST(BrowserLoader, AModuleThatCannotBeReadiedIsNamedOnceTheViewIsReady)
+{
+    QWidget host;
+    bool ready = false;
+    PrepareModuleBrowser(&host, [&ready] { ready = true; }, "kelvo_no_such_module");
+    EXPECT_FALSE(ready);  // never within the call: the window's thread goes on first
+    ASSERT_TRUE(kelvo::test::WaitUntil([&] { return ready; }, std::chrono::seconds(20)));
+    TEmbeddedBrowser* browser = MakeModuleBrowser(&host, "kelvo_no_such_module");
+    auto* text = host.findChild<QLabel*>("BrowserUnavailableText");
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(browser->AddressField(), 0u);
+    if (WebEngineRefusal().isEmpty())
+        EXPECT_TRUE(text->text().contains("kelvo_no_such_module.so")) << text->text().toStdString();
+}
+
+// Where the sandbox is off the engine starts without zygote processes;
+// where it is on, with the flags as given.
+TEST(BrowserLoader, TheEngineStartsWithoutZygotesOnlyWithItsSandboxOff)
+{
+    const struct {
+        const char* disable;
+        const char* flags;
+        const char* expected;
+    } cases[] = {
+        {nullptr, nullptr, ""},
+        {nullptr, "--lang=en", "--lang=en"},
+        {"1", nullptr, "--no-zygote"},
+        {"1", "--lang=en", "--lang=en --no-zygote"},
+        {nullptr, "--no-sandbox", "--no-sandbox --no-zygote"},
+        {"1", "--no-zygote --lang=en", "--no-zygote --lang=en"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.disable ? "sandbox off, " : "") + (c.flags ? c.flags : "no flags"));
+        ScopedEnvironment sandbox("QTWEBENGINE_DISABLE_SANDBOX", c.disable);
+        ScopedEnvironment flags("QTWEBENGINE_CHROMIUM_FLAGS", c.flags);
+        EXPECT_EQ(EngineStartFlags().toStdString(), c.expected);
+        EXPECT_EQ(EngineSandboxOff(), c.disable || (c.flags && std::string(c.flags).find("--no-sandbox") != std::string::npos));
+    }
 }
 
 TEST(BrowserLoader, AModuleThatCannotBeLoadedIsNamedWithTheReason)

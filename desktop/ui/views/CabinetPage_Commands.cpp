@@ -253,8 +253,12 @@ void TCabinetPage::DeletethisKnowledgeElement1Click()
     case TNEDeletion::NodeRemoved:
         NETreeClick(tree);
         break;
-    case TNEDeletion::None:
     case TNEDeletion::TreeRefilled:
+        // A spill line's own tree selects the deleted NE's parent: the line shows it.
+        if (const int index = NETreeIndex(tree); index >= kFirstSpillTree && index <= kLastSpillTree)
+            NETreeClick(tree);
+        break;
+    case TNEDeletion::None:
         break;
     }
 }

@@ -148,13 +148,20 @@ QWidget* TIOPage::CommandArea() const { return MenuIO; }
 
 void TIOPage::Activate(ViewId)
 {
-    // The web engine's first start holds the window for most of a second:
-    // the view is drawn first, saying so, and the browser is made just after.
+    // The web engine's first start would hold the window for most of a
+    // second: the view is drawn first, saying so, the engine is readied in
+    // steps between which the window answers, and the browser is made after.
     if (Browser || !maker_ || browserDue_)
         return;
     browserDue_ = true;
     BrowserStarting->show();
-    QTimer::singleShot(kBrowserStartDelayMs, this, [this] { MakeBrowser(); });
+    if (preparer_)
+        preparer_(this, [this] {
+            if (browserDue_)
+                MakeBrowser();
+        });
+    else
+        QTimer::singleShot(kBrowserStartDelayMs, this, [this] { MakeBrowser(); });
 }
 
 void TIOPage::ShowIOPanel(const std::string& sessionFolder)

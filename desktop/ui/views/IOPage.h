@@ -44,6 +44,10 @@ public:
     void ShowIOPanel(const std::string& sessionFolder);
     // How the embedded browser is made; without one no browser is found.
     void SetBrowserMaker(TBrowserMaker maker) { maker_ = std::move(maker); }
+    // What readies the maker when the view is first shown (the engine's
+    // libraries loaded off the window's thread); none: the browser is made
+    // just after the view is drawn.
+    void SetBrowserPreparer(TBrowserPreparer preparer) { preparer_ = std::move(preparer); }
     // Makes the embedded browser unless it is there; the browser, or none
     // when it cannot be made.
     TEmbeddedBrowser* MakeBrowser();
@@ -104,6 +108,7 @@ private:
     TDragService* drags_ = nullptr;
     TIO_form* ioForm_ = nullptr;
     TBrowserMaker maker_;
+    TBrowserPreparer preparer_;
     bool browserDue_ = false;  // the view was shown and the browser is about to be made
     bool userSplit_ = false;   // the user moved the split
 };

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "desktop/components/KelvoTreeView.h"
 #include "desktop/components/StringGrid.h"
 #include "desktop/store/Desktop.h"
 #include "desktop/ui/trees/DeskViews.h"
@@ -24,15 +25,9 @@ constexpr int kSpillTitleLength = 20;
 
 void TSpillPage::FollowStore()
 {
+    // A line keeps its NE while its tree is filled ("Show Tree"): the drops,
+    // "Show Full Screen" and the save at the close go on seeing it.
     new TNETreesFollower(views_, {1, 2, 3, 4, 5}, this);
-    // A line's tree about to be filled: the line's title keeps no NE meanwhile.
-    connect(&views_, &TDeskViews::TreeFilling, this, [this](int treeIndex) {
-        if (treeIndex >= kFirstSpillTree && treeIndex <= kLastSpillTree) {
-            TSpillLineWidgets& line = Lines[static_cast<size_t>(treeIndex - kFirstSpillTree)];
-            line.NE = -1;
-            line.Title->setProperty("Tag", -1);
-        }
-    });
 
     TStoreEvents& events = desk_.Events();
     connect(&events, &TStoreEvents::NERenamed, this, &TSpillPage::ShowRenamedNE);
@@ -61,10 +56,18 @@ void TSpillPage::ShowRenamedNE(int id, const std::string& name, TChangeOrigin or
 
 void TSpillPage::ShowRemovedNEs(const std::vector<int>& ids)
 {
-    // A line that shows a removed NE is emptied with its tree.
-    for (int line = 1; line <= 5; ++line)
-        if (const int ne = SpillLineNE(line); ne > 0 && std::find(ids.begin(), ids.end(), ne) != ids.end())
+    auto removed = [&ids](int ne) { return ne > 0 && std::find(ids.begin(), ids.end(), ne) != ids.end(); };
+    // A line that shows a removed NE is emptied with its tree. The line whose
+    // own tree made the delete is put right by that tree: it then shows the
+    // node selected after the delete. Only when the tree's root went too is
+    // nothing left to select there, and the line is emptied as well.
+    for (int line = 1; line <= 5; ++line) {
+        if (!removed(SpillLineNE(line)))
+            continue;
+        const bool acting = views_.ActingTree == kFirstSpillTree + line - 1;
+        if (!acting || removed(Lines[static_cast<size_t>(line - 1)].Tree->NE_Id()))
             ClearSpillLine(line);
+    }
 }
 
 void TSpillPage::ShowTilesOfNE(int neId, TChangeOrigin origin)

@@ -253,8 +253,9 @@ void TSpillPage::FillFirstTime()
         ClearSpillLine(line);
     int lowest = 0;
     for (int line = 5; line >= 1; --line) {
+        // A deleted NE, or one that is gone, leaves its line empty.
         const int ne = startNEs_[line - 1];
-        if (ne != 0 && !CurrentNEName(desk_, ne).empty()) {
+        if (SpillLineNEExists(desk_, ne)) {
             FillSpillLine(ne, line, false);
             lowest = line;
         }

@@ -1,9 +1,18 @@
 #include "desktop/ui/webbrowser/BrowserLoader.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QImageReader>
 #include <QLabel>
+#include <QThread>
+#include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include "desktop/modules/Modules.h"
@@ -22,13 +31,25 @@ TBrowserUnavailable::TBrowserUnavailable(const QString& why, QWidget* parent) : 
     layout->addWidget(text);
 }
 
+bool EngineSandboxOff()
+{
+    return qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX") ||
+           qEnvironmentVariable("QTWEBENGINE_CHROMIUM_FLAGS").split(' ', Qt::SkipEmptyParts).contains("--no-sandbox");
+}
+
+QString EngineStartFlags()
+{
+    QString flags = qEnvironmentVariable("QTWEBENGINE_CHROMIUM_FLAGS");
+    if (EngineSandboxOff() && !flags.split(' ', Qt::SkipEmptyParts).contains("--no-zygote"))
+        flags = (flags.trimmed() + " --no-zygote").trimmed();
+    return flags;
+}
+
 QString WebEngineRefusal()
 {
     if (::getuid() != 0 && ::geteuid() != 0)
         return {};
-    if (qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
-        return {};
-    if (qEnvironmentVariable("QTWEBENGINE_CHROMIUM_FLAGS").split(' ', Qt::SkipEmptyParts).contains("--no-sandbox"))
+    if (EngineSandboxOff())
         return {};
     return "The web browser is not started: this program runs as root, and Chromium, the engine of the "
            "embedded browser, refuses to run as root with its sandbox on. The sandbox stays on, because "
@@ -40,6 +61,77 @@ QString WebEngineRefusal()
 void PrepareWebEngine()
 {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    if (const QString flags = EngineStartFlags(); flags != qEnvironmentVariable("QTWEBENGINE_CHROMIUM_FLAGS"))
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.toUtf8());
+}
+
+namespace {
+
+// The pause between two steps of the browser's start, in which the window
+// paints what changed and takes the input that came.
+constexpr int kStepPauseMs = 15;
+// madvise's MADV_POPULATE_READ (Linux 5.14), which older C headers lack.
+constexpr int kPopulateRead = 22;
+
+// The readable file mappings of this process (address ranges of libraries and other files).
+std::vector<std::pair<quintptr, quintptr>> FileMappings()
+{
+    std::vector<std::pair<quintptr, quintptr>> ranges;
+    QFile maps("/proc/self/maps");
+    if (!maps.open(QIODevice::ReadOnly))
+        return ranges;
+    for (const QByteArray& line : maps.readAll().split('\n')) {
+        // "start-end perms offset dev inode path": a path makes a file mapping.
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        if (fields.size() < 6 || !fields[5].startsWith('/') || !fields[1].startsWith('r'))
+            continue;
+        const QList<QByteArray> range = fields[0].split('-');
+        bool okStart = false, okEnd = false;
+        const quintptr start = range.value(0).toULongLong(&okStart, 16);
+        const quintptr end = range.value(1).toULongLong(&okEnd, 16);
+        if (okStart && okEnd && end > start)
+            ranges.emplace_back(start, end);
+    }
+    return ranges;
+}
+
+// Loads the module and enters what the engine's start would otherwise fault
+// in page by page on the window's thread: the pages of the libraries the
+// load mapped (touched only as their code first runs) go into the process's
+// page tables here, and the picture-format plug-ins the engine asks for are
+// loaded.
+void LoadAndPrefault(const QString& module)
+{
+    const std::vector<std::pair<quintptr, quintptr>> before = FileMappings();
+    kelvo::modules::LoadModule(module);
+    for (const auto& [start, end] : FileMappings())
+        if (std::find(before.begin(), before.end(), std::make_pair(start, end)) == before.end())
+            ::madvise(reinterpret_cast<void*>(start), end - start, kPopulateRead);
+    QImageReader::supportedImageFormats();
+}
+
+}  // namespace
+
+void PrepareModuleBrowser(QObject* context, std::function<void()> ready, const QString& module)
+{
+    if (!WebEngineRefusal().isEmpty()) {
+        QTimer::singleShot(0, context, std::move(ready));
+        return;
+    }
+    // The libraries load on a thread of their own (a module loads once per
+    // run, on whichever thread asks first; the loader is thread-safe).
+    QThread* loader = QThread::create([module] { LoadAndPrefault(module); });
+    loader->setObjectName("BrowserModuleLoader");
+    QObject::connect(loader, &QThread::finished, loader, &QObject::deleteLater);
+    // A program that ends meanwhile lets the libraries finish loading first.
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, loader, [loader] { loader->wait(); });
+    QObject::connect(loader, &QThread::finished, context, [context, ready = std::move(ready), module] {
+        // Loaded: the engine starts in this turn, the browser is made in a later one.
+        if (auto* browsers = kelvo::modules::LoadInterface<TBrowserModule>(module))
+            browsers->StartEngine();
+        QTimer::singleShot(kStepPauseMs, context, ready);
+    });
+    loader->start();
 }
 
 TEmbeddedBrowser* MakeModuleBrowser(QWidget* parent, const QString& module)

@@ -7,6 +7,8 @@
 
 #include <QString>
 
+#include <functional>
+
 #include "desktop/ui/webrecorder/BrowserProbe.h"
 
 // The web browser module's name (its file: kelvo_webbrowser.so in the
@@ -37,7 +39,30 @@ QString WebEngineRefusal();
 // Where the engine would refuse to start, the module is not even loaded.
 TEmbeddedBrowser* MakeModuleBrowser(QWidget* parent, const QString& module = kBrowserModule);
 
+// Readies the browser of the module named `module` without holding the
+// window's thread: the module's libraries (the engine's, the largest of the
+// program) are loaded and relocated on a thread of their own, then the
+// engine is started in a turn of the window's thread of its own; `ready`
+// runs in a later turn, once MakeModuleBrowser takes only the browser's own
+// time. The window paints and takes input between the steps. Where the
+// engine would refuse to start or the module cannot be loaded, `ready` runs
+// all the same (MakeModuleBrowser then says why). Nothing runs once
+// `context` is gone.
+void PrepareModuleBrowser(QObject* context, std::function<void()> ready, const QString& module = kBrowserModule);
+
+// Whether the one who runs the program turned Chromium's sandbox off
+// (QTWEBENGINE_DISABLE_SANDBOX, or --no-sandbox in QTWEBENGINE_CHROMIUM_FLAGS).
+bool EngineSandboxOff();
+
+// The Chromium flags the engine starts with (QTWEBENGINE_CHROMIUM_FLAGS):
+// those given, and where the sandbox is off, --no-zygote. The zygote
+// processes serve the sandbox; without it they only cost the window's
+// thread their forks and the copy-on-write faults after them while the
+// engine starts (about half of its start).
+QString EngineStartFlags();
+
 // Readies the web engine before the application object is made: the engine,
 // loaded later with its module, wants OpenGL contexts shared (a core Qt
-// attribute, set without the engine). Chromium's sandbox stays on.
+// attribute, set without the engine), and starts with EngineStartFlags.
+// Chromium's sandbox stays on unless its user turned it off.
 void PrepareWebEngine();

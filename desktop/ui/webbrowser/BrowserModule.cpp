@@ -11,6 +11,7 @@ class TWebBrowserModule : public QObject, public TBrowserModule {
     Q_INTERFACES(TBrowserModule)
 public:
     TEmbeddedBrowser* MakeBrowser(QWidget* parent) override { return MakeWebBrowser(parent); }
+    void StartEngine() override { StartWebEngine(); }
 };
 
 #include "BrowserModule.moc"

@@ -14,7 +14,10 @@ public:
     // The browser inside `parent`. The caller has made sure the engine can
     // start in this process (WebEngineRefusal).
     virtual TEmbeddedBrowser* MakeBrowser(QWidget* parent) = 0;
+    // Starts the engine without a browser, under the same condition, so that
+    // making the first browser afterwards takes only the browser's own time.
+    virtual void StartEngine() = 0;
 };
 
-#define KELVO_BROWSER_MODULE_IID "org.kelvo.desktop.BrowserModule/1"
+#define KELVO_BROWSER_MODULE_IID "org.kelvo.desktop.BrowserModule/2"
 Q_DECLARE_INTERFACE(TBrowserModule, KELVO_BROWSER_MODULE_IID)

@@ -169,11 +169,20 @@ void TWebBrowser::Navigate(const QString& address)
     view_->setUrl(url);
 }
 
-TEmbeddedBrowser* MakeWebBrowser(QWidget* parent)
+namespace {
+
+// One profile for the run, named so that its storage lasts between runs. The
+// first one made starts the engine.
+QWebEngineProfile* BrowserProfile()
 {
-    // One profile for the run, named so that its storage lasts between runs.
     static QPointer<QWebEngineProfile> profile;
     if (!profile)
         profile = new QWebEngineProfile("KelvoDesktop", qApp);
-    return new TWebBrowser(parent, profile);
+    return profile;
 }
+
+}  // namespace
+
+void StartWebEngine() { BrowserProfile(); }
+
+TEmbeddedBrowser* MakeWebBrowser(QWidget* parent) { return new TWebBrowser(parent, BrowserProfile()); }

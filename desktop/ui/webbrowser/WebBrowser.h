@@ -69,3 +69,7 @@ private:
 // made sure the engine can start in this process (WebEngineRefusal): where it
 // cannot, Chromium ends the whole process.
 TEmbeddedBrowser* MakeWebBrowser(QWidget* parent);
+// Starts the engine with the profile of the program's browsers, without a
+// page: the longest single step of the browser's first start, so that it can
+// be taken in a turn of the window's thread of its own. The same condition holds.
+void StartWebEngine();

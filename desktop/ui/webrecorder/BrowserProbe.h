@@ -35,3 +35,6 @@ public:
 // Makes the embedded browser inside its parent; the program sets one, a
 // program without a browser has none.
 using TBrowserMaker = std::function<TEmbeddedBrowser*(QWidget* parent)>;
+// Readies what the maker needs without holding the window's thread and then
+// calls `ready` on the window's thread (nothing once `context` is gone).
+using TBrowserPreparer = std::function<void(QObject* context, std::function<void()> ready)>;

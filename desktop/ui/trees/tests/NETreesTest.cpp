@@ -82,11 +82,12 @@ TEST(NETrees, ConfigurationPanelsShowAnNEInOnePanelOnly)
     // A fill that skips the tile list leaves it without an NE.
     EXPECT_EQ(f.CabinetTileList(), std::make_pair(-1, 6));
 
-    // A spill tree fills no tile list and marks its line's title.
+    // A spill tree fills no tile list, and its line keeps the NE it shows.
+    f.Spill().FillSpillLine(c.beta, 2, false);
     FillNETree(f.Views(), 0, 2, c.beta, c.beta, false);
     EXPECT_EQ(TreesFixture::Dump(f.Tree(2)), "Beta");
-    EXPECT_EQ(f.Spill().Lines[1].NE, -1);
-    EXPECT_EQ(f.Spill().Lines[1].Title->property("Tag").toInt(), -1);
+    EXPECT_EQ(f.Spill().Lines[1].NE, c.beta);
+    EXPECT_EQ(f.Spill().Lines[1].Title->property("Tag").toInt(), c.beta);
     EXPECT_EQ(f.tileListFills.size(), 1u);
 }
 
