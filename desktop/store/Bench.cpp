@@ -15,7 +15,7 @@
 
 std::string BenchImagesFile(TDesktop& desk) { return PageImageListFile(desk, "Bench"); }
 
-bool SaveBenchImages(TDesktop& desk, const TDeskItemModel& bench) { return SavePageImageList(bench.Pictures(), BenchImagesFile(desk)); }
+bool SaveBenchImages(TDesktop& desk, const TDeskItemModel& bench) { return SaveItemPictures(bench, BenchImagesFile(desk)); }
 
 namespace {
 

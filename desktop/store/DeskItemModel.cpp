@@ -9,6 +9,7 @@
 TDeskItemModel::TDeskItemModel(int pageId, QObject* parent) : QObject(parent), pageId_(pageId)
 {
     pictures_.setObjectName(pageId == BenchPageId ? "BenchImages" : "CurrentImages");
+    connect(&pictures_, &desktop::components::TBitmapList::Changed, this, [this] { ++picturesGeneration_; });
 }
 
 const TDeskItem& TDeskItemModel::Item(int row) const

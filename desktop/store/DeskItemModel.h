@@ -12,6 +12,7 @@
 #include <QRect>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "desktop/components/BitmapList.h"
@@ -62,6 +63,22 @@ public:
     // The pictures of the items: picture r - 1 is row r's.
     desktop::components::TBitmapList& Pictures() { return pictures_; }
     const desktop::components::TBitmapList& Pictures() const { return pictures_; }
+    // Counts every change of Pictures() (a picture added, removed, moved,
+    // replaced or given another colour): equal counts mean the same pictures.
+    quint64 PicturesGeneration() const { return picturesGeneration_; }
+
+    // The picture-list file that holds Pictures() as they stand: the file,
+    // its stamp (PictureFileStamp) and PicturesGeneration() when it was last
+    // written or read whole. A save finding all three unchanged leaves the
+    // file alone. Kept beside the pictures, so it may be set on a const model.
+    struct TPicturesFileMark {
+        std::string File;
+        std::string Stamp;
+        quint64 Generation = 0;
+        bool operator==(const TPicturesFileMark&) const = default;
+    };
+    const TPicturesFileMark& PicturesFileMark() const { return picturesFileMark_; }
+    void SetPicturesFileMark(TPicturesFileMark mark) const { picturesFileMark_ = std::move(mark); }
 
     // Appends an item with its picture (pictures missing before it are filled
     // with blank item pictures, so that it gets picture row - 1) and announces
@@ -101,4 +118,6 @@ private:
     int pageId_;
     std::vector<TDeskItem> items_;
     desktop::components::TBitmapList pictures_;
+    quint64 picturesGeneration_ = 0;
+    mutable TPicturesFileMark picturesFileMark_;
 };

@@ -101,29 +101,42 @@ std::vector<TDeskItem> ReadDeskItems(TDesktop& desk, int pageId, bool folderPage
 void ShowDeskItems(TDesktop& desk, TDeskItemModel& model, std::vector<TDeskItem> items, const std::string& picturesFile)
 {
     TBitmapList stored;
-    if (paths::FileExists(picturesFile) && !LoadPageImageList(stored, picturesFile))
+    // Taken before the read: a file changed meanwhile is written again at the next save.
+    const std::string stamp = picturesFile.empty() ? std::string() : PictureFileStamp(picturesFile);
+    bool whole = !stamp.empty() && LoadPageImageList(stored, picturesFile);
+    if (!stamp.empty() && !whole)
         WriteActivityLog(desk, "The pictures in " + picturesFile + " cannot be read: " +
                                    std::to_string(stored.Count()) + " of them are shown, the other items show their icons");
     TBitmapList& pictures = model.Pictures();
     pictures.Clear();
     const QImage blank = BenchItemPicture(QImage());
     int pictured = 0;  // the rows up to this one have a picture of their own
+    bool asStored = whole;  // every row so far shows the file's picture of the same place
     for (size_t i = 0; i < items.size(); ++i) {
         const TDeskItem& item = items[i];
         if (item.ImageRef >= 0 && item.ImageRef < stored.Count()) {
             pictures.Add(stored.Bitmap(item.ImageRef), kItemGround);
             pictured = static_cast<int>(i) + 1;
+            asStored = asStored && item.ImageRef == static_cast<int>(i);
         } else if (item.Kind == dkFile || item.Kind == dkFolder) {
             pictures.Add(DeskItemIconPicture(item.Location), kItemGround);
             pictured = static_cast<int>(i) + 1;
+            asStored = false;
         } else {
             pictures.Add(blank, kItemGround);
+            asStored = asStored && static_cast<int>(i) >= stored.Count();
         }
     }
     // Blank pictures after the last real one are left out: a row without a picture draws none.
     while (pictures.Count() > pictured)
         pictures.Delete(pictures.Count() - 1);
     model.Reset(std::move(items));
+    // The file holds the pictures as shown when each row shows the file's
+    // picture of its own place and the file has no others: saving the page
+    // unchanged then leaves it alone.
+    model.SetPicturesFileMark(asStored && pictures.Count() == stored.Count()
+                                  ? TDeskItemModel::TPicturesFileMark{picturesFile, stamp, model.PicturesGeneration()}
+                                  : TDeskItemModel::TPicturesFileMark{});
 }
 
 std::optional<TDeskPage> LoadDesktopPage(TDesktop& desk, TDeskItemModel& page, const std::string& pageName)
@@ -156,7 +169,8 @@ bool SaveDeskItemPictures(TDesktop& desk, const TDeskItemModel& items)
     if (file.empty())
         return false;
     if (items.IsBench() || items.Pictures().Count() > 0)
-        return SavePageImageList(items.Pictures(), file);
+        return SaveItemPictures(items, file);
+    items.SetPicturesFileMark({});
     std::error_code ec;
     std::filesystem::remove(file, ec);
     return !ec;

@@ -5,7 +5,10 @@
 #include <cstdint>
 #include <cstring>
 
+#include <sys/stat.h>
+
 #include "desktop/components/BitmapList.h"
+#include "desktop/store/DeskItemModel.h"
 #include "desktop/store/Desktop.h"
 #include "desktop/store/PictureListFile.h"
 #include "platform/paths/Paths.h"
@@ -38,6 +41,32 @@ bool SavePageImageList(const TBitmapList& list, const std::string& file)
         if (!picturelist::PutPicture(bytes, list.Bitmap(i), static_cast<std::uint32_t>(list.TransparentColor(i))))
             return false;
     return picturelist::WriteFileAtomically(file, bytes);
+}
+
+std::string PictureFileStamp(const std::string& file)
+{
+    struct stat info {};
+    if (::stat(file.c_str(), &info) != 0)
+        return {};
+    std::string stamp;
+    for (const long long part : {static_cast<long long>(info.st_dev), static_cast<long long>(info.st_ino),
+                                 static_cast<long long>(info.st_size), static_cast<long long>(info.st_mtim.tv_sec),
+                                 static_cast<long long>(info.st_mtim.tv_nsec), static_cast<long long>(info.st_ctim.tv_sec),
+                                 static_cast<long long>(info.st_ctim.tv_nsec)})
+        stamp += std::to_string(part) + ' ';
+    return stamp;
+}
+
+bool SaveItemPictures(const TDeskItemModel& items, const std::string& file)
+{
+    const TDeskItemModel::TPicturesFileMark now{file, PictureFileStamp(file), items.PicturesGeneration()};
+    if (!now.Stamp.empty() && items.PicturesFileMark() == now)
+        return true;
+    items.SetPicturesFileMark({});
+    if (!SavePageImageList(items.Pictures(), file))
+        return false;
+    items.SetPicturesFileMark({file, PictureFileStamp(file), items.PicturesGeneration()});
+    return true;
 }
 
 bool LoadPageImageList(TBitmapList& list, const std::string& file)

@@ -11,6 +11,7 @@
 #include <string>
 
 class TDesktop;
+class TDeskItemModel;
 
 namespace desktop::components {
 class TBitmapList;
@@ -22,6 +23,16 @@ std::string PageImageListFile(TDesktop& desk, const std::string& pageName);
 // Writes every picture of the list to the file, replacing it atomically. False
 // when the file cannot be written (the old file then stays as it was).
 bool SavePageImageList(const desktop::components::TBitmapList& list, const std::string& file);
+
+// What tells this file as it stands from any other and from itself rewritten
+// or replaced: its device, inode, size and change times. Empty when it is missing.
+std::string PictureFileStamp(const std::string& file);
+
+// Writes the items' pictures to the file, unless the file still holds them as
+// they stand (the model's PicturesFileMark: the same file, untouched since,
+// and no picture changed, added, removed or moved): a save that changed no
+// picture costs no write. False when the file cannot be written.
+bool SaveItemPictures(const TDeskItemModel& items, const std::string& file);
 
 // Clears the list and loads the file's pictures, each made transparent with
 // magenta as the original's loader did. A damaged file yields the pictures
