@@ -202,6 +202,12 @@ void TCanvas::DrawImage(QPointF p, const QImage& image)
     painter_->drawImage(p, image);
 }
 
+void TCanvas::DrawImagePart(QPointF p, const QImage& image, const QRect& source)
+{
+    painter_->setCompositionMode(QPainter::CompositionMode_SourceOver);
+    painter_->drawImage(p, image, source);
+}
+
 void TCanvas::StretchDraw(const QRectF& r, const QImage& image)
 {
     painter_->setCompositionMode(QPainter::CompositionMode_SourceOver);

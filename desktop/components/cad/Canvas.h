@@ -75,6 +75,8 @@ public:
     void TextOut(QPointF p, const QString& text);
 
     void DrawImage(QPointF p, const QImage& image);
+    // The part of the image inside Source, its top-left corner at P.
+    void DrawImagePart(QPointF p, const QImage& image, const QRect& source);
     void StretchDraw(const QRectF& r, const QImage& image);
 
     void SetClipPath(const QPainterPath& path);

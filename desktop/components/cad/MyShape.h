@@ -269,7 +269,9 @@ public:
     // Draws Picture stretched to the zoomed unrotated size of the figure and
     // turned with it (StretchRotateBitmap), its top-left corner at TopLeft x
     // Zoom, inside Region. Only the part the canvas can show inside the
-    // region is built, so the cost follows the painted area at any zoom.
+    // region is built, so the cost follows the painted area at any zoom;
+    // a turned picture of up to a few million pixels is built whole once and
+    // kept for the next paints while the picture, size and angle stay.
     // Finish, when given, works on that part before it is drawn.
     void DrawTurnedPicture(TCanvas& canvas, const QPainterPath& region, const TBitmap& picture,
                            const std::function<void(QImage&)>& finish = {}) const;
@@ -364,6 +366,15 @@ private:
         QSize size;
     };
     mutable CaptionExtent captionExtent_;
+    // The whole turned picture DrawTurnedPicture drew last, by what it was made from.
+    struct TurnedPicture {
+        qint64 source = 0;
+        int64_t width = 0;
+        int64_t height = 0;
+        double angle = 0;
+        QImage image;
+    };
+    mutable TurnedPicture turnedPicture_;
 };
 
 }  // namespace desktop::components::cad

@@ -15,6 +15,13 @@
 
 namespace desktop::components::cad {
 
+namespace {
+
+// The largest turned picture a figure keeps between paints (16 MB at 32 bits).
+constexpr int64_t kMaxKeptTurnedPixels = 4'000'000;
+
+}  // namespace
+
 void TMyShape::StyleChanged()
 {
     if (cad_.Loading() || propagating_)
@@ -150,12 +157,39 @@ void TMyShape::DrawTurnedPicture(TCanvas& canvas, const QPainterPath& region, co
         return;
     const TPixelPart part{RoundSaturated(left), RoundSaturated(top), RoundSaturated(right - left),
                           RoundSaturated(bottom - top)};
+    const QPointF at = origin + QPointF(static_cast<double>(part.Left), static_cast<double>(part.Top));
+    // Every pixel of the turned picture depends on its own place only: the
+    // part is the same cut from the whole picture, which a small figure
+    // keeps between paints instead of turning its picture again each time.
+    if (!picture.Empty() && std::max({w, h, size.Width, size.Height}) <= kMaxKeptTurnedPixels &&
+        size.Width * size.Height <= kMaxKeptTurnedPixels) {
+        TurnedPicture& kept = turnedPicture_;
+        if (kept.image.isNull() || kept.source != picture.Image.cacheKey() || kept.width != w || kept.height != h ||
+            kept.angle != a) {
+            // 32 bits a pixel draw straight onto the 32-bit surface.
+            kept = {picture.Image.cacheKey(), w, h, a,
+                    StretchRotateBitmap(picture, static_cast<int>(w), static_cast<int>(h), a)
+                        .Image.convertToFormat(QImage::Format_RGB32)};
+        }
+        if (!kept.image.isNull()) {
+            const QRect cut(static_cast<int>(part.Left), static_cast<int>(part.Top), static_cast<int>(part.Width),
+                            static_cast<int>(part.Height));
+            if (!finish) {
+                canvas.DrawImagePart(at, kept.image, cut);
+                return;
+            }
+            QImage piece = kept.image.copy(cut);
+            finish(piece);
+            canvas.DrawImage(at, piece);
+            return;
+        }
+    }
     TBitmap turned = StretchRotateBitmapPart(picture, w, h, a, part);
     if (turned.Empty())
         return;
     if (finish)
         finish(turned.Image);
-    canvas.DrawImage(origin + QPointF(static_cast<double>(part.Left), static_cast<double>(part.Top)), turned.Image);
+    canvas.DrawImage(at, turned.Image);
 }
 
 namespace {

@@ -9,7 +9,10 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <functional>
 #include <set>
+#include <utility>
+#include <vector>
 
 #include "desktop/components/cad/CanvasStyles.h"
 #include "desktop/components/cad/Geometry.h"
@@ -322,6 +325,37 @@ TEST_F(PaintTest, ATurnedGradientIsTheTurnedPatternInWholeAndInPartialPaints)
     for (const QRect part : {QRect(37, 51, 50, 40), QRect(150, 140, 90, 33), QRect(0, 0, 400, 320)}) {
         const QImage piece = cad.RenderRect(part);
         EXPECT_EQ(piece, whole.copy(part)) << part.x() << "," << part.y();
+    }
+}
+
+TEST_F(PaintTest, ATurnedGradientKeptBetweenPaintsFollowsItsAngleZoomAndStyle)
+{
+    // Each change after a first paint must draw what a surface painting the
+    // changed box for the first time draws.
+    const std::vector<std::pair<const char*, std::function<void(TMyCAD&, TProbeBox&)>>> changes = {
+        {"turned further", [](TMyCAD&, TProbeBox& box) { box.Rotate(box.GetCenter(), 0.3); }},
+        {"zoomed", [](TMyCAD& surface, TProbeBox&) { surface.SetZoom(3); }},
+        {"restyled", [](TMyCAD&, TProbeBox& box) { box.SetGradientStyle(TGradientStyle::gsRadialC); }},
+        {"recoloured", [](TMyCAD&, TProbeBox& box) { box.SetColorEnd(clRed); }},
+    };
+    const QRect area(0, 0, 500, 400);
+    for (const auto& [name, change] : changes) {
+        TMyCAD painted(nullptr, 96);
+        painted.SetColorOfBackGround(platform::vcl::clWhite);
+        painted.GridOperation().SetGridShow(false);
+        painted.SetZoom(2);
+        TProbeBox* box = TurnedGradientBox(painted, 40, 30, 120, 80, TGradientStyle::gsDiamond);
+        const QImage before = painted.RenderRect(area).copy();
+        change(painted, *box);
+        const QImage after = painted.RenderRect(area).copy();
+
+        TMyCAD fresh(nullptr, 96);
+        fresh.SetColorOfBackGround(platform::vcl::clWhite);
+        fresh.GridOperation().SetGridShow(false);
+        fresh.SetZoom(2);
+        change(fresh, *TurnedGradientBox(fresh, 40, 30, 120, 80, TGradientStyle::gsDiamond));
+        EXPECT_NE(after, before) << name;
+        EXPECT_EQ(after, fresh.RenderRect(area)) << name;
     }
 }
 
