@@ -2,7 +2,8 @@
 // store of 100,000 tiles: the cabinet view's grid and the tile list window,
 // which follows every fill. Goals: at most 1.5 times its floor at 5,000, and
 // a time per tile that does not grow faster than n log n (the per_item
-// counter at the four sizes, beside the floor's).
+// counter at the four sizes, beside the floor's, over fills after the first;
+// the first fill's time is the counter first_fill_ms).
 //
 // The floor, BM_Floor_TileRowsAndTwoStringTables: the NE's tiles read by SQL
 // with the columns a row shows, and two n x 13 tables of the rows' texts
@@ -13,6 +14,7 @@
 #include <QWidget>
 
 #include <array>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -109,6 +111,11 @@ void BM_FillTileGrid(benchmark::State& state)
         views.CabinetTileList = &list;
         views.TileGridsReady = true;
 
+        // The first fill reads the tile table and grows the heap; it is timed on its own.
+        const auto first = std::chrono::steady_clock::now();
+        FillTileGrid(views, 1, 0);
+        state.counters["first_fill_ms"] =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - first).count();
         for (auto _ : state) {
             FillTileGrid(views, 1, 0);
             if (grid->RowCount() != tilesOfNE + 1 || view.CabGridTiles->RowCount() != tilesOfNE + 1)

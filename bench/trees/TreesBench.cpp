@@ -1,7 +1,8 @@
 // Filling the cabinet tree (tree 0, offscreen) with a cabinet of 1,000,
 // 10,000 and 100,000 NEs six levels deep. Goal: under 100 ms a fill at 10,000,
 // and a time per NE that does not grow faster than n log n (the per_item
-// counter at the three sizes).
+// counter at the three sizes, over fills after the first; the first fill's
+// time is the counter first_fill_ms).
 //
 // The floor, BM_Floor_PlainTreeOfTheSameNEs: the same NEs read by SQL in the
 // NE table's index order and put into a plain QTreeWidget of the same shape,
@@ -12,6 +13,7 @@
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -83,6 +85,11 @@ void BM_FillCabinetTree(benchmark::State& state)
         SetNETree(views, kCabTreeIndex, &tree);
 
         // The deepest NE asked for: the fill climbs to the cabinet and opens the way down to it.
+        // The first fill reads the NE table and grows the heap; it is timed on its own.
+        const auto first = std::chrono::steady_clock::now();
+        FillNETree(views, 0, kCabTreeIndex, nes, nes, false);
+        state.counters["first_fill_ms"] =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - first).count();
         for (auto _ : state)
             FillNETree(views, 0, kCabTreeIndex, nes, nes, false);
         if (tree.ItemCount() != nes)

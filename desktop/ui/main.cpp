@@ -10,6 +10,7 @@ constexpr std::size_t kStartupHeap = std::size_t(12) << 20;
 int main(int argc, char** argv)
 {
     platform::memory::ClaimStartupHeap(kStartupHeap);
+    platform::memory::KeepHeapForLargeLists();
     PrepareWebEngine();
     return RunKelvo(
         argc, argv, [](QWidget* parent) { return MakeModuleBrowser(parent); },

@@ -54,4 +54,13 @@ TStartupHeap ClaimStartupHeap(std::size_t bytes)
     return heap;
 }
 
+bool KeepHeapForLargeLists()
+{
+    if (kOwnAllocator)
+        return false;
+    return mallopt(M_TOP_PAD, static_cast<int>(kHeapGrowth)) == 1
+           && mallopt(M_MMAP_THRESHOLD, static_cast<int>(kMappedBlock)) == 1
+           && mallopt(M_TRIM_THRESHOLD, static_cast<int>(kHeapGrowth)) == 1;
+}
+
 }  // namespace platform::memory

@@ -34,4 +34,22 @@ constexpr std::size_t kLargeBlock = std::size_t(16) << 20;
 // under the address sanitizer, whose allocator is its own.
 TStartupHeap ClaimStartupHeap(std::size_t bytes);
 
+// The heap grows by at least this much at a time and keeps this much free
+// memory at its top when it gives memory back to the system.
+constexpr std::size_t kHeapGrowth = std::size_t(256) << 20;
+// Blocks from this size on take a mapping of their own.
+constexpr std::size_t kMappedBlock = std::size_t(64) << 20;
+
+// Keeps the heap of a program that fills long lists: a fill of a hundred
+// thousand rows allocates and frees millions of small blocks (a few hundred
+// megabytes). By default the heap grows in steps of 128 KB and gives its
+// free top back after each fill, so the next fill touches every page anew,
+// one page fault each, and the time per row grows with the list. With this
+// the heap grows in steps of `kHeapGrowth` (address space; a page costs
+// memory only once touched), keeps that much of its free top for the next
+// fill, and the rows' tables up to `kMappedBlock` come from it too. Called
+// from the main thread before the first fill; does nothing under the address
+// sanitizer. Returns whether the allocator took the settings.
+bool KeepHeapForLargeLists();
+
 }  // namespace platform::memory

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -22,6 +23,7 @@
 #include "desktop/store/TileRecords.h"
 #include "desktop/ui/trees/DeskViews.h"
 
+using desktop::components::TGridRowTexts;
 using desktop::components::TStringGrid;
 using platform::vcl::RgbToColor;
 
@@ -71,40 +73,56 @@ TTileTexts TileTexts(const std::vector<TTileGridRow>& rows)
     return texts;
 }
 
+// The rows' texts as the grids read them: grids filled from the same rows
+// share one table instead of a cell each.
+class TSharedTileTexts final : public TGridRowTexts {
+public:
+    explicit TSharedTileTexts(std::shared_ptr<const TTileTexts> rows) : rows_(std::move(rows)) {}
+    QString Text(size_t index, int col) const override
+    {
+        return index < rows_->size() && col >= 0 && col < kTileGridColumns ? (*rows_)[index][static_cast<size_t>(col)]
+                                                                            : QString();
+    }
+
+private:
+    std::shared_ptr<const TTileTexts> rows_;
+};
+
 // Two rows, the header and "none found" in row 1, then the rows' texts from
-// row 1 on. Grids filled from the same texts share them.
-void PutTileTexts(TStringGrid& grid, const TTileTexts& rows)
+// row 1 on, read from the shared table.
+void PutTileTexts(TStringGrid& grid, const std::shared_ptr<const TTileTexts>& rows)
 {
     if (grid.ColCount() < kTileGridColumns)
         grid.SetColCount(kTileGridColumns);
+    grid.SetRowTexts(nullptr, 0);
     grid.SetRowCount(2);
     grid.SetFixedRows(1);
     for (int col = 0; col < grid.ColCount(); ++col)
         grid.SetCells(col, 1, QString());
     grid.SetCells(4, 1, kNoTilesFound);
-    if (!rows.empty())
-        grid.SetRowCount(static_cast<int>(rows.size()) + 1);
-    // A row at a time: the grid repaints once a row, not once a cell.
-    for (size_t i = 0; i < rows.size(); ++i)
-        grid.SetRowCells(static_cast<int>(i) + 1, rows[i]);
+    if (!rows->empty())
+        grid.SetRowTexts(std::make_shared<TSharedTileTexts>(rows), static_cast<int>(rows->size()));
     grid.SetRow(1);
 }
 
 struct TFillUnderWay {
     const TDesktop* desk = nullptr;
     int neId = 0;
-    const TTileTexts* rows = nullptr;
+    std::shared_ptr<const TTileTexts> rows;
 };
 const TFillUnderWay* fillUnderWay = nullptr;
 
 }  // namespace
 
-void PutTileRows(TStringGrid& grid, const std::vector<TTileGridRow>& rows) { PutTileTexts(grid, TileTexts(rows)); }
+void PutTileRows(TStringGrid& grid, const std::vector<TTileGridRow>& rows)
+{
+    PutTileTexts(grid, std::make_shared<const TTileTexts>(TileTexts(rows)));
+}
 
 void FillTileRows(TDesktop& desk, TStringGrid& grid, int neId)
 {
     if (fillUnderWay && fillUnderWay->desk == &desk && fillUnderWay->neId == neId)
-        PutTileTexts(grid, *fillUnderWay->rows);
+        PutTileTexts(grid, fillUnderWay->rows);
     else
         PutTileRows(grid, ReadTileGridRows(desk, neId, CurrentNEName(desk, neId)));
     grid.SetCells(0, 0, QString::number(neId));
@@ -181,13 +199,13 @@ void FillTileGrid(TDeskViews& views, int neId, int treeIndex)
         list->Tree = treeIndex;
         list->Show(treeIndex, LeftChars(name, 20), name, neId);
     }
-    const TTileTexts rows = TileTexts(ReadTileGridRows(desk, neId, name));
+    const auto rows = std::make_shared<const TTileTexts>(TileTexts(ReadTileGridRows(desk, neId, name)));
     if (TStringGrid* grid = TileListGrid(views, spill ? 1 : 0)) {
         PutTileTexts(*grid, rows);
         grid->SetCells(0, 0, QString::number(neId));
     }
     // The opening of a desk or bench NE item shows the tile list window itself; every fill hands it the NE.
-    const TFillUnderWay underWay{&desk, neId, &rows};
+    const TFillUnderWay underWay{&desk, neId, rows};
     struct TRestore {
         const TFillUnderWay* outer;
         ~TRestore() { fillUnderWay = outer; }

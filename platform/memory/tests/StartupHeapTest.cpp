@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include <malloc.h>
 #include <sys/resource.h>
@@ -62,6 +63,25 @@ TEST(StartupHeap, NothingIsClaimedOfNoBytesOrOfABlockTooLargeForTheHeap)
         EXPECT_EQ(heap.Claimed, 0u);
         EXPECT_FALSE(heap.Populated);
     }
+}
+
+TEST(StartupHeap, TheHeapKeptForLargeListsGrowsInLargeSteps)
+{
+    if (UnderAddressSanitizer())
+        GTEST_SKIP() << "the address sanitizer's allocator keeps its own heap";
+    ASSERT_TRUE(KeepHeapForLargeLists());
+    // Blocks of 4 KB until the heap grows: it grows by a whole step at once,
+    // not by the default 128 KB a time that a long fill would pay for again and again.
+    constexpr size_t kBlock = 4096;
+    const size_t start = mallinfo2().arena;
+    std::vector<void*> blocks;
+    blocks.reserve(2 * kHeapGrowth / kBlock);
+    while (mallinfo2().arena == start && blocks.size() < 2 * kHeapGrowth / kBlock)
+        blocks.push_back(std::malloc(kBlock));
+    const size_t grown = mallinfo2().arena - start;
+    for (auto it = blocks.rbegin(); it != blocks.rend(); ++it)
+        std::free(*it);
+    EXPECT_GE(grown, kHeapGrowth);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QTimer>
 
+#include <map>
 #include <utility>
 
 #include "desktop/store/Desktop.h"
@@ -260,4 +261,76 @@ TEST(NETrees, TheTreesFollowTheStoresEvents)
     // A new cabinet gets its tab.
     CreateNE(f.Desk(), "Archive", 0, 0);
     EXPECT_EQ(f.Tabs(), (std::vector<std::string>{"Office", "Archive"}));
+}
+
+namespace {
+
+// Each node's caption, its NE's id and parent as "caption:parentCaption", in
+// the tree's order, after checking that the node's record names the node's
+// own parent.
+std::vector<std::string> NodesWithParents(desktop::components::TKelvoTreeView& tree, const std::map<int, std::string>& names)
+{
+    std::vector<std::string> out;
+    for (TTreeNode* node = tree.GetFirstNode(); node; node = node->GetNext()) {
+        const TNENode* ne = NodeNE(node);
+        if (!ne)
+            return {"a node without its NE"};
+        const auto name = names.find(ne->ID);
+        if (name == names.end() || node->Text().toStdString() != name->second || ne->name != name->second)
+            return {"a node whose caption is not its NE's: " + node->Text().toStdString()};
+        if (node->Parent() && NodeNEId(node->Parent()) != ne->Parent_Id)
+            return {"a node under another parent than its NE's: " + name->second};
+        out.push_back(name->second + ":" + (node->Parent() ? node->Parent()->Text().toStdString() : std::string()));
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST(NETrees, AFillListsEveryNEUnderItsParentInTheOrderTheyWereMade)
+{
+    // NEs in the order they are made: name, level, parent's name ("" for a cabinet).
+    struct TNE {
+        const char* name;
+        int level;
+        const char* parent;
+    };
+    const struct {
+        const char* what;
+        std::vector<TNE> nes;
+        const char* root;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {"siblings keep the order they were made in, not their names' order",
+         {{"Cab", 0, ""}, {"Zeta", 1, "Cab"}, {"Alpha", 1, "Cab"}, {"Mid", 1, "Cab"}},
+         "Cab",
+         {"Cab:", "Zeta:Cab", "Alpha:Cab", "Mid:Cab"}},
+        {"children made between other NEs still come under their own parents",
+         {{"Cab", 0, ""}, {"A", 1, "Cab"}, {"B", 1, "Cab"}, {"A1", 2, "A"}, {"B1", 2, "B"}, {"A2", 2, "A"},
+          {"A1x", 3, "A1"}, {"C", 1, "Cab"}},
+         "Cab",
+         {"Cab:", "A:Cab", "A1:A", "A1x:A1", "A2:A", "B:Cab", "B1:B", "C:Cab"}},
+        {"a deep NE asked for fills the whole cabinet that holds it",
+         {{"Top", 0, ""}, {"L1", 1, "Top"}, {"L2", 2, "L1"}, {"L3", 3, "L2"}, {"Side", 1, "Top"}, {"Side2", 2, "Side"}},
+         "L3",
+         {"Top:", "L1:Top", "L2:L1", "L3:L2", "Side:Top", "Side2:Side"}},
+    };
+    for (const auto& c : cases) {
+        TreesFixture f;
+        std::map<std::string, int> ids;
+        std::map<int, std::string> names;
+        for (const TNE& ne : c.nes) {
+            const int id = f.AddNE(ne.name, ne.level, *ne.parent ? ids.at(ne.parent) : 0);
+            ids[ne.name] = id;
+            names[id] = ne.name;
+        }
+        FillNETree(f.Views(), 0, kCabTreeIndex, ids.at(c.root), ids.at(c.root), true);
+        auto& tree = f.Tree(kCabTreeIndex);
+        EXPECT_EQ(NodesWithParents(tree, names), c.expected) << c.what;
+        EXPECT_EQ(tree.ItemCount(), static_cast<int>(c.expected.size())) << c.what;
+        EXPECT_EQ(TreesFixture::SelectedText(tree), c.root) << c.what;
+        // A second fill of the same tree gives the same nodes.
+        FillNETree(f.Views(), 0, kCabTreeIndex, ids.at(c.root), ids.at(c.root), true);
+        EXPECT_EQ(NodesWithParents(tree, names), c.expected) << c.what << " (filled again)";
+    }
 }

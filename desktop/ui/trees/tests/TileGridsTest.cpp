@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 
 #include "desktop/components/KelvoTreeView.h"
@@ -376,3 +377,49 @@ TEST(TileRenaming, TheTilesItemsOnTheDesktopAndBenchTakeTheName)
 }
 
 }  // namespace
+
+TEST_F(TileGrids, AFillListsTheTilesInSortKeyOrderAndTheTileWindowGetsTheSameRows)
+{
+    // Tiles in the order they are made: name, Order, StackPosition.
+    struct TTile {
+        const char* name;
+        int order;
+        int stack;
+    };
+    const struct {
+        const char* what;
+        std::vector<TTile> tiles;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {"orders made backwards", {{"c", 3, 0}, {"b", 2, 0}, {"a", 1, 0}}, {"a", "b", "c"}},
+        {"a stack keeps its positions, equal keys the order they were made in",
+         {{"s2", 5, 2}, {"x", 4, 0}, {"s0", 5, 0}, {"twin1", 6, 1}, {"twin2", 6, 1}, {"s1", 5, 1}},
+         {"x", "s0", "s1", "s2", "twin1", "twin2"}},
+        {"an order of more digits sorts by its padded key",
+         {{"big", 1000, 0}, {"small", 9, 0}, {"mid", 100, 0}},
+         {"small", "mid", "big"}},
+    };
+    for (const auto& c : cases) {
+        const int ne = store.AddNE(c.what, 1, 0);
+        std::map<std::string, int> ids;
+        for (const TTile& tile : c.tiles)
+            ids[tile.name] = AddTile(ne, tile.name, tile.order, tile.stack);
+        FillTileGrid(host.views, ne, 0);
+        EXPECT_EQ(Column(host.cab, 4), c.expected) << c.what;
+        for (size_t i = 0; i < c.expected.size(); ++i) {
+            const int row = static_cast<int>(i) + 1;
+            EXPECT_EQ(host.cab.Cells(0, row).toInt(), ids.at(c.expected[i])) << c.what << " row " << row;
+            EXPECT_EQ(host.cab.Cells(1, row).toInt(), ne) << c.what << " row " << row;
+            EXPECT_EQ(host.cab.Cells(5, row).toStdString(), c.what) << c.what << " row " << row;
+            EXPECT_EQ(host.cab.Cells(6, row).toStdString(), "/docs/" + c.expected[i]) << c.what << " row " << row;
+        }
+        // The tile window reads the same NE and shows every cell as the grid does.
+        TStringGrid window;
+        SetupTileGridColumns(window);
+        FillTileRows(store.Desk(), window, ne);
+        ASSERT_EQ(window.RowCount(), host.cab.RowCount()) << c.what;
+        for (int row = 0; row < window.RowCount(); ++row)
+            for (int col = 0; col < kTileGridColumns; ++col)
+                EXPECT_EQ(window.Cells(col, row), host.cab.Cells(col, row)) << c.what << " cell " << col << "," << row;
+    }
+}
