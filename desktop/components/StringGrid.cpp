@@ -448,13 +448,24 @@ void TStringGrid::UpdateScrollBars()
     leftCol_ = std::clamp(leftCol_, fixedCols_, maxLeft);
     QScrollBar* v = verticalScrollBar();
     QScrollBar* h = horizontalScrollBar();
-    const QSignalBlocker blockV(v);
-    const QSignalBlocker blockH(h);
-    v->setRange(fixedRows_, maxTop);
-    v->setPageStep(std::max(1, VisibleRowCount()));
-    v->setValue(topRow_);
-    h->setRange(fixedCols_, maxLeft);
-    h->setValue(leftCol_);
+    const bool vChanged = v->minimum() != fixedRows_ || v->maximum() != maxTop;
+    const bool hChanged = h->minimum() != fixedCols_ || h->maximum() != maxLeft;
+    {
+        // The bars follow topRow_ and leftCol_: their scroll is not reported back.
+        const QSignalBlocker blockV(v);
+        const QSignalBlocker blockH(h);
+        v->setRange(fixedRows_, maxTop);
+        v->setPageStep(std::max(1, VisibleRowCount()));
+        v->setValue(topRow_);
+        h->setRange(fixedCols_, maxLeft);
+        h->setValue(leftCol_);
+    }
+    // The scroll area shows or hides a bar when it hears of a new range;
+    // without this a grid whose columns had come to fit kept an empty bar.
+    if (vChanged)
+        emit v->rangeChanged(v->minimum(), v->maximum());
+    if (hChanged)
+        emit h->rangeChanged(h->minimum(), h->maximum());
 }
 
 void TStringGrid::scrollContentsBy(int, int)

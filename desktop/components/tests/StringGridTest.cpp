@@ -4,6 +4,7 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScrollBar>
 
 #include <vector>
 
@@ -263,4 +264,32 @@ TEST(StringGrid, RowsGivenByTextsReadThemUntilACellIsSetAndPaintAsHeldCellsDo)
     EXPECT_EQ(grid.RowCount(), 2);
     EXPECT_EQ(grid.Cells(0, 1), "");
     EXPECT_EQ(grid.Cells(1, 0), "header");
+}
+
+// The scroll area shows a bar only while there is something to scroll: a grid
+// whose columns come to fit its width loses its sideways bar, and the bar
+// comes back when they outgrow it again, without the grid being resized.
+TEST(StringGrid, TheSidewaysBarShowsOnlyWhileTheColumnsOutgrowTheGrid)
+{
+    TStringGrid grid;  // 5 x 5
+    grid.resize(300, 200);
+    grid.show();
+    auto settle = [] {
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+    };
+    auto fitColumns = [&](int width) {
+        for (int col = 0; col < grid.ColCount(); ++col)
+            grid.SetColWidths(col, width);
+        settle();
+    };
+    const QScrollBar* bar = grid.horizontalScrollBar();
+    fitColumns(120);  // 600 px of columns in a 300-px grid
+    EXPECT_GT(bar->maximum(), bar->minimum());
+    EXPECT_TRUE(grid.horizontalScrollBar()->isVisible());
+    fitColumns(40);  // 200 px: they fit
+    EXPECT_EQ(bar->maximum(), bar->minimum());
+    EXPECT_FALSE(grid.horizontalScrollBar()->isVisible());
+    fitColumns(120);
+    EXPECT_TRUE(grid.horizontalScrollBar()->isVisible());
 }

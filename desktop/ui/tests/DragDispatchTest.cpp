@@ -7,6 +7,8 @@
 // drops that no target takes.
 #include "desktop/ui/tests/DragDispatchFixture.h"
 
+#include <QResizeEvent>
+
 
 TEST_F(DragDispatch, ADesktopFileDraggedToTheBenchIsCopiedAndAnExistingNameIsRefused)
 {
@@ -222,8 +224,14 @@ TEST_F(DragDispatch, ATileRowDraggedFromTheTileGridOntoThePageBecomesATileItem)
     const int ne = ShownNE("Projects");
     const int tile = Tile(ne, "Report");
     ASSERT_TRUE(SaveJpegFile(Picture(Qt::blue, 80), Desk().ThumbnailsFolder + std::to_string(tile) + ".jpg"));
-    FillTileGrid(Trees(), ne, kCabTreeIndex);
     TStringGrid* grid = Cabinets().CabGridTiles;
+    // The view is not shown: the list gets a size of its own, with room below
+    // its first row, and lays out its viewport for it as a shown list would.
+    const QSize before = grid->size();
+    grid->resize(240, 200);
+    QResizeEvent resized(grid->size(), before);
+    QCoreApplication::sendEvent(grid, &resized);
+    FillTileGrid(Trees(), ne, kCabTreeIndex);
     ASSERT_EQ(grid->Cells(0, 1).toInt(), tile);
     grid->SetRow(1);
     ASSERT_TRUE(Drag(grid, {{Background(), Background()->mapFrom(Page().PanelGrid, QPoint(117, 53))}}, true, {20, 30}));
