@@ -61,8 +61,10 @@ struct DdeServer::Connection {
     int owed = 0;                   // requests and pokes not answered yet
     // When the connection last came in, completed a frame or was answered.
     std::chrono::steady_clock::time_point active;
-    // When it came in: until its grace is over, it is not closed to make room.
+    // When it came in.
     std::chrono::steady_clock::time_point arrived;
+    // Until the grace after this is over, it is not closed to make room.
+    std::chrono::steady_clock::time_point Fresh() const { return std::max(arrived, active); }
 };
 
 DdeServer::DdeServer(std::string service, QObject* parent) : DdeServer(std::move(service), ::geteuid(), parent) {}
@@ -154,7 +156,7 @@ std::optional<std::uint64_t> DdeServer::IdleLongest() const
     const Connection* best = nullptr;
     const auto now = std::chrono::steady_clock::now();
     for (const auto& [id, connection] : connections_) {
-        if (connection->owed > 0 || now - connection->arrived < limits_.newcomerGrace)
+        if (connection->owed > 0 || now - connection->Fresh() < limits_.newcomerGrace)
             continue;
         const bool before = !best || (!connection->open && best->open)
                             || (connection->open == best->open && connection->active < best->active);
@@ -182,15 +184,15 @@ void DdeServer::UpdateAccepting()
     const bool accepting = Accepting();
     for (const auto& registration : registrations_)
         registration->notifier->setEnabled(accepting);
-    // At the limit with only newcomers to make room, accepting resumes once
-    // the first of them is past its grace.
+    // At the limit with only fresh connections to make room, accepting
+    // resumes once the first of them is past its grace.
     graceTimer_.stop();
     if (accepting || acceptPauseTimer_.isActive())
         return;
     std::optional<std::chrono::steady_clock::time_point> first;
     for (const auto& [id, connection] : connections_) {
-        if (connection->owed == 0 && (!first || connection->arrived < *first))
-            first = connection->arrived;
+        if (connection->owed == 0 && (!first || connection->Fresh() < *first))
+            first = connection->Fresh();
     }
     if (first) {
         const auto left = *first + limits_.newcomerGrace - std::chrono::steady_clock::now();

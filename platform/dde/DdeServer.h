@@ -45,11 +45,12 @@ struct DdeServerLimits {
     // Connections open at once. A client that comes when all are taken is
     // still accepted: the connection idle longest is closed for it (one that
     // never said hello before one that did; never one owed an answer, nor
-    // one that came less than the grace ago).
+    // one that came or was last active less than the grace ago).
     std::size_t maxConnections = 64;
-    // How long a new connection is safe from being closed to make room, so
-    // that a client has time to say hello before other clients push it out.
-    // When every connection is that new, newcomers wait to be accepted.
+    // How long a new connection, or one that just completed a frame or was
+    // answered, is safe from being closed to make room: a client has time to
+    // say hello, and then to send its request, before other clients push it
+    // out. When every connection is that fresh, newcomers wait to be accepted.
     std::chrono::milliseconds newcomerGrace{300};
     // A connection that completes no frame for this long, with no answer owed
     // to it, is closed: a trickle of bytes that makes no whole frame is not

@@ -379,9 +379,16 @@ TEST(DdeLimits, UnderAReconnectingFloodAtTheLimitEveryClientThatTriesOnceIsServe
     EXPECT_EQ(served.load(), 20);
     // The flood went on meanwhile: the server kept closing its clients to make room.
     EXPECT_GT(flood.Reconnects(), 20u);
+    // An execute is acknowledged when it is queued: the last ones are handled on the server's next turns.
     std::size_t fromClients = 0;
-    for (const Lines& macro : local.macros)
-        fromClients += macro.size() == 2 && macro[1].starts_with("client_") ? 1 : 0;
+    WaitUntil(
+        [&] {
+            fromClients = 0;
+            for (const Lines& macro : local.macros)
+                fromClients += macro.size() == 2 && macro[1].starts_with("client_") ? 1 : 0;
+            return fromClients == 20;
+        },
+        5s);
     EXPECT_EQ(fromClients, 20u);
 }
 
