@@ -539,10 +539,11 @@ TEST(Program, AGigabyteBenchPictureListIsRefusedUnreadAndTheStartGoesOn)
     const long peak = PeakMemoryKiB(kelvo.Pid());
     EXPECT_GT(peak, 0);
     EXPECT_LT(peak, 512 * 1024) << "KiB";  // far below the file's gigabyte
-    EXPECT_TRUE(Contains(kelvo.ActivityLog(), pictures.string() + " is refused: it holds 1073741824 bytes"));
-    EXPECT_TRUE(Contains(kelvo.ActivityLog(), "The pictures in " + pictures.string() + " cannot be read"));
     EXPECT_EQ(kelvo.Terminate(), 0) << kelvo.Output();
     EXPECT_TRUE(kelvo.Dialogs().empty()) << kelvo.Dialogs().front();
+    // The log file takes the lines of a burst together, at the latest at the close.
+    EXPECT_TRUE(Contains(kelvo.ActivityLog(), pictures.string() + " is refused: it holds 1073741824 bytes"));
+    EXPECT_TRUE(Contains(kelvo.ActivityLog(), "The pictures in " + pictures.string() + " cannot be read"));
 }
 
 TEST(Program, SettingsThatCannotBeSavedAtTheCloseAreSaidPlainly)
