@@ -24,6 +24,16 @@ std::string FileOf(const Store& store, const std::string& alias)
     return store.installRoot + "/Data/Tables/" + alias + ".db";
 }
 
+// Runs SQL on a database file as another program would, outside the session.
+bool ExecOnFile(const std::string& file, const char* sql)
+{
+    sqlite3* db = nullptr;
+    const bool opened = sqlite3_open(file.c_str(), &db) == SQLITE_OK;
+    const bool done = opened && sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(db);
+    return done;
+}
+
 // Writes aliases.ini for one test and removes it afterwards.
 struct AliasFile {
     explicit AliasFile(const std::string& content) { WriteFile(TSession::AliasFileName(), content); }
@@ -183,14 +193,7 @@ TEST(Schema, AnOlderFileGetsTheFieldsItLacksAndKeepsItsRows)
     Store store;
     const std::string file = FileOf(store, "KelvoMisc");
     fs::create_directories(fs::path(file).parent_path());
-    {
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
-        ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE Misc (TimeStamp INTEGER); INSERT INTO Misc VALUES (41);", nullptr,
-                               nullptr, nullptr),
-                  SQLITE_OK);
-        sqlite3_close(db);
-    }
+    ASSERT_TRUE(ExecOnFile(file, "CREATE TABLE Misc (TimeStamp INTEGER); INSERT INTO Misc VALUES (41);"));
     auto misc = store.Open("KelvoMisc", "Misc");
     EXPECT_EQ(misc->RecordCount(), 1);
     EXPECT_EQ(misc->FieldByName("TimeStamp").AsInteger(), 41);
@@ -203,17 +206,9 @@ TEST(Schema, AFileMadeBeforeAnIndexGetsItAndKeepsItsRows)
     Store store;
     store.session.OpenDatabase("KelvoCabinets");
     const std::string file = FileOf(store, "KelvoCabinets");
-    {
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
-        ASSERT_EQ(sqlite3_exec(db,
-                               "DROP INDEX \"Address_File_Association.file_type\";"
-                               "INSERT INTO Address_File_Association (ID, file_type, Published, SharedFields) "
-                               "VALUES (5, 40, 1, 0), (6, 7, 1, 0);",
-                               nullptr, nullptr, nullptr),
-                  SQLITE_OK);
-        sqlite3_close(db);
-    }
+    ASSERT_TRUE(ExecOnFile(file, "DROP INDEX \"Address_File_Association.file_type\";"
+                         "INSERT INTO Address_File_Association (ID, file_type, Published, SharedFields) "
+                         "VALUES (5, 40, 1, 0), (6, 7, 1, 0);"));
     ASSERT_TRUE(Query(file, "SELECT name FROM pragma_index_info('Address_File_Association.file_type')").empty());
     TSession session;
     session.SetInstallRoot(store.installRoot);
@@ -231,18 +226,10 @@ TEST(Schema, ReopeningMendsWhatIsMissingAndSaysTheDamageInTableOrder)
     Store store;
     store.session.OpenDatabase("KelvoCabinets");
     const std::string file = FileOf(store, "KelvoCabinets");
-    {
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
-        ASSERT_EQ(sqlite3_exec(db,
-                               "INSERT INTO Address (ID, Published) VALUES ('x1', 1), ('x2', 1), (7, 1);"
-                               "INSERT INTO StriptoFile_Ref (ID) VALUES ('y');"
-                               "DROP TABLE Address_File_Association;"
-                               "DROP INDEX \"Address.Parent_NE\";",
-                               nullptr, nullptr, nullptr),
-                  SQLITE_OK);
-        sqlite3_close(db);
-    }
+    ASSERT_TRUE(ExecOnFile(file, "INSERT INTO Address (ID, Published) VALUES ('x1', 1), ('x2', 1), (7, 1);"
+                         "INSERT INTO StriptoFile_Ref (ID) VALUES ('y');"
+                         "DROP TABLE Address_File_Association;"
+                         "DROP INDEX \"Address.Parent_NE\";"));
     // Another session opens the file as the next start of the program would.
     TSession session;
     session.SetInstallRoot(store.installRoot);
