@@ -1,6 +1,7 @@
 #include "desktop/ui/KelvoProgram.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDialog>
 #include <QPointer>
 #include <QSocketNotifier>
@@ -9,9 +10,12 @@
 #include <QTimer>
 
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <csignal>
 #include <memory>
 
+#include <dlfcn.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -155,24 +159,28 @@ private:
     bool requested_ = false;
 };
 
-}  // namespace
-
-int RunKelvo(int argc, char** argv, TBrowserMaker browser, TBrowserPreparer prepareBrowser)
+// Whether the end of the process must go through Qt's own teardown: while the
+// program owns the clipboard or the selection, the teardown hands their data
+// to the desktop's clipboard manager, so a copy outlives the program; and
+// once the web engine is loaded, its teardown writes the browser profile's
+// cookies and caches to disk.
+bool NeedsQtTeardown()
 {
-    // A termination signal from the first moment on is kept to close the program as Exit does.
-    TerminationOnSignals termination;
-    // The application, with the dialog service and the program starter.
-    platform::vcl::Application app(argc, argv);
-    // Every window and dialog of the program opens on the screen.
-    platform::vcl::KeepWindowsOnScreen();
-    // Qt's raster painter shares large fills out to the global thread pool,
-    // starting up to a thread per core for them. Starting those threads costs
-    // the first paints of the splash and main windows more than the sharing
-    // saves, so the pool keeps one thread until the window is ready.
-    QThreadPool::globalInstance()->setMaxThreadCount(1);
-    termination.Listen();
-    app.setQuitOnLastWindowClosed(false);
-    ApplyProgramLook(app);
+    if (const QClipboard* clipboard = QGuiApplication::clipboard();
+        clipboard && (clipboard->ownsClipboard() || clipboard->ownsSelection()))
+        return true;
+    if (void* engine = ::dlopen("libQt6WebEngineCore.so.6", RTLD_LAZY | RTLD_NOLOAD)) {
+        ::dlclose(engine);
+        return true;
+    }
+    return false;
+}
+
+// The program from its splash window to the end of its forms, its store and
+// its dialog service; `app` outlives all of it.
+int RunProgram(platform::vcl::Application& app, TerminationOnSignals& termination, TBrowserMaker browser,
+               TBrowserPreparer prepareBrowser)
+{
     platform::vcl::QtDialogs qtDialogs;
     auto scripted = platform::vcl::ScriptedDialogs::FromEnvironment();
     if (scripted)
@@ -220,6 +228,10 @@ int RunKelvo(int argc, char** argv, TBrowserMaker browser, TBrowserPreparer prep
     termination.SetMainForm(mainForm.get());
     int result = app.exec();
     termination.Stop();
+    // The window is closed and everything is saved: a test or benchmark that
+    // waits for the program's end learns the moment its window went.
+    if (const char* ready = std::getenv("KELVO_READY_FILE"); ready && *ready)
+        std::remove(ready);
     if ((mainForm->StartupFailed() || mainForm->SaveFailed()) && result == 0)
         result = 1;
     testControl.reset();
@@ -234,4 +246,35 @@ int RunKelvo(int argc, char** argv, TBrowserMaker browser, TBrowserPreparer prep
     platform::vcl::SetDialogs(nullptr);
     platform::shell::SetStarter(nullptr);
     return result;
+}
+
+}  // namespace
+
+int RunKelvo(int argc, char** argv, TBrowserMaker browser, TBrowserPreparer prepareBrowser)
+{
+    // A termination signal from the first moment on is kept to close the program as Exit does.
+    TerminationOnSignals termination;
+    // The application, with the dialog service and the program starter.
+    auto app = std::make_unique<platform::vcl::Application>(argc, argv);
+    // Every window and dialog of the program opens on the screen.
+    platform::vcl::KeepWindowsOnScreen();
+    // Qt's raster painter shares large fills out to the global thread pool,
+    // starting up to a thread per core for them. Starting those threads costs
+    // the first paints of the splash and main windows more than the sharing
+    // saves, so the pool keeps one thread until the window is ready.
+    QThreadPool::globalInstance()->setMaxThreadCount(1);
+    termination.Listen();
+    app->setQuitOnLastWindowClosed(false);
+    ApplyProgramLook(*app);
+    const int result = RunProgram(*app, termination, std::move(browser), std::move(prepareBrowser));
+    // Everything is saved and closed by now: the store, its lock files, the
+    // link server's sockets, the activity log. What is left, Qt's teardown
+    // and the libraries' unloading, writes nothing of the program's and
+    // costs a few tenths of a second in which a user who starts the program
+    // again at once would still find this process, so the process ends
+    // without it; only the teardown that has data of its own to hand on runs.
+    if (NeedsQtTeardown())
+        app.reset();
+    std::fflush(nullptr);
+    std::_Exit(result);
 }

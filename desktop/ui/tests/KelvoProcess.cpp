@@ -35,7 +35,7 @@ KelvoProcess::~KelvoProcess()
 
 bool KelvoProcess::Start(int timeoutMs)
 {
-    const fs::path ready = root_ / (configName_ + "-ready");
+    const fs::path ready = ReadyFile();
     fs::remove(ready);
     env_.insert("KELVO_READY_FILE", QString::fromStdString(ready.string()));
     if (logDialogs_)

@@ -25,6 +25,8 @@ public:
 
     std::filesystem::path StartFolder() const { return root_ / "start"; }
     std::filesystem::path ConfigHome() const { return root_ / configName_; }
+    // Written by the program once its window is shown and usable, removed once the window has closed.
+    std::filesystem::path ReadyFile() const { return root_ / (configName_ + "-ready"); }
     std::filesystem::path DialogLog() const { return root_ / (configName_ + "-dialogs.log"); }
     // The program's activity log, line by line ("[hh:nn:ss] message").
     std::filesystem::path ActivityLogFile() const { return root_ / (configName_ + "-activity.log"); }

@@ -404,8 +404,11 @@ TEST(Program, ClosedAndStartedAgainAtOnceTenTimesEveryStartGoesOn)
         SCOPED_TRACE(run);
         // Started the moment the last copy has ended: never refused as another running copy.
         ASSERT_TRUE(kelvo.Start()) << kelvo.Output();
+        EXPECT_TRUE(fs::exists(kelvo.ReadyFile()));
         EXPECT_EQ(kelvo.Terminate(), 0) << kelvo.Output();
         EXPECT_TRUE(kelvo.Dialogs().empty()) << kelvo.Dialogs().front();
+        // The program said its window had closed before it ended.
+        EXPECT_FALSE(fs::exists(kelvo.ReadyFile()));
     }
     // Each close saved as usual.
     EXPECT_NE(ProductValue(kelvo, "DesktopLeft"), "<missing>");

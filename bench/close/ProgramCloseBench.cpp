@@ -1,0 +1,188 @@
+// The end of the real program after its window closes, as a user meets it
+// when starting the program again at once: `Kelvo` is started offscreen on an
+// empty store, closed with SIGTERM (as Exit closes it: everything is saved),
+// and timed from the moment its window has gone (it removes the file that
+// KELVO_READY_FILE names) until the process has ended. Once with only the
+// first screen's views, once after the Internet Manager view started its web
+// browser (whose engine's teardown writes the browser profile). Beside it,
+// its floor: a plain Qt Widgets window with a tree view that ends the same
+// way through Qt's whole teardown, the two in turns. Goal: the program ends
+// within half a second of its window going.
+#include <benchmark/benchmark.h>
+
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QThread>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <signal.h>
+#include <unistd.h>
+
+#include "platform/dde/DdeClientConv.h"
+#include "platform/registry/Registry.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kProductKey = "\\Software\\QUILLMAR Inc\\Kelvo Desktop";
+// The test-control topic through which the benchmark switches the program's view.
+constexpr const char* kControlService = "KelvoTestControl";
+constexpr const char* kControlTopic = "CloseBench";
+// The Internet Manager view's number.
+constexpr const char* kInternetManagerView = "view\r16";
+
+enum TCase { kFirstScreen = 0, kWithBrowser = 1 };
+
+// A program's own start folder, config and data folders under a fresh temp folder.
+struct TProgramFolder {
+    explicit TProgramFolder(const std::string& name)
+    {
+        root = fs::temp_directory_path() / ("kelvo-" + name + "-bench-" + std::to_string(getpid()));
+        fs::remove_all(root);
+        // The runtime folder stays the benchmark's own: the test control's
+        // service is found through it.
+        for (const char* sub : {"start", "config", "data", "cache"})
+            fs::create_directories(root / sub);
+        env = QProcessEnvironment::systemEnvironment();
+        env.insert("XDG_CONFIG_HOME", QString::fromStdString((root / "config").string()));
+        env.insert("XDG_DATA_HOME", QString::fromStdString((root / "data").string()));
+        env.insert("XDG_CACHE_HOME", QString::fromStdString((root / "cache").string()));
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("KELVO_READY_FILE", QString::fromStdString(Ready().string()));
+        env.insert("KELVO_DIALOG_LOG", QString::fromStdString((root / "dialogs.log").string()));
+        env.insert("KELVO_ACTIVITY_LOG", QString::fromStdString((root / "activity.log").string()));
+        env.insert("KELVO_TEST_CONTROL", kControlTopic);
+        // Chromium refuses to start as root with its sandbox on.
+        if (::geteuid() == 0)
+            env.insert("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    }
+    ~TProgramFolder() { fs::remove_all(root); }
+    fs::path Ready() const { return root / "ready"; }
+
+    fs::path root;
+    QProcessEnvironment env;
+};
+
+// The program's product key in the folder's own registry says the first run
+// is over, so that the runs timed are later runs.
+void MarkFirstRunDone(const TProgramFolder& folder)
+{
+    const std::string saved = std::getenv("XDG_CONFIG_HOME") ? std::getenv("XDG_CONFIG_HOME") : "";
+    setenv("XDG_CONFIG_HOME", (folder.root / "config").c_str(), 1);
+    platform::registry::TRegistry reg;
+    reg.OpenKey(kProductKey, true);
+    reg.WriteString("FirstRun", "false");
+    setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
+}
+
+bool ShowInternetManager()
+{
+    platform::dde::DdeClientConv conv;
+    return conv.AwaitConnect(kControlService, kControlTopic, std::chrono::seconds(10))
+           && conv.ExecuteMacro(kInternetManagerView, true);
+}
+
+// Starts the program, waits for its ready file (and its browser), closes it
+// and returns the ms from its window's going to its end; -1 when a step failed.
+double TimeEnd(const char* program, const TProgramFolder& folder, bool browser)
+{
+    fs::remove(folder.Ready());
+    QProcess process;
+    process.setProcessEnvironment(folder.env);
+    process.setWorkingDirectory(QString::fromStdString((folder.root / "start").string()));
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(QString::fromUtf8(program), {});
+    if (!process.waitForStarted(60000))
+        return -1;
+    QElapsedTimer clock;
+    clock.start();
+    while (!fs::exists(folder.Ready()) && clock.elapsed() < 60000 && process.state() == QProcess::Running)
+        usleep(1000);
+    double result = -1;
+    if (fs::exists(folder.Ready())) {
+        // The views the first screen does not show are built on the next
+        // turn; the browser's engine starts in turns of its own.
+        const bool shown = !browser || ShowInternetManager();
+        QThread::msleep(browser ? 6000 : 700);
+        process.readAll();
+        ::kill(static_cast<pid_t>(process.processId()), SIGTERM);
+        QElapsedTimer close;
+        close.start();
+        qint64 goneNs = -1;
+        while (process.state() != QProcess::NotRunning && close.elapsed() < 30000) {
+            if (goneNs < 0 && !fs::exists(folder.Ready()))
+                goneNs = close.nsecsElapsed();
+            process.waitForFinished(1);
+        }
+        const qint64 endNs = close.nsecsElapsed();
+        if (shown && process.state() == QProcess::NotRunning && process.exitCode() == 0) {
+            if (goneNs < 0)
+                goneNs = endNs;  // gone between two looks at the end
+            result = static_cast<double>(endNs - goneNs) / 1e6;
+        }
+    }
+    if (process.state() != QProcess::NotRunning) {
+        process.kill();
+        process.waitForFinished(5000);
+    }
+    return result;
+}
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// The program and its floor in turns, so that what else the machine does
+// weighs on both alike; the counters give the medians, the longest of the
+// program's ends and the per-pair ratio.
+void BM_EndAfterWindowClosedInTurns(benchmark::State& state)
+{
+    const bool browser = state.range(0) == kWithBrowser;
+    TProgramFolder kelvo("close-program");
+    TProgramFolder floor("close-floor");
+    MarkFirstRunDone(kelvo);
+    // The first start makes the empty store and is not timed.
+    if (TimeEnd(KELVO_PROGRAM, kelvo, false) < 0 || TimeEnd(FLOOR_PROGRAM, floor, false) < 0) {
+        state.SkipWithError("a program did not start or end");
+        return;
+    }
+    std::vector<double> programMs, floorMs, ratios;
+    for (auto _ : state) {
+        const double p = TimeEnd(KELVO_PROGRAM, kelvo, browser);
+        const double f = TimeEnd(FLOOR_PROGRAM, floor, false);
+        if (p < 0 || f < 0) {
+            state.SkipWithError("a program did not start, show its browser or end");
+            return;
+        }
+        programMs.push_back(p);
+        floorMs.push_back(f);
+        ratios.push_back(p / std::max(f, 0.001));
+        state.SetIterationTime(p / 1000.0);
+    }
+    state.counters["program_ms"] = Median(programMs);
+    state.counters["program_longest_ms"] = *std::max_element(programMs.begin(), programMs.end());
+    state.counters["floor_ms"] = Median(floorMs);
+    state.counters["ratio"] = Median(ratios);
+    state.SetLabel(browser ? "after the web browser started (goal: at most 500 ms)"
+                           : "first screen's views (goal: at most 500 ms)");
+}
+
+BENCHMARK(BM_EndAfterWindowClosedInTurns)
+    ->Arg(kFirstScreen)
+    ->Arg(kWithBrowser)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(8);
+
+}  // namespace
