@@ -19,6 +19,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -90,6 +92,39 @@ bool ShowInternetManager()
            && conv.ExecuteMacro(kInternetManagerView, true);
 }
 
+// Whether the program's web engine is loaded and its view no longer says
+// "Starting the web browser...".
+bool BrowserStarted(qint64 pid)
+{
+    std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
+    std::string line;
+    bool engine = false;
+    while (!engine && std::getline(maps, line))
+        engine = line.find("libQt6WebEngineCore") != std::string::npos;
+    if (!engine)
+        return false;
+    platform::dde::DdeClientConv conv;
+    if (!conv.AwaitConnect(kControlService, kControlTopic, std::chrono::seconds(10)))
+        return false;
+    const std::optional<std::string> starting = conv.Request("label BrowserStarting");
+    return starting && starting->empty();
+}
+
+// Shows the Internet Manager view and waits until its browser has started.
+bool StartBrowser(qint64 pid)
+{
+    if (!ShowInternetManager())
+        return false;
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 30000) {
+        if (BrowserStarted(pid))
+            return true;
+        QThread::msleep(100);
+    }
+    return false;
+}
+
 // Starts the program, waits for its ready file (and its browser), closes it
 // and returns the ms from its window's going to its end; -1 when a step failed.
 double TimeEnd(const char* program, const TProgramFolder& folder, bool browser)
@@ -110,8 +145,8 @@ double TimeEnd(const char* program, const TProgramFolder& folder, bool browser)
     if (fs::exists(folder.Ready())) {
         // The views the first screen does not show are built on the next
         // turn; the browser's engine starts in turns of its own.
-        const bool shown = !browser || ShowInternetManager();
-        QThread::msleep(browser ? 6000 : 700);
+        const bool shown = !browser || StartBrowser(process.processId());
+        QThread::msleep(browser ? 1500 : 700);
         process.readAll();
         ::kill(static_cast<pid_t>(process.processId()), SIGTERM);
         QElapsedTimer close;
