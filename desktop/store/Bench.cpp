@@ -10,6 +10,7 @@
 #include "platform/db/RowUpdate.h"
 #include "platform/db/Table.h"
 
+#include <algorithm>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -89,7 +90,7 @@ int StoreDeskItem(TDesktop& desk, int pageId, const TDeskItem& item, int row, bo
     return items.FieldByName("Id").AsInteger();
 }
 
-void StoreDeskItems(TDesktop& desk, const TDeskItemModel& page)
+void StoreDeskItems(TDesktop& desk, const TDeskItemModel& page, int firstRow)
 {
     auto& items = desk.Data().DeskItems;
     // The page's rows, read in one query: where each item's row lies and what
@@ -114,7 +115,7 @@ void StoreDeskItems(TDesktop& desk, const TDeskItemModel& page)
     // change of tab mostly holds rows nobody moved), by one statement made
     // for this save, each found by its rowid.
     platform::db::TRowUpdate update(items, kItemFields);
-    for (int row = 1; row <= page.Count(); ++row) {
+    for (int row = std::max(1, firstRow); row <= page.Count(); ++row) {
         const TDeskItem& item = page.Item(row);
         const auto it = stored.find(item.DeskId);
         if (it == stored.end()) {

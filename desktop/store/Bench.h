@@ -28,7 +28,8 @@ int StoreDeskItem(TDesktop& desk, int pageId, const TDeskItem& item, int row, bo
 // another page is written where a search by Id finds it). An item whose row
 // is gone is written nowhere and logged. Throws EDatabaseError when a row
 // cannot be written; the caller's transaction then keeps nothing of the save.
-void StoreDeskItems(TDesktop& desk, const TDeskItemModel& page);
+// Items before `firstRow` are left as they are stored.
+void StoreDeskItems(TDesktop& desk, const TDeskItemModel& page, int firstRow = 1);
 
 // Writes bench row `row` to DeskItems (StoreDeskItem) and returns the row's Id;
 // with append the item takes that Id as its DeskId.
