@@ -2,7 +2,7 @@
 // folder, tiles, NEs) and 200 lines between them, with its picture file, in a
 // store whose other pages hold 2,000 more items: loaded and drawn (items and
 // lines) as a change of tab shows it, and saved as a change of tab stores it.
-// Goals: load under 300 ms, save under 30 ms.
+// Goals: load under 300 ms, save under 30 ms and within three times its floor.
 //
 // The floor of the save, BM_Floor_Update500RowsInOneTransaction: 500 UPDATEs
 // of the items' rows with one prepared statement in one transaction.
