@@ -189,6 +189,14 @@ void BM_SavePage500(benchmark::State& state)
     }
     if (page.Count() != kItems)
         state.SkipWithError("the page lost items");
+    // What the saves wrote reads back as the page shows it.
+    TDeskItemModel stored(0);
+    LoadDesktopPage(*store.desk, stored, "Big");
+    bool same = stored.Count() == page.Count();
+    for (int row = 1; same && row <= page.Count(); ++row)
+        same = stored.Item(row).Bounds == page.Item(row).Bounds && stored.Item(row).DeskId == page.Item(row).DeskId;
+    if (!same)
+        state.SkipWithError("the stored page differs from the page saved");
 }
 BENCHMARK(BM_SavePage500)->Unit(benchmark::kMillisecond);
 
