@@ -2,7 +2,7 @@
 // folder, tiles, NEs) and 200 lines between them, with its picture file, in a
 // store whose other pages hold 2,000 more items: loaded and drawn (items and
 // lines) as a change of tab shows it, and saved as a change of tab stores it.
-// Goals: load under 300 ms, save under 30 ms.
+// Goals: load under 300 ms, save under 30 ms and within three times its floor.
 //
 // The floor of the save, BM_Floor_Update500RowsInOneTransaction: 500 UPDATEs
 // of the items' rows with one prepared statement in one transaction.
@@ -189,6 +189,14 @@ void BM_SavePage500(benchmark::State& state)
     }
     if (page.Count() != kItems)
         state.SkipWithError("the page lost items");
+    // What the saves wrote reads back as the page shows it.
+    TDeskItemModel stored(0);
+    LoadDesktopPage(*store.desk, stored, "Big");
+    bool same = stored.Count() == page.Count();
+    for (int row = 1; same && row <= page.Count(); ++row)
+        same = stored.Item(row).Bounds == page.Item(row).Bounds && stored.Item(row).DeskId == page.Item(row).DeskId;
+    if (!same)
+        state.SkipWithError("the stored page differs from the page saved");
 }
 BENCHMARK(BM_SavePage500)->Unit(benchmark::kMillisecond);
 

@@ -7,8 +7,10 @@
 #include "desktop/store/DeskPageItems.h"
 #include "desktop/store/Desktop.h"
 #include "desktop/store/PageImageList.h"
+#include "platform/db/RowUpdate.h"
 #include "platform/db/Table.h"
 
+#include <algorithm>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -29,23 +31,23 @@ std::vector<platform::db::TValue> ItemValues(const TDeskItem& item, int row)
             item.Bounds.width(), item.Bounds.height(), item.Caption,       row - 1};
 }
 
-// The values as the row's fields read them back as texts, as the original's
-// grid cells compared them.
-std::vector<std::string> ItemTexts(const TDeskItem& item, int row)
+// The item fields of the DeskItems table, in the order of kItemFields.
+std::vector<platform::db::TField*> ItemFieldsOf(platform::db::TTable& items)
 {
-    return {std::to_string(item.Kind),           item.Location,
-            std::to_string(item.Bounds.left()),  std::to_string(item.Bounds.top()),
-            std::to_string(item.Bounds.width()), std::to_string(item.Bounds.height()),
-            item.Caption,                        std::to_string(row - 1)};
+    std::vector<platform::db::TField*> fields;
+    for (const char* field : {"Obj_Type", "Location", "Left", "Top", "Width", "Height", "Alias", "Image_Ref"})
+        fields.push_back(&items.FieldByName(field));
+    return fields;
 }
 
-// The texts of the item fields of the row the table's fields read.
-std::vector<std::string> StoredTexts(platform::db::TTable& items)
+// What the row the fields read holds.
+std::vector<platform::db::TValue> HeldValues(const std::vector<platform::db::TField*>& fields)
 {
-    std::vector<std::string> texts;
-    for (const char* field : {"Obj_Type", "Location", "Left", "Top", "Width", "Height", "Alias", "Image_Ref"})
-        texts.push_back(items.FieldByName(field).AsString());
-    return texts;
+    std::vector<platform::db::TValue> values;
+    values.reserve(fields.size());
+    for (const platform::db::TField* field : fields)
+        values.push_back(field->Value());
+    return values;
 }
 
 void LogNotStored(TDesktop& desk, int deskId)
@@ -69,37 +71,68 @@ int StoreDeskItem(TDesktop& desk, int pageId, const TDeskItem& item, int row, bo
             LogNotStored(desk, item.DeskId);
             return 0;
         }
-        // A row that already holds what the item shows is not written again
-        // (a page saved at a change of tab mostly holds rows nobody moved).
-        if (StoredTexts(items) == ItemTexts(item, row))
+    }
+    const std::vector<platform::db::TField*> fields = ItemFieldsOf(items);
+    const std::vector<platform::db::TValue> values = ItemValues(item, row);
+    if (!append) {
+        // A row that already holds what the item shows (its values as the
+        // fields store them) is not written again.
+        std::vector<platform::db::TValue> converted;
+        for (size_t i = 0; i < fields.size(); ++i)
+            converted.push_back(fields[i]->Convert(values[i]));
+        if (converted == HeldValues(fields))
             return item.DeskId;
         items.Edit();
     }
-    const std::vector<platform::db::TValue> values = ItemValues(item, row);
-    int i = 0;
-    for (const char* field : {"Obj_Type", "Location", "Left", "Top", "Width", "Height", "Alias", "Image_Ref"})
-        items.FieldByName(field).SetValue(values[static_cast<size_t>(i++)]);
+    for (size_t i = 0; i < fields.size(); ++i)
+        fields[i]->SetValue(values[i]);
     items.Post();
     return items.FieldByName("Id").AsInteger();
 }
 
-void StoreDeskItems(TDesktop& desk, const TDeskItemModel& page)
+void StoreDeskItems(TDesktop& desk, const TDeskItemModel& page, int firstRow)
 {
     auto& items = desk.Data().DeskItems;
-    // What the page's rows hold, read in one query: a row that already holds
-    // what its item shows is not written again.
-    std::unordered_map<int, std::vector<std::string>> stored;
+    // The page's rows, read in one query: where each item's row lies and what
+    // it holds. Of two rows of the page with one Id the first in the table's
+    // order stands for the item, as a search finds it.
+    struct TStoredRow {
+        int64_t rowid = 0;
+        std::vector<platform::db::TValue> values;
+    };
+    std::unordered_map<int, TStoredRow> stored;
+    stored.reserve(static_cast<size_t>(page.Count()));
+    const std::vector<platform::db::TField*> fields = ItemFieldsOf(items);
     auto& id = items.FieldByName("Id");
-    items.ForEachRow(std::string("Id;") + kItemFields, "Parent_Page", {page.PageId()},
-                     [&] { stored.try_emplace(id.AsInteger(), StoredTexts(items)); });
-    // The others are written by one statement, found by their Id as a
-    // search of the table finds them (on this page or on another).
-    for (int row = 1; row <= page.Count(); ++row) {
+    items.ForEachRow(std::string("Id;") + kItemFields, "Parent_Page", {page.PageId()}, [&] {
+        const auto [it, fresh] = stored.try_emplace(id.AsInteger());
+        if (!fresh)
+            return;
+        it->second.rowid = items.RowId();
+        it->second.values = HeldValues(fields);
+    });
+    // Only rows that differ from their items are written (a page saved at a
+    // change of tab mostly holds rows nobody moved), by one statement made
+    // for this save, each found by its rowid.
+    platform::db::TRowUpdate update(items, kItemFields);
+    for (int row = std::max(1, firstRow); row <= page.Count(); ++row) {
         const TDeskItem& item = page.Item(row);
-        if (const auto it = stored.find(item.DeskId); it != stored.end() && it->second == ItemTexts(item, row))
+        const auto it = stored.find(item.DeskId);
+        if (it == stored.end()) {
+            // Not on this page: written where a search of the table finds it, if anywhere.
+            if (!items.UpdateRow("Id", {item.DeskId}, kItemFields, ItemValues(item, row)))
+                LogNotStored(desk, item.DeskId);
             continue;
-        if (!items.UpdateRow("Id", {item.DeskId}, kItemFields, ItemValues(item, row)))
+        }
+        std::vector<platform::db::TValue> values = update.Converted(ItemValues(item, row));
+        if (values == it->second.values)
+            continue;
+        if (!update.WriteConverted(it->second.rowid, values)) {
             LogNotStored(desk, item.DeskId);
+            continue;
+        }
+        // A later item with the same Id compares with what this one wrote.
+        it->second.values = std::move(values);
     }
 }
 

@@ -23,9 +23,13 @@ struct TDeskItem;
 int StoreDeskItem(TDesktop& desk, int pageId, const TDeskItem& item, int row, bool append);
 // Writes every item of a page's model to the rows whose Id is the item's
 // DeskId, as StoreDeskItem without append does for each: the page's rows are
-// read in one query and only rows that differ are written, each by the same
-// prepared statement. An item whose row is gone is written nowhere and logged.
-void StoreDeskItems(TDesktop& desk, const TDeskItemModel& page);
+// read in one query and only rows that differ are written, by one statement
+// made for the save, each row found by its rowid (an item whose row lies on
+// another page is written where a search by Id finds it). An item whose row
+// is gone is written nowhere and logged. Throws EDatabaseError when a row
+// cannot be written; the caller's transaction then keeps nothing of the save.
+// Items before `firstRow` are left as they are stored.
+void StoreDeskItems(TDesktop& desk, const TDeskItemModel& page, int firstRow = 1);
 
 // Writes bench row `row` to DeskItems (StoreDeskItem) and returns the row's Id;
 // with append the item takes that Id as its DeskId.

@@ -239,8 +239,10 @@ void DeleteDeskItem(TDesktop& desk, TDeskItemModel& items, int row, bool deleteT
     }
     items.Remove(row);
     SaveDeskItemPictures(desk, items);
-    for (int r = std::max(1, row - 1); r <= items.Count(); ++r)
-        SaveDeskItem(desk, items, r, false);
+    // The rows after it move up one: stored together, as a page's save stores them.
+    platform::db::TTransaction transaction(desk.Data().Session());
+    StoreDeskItems(desk, items, row - 1);
+    transaction.Commit();
 }
 
 QPoint DeskItemDropCorner(QPoint drop, QPoint hotSpot, int snapStep)

@@ -160,6 +160,10 @@ public:
     // when it stands on that row). False when no row matches.
     bool UpdateRow(std::string_view keyFields, const std::vector<TValue>& keys, std::string_view fields,
                    const std::vector<TValue>& values);
+    // The rowid of the current row (of the visited one while ForEachRow
+    // visits, of the edited one in edit state), or 0 when there is none: the
+    // key TRowUpdate finds rows by.
+    int64_t RowId() const;
 
     // --- Events ---
 
@@ -174,6 +178,7 @@ public:
 private:
     friend class TField;
     friend class TSession;
+    friend class TRowUpdate;
 
     // Rows in index order with their rowids; `values` holds cols_ values per row.
     struct Batch {
@@ -195,6 +200,12 @@ private:
     void LoadCurrentRow();
     void SetFieldValue(int index, const TValue& value);
     std::string Name() const;
+    // A value for field `index` as a write stores it: converted as SetValue
+    // converts it, refused when the field is required and it is empty.
+    TValue ConvertForWrite(int index, const TValue& value) const;
+    // After rows were written behind the cursor: every cursor on the table
+    // reads afresh at its next move, this one at its next field read.
+    void NoteRowsWritten();
 
     // Cursor internals (TableCursor.cpp).
     bool HasRow() const { return batch_.count > 0; }

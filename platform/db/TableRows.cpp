@@ -89,12 +89,8 @@ bool TTable::UpdateRow(std::string_view keyFields, const std::vector<TValue>& ke
         throw EDatabaseError("An update of table " + def_->name + " needs one value per field");
     std::vector<TValue> converted;
     converted.reserve(values.size());
-    for (size_t i = 0; i < written.size(); ++i) {
-        const TField& field = fields_[static_cast<size_t>(written[i])];
-        converted.push_back(field.Convert(values[i]));
-        if (field.Required() && converted.back().IsNull())
-            throw EDatabaseError("Field '" + field.FieldName() + "' must have a value");
-    }
+    for (size_t i = 0; i < written.size(); ++i)
+        converted.push_back(ConvertForWrite(written[i], values[i]));
     std::vector<std::string> conditions;
     std::vector<TValue> binds;
     if (!KeyConditions(FieldList(keyFields), keys, conditions, binds))
@@ -121,10 +117,33 @@ bool TTable::UpdateRow(std::string_view keyFields, const std::vector<TValue>& ke
     }
     if (sqlite3_changes(Session().Handle()) == 0)
         return false;
-    ++*counter_;
-    // The current row is read again at its next field read, in case it was the one written.
-    batch_.loaded = 0;
+    NoteRowsWritten();
     return true;
+}
+
+int64_t TTable::RowId() const
+{
+    if (state_ == TDataSetState::Edit)
+        return editRowid_;
+    if (state_ != TDataSetState::Browse || !HasRow())
+        return 0;
+    return batch_.rowids[pos_];
+}
+
+TValue TTable::ConvertForWrite(int index, const TValue& value) const
+{
+    const TField& field = fields_[static_cast<size_t>(index)];
+    TValue converted = field.Convert(value);
+    if (field.Required() && converted.IsNull())
+        throw EDatabaseError("Field '" + field.FieldName() + "' must have a value");
+    return converted;
+}
+
+void TTable::NoteRowsWritten()
+{
+    ++*counter_;
+    // The current row is read again at its next field read, in case it was one of those written.
+    batch_.loaded = 0;
 }
 
 }  // namespace platform::db

@@ -20,6 +20,7 @@
 #include "desktop/store/Desktop.h"
 #include "desktop/store/PageImageList.h"
 #include "desktop/store/tests/StoreFixture.h"
+#include "platform/db/DatabaseError.h"
 #include "platform/paths/Paths.h"
 #include "platform/vcl/Dialogs.h"
 #include "tests/support/Pictures.h"
@@ -184,6 +185,108 @@ TEST_F(DeskPages, ASaveAfterItemsWereAddedMovedAndRemovedReloadsExactly)
     // The other page's row is as it was.
     EXPECT_EQ(StoredText(elsewhere, "Alias"), "elsewhere");
     EXPECT_EQ(StoredInt(elsewhere, "Top"), 300);
+}
+
+TEST(DeskPagesReopened, ASavedPageReadsBackIdenticallyFromTheReopenedFile)
+{
+    TempDir temp;
+    const QColor colours[] = {Qt::red, Qt::green, Qt::blue, Qt::cyan, Qt::magenta, Qt::yellow};
+    std::vector<TDeskItem> saved;
+    {
+        StoreFixture store(temp.str());
+        TDesktop& desk = store.Desk();
+        fs::create_directories(MyPagesFolder(desk));
+        ASSERT_TRUE(CreatePageFolder(desk, "Work"));
+        TDeskItemModel page(0);
+        SaveDesktopPage(desk, page, "Work");
+        const char* captions[] = {"plain", "it's \"quoted\"; --", "", "Ünïcödé 日本", "x'); DROP TABLE DeskItems; --",
+                                  "last"};
+        for (int i = 0; i < 6; ++i) {
+            TDeskItem item;
+            item.Kind = i % 2 ? dkTile : dkNE;
+            item.Location = std::to_string(100 + i);
+            item.Bounds = QRect(60 * i, 10, 48, 48);
+            item.Caption = captions[i];
+            AddSavedDeskItem(desk, page, item, colours[i]);
+        }
+        // Every item moved, one of them renamed and one left of the page's edge: written by the page's save.
+        for (int r = 1; r <= page.Count(); ++r)
+            page.SetBounds(r, page.Item(r).Bounds.translated(12, r));
+        page.SetBounds(3, QRect(-30, -5, 64, 32));
+        page.SetCaption(5, "renamed 'again'");
+        sqlite3* db = desk.Data().Session().Handle();
+        const int before = sqlite3_total_changes(db);
+        SaveDesktopPage(desk, page, "Work");
+        EXPECT_EQ(sqlite3_total_changes(db) - before, 6);
+        for (int r = 1; r <= page.Count(); ++r)
+            saved.push_back(page.Item(r));
+    }
+
+    StoreFixture reopened(temp.str());
+    TDeskItemModel loaded(0);
+    ASSERT_TRUE(LoadDesktopPage(reopened.Desk(), loaded, "Work"));
+    ASSERT_EQ(loaded.Count(), static_cast<int>(saved.size()));
+    for (int r = 1; r <= loaded.Count(); ++r) {
+        SCOPED_TRACE(r);
+        TDeskItem expected = saved[static_cast<size_t>(r - 1)];
+        expected.ImageRef = r - 1;
+        EXPECT_EQ(loaded.Item(r), expected);
+        EXPECT_EQ(loaded.Pictures().Bitmap(r - 1).pixelColor(10, 10), colours[r - 1]);
+    }
+    EXPECT_EQ(loaded.Item(3).Bounds, QRect(-30, -5, 64, 32));
+    EXPECT_EQ(loaded.Item(5).Caption, "renamed 'again'");
+    EXPECT_EQ(loaded.Item(2).Caption, "it's \"quoted\"; --");
+}
+
+TEST_F(DeskPages, ASaveThatCannotWriteARowKeepsEveryRowAsItWas)
+{
+    const struct {
+        const char* what;
+        QRect bounds;  // of item 2
+        const char* message;
+    } cases[] = {
+        {"a place beyond what the row can hold", QRect(40000, 0, 48, 48), "'Left'"},
+        {"a write the store refuses", QRect(999, 0, 48, 48), "Cannot update table DeskItems: refused by the test"},
+    };
+    NewPage("Work");
+    for (int i = 0; i < 3; ++i)
+        AddItem(dkNE, std::to_string(i + 1), QRect(60 * i, 0, 48, 48), "item " + std::to_string(i), Qt::red);
+    SaveDesktopPage(Desk(), page_, "Work");
+    sqlite3* db = Desk().Data().Session().Handle();
+    ASSERT_EQ(sqlite3_exec(db,
+                           "CREATE TEMP TRIGGER refuse BEFORE UPDATE ON \"KelvoDesktop\".\"DeskItems\" "
+                           "WHEN new.\"Left\" = 999 BEGIN SELECT RAISE(ABORT, 'refused by the test'); END",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    const std::string pictures = PageImageListFile(Desk(), "Work");
+    const auto picturesTime = fs::last_write_time(pictures);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (int r = 1; r <= 3; ++r)
+            page_.SetBounds(r, QRect(60 * (r - 1), 0, 48, 48).translated(5, 5));
+        page_.SetCaption(3, "renamed");
+        page_.SetBounds(2, c.bounds);
+        try {
+            SaveDesktopPage(Desk(), page_, "Work");
+            ADD_FAILURE() << "saved";
+        } catch (const platform::db::EDatabaseError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+        }
+        // Nothing of the save stands: the rows before and after the failing one are as they were.
+        for (int r = 1; r <= 3; ++r)
+            EXPECT_EQ(StoredDeskItemBounds(Desk(), page_.Item(r).DeskId), QRect(60 * (r - 1), 0, 48, 48));
+        EXPECT_EQ(StoredText(page_.Item(3).DeskId, "Alias"), "item 2");
+        EXPECT_EQ(fs::last_write_time(pictures), picturesTime);
+    }
+    // Once the item can be stored the same save writes every row.
+    page_.SetBounds(2, QRect(70, 5, 48, 48));
+    SaveDesktopPage(Desk(), page_, "Work");
+    TDeskItemModel loaded(0);
+    ASSERT_TRUE(LoadDesktopPage(Desk(), loaded, "Work"));
+    ASSERT_EQ(loaded.Count(), 3);
+    for (int r = 1; r <= 3; ++r)
+        EXPECT_EQ(loaded.Item(r).Bounds, page_.Item(r).Bounds);
+    EXPECT_EQ(loaded.Item(3).Caption, "renamed");
 }
 
 TEST_F(DeskPages, ANewPageRowComesAfterTheLastAndAnEmptyPageHasNoPictureFile)
