@@ -10,7 +10,10 @@
 //   browser_start_bench                 the program's way (the goal: no turn over 200 ms)
 //   browser_start_bench --at-once       the browser made in one turn, for comparison
 // Run as root, the engine's sandbox is turned off for the run
-// (QTWEBENGINE_DISABLE_SANDBOX=1), as the program's user must do there.
+// (QTWEBENGINE_DISABLE_SANDBOX=1), as the program's user must do there. The
+// window is offscreen unless QT_QPA_PLATFORM names another platform
+// (QT_QPA_PLATFORM=xcb with DISPLAY set measures on an X display, where the
+// window is composed with OpenGL once the browser's view is in it).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -210,7 +213,8 @@ int main(int argc, char** argv)
             args.push_back(argv[i]);
     }
     int count = static_cast<int>(args.size());
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    // Offscreen unless a platform is given (QT_QPA_PLATFORM=xcb measures on the X display).
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
     if (::geteuid() == 0)
         setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 1);
     // The browser's profile and cache go to a folder of the run's own.
