@@ -10,7 +10,10 @@
 //   browser_start_bench                 the program's way (the goal: no turn over 200 ms)
 //   browser_start_bench --at-once       the browser made in one turn, for comparison
 // Run as root, the engine's sandbox is turned off for the run
-// (QTWEBENGINE_DISABLE_SANDBOX=1), as the program's user must do there.
+// (QTWEBENGINE_DISABLE_SANDBOX=1), as the program's user must do there. The
+// window is offscreen unless QT_QPA_PLATFORM names another platform
+// (QT_QPA_PLATFORM=xcb with DISPLAY set measures on an X display, where the
+// window is composed with OpenGL once the browser's view is in it).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -27,6 +30,7 @@
 #include <string>
 #include <vector>
 
+#include <time.h>
 #include <unistd.h>
 
 #include "bench/support/BenchStore.h"
@@ -41,36 +45,67 @@ namespace {
 constexpr double kLongestTurnGoalMs = 200;
 // The browser is watched this long after it was made (it shows, paints, settles).
 constexpr int kAfterBrowserMs = 1500;
+// Turns longer than this are listed with their processor time.
+constexpr double kNoteTurnMs = 50;
 // The longest the browser may take to come at all.
 constexpr int kGiveUpMs = 60000;
 
-// Ticks on the window's thread and keeps the longest time between two ticks.
+// The processor time the calling thread has used, in nanoseconds.
+qint64 ThreadCpuNs()
+{
+    timespec now{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+// Ticks on the window's thread and keeps the longest time between two ticks,
+// with the processor time the thread used in it: the rest of a turn is time
+// the thread waited (for another thread, or for a core on a loaded machine).
+// Turns over `noteMs` are listed.
 class TurnWatch {
 public:
-    TurnWatch()
+    struct Turn {
+        double atMs = 0;  // when it began, from Start
+        double ms = 0;
+        double cpuMs = 0;
+    };
+    explicit TurnWatch(double noteMs = 1e9) : noteNs_(qint64(noteMs * 1e6))
     {
         tick_.setInterval(1);
         QObject::connect(&tick_, &QTimer::timeout, [this] {
             const qint64 now = clock_.nsecsElapsed();
-            longest_ = std::max(longest_, now - last_);
+            const qint64 cpu = ThreadCpuNs();
+            const Turn turn{double(last_) / 1e6, double(now - last_) / 1e6, double(cpu - lastCpu_) / 1e6};
+            if (turn.ms > longest_.ms)
+                longest_ = turn;
+            if (now - last_ > noteNs_)
+                noted_.push_back(turn);
             last_ = now;
+            lastCpu_ = cpu;
         });
     }
     void Start()
     {
-        longest_ = 0;
+        longest_ = {};
+        noted_.clear();
         clock_.start();
         last_ = 0;
+        lastCpu_ = ThreadCpuNs();
         tick_.start();
     }
-    double LongestMs() const { return static_cast<double>(longest_) / 1e6; }
+    double LongestMs() const { return longest_.ms; }
+    const Turn& Longest() const { return longest_; }
+    const std::vector<Turn>& Noted() const { return noted_; }
     double ElapsedMs() const { return static_cast<double>(clock_.nsecsElapsed()) / 1e6; }
 
 private:
     QTimer tick_;
     QElapsedTimer clock_;
+    qint64 noteNs_;
     qint64 last_ = 0;
-    qint64 longest_ = 0;
+    qint64 lastCpu_ = 0;
+    Turn longest_;
+    std::vector<Turn> noted_;
 };
 
 // Runs the message loop until `done` holds or the time is up; false when it is up.
@@ -106,6 +141,8 @@ void BM_BrowserFirstStart(benchmark::State& state)
     double longest = 0;
     double floor = 0;
     double readyMs = 0;
+    TurnWatch::Turn longestTurn;
+    std::vector<TurnWatch::Turn> noted;
     for (auto _ : state) {
         platform::db::TSession session;
         TDesktop desk(session);
@@ -122,7 +159,7 @@ void BM_BrowserFirstStart(benchmark::State& state)
         window.show();
         RunFor(300);
 
-        TurnWatch watch;
+        TurnWatch watch(kNoteTurnMs);
         // The floor: the shown window, nothing starting.
         watch.Start();
         RunFor(1500);
@@ -139,6 +176,8 @@ void BM_BrowserFirstStart(benchmark::State& state)
         readyMs = watch.ElapsedMs();
         RunFor(kAfterBrowserMs);
         longest = watch.LongestMs();
+        longestTurn = watch.Longest();
+        noted = watch.Noted();
         if (!saidSo) {
             state.SkipWithError("\"Starting the web browser...\" was not shown while the browser started");
             break;
@@ -152,6 +191,10 @@ void BM_BrowserFirstStart(benchmark::State& state)
     state.counters["floor_ms"] = floor;
     state.counters["browser_made_after_ms"] = readyMs;
     state.counters["goal_ms"] = kLongestTurnGoalMs;
+    state.counters["longest_turn_cpu_ms"] = longestTurn.cpuMs;
+    for (const TurnWatch::Turn& turn : noted)
+        std::printf("  turn of %.1f ms (%.1f ms of it on the processor) at %.0f ms after the switch\n", turn.ms,
+                    turn.cpuMs, turn.atMs);
     std::printf("%s: longest turn of the window's thread %.1f ms (floor %.1f ms, goal %.0f ms); browser made after %.0f ms\n",
                 atOnce ? "made in one turn" : "made in steps", longest, floor, kLongestTurnGoalMs, readyMs);
     if (!atOnce && longest > kLongestTurnGoalMs)
@@ -170,7 +213,8 @@ int main(int argc, char** argv)
             args.push_back(argv[i]);
     }
     int count = static_cast<int>(args.size());
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    // Offscreen unless a platform is given (QT_QPA_PLATFORM=xcb measures on the X display).
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
     if (::geteuid() == 0)
         setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 1);
     // The browser's profile and cache go to a folder of the run's own.

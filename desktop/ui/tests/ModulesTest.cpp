@@ -175,8 +175,9 @@ TEST(BrowserLoader, MakesTheBrowserFromItsModule)
 
 // The Internet Manager view readies the browser in steps: "Starting the web
 // browser..." shows and the window's thread goes on turning until the
-// module's libraries are loaded (on a thread of their own) and the engine has
-// started; the browser is made after.
+// module's libraries are loaded (on a thread of their own), the engine has
+// started and the browser is made, each in a turn of its own; the browser
+// waits hidden in the view until it is placed there, shown.
 TEST(BrowserLoader, TheViewSaysTheBrowserIsStartingAndMakesItOnceTheModuleIsReady)
 {
     ASSERT_TRUE(engineReady);
@@ -197,9 +198,13 @@ TEST(BrowserLoader, TheViewSaysTheBrowserIsStartingAndMakesItOnceTheModuleIsRead
     QTimer turns;
     QObject::connect(&turns, &QTimer::timeout, [&] { turnsBeforeReady += readied ? 0 : 1; });
     turns.start(0);
-    page->SetBrowserPreparer([&readied](QObject* context, std::function<void()> ready) {
-        PrepareModuleBrowser(context, [&readied, ready = std::move(ready)] {
+    QList<QWidget*> waiting;
+    bool waitedHidden = false;
+    page->SetBrowserPreparer([&](QObject* context, std::function<void()> ready) {
+        PrepareModuleBrowser(context, [&, ready = std::move(ready)] {
             readied = true;
+            waiting = page->findChildren<QWidget*>("WebBrowser");
+            waitedHidden = waiting.size() == 1 && !waiting[0]->isVisible();
             ready();
         });
     });
@@ -212,10 +217,16 @@ TEST(BrowserLoader, TheViewSaysTheBrowserIsStartingAndMakesItOnceTheModuleIsRead
     page->Activate(ViewId::InternetManager);
     ASSERT_TRUE(kelvo::test::WaitUntil([&] { return page->Browser != nullptr; }, std::chrono::seconds(60)));
     EXPECT_EQ(made, 1);
-    EXPECT_GT(turnsBeforeReady, 1);
+    EXPECT_GT(turnsBeforeReady, 4);
     EXPECT_FALSE(page->BrowserStarting->isVisible());
     auto* unavailable = window.findChild<QLabel*>("BrowserUnavailableText");
     ASSERT_EQ(unavailable, nullptr) << unavailable->text().toStdString();
+    // The browser placed is the one that waited, hidden, and the only one.
+    ASSERT_EQ(waiting.size(), 1);
+    EXPECT_TRUE(waitedHidden);
+    EXPECT_EQ(page->Browser, waiting[0]);
+    EXPECT_EQ(page->Browser->parentWidget(), page->BrowserPanel);
+    EXPECT_EQ(page->findChildren<QWidget*>("WebBrowser").size(), 1);
     EXPECT_TRUE(page->Browser->isVisible());
     EXPECT_NE(page->Browser->AddressField(), 0u);
     EXPECT_TRUE(kelvo::modules::LibraryLoaded("libQt6WebEngineCore"));

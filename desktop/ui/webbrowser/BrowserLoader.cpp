@@ -110,6 +110,20 @@ void LoadAndPrefault(const QString& module)
     QImageReader::supportedImageFormats();
 }
 
+// Takes the module's next step of readying the browser of `context` (a view)
+// in this turn, and the one after it in a later turn; `ready` runs in the
+// turn after the last.
+void ReadyInSteps(QObject* context, TBrowserModule* browsers, std::function<void()> ready)
+{
+    if (!browsers->ReadyNextStep(qobject_cast<QWidget*>(context))) {
+        QTimer::singleShot(kStepPauseMs, context, std::move(ready));
+        return;
+    }
+    QTimer::singleShot(kStepPauseMs, context, [context, browsers, ready = std::move(ready)]() mutable {
+        ReadyInSteps(context, browsers, std::move(ready));
+    });
+}
+
 }  // namespace
 
 void PrepareModuleBrowser(QObject* context, std::function<void()> ready, const QString& module)
@@ -126,10 +140,11 @@ void PrepareModuleBrowser(QObject* context, std::function<void()> ready, const Q
     // A program that ends meanwhile lets the libraries finish loading first.
     QObject::connect(qApp, &QCoreApplication::aboutToQuit, loader, [loader] { loader->wait(); });
     QObject::connect(loader, &QThread::finished, context, [context, ready = std::move(ready), module] {
-        // Loaded: the engine starts in this turn, the browser is made in a later one.
+        // Loaded: the engine starts and the browser is readied in steps, one a turn.
         if (auto* browsers = kelvo::modules::LoadInterface<TBrowserModule>(module))
-            browsers->StartEngine();
-        QTimer::singleShot(kStepPauseMs, context, ready);
+            ReadyInSteps(context, browsers, ready);
+        else
+            QTimer::singleShot(kStepPauseMs, context, ready);
     });
     loader->start();
 }

@@ -39,15 +39,16 @@ QString WebEngineRefusal();
 // Where the engine would refuse to start, the module is not even loaded.
 TEmbeddedBrowser* MakeModuleBrowser(QWidget* parent, const QString& module = kBrowserModule);
 
-// Readies the browser of the module named `module` without holding the
-// window's thread: the module's libraries (the engine's, the largest of the
-// program) are loaded and relocated on a thread of their own, then the
-// engine is started in a turn of the window's thread of its own; `ready`
-// runs in a later turn, once MakeModuleBrowser takes only the browser's own
-// time. The window paints and takes input between the steps. Where the
-// engine would refuse to start or the module cannot be loaded, `ready` runs
-// all the same (MakeModuleBrowser then says why). Nothing runs once
-// `context` is gone.
+// Readies the browser of the module named `module` for the view `context`
+// without holding the window's thread: the module's libraries (the engine's,
+// the largest of the program) are loaded and relocated on a thread of their
+// own, then the engine starts and the browser is made, hidden inside
+// `context`, in steps that each take a turn of the window's thread of their
+// own (TBrowserModule::ReadyNextStep); `ready` runs in a later turn, once
+// MakeModuleBrowser only places that browser. The window paints and takes
+// input between the steps. Where the engine would refuse to start or the
+// module cannot be loaded, `ready` runs all the same (MakeModuleBrowser then
+// says why). Nothing runs once `context` is gone.
 void PrepareModuleBrowser(QObject* context, std::function<void()> ready, const QString& module = kBrowserModule);
 
 // Whether the one who runs the program turned Chromium's sandbox off

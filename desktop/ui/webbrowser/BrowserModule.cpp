@@ -11,7 +11,7 @@ class TWebBrowserModule : public QObject, public TBrowserModule {
     Q_INTERFACES(TBrowserModule)
 public:
     TEmbeddedBrowser* MakeBrowser(QWidget* parent) override { return MakeWebBrowser(parent); }
-    void StartEngine() override { StartWebEngine(); }
+    bool ReadyNextStep(QWidget* holder) override { return ReadyWebBrowserStep(holder); }
 };
 
 #include "BrowserModule.moc"

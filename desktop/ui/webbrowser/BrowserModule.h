@@ -11,13 +11,16 @@
 class TBrowserModule {
 public:
     virtual ~TBrowserModule() = default;
-    // The browser inside `parent`. The caller has made sure the engine can
-    // start in this process (WebEngineRefusal).
+    // The browser inside `parent`: the one readied for the view holding
+    // `parent` (ReadyNextStep), else a new one. The caller has made sure the
+    // engine can start in this process (WebEngineRefusal).
     virtual TEmbeddedBrowser* MakeBrowser(QWidget* parent) = 0;
-    // Starts the engine without a browser, under the same condition, so that
-    // making the first browser afterwards takes only the browser's own time.
-    virtual void StartEngine() = 0;
+    // Takes the next step of readying the browser of the view `holder` (none:
+    // only the engine is started), under the same condition; each step is
+    // short enough for a turn of the window's thread of its own, so that the
+    // window paints and takes input between them. False once none is left.
+    virtual bool ReadyNextStep(QWidget* holder) = 0;
 };
 
-#define KELVO_BROWSER_MODULE_IID "org.kelvo.desktop.BrowserModule/2"
+#define KELVO_BROWSER_MODULE_IID "org.kelvo.desktop.BrowserModule/3"
 Q_DECLARE_INTERFACE(TBrowserModule, KELVO_BROWSER_MODULE_IID)

@@ -12,6 +12,7 @@
 #include <QWebEngineView>
 
 #include <atomic>
+#include <utility>
 
 
 namespace {
@@ -26,10 +27,14 @@ std::atomic<quint64> nextHandle{1};
 // script's window.open) show the page in this view.
 class TBrowserView : public QWebEngineView {
 public:
-    TBrowserView(QWebEngineProfile* profile, QWidget* parent) : QWebEngineView(parent)
+    TBrowserView(QWebEngineProfile* profile, QWebEnginePage* page, QWidget* parent) : QWebEngineView(parent)
     {
-        if (profile)
-            setPage(new QWebEnginePage(profile, this));
+        if (page)
+            page->setParent(this);
+        else if (profile)
+            page = new QWebEnginePage(profile, this);
+        if (page)
+            setPage(page);
     }
 
 protected:
@@ -50,7 +55,7 @@ bool IsBlank(const QUrl& url) { return url.isEmpty() || url.toString() == "about
 
 }  // namespace
 
-TWebBrowser::TWebBrowser(QWidget* parent, QWebEngineProfile* profile)
+TWebBrowser::TWebBrowser(QWidget* parent, QWebEngineProfile* profile, QWebEnginePage* page)
     : TEmbeddedBrowser(parent), handle_(nextHandle++)
 {
     setObjectName("WebBrowser");
@@ -71,7 +76,7 @@ TWebBrowser::TWebBrowser(QWidget* parent, QWebEngineProfile* profile)
         bar->addWidget(w);
     bar->addWidget(AddressBar, 1);
     layout->addLayout(bar);
-    view_ = new TBrowserView(profile, this);
+    view_ = new TBrowserView(profile, page, this);
     view_->setObjectName("WebView");
     layout->addWidget(view_, 1);
 
@@ -181,8 +186,76 @@ QWebEngineProfile* BrowserProfile()
     return profile;
 }
 
+// The browser being readied for a view, in the steps of ReadyWebBrowserStep.
+struct TReadiedBrowser {
+    // The step after the last: the readying is through, or its view took what it readied.
+    static constexpr int kDone = 3;
+    QPointer<QWidget> holder;
+    QPointer<QWebEnginePage> page;
+    QPointer<TWebBrowser> browser;
+    int step = 0;
+};
+
+TReadiedBrowser& Readied()
+{
+    static TReadiedBrowser readied;
+    return readied;
+}
+
+// What was readied for a view holding `parent`, taken out of the readying,
+// which then has nothing left to do; nothing where none was readied for it.
+TReadiedBrowser TakeReadied(QWidget* parent)
+{
+    TReadiedBrowser& readied = Readied();
+    if (!readied.holder || !parent || (readied.holder != parent && !readied.holder->isAncestorOf(parent)))
+        return {};
+    return std::exchange(readied, TReadiedBrowser{readied.holder, nullptr, nullptr, TReadiedBrowser::kDone});
+}
+
 }  // namespace
 
-void StartWebEngine() { BrowserProfile(); }
+bool ReadyWebBrowserStep(QWidget* holder)
+{
+    TReadiedBrowser& readied = Readied();
+    if (readied.holder != holder) {
+        // Readied for another view before: this view starts from its own first step.
+        delete readied.browser;
+        delete readied.page;
+        readied = {holder};
+    }
+    switch (readied.step++) {
+    case 0:
+        // Chromium's own start (its threads, its resources, the profile's
+        // storage): one call, the longest step.
+        BrowserProfile();
+        return holder != nullptr;
+    case 1:
+        // A page to be shown initializes in a turn of its own, from the page's
+        // own timer (its web contents, its render process); its view comes after.
+        readied.page = new QWebEnginePage(BrowserProfile(), holder);
+        readied.page->setVisible(true);
+        return true;
+    case 2:
+        // The browser around the initialized page, hidden until placed; the
+        // page is shown again with its view.
+        if (readied.page) {
+            readied.browser = new TWebBrowser(holder, BrowserProfile(), readied.page);
+            readied.browser->hide();
+            readied.page->setVisible(false);
+        }
+        return false;
+    default:  // through, or taken by its view meanwhile
+        return false;
+    }
+}
 
-TEmbeddedBrowser* MakeWebBrowser(QWidget* parent) { return new TWebBrowser(parent, BrowserProfile()); }
+TEmbeddedBrowser* MakeWebBrowser(QWidget* parent)
+{
+    TReadiedBrowser readied = TakeReadied(parent);
+    if (readied.browser) {
+        readied.browser->setParent(parent);
+        return readied.browser;
+    }
+    // Asked for before its readying was through: the page readied so far serves.
+    return new TWebBrowser(parent, BrowserProfile(), readied.page);
+}

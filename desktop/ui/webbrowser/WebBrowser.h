@@ -15,6 +15,7 @@
 class QLineEdit;
 class QTimer;
 class QToolButton;
+class QWebEnginePage;
 class QWebEngineProfile;
 class QWebEngineView;
 
@@ -25,8 +26,10 @@ public:
     static constexpr const char* kBrowserName = "Kelvo Web Browser";
 
     // `profile`: where the pages keep their cookies and cache; none: the
-    // default profile, which keeps nothing on disk.
-    explicit TWebBrowser(QWidget* parent = nullptr, QWebEngineProfile* profile = nullptr);
+    // default profile, which keeps nothing on disk. `page`: a page already
+    // made on `profile` for this browser (it becomes the browser's); none:
+    // the browser makes its own.
+    explicit TWebBrowser(QWidget* parent = nullptr, QWebEngineProfile* profile = nullptr, QWebEnginePage* page = nullptr);
     ~TWebBrowser() override;
 
     // --- TBrowserProbe ---
@@ -65,11 +68,17 @@ private:
 };
 
 // The browser of the program's Internet Manager view: pages keep their
-// cookies and cache in the user's data folder between runs. The caller has
-// made sure the engine can start in this process (WebEngineRefusal): where it
-// cannot, Chromium ends the whole process.
+// cookies and cache in the user's data folder between runs. Where a browser
+// was readied for a view holding `parent` (ReadyWebBrowserStep), that one is
+// placed in `parent`, still hidden; otherwise a new one is made. The caller
+// has made sure the engine can start in this process (WebEngineRefusal):
+// where it cannot, Chromium ends the whole process.
 TEmbeddedBrowser* MakeWebBrowser(QWidget* parent);
-// Starts the engine with the profile of the program's browsers, without a
-// page: the longest single step of the browser's first start, so that it can
-// be taken in a turn of the window's thread of its own. The same condition holds.
-void StartWebEngine();
+// Takes the next step of readying the browser of the view `holder` (none: only
+// the engine is started), each a piece of the engine's first start that
+// takes a turn of the window's thread of its own: Chromium's start with the
+// profile of the program's browsers; the page, which initializes in a turn
+// of its own after this step; the browser around the page, hidden inside
+// `holder` until MakeWebBrowser places it. False once nothing is left to do.
+// The same condition holds.
+bool ReadyWebBrowserStep(QWidget* holder);

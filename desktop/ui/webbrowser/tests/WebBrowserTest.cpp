@@ -15,6 +15,8 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWebEnginePage>
+#include <QWebEngineView>
 
 #include <cstdlib>
 #include <unistd.h>
@@ -234,6 +236,100 @@ TEST_F(WebBrowser, TwoPagesVisitedWhileRecordingBecomeTwoRows)
     QTest::mouseClick(page_->btn_record_stop, Qt::LeftButton);
     EXPECT_FALSE(Form().Recording());
     EXPECT_EQ(Rows(), 2);
+}
+
+// The browser readied in steps for a view, as the program readies it while
+// the view says the browser is starting: it waits hidden inside the view,
+// is the browser the view then places, and shows and browses pages.
+class WebBrowserReadied : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(engineReady);
+        ASSERT_TRUE(server_.isListening());
+        view_.resize(800, 600);
+        auto* layout = new QVBoxLayout(&view_);
+        panel_ = new QWidget(&view_);
+        panel_->setObjectName("BrowserPanel");
+        new QVBoxLayout(panel_);
+        layout->addWidget(panel_);
+        view_.show();
+    }
+    // Runs the window's turns that come after a step (the page initializes in one of its own).
+    static void Turns()
+    {
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+    }
+
+    TPageServer server_{{{"/green", "<html><head><title>Green page</title></head>"
+                                    "<body style='background:#00c000'></body></html>"}}};
+    QWidget view_;
+    QWidget* panel_ = nullptr;
+};
+
+TEST_F(WebBrowserReadied, WaitsHiddenInItsViewIsPlacedThereAndBrowses)
+{
+    EXPECT_TRUE(ReadyWebBrowserStep(&view_));  // the engine
+    Turns();
+    EXPECT_TRUE(ReadyWebBrowserStep(&view_));  // the page
+    Turns();
+    EXPECT_FALSE(ReadyWebBrowserStep(&view_));  // the browser: nothing is left
+    auto* readied = view_.findChild<TWebBrowser*>();
+    ASSERT_NE(readied, nullptr);
+    EXPECT_EQ(readied->parentWidget(), &view_);
+    EXPECT_FALSE(readied->isVisible());
+    EXPECT_FALSE(readied->View()->page()->isVisible());
+    EXPECT_FALSE(ReadyWebBrowserStep(&view_));
+    EXPECT_EQ(view_.findChildren<TWebBrowser*>().size(), 1);
+
+    // Another view is not given this view's browser.
+    QWidget other;
+    EXPECT_NE(MakeWebBrowser(&other), readied);
+    EXPECT_EQ(view_.findChildren<TWebBrowser*>().size(), 1);
+
+    // The view places it in its panel and shows it; the user types an address.
+    TEmbeddedBrowser* placed = MakeWebBrowser(panel_);
+    ASSERT_EQ(placed, readied);
+    EXPECT_EQ(placed->parentWidget(), panel_);
+    panel_->layout()->addWidget(placed);
+    placed->show();
+    EXPECT_TRUE(readied->View()->page()->isVisible());
+    QTest::keyClicks(readied->AddressBar, server_.Url("/green"));
+    QTest::keyClick(readied->AddressBar, Qt::Key_Return);
+    ASSERT_TRUE(WaitUntil([&] { return readied->Title() == "Green page"; }));
+    EXPECT_EQ(readied->WindowText(), std::string("Green page - ") + TWebBrowser::kBrowserName);
+    EXPECT_EQ(readied->Address(), server_.Url("/green").toStdString());
+    // The page's own colour reaches the screen.
+    const auto pageShown = [&] {
+        const QImage shot = readied->View()->grab().toImage();
+        const QColor middle = shot.pixelColor(shot.rect().center());
+        return middle.green() > 150 && middle.red() < 60 && middle.blue() < 60;
+    };
+    EXPECT_TRUE(WaitUntil(pageShown, std::chrono::seconds(30)));
+    EXPECT_GT(readied->View()->width(), 400);
+}
+
+// A view that asks for its browser before the readying is through gets the
+// page readied so far; the later steps make nothing more.
+TEST_F(WebBrowserReadied, AViewAskingEarlyGetsThePageReadiedSoFar)
+{
+    EXPECT_TRUE(ReadyWebBrowserStep(&view_));
+    EXPECT_TRUE(ReadyWebBrowserStep(&view_));
+    auto* page = view_.findChild<QWebEnginePage*>();
+    ASSERT_NE(page, nullptr);
+    auto* browser = qobject_cast<TWebBrowser*>(MakeWebBrowser(panel_));
+    ASSERT_NE(browser, nullptr);
+    EXPECT_EQ(browser->parentWidget(), panel_);
+    EXPECT_EQ(browser->View()->page(), page);
+    Turns();
+    EXPECT_FALSE(ReadyWebBrowserStep(&view_));
+    EXPECT_EQ(view_.findChildren<TWebBrowser*>().size(), 1);
+    EXPECT_EQ(view_.findChildren<QWebEnginePage*>().size(), 1);
+    panel_->layout()->addWidget(browser);
+    browser->show();
+    browser->Navigate(server_.Url("/green"));
+    ASSERT_TRUE(WaitUntil([&] { return browser->Title() == "Green page"; }));
 }
 
 // The whole road in the main window with the program's own browser: the
