@@ -2,8 +2,9 @@
 // store of 100,000 tiles: the cabinet view's grid and the tile list window,
 // which follows every fill. Goals: at most 1.5 times its floor at 5,000, and
 // a time per tile that does not grow faster than n log n (the per_item
-// counter at the four sizes, beside the floor's, over fills after the first;
-// the first fill's time is the counter first_fill_ms).
+// counter at the four sizes, beside the floor's, over fills after the second;
+// the first and second fills' times are the counters first_fill_ms and
+// second_fill_ms).
 //
 // The floor, BM_Floor_TileRowsAndTwoStringTables: the NE's tiles read by SQL
 // with the columns a row shows, and two n x 13 tables of the rows' texts
@@ -111,11 +112,16 @@ void BM_FillTileGrid(benchmark::State& state)
         views.CabinetTileList = &list;
         views.TileGridsReady = true;
 
-        // The first fill reads the tile table and grows the heap; it is timed on its own.
-        const auto first = std::chrono::steady_clock::now();
-        FillTileGrid(views, 1, 0);
-        state.counters["first_fill_ms"] =
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - first).count();
+        // The first fill reads the tile table and grows the heap, and the
+        // second one makes its rows while the first one's are still shown:
+        // each is timed on its own.
+        const auto timed = [&] {
+            const auto start = std::chrono::steady_clock::now();
+            FillTileGrid(views, 1, 0);
+            return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        };
+        state.counters["first_fill_ms"] = timed();
+        state.counters["second_fill_ms"] = timed();
         for (auto _ : state) {
             FillTileGrid(views, 1, 0);
             if (grid->RowCount() != tilesOfNE + 1 || view.CabGridTiles->RowCount() != tilesOfNE + 1)
