@@ -2,6 +2,9 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <future>
+#include <system_error>
+#include <thread>
 
 #include <malloc.h>
 #include <sys/mman.h>
@@ -27,6 +30,29 @@ constexpr bool kOwnAllocator = false;
 constexpr bool kOwnAllocator = false;
 #endif
 
+// Reads one byte of every page from `start` to `end` on a thread of its own,
+// the last page first: the start-up allocates from the first one on, so the
+// two meet late if at all. Only reads, and the values are thrown away, so
+// what the start-up writes into the pages meanwhile is left as it is.
+std::shared_future<void> TouchPages(std::uintptr_t start, std::uintptr_t end, std::uintptr_t page)
+{
+    std::promise<void> done;
+    std::shared_future<void> touched = done.get_future().share();
+    try {
+        std::thread([start, end, page, done = std::move(done)]() mutable {
+            for (std::uintptr_t at = end; at > start;) {
+                at -= page;
+                static_cast<void>(*reinterpret_cast<const volatile unsigned char*>(at));
+            }
+            done.set_value();
+        }).detach();
+    } catch (const std::system_error&) {
+        // No thread to be had: the pages come on first use, as they would have.
+        return {};
+    }
+    return touched;
+}
+
 }  // namespace
 
 TStartupHeap ClaimStartupHeap(std::size_t bytes)
@@ -51,6 +77,8 @@ TStartupHeap ClaimStartupHeap(std::size_t bytes)
         heap.Populated = madvise(reinterpret_cast<void*>(start), end - start, MADV_POPULATE_WRITE) == 0;
     std::free(block);
     heap.Claimed = bytes;
+    if (heap.Populated)
+        heap.Touched = TouchPages(start, end, page);
     return heap;
 }
 

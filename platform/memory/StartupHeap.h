@@ -8,8 +8,16 @@
 // `bytes` at once and has the kernel fill in all of its pages in one call,
 // so that the start-up's allocations (the window's backing store among them)
 // land on pages that are already there.
+//
+// Under a hypervisor that keeps shadow page tables, a page the kernel filled
+// in still costs several microseconds when the program itself first touches
+// it (the hypervisor maps it then): filling a window's backing store of a
+// thousand pages takes some 20 ms. So a thread of its own reads one byte of
+// every claimed page meanwhile, on another core, while the start-up builds
+// its windows; the window's thread then finds them mapped.
 
 #include <cstddef>
+#include <future>
 
 namespace platform::memory {
 
@@ -20,6 +28,9 @@ struct TStartupHeap {
     // Whether the kernel filled the pages in (it cannot before Linux 5.14;
     // the heap is then grown all the same and its pages come on first use).
     bool Populated = false;
+    // Ready once the thread that reads the filled-in pages has read them all
+    // (not valid when nothing was filled in).
+    std::shared_future<void> Touched;
 };
 
 // Blocks smaller than this come from the heap rather than from a mapping of

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <future>
 #include <cstring>
 #include <vector>
 
@@ -39,6 +41,9 @@ TEST(StartupHeap, ABlockTakenAfterTheClaimUsesItsPagesWithoutFaults)
     EXPECT_GE(mallinfo2().fordblks, kClaim);
     if (!heap.Populated)
         GTEST_SKIP() << "this kernel cannot fill pages in ahead (before Linux 5.14)";
+    // A thread of its own reads the filled-in pages, and is done with them soon.
+    ASSERT_TRUE(heap.Touched.valid());
+    EXPECT_EQ(heap.Touched.wait_for(std::chrono::seconds(30)), std::future_status::ready);
 
     // A window's backing store of 1436 x 730 pixels: from the heap, not a
     // mapping of its own, and written without a fault on each of its pages
@@ -62,6 +67,7 @@ TEST(StartupHeap, NothingIsClaimedOfNoBytesOrOfABlockTooLargeForTheHeap)
         const TStartupHeap heap = ClaimStartupHeap(bytes);
         EXPECT_EQ(heap.Claimed, 0u);
         EXPECT_FALSE(heap.Populated);
+        EXPECT_FALSE(heap.Touched.valid());
     }
 }
 
