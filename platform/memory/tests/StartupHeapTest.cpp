@@ -39,11 +39,11 @@ TEST(StartupHeap, ABlockTakenAfterTheClaimUsesItsPagesWithoutFaults)
     ASSERT_EQ(heap.Claimed, kClaim);
     // The heap keeps the claim as free memory rather than giving it back.
     EXPECT_GE(mallinfo2().fordblks, kClaim);
-    if (!heap.Populated)
+    // A thread of its own makes the pages ready, and is done with them soon.
+    ASSERT_TRUE(heap.Populated.valid());
+    ASSERT_EQ(heap.Populated.wait_for(std::chrono::seconds(30)), std::future_status::ready);
+    if (!heap.Populated.get())
         GTEST_SKIP() << "this kernel cannot fill pages in ahead (before Linux 5.14)";
-    // A thread of its own reads the filled-in pages, and is done with them soon.
-    ASSERT_TRUE(heap.Touched.valid());
-    EXPECT_EQ(heap.Touched.wait_for(std::chrono::seconds(30)), std::future_status::ready);
 
     // A window's backing store of 1436 x 730 pixels: from the heap, not a
     // mapping of its own, and written without a fault on each of its pages
@@ -66,8 +66,7 @@ TEST(StartupHeap, NothingIsClaimedOfNoBytesOrOfABlockTooLargeForTheHeap)
         SCOPED_TRACE(bytes);
         const TStartupHeap heap = ClaimStartupHeap(bytes);
         EXPECT_EQ(heap.Claimed, 0u);
-        EXPECT_FALSE(heap.Populated);
-        EXPECT_FALSE(heap.Touched.valid());
+        EXPECT_FALSE(heap.Populated.valid());
     }
 }
 
