@@ -2,12 +2,13 @@
 // store of 100,000 tiles: the cabinet view's grid and the tile list window,
 // which follows every fill. Goals: at most 1.5 times its floor at 5,000, and
 // a time per tile that does not grow faster than n log n (the per_item
-// counter at the four sizes, beside the floor's, over fills after the first;
-// the first fill's time is the counter first_fill_ms).
+// counter at the four sizes, beside the floor's, over fills after the second;
+// the first and second fills' times are the counters first_fill_ms and
+// second_fill_ms).
 //
-// The floor, BM_Floor_TileRowsAndTwoStringTables: the NE's tiles read by SQL
-// with the columns a row shows, and two n x 13 tables of the rows' texts
-// (one for each grid) made from them.
+// The floor, BM_Floor_TileRowsAndAStringTable: the NE's tiles read by SQL
+// with the columns a row shows, and one n x 13 table of the rows' texts made
+// from them (the two grids share the program's table).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -61,17 +62,19 @@ void FillStore(platform::db::TSession& session, int tilesOfNE)
                        "INSERT INTO \"KelvoCabinets\".\"Address_File_Association\" (\"ID\",\"Parent_id\","
                        "\"start_time\",\"stop_time\",\"file_long_name\",\"file_path\",\"Published\",\"file_type\","
                        "\"Order\",\"StackPosition\",\"File_Settings\",\"SharedFields\") "
-                       "VALUES (?,?,45000.5,0,?,'/docs/',1,?,?,?,?,0)");
+                       "VALUES (?,?,?,0,?,'/docs/',1,?,?,?,?,0)");
     for (int i = 0; i < kTiles; ++i) {
         const bool ours = i < tilesOfNE;
         const std::string name = "Document " + std::to_string(i) + (i % 10 == 0 ? ".pdf" : ".doc");
         sqlite3_bind_int(tile, 1, kNEs + 1 + i);
         sqlite3_bind_int(tile, 2, ours ? 1 : 2 + i % (kNEs - 1));
-        sqlite3_bind_text(tile, 3, name.c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_int(tile, 4, i % 10 == 0 ? 37 : 7);
-        sqlite3_bind_int(tile, 5, 1 + (i * 7919) % 3000);
-        sqlite3_bind_int(tile, 6, i % 3);
-        sqlite3_bind_text(tile, 7, i % 10 == 0 ? "Page-12" : "", -1, SQLITE_STATIC);
+        // Each tile made at a time of its own, a few minutes after the one before.
+        sqlite3_bind_double(tile, 3, 45000.5 + i / 400.0);
+        sqlite3_bind_text(tile, 4, name.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_int(tile, 5, i % 10 == 0 ? 37 : 7);
+        sqlite3_bind_int(tile, 6, 1 + (i * 7919) % 3000);
+        sqlite3_bind_int(tile, 7, i % 3);
+        sqlite3_bind_text(tile, 8, i % 10 == 0 ? "Page-12" : "", -1, SQLITE_STATIC);
         sqlite3_step(tile);
         sqlite3_reset(tile);
     }
@@ -111,11 +114,16 @@ void BM_FillTileGrid(benchmark::State& state)
         views.CabinetTileList = &list;
         views.TileGridsReady = true;
 
-        // The first fill reads the tile table and grows the heap; it is timed on its own.
-        const auto first = std::chrono::steady_clock::now();
-        FillTileGrid(views, 1, 0);
-        state.counters["first_fill_ms"] =
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - first).count();
+        // The first fill reads the tile table and grows the heap, and the
+        // second one makes its rows while the first one's are still shown:
+        // each is timed on its own.
+        const auto timed = [&] {
+            const auto start = std::chrono::steady_clock::now();
+            FillTileGrid(views, 1, 0);
+            return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        };
+        state.counters["first_fill_ms"] = timed();
+        state.counters["second_fill_ms"] = timed();
         for (auto _ : state) {
             FillTileGrid(views, 1, 0);
             if (grid->RowCount() != tilesOfNE + 1 || view.CabGridTiles->RowCount() != tilesOfNE + 1)
@@ -127,7 +135,7 @@ void BM_FillTileGrid(benchmark::State& state)
 }
 BENCHMARK(BM_FillTileGrid)->Arg(1000)->Arg(5000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
-void BM_Floor_TileRowsAndTwoStringTables(benchmark::State& state)
+void BM_Floor_TileRowsAndAStringTable(benchmark::State& state)
 {
     const int tilesOfNE = static_cast<int>(state.range(0));
     const fs::path root = kelvo::bench::FreshBenchFolder("tiles-floor");
@@ -150,8 +158,7 @@ void BM_Floor_TileRowsAndTwoStringTables(benchmark::State& state)
             db, "SELECT \"ID\", \"Parent_id\", \"file_type\", \"Alias\", \"file_long_name\", \"file_path\", "
                 "\"File_Settings\", \"start_time\", \"Order\", \"StackPosition\", \"stop_time\" "
                 "FROM \"Address_File_Association\" WHERE \"Parent_id\" = 1 ORDER BY \"Parent_id\", \"ID\"");
-        std::vector<std::array<QString, 13>> first;
-        std::vector<std::array<QString, 13>> second;
+        std::vector<std::array<QString, 13>> rowsRead;
         while (sqlite3_step(q) == SQLITE_ROW) {
             std::array<QString, 13> row;
             const auto text = [q](int col) {
@@ -168,15 +175,11 @@ void BM_Floor_TileRowsAndTwoStringTables(benchmark::State& state)
             row[7] = text(6);
             row[11] = QString::fromStdString(platform::vcl::FormatDateTime("yyyy-mm-dd hh:nn:ss", sqlite3_column_double(q, 7)));
             row[12] = QString("%1-%2").arg(sqlite3_column_int(q, 8), 10, 10, QChar('0')).arg(sqlite3_column_int(q, 9), 4, 10, QChar('0'));
-            std::array<QString, 13> copy;
-            for (size_t col = 0; col < row.size(); ++col)
-                copy[col] = QString(row[col].constData(), row[col].size());  // a table of its own
-            first.push_back(std::move(row));
-            second.push_back(std::move(copy));
+            rowsRead.push_back(std::move(row));
         }
         sqlite3_finalize(q);
-        rows = first.size();
-        benchmark::DoNotOptimize(second.data());
+        rows = rowsRead.size();
+        benchmark::DoNotOptimize(rowsRead.data());
     }
     sqlite3_close(db);
     fs::remove_all(root);
@@ -185,6 +188,6 @@ void BM_Floor_TileRowsAndTwoStringTables(benchmark::State& state)
     if (rows != static_cast<size_t>(tilesOfNE))
         state.SkipWithError("the floor did not read the NE's tiles");
 }
-BENCHMARK(BM_Floor_TileRowsAndTwoStringTables)->Arg(1000)->Arg(5000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Floor_TileRowsAndAStringTable)->Arg(1000)->Arg(5000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

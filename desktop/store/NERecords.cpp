@@ -366,6 +366,12 @@ void AppendCabGridRow(platform::vcl::RowGrid& grid, const std::string& name, int
 
 TCabinetList ReadCabinetList(TDesktop& desk, bool restoreOnly)
 {
+    TSharedNERows rows(desk);
+    return ReadCabinetList(desk, restoreOnly, rows);
+}
+
+TCabinetList ReadCabinetList(TDesktop& desk, bool restoreOnly, TSharedNERows& sharedRows)
+{
     TCabinetList result;
     desk.CabinetNames.clear();
     desk.CabinetIds.clear();
@@ -381,7 +387,8 @@ TCabinetList ReadCabinetList(TDesktop& desk, bool restoreOnly)
     {
         platform::db::TTransaction transaction(desk.Data().Session());
         // The cabinets in index order; "My Knowledge Elements" is kept locked.
-        const TNERows rows = TNERows::Read(desk);
+        const std::shared_ptr<const TNERows> read = sharedRows.Rows();
+        const TNERows& rows = *read;
         std::vector<int> myKnowledgeElements;
         int ordinal = 0;
         for (const TNERow& row : rows.Rows()) {

@@ -9,6 +9,7 @@
 
 class TDesktop;
 class TDeskItemModel;
+class TSharedNERows;
 class TDeskLineModel;
 
 // The texts of the two NEs the program keeps for itself.
@@ -63,6 +64,10 @@ struct TCabinetList {
 // "My Bench" is added to it, a missing cabinet is made with its bench; the
 // messages are shown once the transaction has ended.
 TCabinetList ReadCabinetList(TDesktop& desk, bool restoreOnly);
+// The same with the NE rows taken from `rows` (read there inside the
+// transaction, when not read yet), so that the trees filled next walk the
+// same rows unless the repairs changed them.
+TCabinetList ReadCabinetList(TDesktop& desk, bool restoreOnly, TSharedNERows& rows);
 // Adds a cabinet made by the repairs to the list (CabinetCreated) and
 // announces a new "My Bench" (MyBenchCreated).
 void FinishCabinetList(TDesktop& desk, const TCabinetList& list);

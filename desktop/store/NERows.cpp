@@ -62,6 +62,25 @@ const TNERow* TNERows::FirstChild(int parentId) const
     return it == children_.end() ? nullptr : &rows_[it->second.front()];
 }
 
+TSharedNERows::TSharedNERows(TDesktop& desk) : desk_(desk)
+{
+    changed_ = QObject::connect(&desk.Data(), &TCab_Data::RecordChanged, [this](int kind) {
+        if (kind == ChangeNE)
+            rows_.reset();
+    });
+}
+
+TSharedNERows::~TSharedNERows() { QObject::disconnect(changed_); }
+
+std::shared_ptr<const TNERows> TSharedNERows::Rows()
+{
+    if (!rows_) {
+        rows_ = std::make_shared<const TNERows>(TNERows::Read(desk_));
+        ++reads_;
+    }
+    return rows_;
+}
+
 bool LocateCurrentNE(TDesktop& desk, int id) { return desk.Data().NESearch.Locate("ID;stop_time", {id, 0.0}); }
 
 namespace {

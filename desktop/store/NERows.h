@@ -7,6 +7,9 @@
 // Also the lookups of the current row of one NE on NESearch that the cabinet
 // and NE procedures share.
 
+#include <QMetaObject>
+
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -64,6 +67,29 @@ private:
     std::vector<TNERow> rows_;
     std::unordered_map<int, size_t> current_;
     std::unordered_map<int, std::vector<size_t>> children_;
+};
+
+// The NE rows read once for several walks in a row (the cabinet list and
+// the trees filled after it): read at the first call of Rows(), and again at
+// a later call only when this program changed the NE table in between (the
+// data module's RecordChanged of an NE). A walk keeps the rows it was handed
+// for as long as it runs, even when they are read again meanwhile.
+class TSharedNERows {
+public:
+    explicit TSharedNERows(TDesktop& desk);
+    ~TSharedNERows();
+    TSharedNERows(const TSharedNERows&) = delete;
+    TSharedNERows& operator=(const TSharedNERows&) = delete;
+
+    std::shared_ptr<const TNERows> Rows();
+    // How many times the rows were read.
+    int Reads() const { return reads_; }
+
+private:
+    TDesktop& desk_;
+    std::shared_ptr<const TNERows> rows_;
+    int reads_ = 0;
+    QMetaObject::Connection changed_;
 };
 
 // Positions NESearch on the current row (stop_time 0) of an NE; false when

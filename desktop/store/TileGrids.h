@@ -18,6 +18,9 @@
 // (ReadTileGridRows); the grids themselves are filled and drawn in
 // desktop/ui/trees/TileGridViews.h.
 
+#include <QString>
+
+#include <array>
 #include <string>
 #include <vector>
 
@@ -46,6 +49,15 @@ TTileGridRow TileGridRowOf(TDesktop& desk, const std::string& neName);
 TTileGridRow TileGridRowOf(TDesktop& desk, platform::db::TTable& tiles, const std::string& neName);
 // The rows of the NE's live tiles (codes 30 and 41 left out), sorted by the sort key.
 std::vector<TTileGridRow> ReadTileGridRows(TDesktop& desk, int neId, const std::string& neName);
+
+// One tile row as the grids hold its texts.
+using TTileGridTexts = std::array<QString, kTileGridColumns>;
+// The same rows as ReadTileGridRows, as the grids' texts, read with one
+// query: the texts every row has alike (the NE's id and name, "0", the
+// file type, an empty place, an equal date) are one shared string each, so a
+// long list allocates a few strings a row, and the rows are ordered through
+// their indexes rather than moved about.
+std::vector<TTileGridTexts> ReadTileGridTexts(TDesktop& desk, int neId, const std::string& neName);
 // The name of the NE's current row (an earlier version of it may come first
 // in the table); empty when there is none.
 std::string CurrentNEName(TDesktop& desk, int neId);

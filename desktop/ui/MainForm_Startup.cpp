@@ -409,11 +409,13 @@ void TMainForm::LoadCabinetPanels(bool firstRun)
     const auto panels = firstRun ? startup::kFirstRunPanels : startup::ReadPanelNEs(SettingsIniToRead(Desk));
     auto& nes = Desk.Data().NESearch;
     views_->Cabinets().PanelLoaded.fill(false);
+    // The panels' trees walk one read of the NE rows.
+    TSharedNERows rows(Desk);
     for (int n = 1; n <= 12; ++n) {
         const int ne = panels[n - 1];
         if (ne == 0 || !nes.Locate("ID", ne))
             continue;
-        FillNETree(views_->Trees(), 0, n + 5, ne, ne, true);
+        FillNETree(views_->Trees(), 0, n + 5, ne, ne, true, &rows);
         // The last row of CabinetGrid is the last panel loaded (its tile grid is filled once the cabinet list is loaded).
         if (views_->Cabinets().CabConfigTree[static_cast<size_t>(n - 1)]->NE_Id() == ne)
             AppendCabinetGridRow(Desk, n + 5, ne, true);

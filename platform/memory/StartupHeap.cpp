@@ -2,6 +2,9 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <future>
+#include <system_error>
+#include <thread>
 
 #include <malloc.h>
 #include <sys/mman.h>
@@ -27,6 +30,22 @@ constexpr bool kOwnAllocator = false;
 constexpr bool kOwnAllocator = false;
 #endif
 
+// Fills the pages from `start` to `end` in and then reads one byte of each,
+// the last page first: the start-up allocates from the first one on, so the
+// two meet late if at all. Only reads, and the values are thrown away, so
+// what the start-up writes into the pages meanwhile is left as it is (and
+// the kernel fills in only pages not present yet). Whether they were filled in.
+bool MakePagesReady(std::uintptr_t start, std::uintptr_t end, std::uintptr_t page)
+{
+    if (madvise(reinterpret_cast<void*>(start), end - start, MADV_POPULATE_WRITE) != 0)
+        return false;
+    for (std::uintptr_t at = end; at > start;) {
+        at -= page;
+        static_cast<void>(*reinterpret_cast<const volatile unsigned char*>(at));
+    }
+    return true;
+}
+
 }  // namespace
 
 TStartupHeap ClaimStartupHeap(std::size_t bytes)
@@ -47,10 +66,24 @@ TStartupHeap ClaimStartupHeap(std::size_t bytes)
     const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
     const auto start = (reinterpret_cast<std::uintptr_t>(block) + page - 1) & ~(page - 1);
     const auto end = (reinterpret_cast<std::uintptr_t>(block) + bytes) & ~(page - 1);
-    if (end > start)
-        heap.Populated = madvise(reinterpret_cast<void*>(start), end - start, MADV_POPULATE_WRITE) == 0;
     std::free(block);
     heap.Claimed = bytes;
+    std::promise<bool> ready;
+    heap.Populated = ready.get_future().share();
+    if (end <= start) {
+        ready.set_value(false);
+        return heap;
+    }
+    try {
+        std::thread([start, end, page, ready = std::move(ready)]() mutable {
+            ready.set_value(MakePagesReady(start, end, page));
+        }).detach();
+    } catch (const std::system_error&) {
+        // No thread to be had: the pages are made ready here.
+        std::promise<bool> here;
+        heap.Populated = here.get_future().share();
+        here.set_value(MakePagesReady(start, end, page));
+    }
     return heap;
 }
 

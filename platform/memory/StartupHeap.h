@@ -5,21 +5,27 @@
 // virtual machine that is several microseconds a page, and a start-up that
 // builds a window of a few megabytes and its views' first data touches
 // thousands of pages one by one. `ClaimStartupHeap` grows the main heap by
-// `bytes` at once and has the kernel fill in all of its pages in one call,
-// so that the start-up's allocations (the window's backing store among them)
-// land on pages that are already there.
+// `bytes` at once, so that the start-up's allocations (the window's backing
+// store among them) land on its pages, and has them made ready on a thread
+// of its own while the start-up goes on: the kernel fills them in all in one
+// call, and the thread then reads one byte of each, because under a
+// hypervisor that keeps shadow page tables a page the kernel filled in still
+// costs several microseconds when the program first touches it (filling a
+// window's backing store of a thousand pages took some 20 ms).
 
 #include <cstddef>
+#include <future>
 
 namespace platform::memory {
 
 // What the heap is left with.
 struct TStartupHeap {
-    // The bytes the heap holds ready, its pages present.
+    // The bytes the heap holds for the start-up.
     std::size_t Claimed = 0;
-    // Whether the kernel filled the pages in (it cannot before Linux 5.14;
-    // the heap is then grown all the same and its pages come on first use).
-    bool Populated = false;
+    // Ready once the pages are made ready; whether the kernel filled them in
+    // (it cannot before Linux 5.14: the heap is grown all the same and its
+    // pages come on first use). Not valid when nothing was claimed.
+    std::shared_future<bool> Populated;
 };
 
 // Blocks smaller than this come from the heap rather than from a mapping of
@@ -29,8 +35,9 @@ struct TStartupHeap {
 // the first such block was freed.
 constexpr std::size_t kLargeBlock = std::size_t(16) << 20;
 
-// Grows the main heap by `bytes` (under `kLargeBlock`) with its pages filled
-// in. Called from the main thread before the start-up allocates. Does nothing
+// Grows the main heap by `bytes` (under `kLargeBlock`) and has its pages made
+// ready meanwhile (on the calling thread when no thread can be started).
+// Called from the main thread before the start-up allocates. Does nothing
 // under the address sanitizer, whose allocator is its own.
 TStartupHeap ClaimStartupHeap(std::size_t bytes);
 

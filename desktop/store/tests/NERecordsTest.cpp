@@ -326,3 +326,68 @@ TEST(NERecords, ALongDeletionLetsEventsRunSaysHowFarItIsAndHoldsRequestsOnlyWhil
     for (const int id : {cabinet, 1000001, 1000000 + kChain / 2, 1000000 + kChain})
         EXPECT_FALSE(LocateNERow(store.Desk(), id)) << id;
 }
+
+// The names of the live rows, in the order read.
+std::vector<std::string> LiveNames(const TNERows& rows)
+{
+    std::vector<std::string> names;
+    for (const TNERow& row : rows.Rows())
+        if (row.Live())
+            names.push_back(row.name);
+    return names;
+}
+
+TEST(NERecords, SharedNERowsAreReadOnceUntilThisProgramChangesAnNE)
+{
+    StoreFixture store;
+    const int cabinet = store.AddNE("Alpha", 0, 0);
+    TSharedNERows shared(store.Desk());
+    const std::shared_ptr<const TNERows> first = shared.Rows();
+    EXPECT_EQ(shared.Rows(), first);
+    EXPECT_EQ(shared.Reads(), 1);
+    EXPECT_EQ(LiveNames(*first), std::vector<std::string>{"Alpha"});
+
+    // A change of an NE in this program reads them again; a change of another
+    // kind does not. The rows a walk holds stay as they were read.
+    CreateNE(store.Desk(), "Beta", 1, cabinet);
+    const std::shared_ptr<const TNERows> second = shared.Rows();
+    EXPECT_EQ(shared.Reads(), 2);
+    EXPECT_EQ(LiveNames(*second), (std::vector<std::string>{"Alpha", "Beta"}));
+    EXPECT_EQ(LiveNames(*first), std::vector<std::string>{"Alpha"});
+    store.AddTile(cabinet, "plan.doc");
+    EXPECT_EQ(shared.Rows(), second);
+    RenameNE(store.Desk(), cabinet, "Office");
+    EXPECT_EQ(LiveNames(*shared.Rows()), (std::vector<std::string>{"Office", "Beta"}));
+    EXPECT_EQ(shared.Reads(), 3);
+}
+
+TEST(NERecords, TheCabinetListSharesItsRowsUnlessItsRepairsChangedThem)
+{
+    struct Case {
+        const char* what;
+        bool benchThere;
+        int reads;  // for the list and the walk after it
+        std::vector<std::string> names;
+    } cases[] = {
+        {"nothing to repair", true, 1, {kMyKnowledgeElements, "Plans", kMyBench}},
+        {"the bench added", false, 2, {kMyKnowledgeElements, "Plans", kMyBench}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StoreFixture store;
+        platform::vcl::RecordingDialogs dialogs;
+        const int cabinet = store.AddNE(kMyKnowledgeElements, 0, 0, true);
+        store.AddNE("Plans", 1, cabinet);
+        if (c.benchThere)
+            store.AddNE(kMyBench, 1, cabinet, true);
+
+        TSharedNERows shared(store.Desk());
+        const TCabinetList list = ReadCabinetList(store.Desk(), false, shared);
+        EXPECT_EQ(store.Desk().CabinetNames, std::vector<std::string>{kMyKnowledgeElements});
+        EXPECT_EQ(list.benchMade, !c.benchThere);
+        // The walk after the list sees the bench the repair made.
+        EXPECT_EQ(LiveNames(*shared.Rows()), c.names);
+        EXPECT_EQ(shared.Reads(), c.reads);
+        EXPECT_EQ(shared.Rows()->Live(store.Desk().MyBenchId)->name, kMyBench);
+    }
+}

@@ -19,6 +19,7 @@
 
 #include "desktop/components/KelvoTreeView.h"
 #include "desktop/components/StringGrid.h"
+#include "desktop/store/NERecords.h"
 #include "desktop/store/NERows.h"
 #include "desktop/store/SavedLists.h"
 #include "desktop/ui/drag/DragService.h"
@@ -632,4 +633,38 @@ TEST_F(CabinetViewTest, AConfigurationOpenedFromAnotherViewShowsItsView)
         EXPECT_EQ(Form().CurrentView(), static_cast<int>(c.shown));
         EXPECT_EQ(c.showsAlpha(), alpha);
     }
+}
+
+// The cabinet tree the start-up shows walks the NE rows the cabinet list was
+// read from; when the list's repairs add "My Bench", the tree shows it too.
+TEST_F(CabinetViewTest, TheCabinetTreeOfAStartShowsTheCabinetAsTheListsRepairsLeftIt)
+{
+    const int cabinet = Page().CabTree->NE_Id();
+    const int plans = NewNEBelow(cabinet, "Plans");
+    NewNEBelow(plans, "Budget");
+    const int bench = Desk().MyBenchId;
+    ASSERT_NE(bench, 0);
+    const struct {
+        const char* what;
+        bool removeBench;
+        std::string tree;
+    } cases[] = {
+        {"nothing to repair", false, "My Knowledge Elements(My Bench,Plans(Budget))"},
+        {"the bench made again", true, "My Knowledge Elements(Plans(Budget),My Bench)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.removeBench)
+            ASSERT_TRUE(DeleteNEs(Desk(), {Desk().MyBenchId}, kMyBench));
+        Restart();
+        TKelvoTreeView* tree = Cabinets().CabTree;
+        EXPECT_EQ(tree->NE_Id(), cabinet);
+        EXPECT_EQ(TreesDump(*tree), c.tree);
+        EXPECT_EQ(Desk().MyBenchId != bench, c.removeBench);
+        EXPECT_NE(FindNENode(tree, Desk().MyBenchId), nullptr);
+        // The same as a fill that reads the rows for itself.
+        FillNETree(Trees(), 0, kCabTreeIndex, cabinet, cabinet, false);
+        EXPECT_EQ(TreesDump(*tree), c.tree);
+    }
+    EXPECT_EQ(dialogs_.last(), "Adding \rMy Bench\rto cabinet\rMy Knowledge Elements\r");
 }

@@ -1,5 +1,6 @@
 #include "desktop/ui/trees/NETrees.h"
 
+#include <memory>
 #include <unordered_set>
 
 #include "desktop/components/KelvoTreeView.h"
@@ -91,7 +92,8 @@ TTreeNode* FindNENode(TKelvoTreeView* tree, int id, bool afterTop)
     return nullptr;
 }
 
-void FillNETree(TDeskViews& views, int cabinetTab, int treeIndex, int rootNE, int selectNE, bool skipTileGrid)
+void FillNETree(TDeskViews& views, int cabinetTab, int treeIndex, int rootNE, int selectNE, bool skipTileGrid,
+                TSharedNERows* sharedRows)
 {
     TKelvoTreeView* tree = NETree(views, treeIndex);
     if (!tree)
@@ -117,7 +119,9 @@ void FillNETree(TDeskViews& views, int cabinetTab, int treeIndex, int rootNE, in
 
     // The root; the cabinet tree climbs to the cabinet that holds it. A
     // missing or removed parent, or a Parent_Id cycle, ends the climb.
-    const TNERows rows = TNERows::Read(desk);
+    const std::shared_ptr<const TNERows> read =
+        sharedRows ? sharedRows->Rows() : std::make_shared<const TNERows>(TNERows::Read(desk));
+    const TNERows& rows = *read;
     const TNERow* root = rows.Live(rootNE);
     if (!root) {
         ClearTree(views, treeIndex);

@@ -64,7 +64,9 @@ desktop::components::TTreeNode* FindNENode(desktop::components::TKelvoTreeView* 
 // owns the tree hears of the fill first (TDeskViews::TreeFilling); a
 // configuration tree's NE leaves the other configuration trees. Pending
 // events run (the context's pause, TDesktop::Pauses) while the root is put in place.
-void FillNETree(TDeskViews& views, int cabinetTab, int treeIndex, int rootNE, int selectNE, bool skipTileGrid);
+// With `rows`, the NE rows come from there (fills in a row share one read).
+void FillNETree(TDeskViews& views, int cabinetTab, int treeIndex, int rootNE, int selectNE, bool skipTileGrid,
+                TSharedNERows* rows = nullptr);
 // Adds the live children of an NE below a node, down to the depth limit.
 void FillNESubtree(TDeskViews& views, desktop::components::TTreeNode* node, int parentId, int treeIndex,
                    int depthLimit);

@@ -62,7 +62,7 @@ void ColourTrees(TDeskViews& views, int treeIndex)
 // window shows the same NE's rows, read a moment ago, and takes them from
 // here instead of reading them again.
 // The texts of tile rows as the grids hold them.
-using TTileTexts = std::vector<std::array<QString, kTileGridColumns>>;
+using TTileTexts = std::vector<TTileGridTexts>;
 
 TTileTexts TileTexts(const std::vector<TTileGridRow>& rows)
 {
@@ -124,7 +124,7 @@ void FillTileRows(TDesktop& desk, TStringGrid& grid, int neId)
     if (fillUnderWay && fillUnderWay->desk == &desk && fillUnderWay->neId == neId)
         PutTileTexts(grid, fillUnderWay->rows);
     else
-        PutTileRows(grid, ReadTileGridRows(desk, neId, CurrentNEName(desk, neId)));
+        PutTileTexts(grid, std::make_shared<const TTileTexts>(ReadTileGridTexts(desk, neId, CurrentNEName(desk, neId))));
     grid.SetCells(0, 0, QString::number(neId));
 }
 
@@ -199,7 +199,7 @@ void FillTileGrid(TDeskViews& views, int neId, int treeIndex)
         list->Tree = treeIndex;
         list->Show(treeIndex, LeftChars(name, 20), name, neId);
     }
-    const auto rows = std::make_shared<const TTileTexts>(TileTexts(ReadTileGridRows(desk, neId, name)));
+    const auto rows = std::make_shared<const TTileTexts>(ReadTileGridTexts(desk, neId, name));
     if (TStringGrid* grid = TileListGrid(views, spill ? 1 : 0)) {
         PutTileTexts(*grid, rows);
         grid->SetCells(0, 0, QString::number(neId));

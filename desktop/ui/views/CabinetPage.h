@@ -30,6 +30,7 @@ class QMenu;
 class TDesktop;
 class TDeskViews;
 class TDragService;
+class TSharedNERows;
 struct TDrag;
 class QScrollArea;
 class QTabBar;
@@ -291,7 +292,7 @@ private:
     void TreeFilling(int treeIndex);
     void TreeCleared(int treeIndex);
     // The tabs built from the cabinet list, with the repairs unless restoreOnly.
-    void BuildCabinetTabs(bool restoreOnly);
+    void BuildCabinetTabs(bool restoreOnly, TSharedNERows& rows);
     // A cabinet joins the end of the list: its CabGrid row and its tab.
     void AddCabinet(int id, const std::string& name);
     // Cut (kClipCut) or Copy (kClipCopy) of the selected NE.

@@ -90,9 +90,9 @@ void TCabinetPage::ClearCabinetTabs()
 
 // ---- The cabinet list
 
-void TCabinetPage::BuildCabinetTabs(bool restoreOnly)
+void TCabinetPage::BuildCabinetTabs(bool restoreOnly, TSharedNERows& rows)
 {
-    const TCabinetList list = ReadCabinetList(desk_, restoreOnly);
+    const TCabinetList list = ReadCabinetList(desk_, restoreOnly, rows);
     ResetGrid(CabGrid);
     for (size_t i = 0; i < desk_.CabinetNames.size() && i < desk_.CabinetIds.size(); ++i) {
         AppendRow(CabGrid, {desk_.CabinetNames[i], desk_.CabinetIds[i],
@@ -108,14 +108,17 @@ void TCabinetPage::BuildCabinetTabs(bool restoreOnly)
 
 void TCabinetPage::LoadCabinetList(bool restoreOnly)
 {
+    // The cabinet tree walks the rows the cabinet list was read from, unless
+    // the list's repairs changed the NE table.
+    TSharedNERows rows(desk_);
     if (CabinetTabCount() == 0)
-        BuildCabinetTabs(restoreOnly);
+        BuildCabinetTabs(restoreOnly, rows);
 
     // The current cabinet in tree 0. (Qt measures tab captions itself.)
     const int tab = CabinetTabIndex();
     const int cabinet = tab >= 0 ? LenientInt(CabGrid.Cells(1, tab)) : 0;
     if (cabinet != 0)
-        FillNETree(views_, tab, kCabTreeIndex, cabinet, cabinet, false);
+        FillNETree(views_, tab, kCabTreeIndex, cabinet, cabinet, false, &rows);
     else
         ClearTree(views_, kCabTreeIndex);
     desk_.CabinetsLoaded = true;
@@ -198,6 +201,8 @@ void TCabinetPage::LoadCabinetConfiguration(int configId, bool switchView)
     ResetGrid(desk_.CabinetGrid);
 
     // Box RC feeds panel (R - 1) * 4 + C, in the order Box11, Box21, Box31, Box12, ...
+    // The panels' trees walk one read of the NE rows.
+    TSharedNERows rows(desk_);
     int firstTree = 0;
     int firstNE = 0;
     int k = 0;
@@ -208,7 +213,7 @@ void TCabinetPage::LoadCabinetConfiguration(int configId, bool switchView)
             if (ne == 0 || !LocateCurrentNE(desk_, ne))
                 continue;
             const int tree = (r - 1) * 4 + c + 5;
-            FillNETree(views_, desk_.SettingVars.Cabinet_Last, tree, ne, ne, false);
+            FillNETree(views_, desk_.SettingVars.Cabinet_Last, tree, ne, ne, false, &rows);
             if (!NETree(views_, tree) || NETree(views_, tree)->NE_Id() != ne)
                 continue;
             AppendCabinetGridRow(desk_, tree, ne, false);
@@ -285,12 +290,13 @@ void TCabinetPage::ReloadCabinetPanels()
     // Each row names its panel's tree: rows are kept in load order, which is
     // not the order of the panels.
     const platform::vcl::RowGrid& panels = desk_.CabinetGrid;
+    TSharedNERows rows(desk_);
     for (int row = 0; row < panels.RowCount() - 1; ++row) {
         try {
             const int tree = std::stoi(panels.Cells(1, row));
             const int ne = std::stoi(panels.Cells(2, row));
             if (tree >= kFirstConfigTree && tree <= kLastConfigTree && ne != 0)
-                FillNETree(views_, desk_.SettingVars.Cabinet_Last, tree, ne, ne, true);
+                FillNETree(views_, desk_.SettingVars.Cabinet_Last, tree, ne, ne, true, &rows);
         } catch (const std::exception&) {
             // A panel that cannot be filled again stays as it is; the others go on.
         }

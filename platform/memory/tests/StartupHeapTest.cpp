@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <future>
 #include <cstring>
 #include <vector>
 
@@ -37,7 +39,10 @@ TEST(StartupHeap, ABlockTakenAfterTheClaimUsesItsPagesWithoutFaults)
     ASSERT_EQ(heap.Claimed, kClaim);
     // The heap keeps the claim as free memory rather than giving it back.
     EXPECT_GE(mallinfo2().fordblks, kClaim);
-    if (!heap.Populated)
+    // A thread of its own makes the pages ready, and is done with them soon.
+    ASSERT_TRUE(heap.Populated.valid());
+    ASSERT_EQ(heap.Populated.wait_for(std::chrono::seconds(30)), std::future_status::ready);
+    if (!heap.Populated.get())
         GTEST_SKIP() << "this kernel cannot fill pages in ahead (before Linux 5.14)";
 
     // A window's backing store of 1436 x 730 pixels: from the heap, not a
@@ -61,7 +66,7 @@ TEST(StartupHeap, NothingIsClaimedOfNoBytesOrOfABlockTooLargeForTheHeap)
         SCOPED_TRACE(bytes);
         const TStartupHeap heap = ClaimStartupHeap(bytes);
         EXPECT_EQ(heap.Claimed, 0u);
-        EXPECT_FALSE(heap.Populated);
+        EXPECT_FALSE(heap.Populated.valid());
     }
 }
 

@@ -423,3 +423,48 @@ TEST_F(TileGrids, AFillListsTheTilesInSortKeyOrderAndTheTileWindowGetsTheSameRow
                 EXPECT_EQ(window.Cells(col, row), host.cab.Cells(col, row)) << c.what << " cell " << col << "," << row;
     }
 }
+
+// A fill shows, cell for cell, the rows the store reads for the other tile
+// lists (search, spill lines), whatever each tile holds: its own or a shared
+// date, a place, an alias, a kind of its own, a stack.
+TEST_F(TileGrids, AFillShowsCellForCellTheRowsTheStoreReadsForTheOtherLists)
+{
+    const int ne = store.AddNE("Mixed", 1, 0);
+    struct TTile {
+        const char* name;
+        int order;
+        int stack;
+        int code;
+        double start;
+        const char* settings;
+        const char* alias;
+    } tiles[] = {
+        {"report.doc", 2, 0, ftWordLink, 45000.5, "Page-12", ""},
+        {"same day.doc", 1, 0, 1, 45000.5, "", ""},
+        {"later.pdf", 3, 1, 37, 45123.75, "", "The later one"},
+        {"stacked.doc", 3, 0, 1, 44000.125, "Mark", ""},
+        {"hidden.doc", 1, 0, ftHidden, 45000.5, "", ""},
+    };
+    for (const TTile& tile : tiles) {
+        const int id = AddTile(ne, tile.name, tile.order, tile.stack, tile.code);
+        auto& t = store.Data().TileSearch;
+        ASSERT_TRUE(t.Locate("ID", id));
+        t.Edit();
+        t.FieldByName("start_time").SetAsFloat(tile.start);
+        t.FieldByName("File_Settings").SetAsString(tile.settings);
+        t.FieldByName("Alias").SetAsString(tile.alias);
+        t.Post();
+    }
+
+    FillTileGrid(host.views, ne, 0);
+    const std::vector<TTileGridRow> rows = ReadTileGridRows(store.Desk(), ne, "Mixed");
+    ASSERT_EQ(rows.size(), 4u);
+    ASSERT_EQ(host.cab.RowCount(), 5);
+    for (int row = 1; row < host.cab.RowCount(); ++row)
+        for (int col = 0; col < kTileGridColumns; ++col)
+            EXPECT_EQ(host.cab.Cells(col, row).toStdString(), rows[static_cast<size_t>(row - 1)][static_cast<size_t>(col)])
+                << "cell " << col << "," << row;
+    EXPECT_EQ(Column(host.cab, 4), (std::vector<std::string>{"same day.doc", "report.doc", "stacked.doc", "The later one"}));
+    EXPECT_NE(host.cab.Cells(11, 1), host.cab.Cells(11, 3));
+    EXPECT_EQ(host.cab.Cells(11, 1), host.cab.Cells(11, 2));
+}
