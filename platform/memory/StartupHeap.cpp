@@ -30,18 +30,36 @@ constexpr bool kOwnAllocator = false;
 constexpr bool kOwnAllocator = false;
 #endif
 
-// Fills the pages from `start` to `end` in and then reads one byte of each,
-// the last page first: the start-up allocates from the first one on, so the
-// two meet late if at all. Only reads, and the values are thrown away, so
-// what the start-up writes into the pages meanwhile is left as it is (and
-// the kernel fills in only pages not present yet). Whether they were filled in.
+// Touches the page at `at` through this thread's own mapping, so that a
+// hypervisor that maps each page at its first touch maps it now. The load is
+// made by the processor alone, out of sight of the compiler (the start-up may
+// be writing into the page at the same moment, which a load in C++ would make
+// a data race); where there is no such instruction here, nothing is touched.
+inline void TouchPage(std::uintptr_t at)
+{
+#if defined(__x86_64__) || defined(__i386__)
+    unsigned char value;
+    asm volatile("movb (%1), %0" : "=q"(value) : "r"(at) : "memory");
+#elif defined(__aarch64__)
+    unsigned int value;
+    asm volatile("ldrb %w0, [%1]" : "=r"(value) : "r"(at) : "memory");
+#else
+    static_cast<void>(at);
+#endif
+}
+
+// Fills the pages from `start` to `end` in and then touches each, the last
+// page first: the start-up allocates from the first one on, so the two meet
+// late if at all. Only loads, whose values are thrown away, so what the
+// start-up writes into the pages meanwhile is left as it is (and the kernel
+// fills in only pages not present yet). Whether they were filled in.
 bool MakePagesReady(std::uintptr_t start, std::uintptr_t end, std::uintptr_t page)
 {
     if (madvise(reinterpret_cast<void*>(start), end - start, MADV_POPULATE_WRITE) != 0)
         return false;
     for (std::uintptr_t at = end; at > start;) {
         at -= page;
-        static_cast<void>(*reinterpret_cast<const volatile unsigned char*>(at));
+        TouchPage(at);
     }
     return true;
 }

@@ -654,8 +654,9 @@ TEST_F(CabinetViewTest, TheCabinetTreeOfAStartShowsTheCabinetAsTheListsRepairsLe
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        if (c.removeBench)
+        if (c.removeBench) {
             ASSERT_TRUE(DeleteNEs(Desk(), {Desk().MyBenchId}, kMyBench));
+        }
         Restart();
         TKelvoTreeView* tree = Cabinets().CabTree;
         EXPECT_EQ(tree->NE_Id(), cabinet);

@@ -46,9 +46,10 @@ void ExpectOnScreen(QWidget* window, const std::string& name, bool box)
     const QRect available = window->screen()->availableGeometry();
     EXPECT_TRUE(available.contains(window->frameGeometry()))
         << name << ": " << Text(window->frameGeometry()) << " on " << Text(available);
-    if (box)
+    if (box) {
         EXPECT_GE(window->width(), std::min(TitleNeed(window->windowTitle()), available.width()))
             << name << ": \"" << window->windowTitle().toStdString() << "\"";
+    }
 }
 
 // The visible top-level window of that object name.
