@@ -5,8 +5,8 @@
 // KELVO_READY_FILE names) until the process has ended. Once with only the
 // first screen's views, once after the Internet Manager view started its web
 // browser (whose engine's teardown writes the browser profile). Beside it,
-// its floor: a plain Qt Widgets window with a tree view that ends the same
-// way through Qt's whole teardown, the two in turns. Goal: the program ends
+// its floor: the start-up benchmark's plain Qt Widgets window with a tree
+// view, which ends the same way through Qt's whole teardown, the two in turns. Goal: the program ends
 // within half a second of its window going.
 #include <benchmark/benchmark.h>
 
@@ -28,13 +28,16 @@
 #include <unistd.h>
 
 #include "platform/dde/DdeClientConv.h"
-#include "platform/registry/Registry.h"
+#include "bench/support/ProgramFolder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kProductKey = "\\Software\\QUILLMAR Inc\\Kelvo Desktop";
+using kelvo::bench::MarkFirstRunDone;
+using kelvo::bench::Median;
+using kelvo::bench::TProgramFolder;
+
 // The test-control topic through which the benchmark switches the program's view.
 constexpr const char* kControlService = "KelvoTestControl";
 constexpr const char* kControlTopic = "CloseBench";
@@ -43,47 +46,21 @@ constexpr const char* kInternetManagerView = "view\r16";
 
 enum TCase { kFirstScreen = 0, kWithBrowser = 1 };
 
-// A program's own start folder, config and data folders under a fresh temp folder.
-struct TProgramFolder {
-    explicit TProgramFolder(const std::string& name)
+// The benchmark's folder for a program: the test control on, a cache folder
+// of its own for the browser, and Chromium's sandbox off where it runs as
+// root (Chromium refuses to start as root with its sandbox on). The runtime
+// folder stays the benchmark's own: the test control's service is found
+// through it.
+struct TEndFolder : TProgramFolder {
+    explicit TEndFolder(const std::string& name) : TProgramFolder(name)
     {
-        root = fs::temp_directory_path() / ("kelvo-" + name + "-bench-" + std::to_string(getpid()));
-        fs::remove_all(root);
-        // The runtime folder stays the benchmark's own: the test control's
-        // service is found through it.
-        for (const char* sub : {"start", "config", "data", "cache"})
-            fs::create_directories(root / sub);
-        env = QProcessEnvironment::systemEnvironment();
-        env.insert("XDG_CONFIG_HOME", QString::fromStdString((root / "config").string()));
-        env.insert("XDG_DATA_HOME", QString::fromStdString((root / "data").string()));
+        fs::create_directories(root / "cache");
         env.insert("XDG_CACHE_HOME", QString::fromStdString((root / "cache").string()));
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        env.insert("KELVO_READY_FILE", QString::fromStdString(Ready().string()));
-        env.insert("KELVO_DIALOG_LOG", QString::fromStdString((root / "dialogs.log").string()));
-        env.insert("KELVO_ACTIVITY_LOG", QString::fromStdString((root / "activity.log").string()));
         env.insert("KELVO_TEST_CONTROL", kControlTopic);
-        // Chromium refuses to start as root with its sandbox on.
         if (::geteuid() == 0)
             env.insert("QTWEBENGINE_DISABLE_SANDBOX", "1");
     }
-    ~TProgramFolder() { fs::remove_all(root); }
-    fs::path Ready() const { return root / "ready"; }
-
-    fs::path root;
-    QProcessEnvironment env;
 };
-
-// The program's product key in the folder's own registry says the first run
-// is over, so that the runs timed are later runs.
-void MarkFirstRunDone(const TProgramFolder& folder)
-{
-    const std::string saved = std::getenv("XDG_CONFIG_HOME") ? std::getenv("XDG_CONFIG_HOME") : "";
-    setenv("XDG_CONFIG_HOME", (folder.root / "config").c_str(), 1);
-    platform::registry::TRegistry reg;
-    reg.OpenKey(kProductKey, true);
-    reg.WriteString("FirstRun", "false");
-    setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
-}
 
 bool ShowInternetManager()
 {
@@ -171,21 +148,14 @@ double TimeEnd(const char* program, const TProgramFolder& folder, bool browser)
     return result;
 }
 
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
 // The program and its floor in turns, so that what else the machine does
 // weighs on both alike; the counters give the medians, the longest of the
 // program's ends and the per-pair ratio.
 void BM_EndAfterWindowClosedInTurns(benchmark::State& state)
 {
     const bool browser = state.range(0) == kWithBrowser;
-    TProgramFolder kelvo("close-program");
-    TProgramFolder floor("close-floor");
+    TEndFolder kelvo("close-program");
+    TEndFolder floor("close-floor");
     MarkFirstRunDone(kelvo);
     // The first start makes the empty store and is not timed.
     if (TimeEnd(KELVO_PROGRAM, kelvo, false) < 0 || TimeEnd(FLOOR_PROGRAM, floor, false) < 0) {

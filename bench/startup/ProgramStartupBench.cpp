@@ -23,54 +23,18 @@
 #include <unistd.h>
 
 #include "bench/support/BenchStore.h"
-#include "platform/registry/Registry.h"
+#include "bench/support/ProgramFolder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// The product's key in the user's registry hive.
-constexpr const char* kProductKey = "\\Software\\QUILLMAR Inc\\Kelvo Desktop";
-
-// A program's own start folder, config and data folders under a fresh temp folder.
-struct TProgramFolder {
-    explicit TProgramFolder(const std::string& name)
-    {
-        root = fs::temp_directory_path() / ("kelvo-" + name + "-bench-" + std::to_string(getpid()));
-        fs::remove_all(root);
-        fs::create_directories(root / "start");
-        fs::create_directories(root / "config");
-        fs::create_directories(root / "data");
-        env = QProcessEnvironment::systemEnvironment();
-        env.insert("XDG_CONFIG_HOME", QString::fromStdString((root / "config").string()));
-        env.insert("XDG_DATA_HOME", QString::fromStdString((root / "data").string()));
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        env.insert("KELVO_READY_FILE", QString::fromStdString(Ready().string()));
-        // Message boxes are logged and answered rather than waited on.
-        env.insert("KELVO_DIALOG_LOG", QString::fromStdString((root / "dialogs.log").string()));
-        env.insert("KELVO_ACTIVITY_LOG", QString::fromStdString((root / "activity.log").string()));
-    }
-    ~TProgramFolder() { fs::remove_all(root); }
-    fs::path Ready() const { return root / "ready"; }
-
-    fs::path root;
-    QProcessEnvironment env;
-};
+using kelvo::bench::MarkFirstRunDone;
+using kelvo::bench::Median;
+using kelvo::bench::TProgramFolder;
 
 // Starts the program, waits for its ready file and terminates it; the time
 // to the ready file in ms, or -1 when it did not come.
-// The program's product key in the folder's own registry says the first run
-// is over, so that the starts timed are later starts.
-void MarkFirstRunDone(const TProgramFolder& folder)
-{
-    const std::string saved = std::getenv("XDG_CONFIG_HOME") ? std::getenv("XDG_CONFIG_HOME") : "";
-    setenv("XDG_CONFIG_HOME", (folder.root / "config").c_str(), 1);
-    platform::registry::TRegistry reg;
-    reg.OpenKey(kProductKey, true);
-    reg.WriteString("FirstRun", "false");
-    setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
-}
-
 double TimeStart(const char* program, const TProgramFolder& folder)
 {
     fs::remove(folder.Ready());
@@ -173,16 +137,11 @@ void BM_KelvoToFloorRatioInTurns(benchmark::State& state)
         ratios.push_back(p / f);
         state.SetIterationTime((p + f) / 1000.0);
     }
-    const auto median = [](std::vector<double> values) {
-        std::sort(values.begin(), values.end());
-        const std::size_t n = values.size();
-        return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-    };
-    const double program = median(programMs);
-    const double floorTime = median(floorMs);
+    const double program = Median(programMs);
+    const double floorTime = Median(floorMs);
     state.counters["program_ms"] = program;
     state.counters["floor_ms"] = floorTime;
-    state.counters["ratio"] = median(ratios);
+    state.counters["ratio"] = Median(ratios);
     state.counters["ratio_of_medians"] = program / floorTime;
     state.SetLabel(state.range(0) == kLargeStore ? "10,000 NEs and 100,000 tiles (goal: ratio at most 2)"
                                                  : "empty store (goal: ratio at most 1.8)");
