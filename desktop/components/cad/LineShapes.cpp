@@ -468,7 +468,7 @@ void TMyRuleLine::Draw(TCanvas& canvas)
         PlaceText([&](const QString& t) { return TextExtentRotated(canvas, t, Font(), z, 0); });
     if (!showUserInfo_ && Info() != text.Text)
         SetInfo(text.Text);
-    TextOutRotated(canvas, text.Origin.x(), text.Origin.y(), z, text.Angle, Font(), text.Text);
+    TextOutRotated(canvas, text.Origin.x(), text.Origin.y(), z, text.Angle, Font(), text.Text, &textRun_);
     canvas.RestorePen();
 }
 

@@ -159,6 +159,8 @@ private:
     bool showUserInfo_ = false;
     TTickStyle tickStyle_ = TTickStyle::tsLine;
     QString userInfo_;
+    // The shown text's glyphs, kept between paints.
+    TTextRun textRun_;
 };
 
 // A chain of cubic curves: node 0 starts it, and each further group of three

@@ -18,6 +18,7 @@
 
 #include "desktop/components/cad/Bitmaps.h"
 #include "desktop/components/cad/Canvas.h"
+#include "desktop/components/cad/CanvasStyles.h"
 #include "desktop/components/cad/MyTypes.h"
 #include "desktop/components/cad/StyleObjects.h"
 #include "desktop/components/cad/UserData.h"
@@ -303,6 +304,9 @@ protected:
     void GeometryChanged();
     // Something the extent depends on changed.
     void ExtentChanged();
+    // Grows by one at every ExtentChanged: what a shape keeps from its last
+    // paint is stale when it differs.
+    int ExtentRevision() const { return extentRevision_; }
     double Zoom() const;
     // Copies what Assign and AssignWithoutLinks share.
     void CopyCommon(const TMyShape& source);
@@ -366,6 +370,9 @@ private:
         QSize size;
     };
     mutable CaptionExtent captionExtent_;
+    int extentRevision_ = 0;
+    // The caption's glyphs, kept between paints.
+    TTextRun captionRun_;
     // The whole turned picture DrawTurnedPicture drew last, by what it was made from.
     struct TurnedPicture {
         qint64 source = 0;

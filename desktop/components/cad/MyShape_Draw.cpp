@@ -270,7 +270,7 @@ void TMyShape::DrawInfoText(TCanvas& canvas)
     const QSize extent = TextExtentRotated(canvas, info_, font_, z, 0);
     const int x = Round(Round(z * captionPos_.X) - extent.width() / 2.0);
     const int y = Round(Round(z * captionPos_.Y) - extent.height() / 2.0);
-    TextOutRotated(canvas, x, y, z, 0, font_, info_);
+    TextOutRotated(canvas, x, y, z, 0, font_, info_, &captionRun_);
 }
 
 QString TMyShape::GetMeasureText(QPoint fromPoint, QPoint toPoint) const
