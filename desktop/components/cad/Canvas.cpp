@@ -3,6 +3,7 @@
 #include <QFontMetricsF>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <numbers>
 
@@ -148,7 +149,102 @@ void TCanvas::FillPath(const QPainterPath& path, const QBrush& brush)
     painter_->fillPath(path, brush);
 }
 
-void TCanvas::FillAndStroke(const QPolygonF& points, const QBrush& brush, Qt::FillRule rule)
+namespace {
+
+// The most pixels one kept figure's picture takes (a figure of about a
+// hundred pixels square), and all of them together (64 MB at 32 bits).
+constexpr int64_t kMaxKeptFigurePixels = 100 * 100;
+constexpr int64_t kKeptFigureBudget = 16'000'000;
+std::atomic<int64_t> keptFigurePixels{0};
+
+int64_t PixelsOf(const QImage& image) { return static_cast<int64_t>(image.width()) * image.height(); }
+
+// Whether the polygon is a rectangle with upright sides (R its bounds): such
+// a figure is filled as fast as its kept picture would be drawn.
+bool IsUprightRectangle(const QPolygonF& points, const QRectF& r)
+{
+    if (points.size() > 5)
+        return false;
+    return std::all_of(points.begin(), points.end(), [&](QPointF p) {
+        return (p.x() == r.left() || p.x() == r.right()) && (p.y() == r.top() || p.y() == r.bottom());
+    });
+}
+
+}  // namespace
+
+void TKeptFigure::Clear()
+{
+    if (picture_.isNull() && points_.isEmpty())
+        return;
+    keptFigurePixels -= PixelsOf(picture_);
+    picture_ = QImage();
+    points_.clear();
+}
+
+int64_t TKeptFigure::KeptPixels() { return keptFigurePixels; }
+
+bool TCanvas::DrawKeptFigure(const QPolygonF& points, const QPen& pen, const QBrush& brush, Qt::FillRule rule,
+                             TKeptFigure& kept)
+{
+    // Only opaque pixels without smoothing, placed by whole pixels, give the
+    // same pixels from a picture drawn elsewhere.
+    const bool solidPen = pen.style() == Qt::NoPen ||
+                          (pen.style() == Qt::SolidLine && pen.widthF() <= 1 && pen.brush().style() == Qt::SolidPattern &&
+                           pen.color().alpha() == 255);
+    const bool solidBrush =
+        brush.style() == Qt::NoBrush || (brush.style() == Qt::SolidPattern && brush.color().alpha() == 255);
+    const QTransform& move = painter_->transform();
+    const QRectF bounds = points.boundingRect();
+    if (!solidPen || !solidBrush || printer_ || move.type() > QTransform::TxTranslate ||
+        move.dx() != std::floor(move.dx()) || move.dy() != std::floor(move.dy()) || painter_->hasClipping() ||
+        painter_->testRenderHint(QPainter::Antialiasing) || IsUprightRectangle(points, bounds)) {
+        kept.Clear();
+        return false;
+    }
+    // The figure with room for its outline on every side.
+    const QRect area = bounds.toAlignedRect().adjusted(-3, -3, 3, 3);
+    const int64_t pixels = static_cast<int64_t>(area.width()) * area.height();
+    const QPoint shift(static_cast<int>(move.dx()), static_cast<int>(move.dy()));
+    if (pixels > kMaxKeptFigurePixels || !target_.rect().contains(area.translated(shift))) {
+        kept.Clear();
+        return false;
+    }
+    TKeptFigure::OutlinePen outline;
+    if (pen.style() != Qt::NoPen)
+        outline = {false, pen.color().rgba(), pen.widthF(), pen.isCosmetic(), pen.capStyle(), pen.joinStyle()};
+    const std::optional<QRgb> brushColour =
+        brush.style() == Qt::NoBrush ? std::nullopt : std::optional<QRgb>(brush.color().rgba());
+    if (kept.picture_.isNull() || kept.place_ != area.topLeft() || kept.rule_ != rule || kept.pen_ != outline ||
+        kept.brush_ != brushColour || kept.points_ != points) {
+        kept.Clear();
+        if (keptFigurePixels + pixels > kKeptFigureBudget)
+            return false;
+        QImage picture(area.size(), QImage::Format_ARGB32_Premultiplied);
+        if (picture.isNull())
+            return false;
+        picture.fill(Qt::transparent);
+        {
+            QPainter painter(&picture);
+            painter.setRenderHints(painter_->renderHints());
+            painter.translate(-area.topLeft());
+            painter.setPen(pen);
+            painter.setBrush(brush);
+            painter.drawPolygon(points, rule);
+        }
+        keptFigurePixels += pixels;
+        kept.picture_ = std::move(picture);
+        kept.place_ = area.topLeft();
+        kept.points_ = points;
+        kept.pen_ = outline;
+        kept.brush_ = brushColour;
+        kept.rule_ = rule;
+    }
+    painter_->setCompositionMode(QPainter::CompositionMode_SourceOver);
+    painter_->drawImage(kept.place_, kept.picture_);
+    return true;
+}
+
+void TCanvas::FillAndStroke(const QPolygonF& points, const QBrush& brush, Qt::FillRule rule, TKeptFigure* kept)
 {
     if (points.isEmpty())
         return;
@@ -157,8 +253,11 @@ void TCanvas::FillAndStroke(const QPolygonF& points, const QBrush& brush, Qt::Fi
         path_.closeSubpath();
         return;
     }
+    const QPen pen = StrokePen();
+    if (kept && DrawKeptFigure(points, pen, brush, rule, *kept))
+        return;
     painter_->setCompositionMode(QPainter::CompositionMode_SourceOver);
-    painter_->setPen(StrokePen());
+    painter_->setPen(pen);
     painter_->setBrush(brush);
     painter_->drawPolygon(points, rule);
 }

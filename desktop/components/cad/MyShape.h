@@ -373,6 +373,8 @@ private:
     int extentRevision_ = 0;
     // The caption's glyphs, kept between paints.
     TTextRun captionRun_;
+    // The filled and outlined figure of the last paint.
+    TKeptFigure keptFigure_;
     // The whole turned picture DrawTurnedPicture drew last, by what it was made from.
     struct TurnedPicture {
         qint64 source = 0;

@@ -113,7 +113,7 @@ void TMyShape::FillAndStrokePolygon(TCanvas& canvas, const QPolygonF& points, bo
     SelectGeometricPen(canvas, pen_.Style(), pen_.Width(), pen_.Color());
     if (fill && gradientStyle_ == TGradientStyle::gsNone) {
         // Filled and outlined in one pass.
-        canvas.FillAndStroke(points, brush_.ToQBrush(), Qt::WindingFill);
+        canvas.FillAndStroke(points, brush_.ToQBrush(), Qt::WindingFill, &keptFigure_);
         canvas.RestorePen();
         return;
     }
