@@ -76,13 +76,16 @@ void TCanvas::Polyline(const QPolygonF& points)
     }
 }
 
-void TCanvas::Polygon(const QPolygonF& points, Qt::FillRule rule)
+void TCanvas::Polygon(const QPolygonF& points, Qt::FillRule rule, TKeptFigure* kept)
 {
     if (points.isEmpty())
         return;
     if (recording_) {
         path_.addPolygon(points);
         path_.closeSubpath();
+    } else if (kept && pen_.Mode() == TPenMode::pmCopy &&
+               DrawKeptFigure(points, StrokePen(), brush_.ToQBrush(), rule, *kept)) {
+        return;
     } else if (Prepare(true, true)) {
         painter_->drawPolygon(points, rule);
     }

@@ -100,8 +100,9 @@ public:
     void MoveTo(QPointF p);
     void LineTo(QPointF p);
     void Polyline(const QPolygonF& points);
-    // Filled with the brush and outlined with the pen.
-    void Polygon(const QPolygonF& points, Qt::FillRule rule = Qt::OddEvenFill);
+    // Filled with the brush and outlined with the pen. With Kept (and the pen
+    // in copy mode) drawn as FillAndStroke draws a kept figure.
+    void Polygon(const QPolygonF& points, Qt::FillRule rule = Qt::OddEvenFill, TKeptFigure* kept = nullptr);
     // The class library's rectangle: right and bottom lie outside it.
     void Rectangle(const QRectF& r);
     void Ellipse(const QRectF& r);

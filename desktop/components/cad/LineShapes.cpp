@@ -97,10 +97,10 @@ std::array<QPoint, 3> TMyLine::ArrowHead(TMyPoint tip, TMyPoint from) const
     return {PointOf(t), PointOf(left), PointOf(right)};
 }
 
-void TMyLine::DrawArrowHead(TCanvas& canvas, TMyPoint tip, TMyPoint from) const
+void TMyLine::DrawArrowHead(TCanvas& canvas, TMyPoint tip, TMyPoint from, TKeptFigure* kept) const
 {
     const std::array<QPoint, 3> head = ArrowHead(tip, from);
-    canvas.Polygon(QPolygonF() << head[0] << head[1] << head[2]);
+    canvas.Polygon(QPolygonF() << head[0] << head[1] << head[2], Qt::OddEvenFill, kept);
 }
 
 void TMyLine::DrawHeads(TCanvas& canvas) const
@@ -111,9 +111,9 @@ void TMyLine::DrawHeads(TCanvas& canvas) const
     const bool last = arrowStyle_ == TArrowStyle::ALeft || arrowStyle_ == TArrowStyle::ADouble;
     const bool first = arrowStyle_ == TArrowStyle::ARight || arrowStyle_ == TArrowStyle::ADouble;
     if (last)
-        DrawArrowHead(canvas, ScreenNode(n - 1), ScreenNode(n - 2));
+        DrawArrowHead(canvas, ScreenNode(n - 1), ScreenNode(n - 2), &keptHeads_[0]);
     if (first)
-        DrawArrowHead(canvas, ScreenNode(0), ScreenNode(1));
+        DrawArrowHead(canvas, ScreenNode(0), ScreenNode(1), &keptHeads_[1]);
 }
 
 void TMyLine::DrawSegmentsAndHeads(TCanvas& canvas)

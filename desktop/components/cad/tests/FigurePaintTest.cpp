@@ -107,7 +107,7 @@ protected:
         return cad;
     }
     // Ellipses, turned boxes and polygons, overlapping, some past the
-    // right and bottom edges of the area painted.
+    // right and bottom edges of the area painted; then lines with arrowheads.
     static void Fill(TMyCAD& cad)
     {
         std::mt19937 random(5);
@@ -128,6 +128,14 @@ protected:
             shape->Brush().SetColor(static_cast<TColor>(random() & 0xFFFFFF));
             if (i % 4 == 1)
                 shape->Rotate(shape->GetCenter(), 0.4 + i * 0.01);
+        }
+        for (int i = 0; i < 20; ++i) {
+            const float x = place(random);
+            const float y = place(random);
+            TMyLine* line = AddFigure<TMyLine>(cad, {{x, y}, {x + 2 * size(random), y + size(random) - 15}});
+            line->SetArrowStyle(static_cast<TArrowStyle>(1 + i % 3));
+            line->SetArrowLength(static_cast<uint8_t>(6 + i % 7));
+            line->Pen().SetColor(static_cast<TColor>(random() & 0xFFFFFF));
         }
     }
 };
@@ -172,6 +180,10 @@ TEST_F(FigureSurfaceTest, AChangedFigureIsDrawnAnew)
         {"turned", [](TMyCAD& cad) { cad.GetShape(15)->Rotate(cad.GetShape(15)->GetCenter(), 0.2); }},
         {"node moved", [](TMyCAD& cad) { cad.GetShape(10)->SetNode(1, {200, 10}); }},
         {"zoomed", [](TMyCAD& cad) { cad.SetZoom(1.9); }},
+        {"arrowheads turned round",
+         [](TMyCAD& cad) { static_cast<TMyLine*>(cad.GetShape(61))->SetArrowStyle(TArrowStyle::ALeft); }},
+        {"arrowheads lengthened", [](TMyCAD& cad) { static_cast<TMyLine*>(cad.GetShape(62))->SetArrowLength(16); }},
+        {"line recoloured", [](TMyCAD& cad) { cad.GetShape(63)->Pen().SetColor(clRed); }},
     };
     const QRect area(0, 0, 460, 460);
     for (const auto& [name, change] : changes) {
