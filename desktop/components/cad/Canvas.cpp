@@ -84,7 +84,7 @@ void TCanvas::Polygon(const QPolygonF& points, Qt::FillRule rule, TKeptFigure* k
         path_.addPolygon(points);
         path_.closeSubpath();
     } else if (kept && pen_.Mode() == TPenMode::pmCopy &&
-               DrawKeptFigure(points, StrokePen(), brush_.ToQBrush(), rule, *kept)) {
+               DrawKeptFigure(&points, nullptr, StrokePen(), brush_.ToQBrush(), rule, *kept)) {
         return;
     } else if (Prepare(true, true)) {
         painter_->drawPolygon(points, rule);
@@ -177,17 +177,57 @@ bool IsUprightRectangle(const QPolygonF& points, const QRectF& r)
 
 void TKeptFigure::Clear()
 {
-    if (picture_.isNull() && points_.isEmpty())
+    if (picture_.isNull() && points_.isEmpty() && path_.isEmpty())
         return;
     keptFigurePixels -= PixelsOf(picture_);
     picture_ = QImage();
     points_.clear();
+    path_.clear();
 }
 
 int64_t TKeptFigure::KeptPixels() { return keptFigurePixels; }
 
-bool TCanvas::DrawKeptFigure(const QPolygonF& points, const QPen& pen, const QBrush& brush, Qt::FillRule rule,
-                             TKeptFigure& kept)
+namespace {
+
+// Whether the paths have the same elements, exactly.
+bool SamePath(const QPainterPath& a, const QPainterPath& b)
+{
+    if (a.elementCount() != b.elementCount() || a.fillRule() != b.fillRule())
+        return false;
+    for (int i = 0; i < a.elementCount(); ++i) {
+        const QPainterPath::Element u = a.elementAt(i);
+        const QPainterPath::Element v = b.elementAt(i);
+        if (u.type != v.type || u.x != v.x || u.y != v.y)
+            return false;
+    }
+    return true;
+}
+
+// The smallest rectangle holding every drawn pixel of the picture.
+QRect DrawnPart(const QImage& picture)
+{
+    int top = picture.height();
+    int bottom = -1;
+    int left = picture.width();
+    int right = -1;
+    for (int y = 0; y < picture.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+        for (int x = 0; x < picture.width(); ++x) {
+            if (line[x] == 0)
+                continue;
+            top = std::min(top, y);
+            bottom = y;
+            left = std::min(left, x);
+            right = std::max(right, x);
+        }
+    }
+    return bottom < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+}  // namespace
+
+bool TCanvas::DrawKeptFigure(const QPolygonF* points, const QPainterPath* path, const QPen& pen,
+                             const QBrush& brush, Qt::FillRule rule, TKeptFigure& kept)
 {
     // Only opaque pixels without smoothing, placed by whole pixels, give the
     // same pixels from a picture drawn elsewhere.
@@ -197,10 +237,10 @@ bool TCanvas::DrawKeptFigure(const QPolygonF& points, const QPen& pen, const QBr
     const bool solidBrush =
         brush.style() == Qt::NoBrush || (brush.style() == Qt::SolidPattern && brush.color().alpha() == 255);
     const QTransform& move = painter_->transform();
-    const QRectF bounds = points.boundingRect();
+    const QRectF bounds = points ? points->boundingRect() : path->controlPointRect();
     if (!solidPen || !solidBrush || printer_ || move.type() > QTransform::TxTranslate ||
         move.dx() != std::floor(move.dx()) || move.dy() != std::floor(move.dy()) || painter_->hasClipping() ||
-        painter_->testRenderHint(QPainter::Antialiasing) || IsUprightRectangle(points, bounds)) {
+        painter_->testRenderHint(QPainter::Antialiasing) || (points && IsUprightRectangle(*points, bounds))) {
         kept.Clear();
         return false;
     }
@@ -217,8 +257,8 @@ bool TCanvas::DrawKeptFigure(const QPolygonF& points, const QPen& pen, const QBr
         outline = {false, pen.color().rgba(), pen.widthF(), pen.isCosmetic(), pen.capStyle(), pen.joinStyle()};
     const std::optional<QRgb> brushColour =
         brush.style() == Qt::NoBrush ? std::nullopt : std::optional<QRgb>(brush.color().rgba());
-    if (kept.picture_.isNull() || kept.place_ != area.topLeft() || kept.rule_ != rule || kept.pen_ != outline ||
-        kept.brush_ != brushColour || kept.points_ != points) {
+    if (kept.picture_.isNull() || kept.rule_ != rule || kept.pen_ != outline || kept.brush_ != brushColour ||
+        (points ? kept.points_ != *points : !SamePath(kept.path_, *path))) {
         kept.Clear();
         if (keptFigurePixels + pixels > kKeptFigureBudget)
             return false;
@@ -232,12 +272,22 @@ bool TCanvas::DrawKeptFigure(const QPolygonF& points, const QPen& pen, const QBr
             painter.translate(-area.topLeft());
             painter.setPen(pen);
             painter.setBrush(brush);
-            painter.drawPolygon(points, rule);
+            if (points)
+                painter.drawPolygon(*points, rule);
+            else
+                painter.drawPath(*path);
         }
-        keptFigurePixels += pixels;
-        kept.picture_ = std::move(picture);
-        kept.place_ = area.topLeft();
-        kept.points_ = points;
+        // Only the part with drawn pixels is kept and drawn.
+        QRect drawn = DrawnPart(picture);
+        if (drawn.isEmpty())
+            drawn = QRect(0, 0, 1, 1);
+        kept.picture_ = drawn == picture.rect() ? std::move(picture) : picture.copy(drawn);
+        keptFigurePixels += PixelsOf(kept.picture_);
+        kept.place_ = area.topLeft() + drawn.topLeft();
+        if (points)
+            kept.points_ = *points;
+        else
+            kept.path_ = *path;
         kept.pen_ = outline;
         kept.brush_ = brushColour;
         kept.rule_ = rule;
@@ -257,7 +307,7 @@ void TCanvas::FillAndStroke(const QPolygonF& points, const QBrush& brush, Qt::Fi
         return;
     }
     const QPen pen = StrokePen();
-    if (kept && DrawKeptFigure(points, pen, brush, rule, *kept))
+    if (kept && DrawKeptFigure(&points, nullptr, pen, brush, rule, *kept))
         return;
     painter_->setCompositionMode(QPainter::CompositionMode_SourceOver);
     painter_->setPen(pen);
@@ -340,8 +390,11 @@ void TCanvas::BeginPath()
 
 void TCanvas::EndPath() { recording_ = false; }
 
-void TCanvas::StrokePath()
+void TCanvas::StrokePath(TKeptFigure* kept)
 {
+    if (kept && pen_.Mode() == TPenMode::pmCopy &&
+        DrawKeptFigure(nullptr, &path_, StrokePen(), QBrush(Qt::NoBrush), path_.fillRule(), *kept))
+        return;
     if (Prepare(true, false))
         painter_->drawPath(path_);
 }
@@ -352,8 +405,11 @@ void TCanvas::FillPath()
         painter_->drawPath(path_);
 }
 
-void TCanvas::StrokeAndFillPath()
+void TCanvas::StrokeAndFillPath(TKeptFigure* kept)
 {
+    if (kept && pen_.Mode() == TPenMode::pmCopy &&
+        DrawKeptFigure(nullptr, &path_, StrokePen(), brush_.ToQBrush(), path_.fillRule(), *kept))
+        return;
     if (Prepare(true, true))
         painter_->drawPath(path_);
 }

@@ -55,9 +55,10 @@ private:
         Qt::PenJoinStyle Join = Qt::BevelJoin;
         bool operator==(const OutlinePen&) const = default;
     };
-    // What the picture was drawn from: the points, the pen, the brush's
-    // colour (none when clear), the rule.
+    // What the picture was drawn from: the points (or the path), the pen,
+    // the brush's colour (none when clear), the rule.
     QPolygonF points_;
+    QPainterPath path_;
     OutlinePen pen_;
     std::optional<QRgb> brush_;
     Qt::FillRule rule_ = Qt::OddEvenFill;
@@ -141,9 +142,11 @@ public:
     void EndPath();
     bool Recording() const { return recording_; }
     QPainterPath& Path() { return path_; }
-    void StrokePath();
+    // With Kept (and the pen in copy mode) the recorded path is drawn as
+    // FillAndStroke draws a kept figure.
+    void StrokePath(TKeptFigure* kept = nullptr);
     void FillPath();
-    void StrokeAndFillPath();
+    void StrokeAndFillPath(TKeptFigure* kept = nullptr);
     // The recorded path as polygons of straight segments.
     QList<QPolygonF> FlattenedPath() const;
 
@@ -158,8 +161,9 @@ public:
 private:
     QPen StrokePen() const;
     bool Prepare(bool stroke, bool fill);
-    bool DrawKeptFigure(const QPolygonF& points, const QPen& pen, const QBrush& brush, Qt::FillRule rule,
-                        TKeptFigure& kept);
+    // The polygon, or the path when Points is null.
+    bool DrawKeptFigure(const QPolygonF* points, const QPainterPath* path, const QPen& pen, const QBrush& brush,
+                        Qt::FillRule rule, TKeptFigure& kept);
 
     QImage& target_;
     std::unique_ptr<QPainter> painter_;

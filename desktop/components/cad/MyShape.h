@@ -307,6 +307,8 @@ protected:
     // Grows by one at every ExtentChanged: what a shape keeps from its last
     // paint is stale when it differs.
     int ExtentRevision() const { return extentRevision_; }
+    // The picture of the shape's filled or outlined figure, kept between paints.
+    TKeptFigure& KeptFigure() const { return keptFigure_; }
     double Zoom() const;
     // Copies what Assign and AssignWithoutLinks share.
     void CopyCommon(const TMyShape& source);
@@ -374,7 +376,7 @@ private:
     // The caption's glyphs, kept between paints.
     TTextRun captionRun_;
     // The filled and outlined figure of the last paint.
-    TKeptFigure keptFigure_;
+    mutable TKeptFigure keptFigure_;
     // The whole turned picture DrawTurnedPicture drew last, by what it was made from.
     struct TurnedPicture {
         qint64 source = 0;

@@ -107,7 +107,8 @@ protected:
         return cad;
     }
     // Ellipses, turned boxes and polygons, overlapping, some past the
-    // right and bottom edges of the area painted; then lines with arrowheads.
+    // right and bottom edges of the area painted; then lines with
+    // arrowheads, curve chains (open and filled) and arcs of each style.
     static void Fill(TMyCAD& cad)
     {
         std::mt19937 random(5);
@@ -136,6 +137,24 @@ protected:
             line->SetArrowStyle(static_cast<TArrowStyle>(1 + i % 3));
             line->SetArrowLength(static_cast<uint8_t>(6 + i % 7));
             line->Pen().SetColor(static_cast<TColor>(random() & 0xFFFFFF));
+        }
+        for (int i = 0; i < 12; ++i) {
+            const float x = place(random);
+            const float y = place(random);
+            const float w = size(random);
+            const float h = size(random);
+            TMyShape* curve = nullptr;
+            if (i % 2 == 0) {
+                curve = AddFigure<TMyPolyBezier>(cad, {{x, y}, {x + w, y - h}, {x + 2 * w, y + h}, {x + 3 * w, y}});
+                if (i % 4 == 0)
+                    curve->Brush().SetStyle(TBrushStyle::bsClear);
+            } else {
+                auto* arc = AddFigure<TMyElliArc>(cad, {{x, y}, {x + w / 2, y + h / 2}, {x + w, y}});
+                arc->SetArcStyle(static_cast<TArcStyle>(i % 3));
+                curve = arc;
+            }
+            curve->Pen().SetColor(static_cast<TColor>(random() & 0xFFFFFF));
+            curve->Brush().SetColor(static_cast<TColor>(random() & 0xFFFFFF));
         }
     }
 };
@@ -184,6 +203,11 @@ TEST_F(FigureSurfaceTest, AChangedFigureIsDrawnAnew)
          [](TMyCAD& cad) { static_cast<TMyLine*>(cad.GetShape(61))->SetArrowStyle(TArrowStyle::ALeft); }},
         {"arrowheads lengthened", [](TMyCAD& cad) { static_cast<TMyLine*>(cad.GetShape(62))->SetArrowLength(16); }},
         {"line recoloured", [](TMyCAD& cad) { cad.GetShape(63)->Pen().SetColor(clRed); }},
+        {"curve moved", [](TMyCAD& cad) { cad.GetShape(80)->OffsetBy(2, 5); }},
+        {"curve filled", [](TMyCAD& cad) { cad.GetShape(84)->Brush().SetStyle(TBrushStyle::bsSolid); }},
+        {"arc recoloured", [](TMyCAD& cad) { cad.GetShape(81)->Pen().SetColor(clRed); }},
+        {"arc restyled",
+         [](TMyCAD& cad) { static_cast<TMyElliArc*>(cad.GetShape(83))->SetArcStyle(TArcStyle::asSector); }},
     };
     const QRect area(0, 0, 460, 460);
     for (const auto& [name, change] : changes) {
