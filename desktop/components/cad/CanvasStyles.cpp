@@ -154,8 +154,8 @@ void TextOutRotated(TCanvas& canvas, double x, double y, double zoom, double ang
         return;
     }
     QPainter& painter = canvas.Painter();
-    // The glyphs are compared with the plain way's pixels on a painter that
-    // only moves; a scaled or turned painter draws text the plain way.
+    // Kept glyphs are drawn flat on a painter that only moves; turned text
+    // and a scaled or turned painter draw text the plain way.
     if (kept && painter.transform().type() <= QTransform::TxTranslate && TextDegrees(angle) == 0) {
         TTextRun& run = *kept;
         const Qt::LayoutDirection direction = painter.layoutDirection();

@@ -62,9 +62,10 @@ private:
 // Angle radians clockwise on the screen, its top-left corner at (X, Y), on a
 // transparent ground. Inside a path bracket the letters go into the path.
 // With Kept the text's glyphs are taken from (or shaped into) it; the pixels
-// are those of the text shaped afresh. Underlined or struck-out letters, line
-// breaks, text written right to left and a painter that scales or turns are
-// shaped afresh every time.
+// are those of the text shaped afresh. Turned text (whose turned letters Qt
+// keeps for only a few angles at a time), underlined or struck-out letters,
+// line breaks, text written right to left and a painter that scales or turns
+// are shaped afresh every time.
 void TextOutRotated(TCanvas& canvas, double x, double y, double zoom, double angle, const TFont& font,
                     const QString& text, TTextRun* kept = nullptr);
 // Width and height of the text in the same font at weight 1, plain.

@@ -98,14 +98,7 @@ TEST(FigurePaintTest, AKeptFigureGivesThePixelsOfTheFigureDrawnAfresh)
 
 class FigureSurfaceTest : public ::testing::Test {
 protected:
-    static std::unique_ptr<TMyCAD> Surface(double zoom)
-    {
-        auto cad = std::make_unique<TMyCAD>(nullptr, 96);
-        cad->SetColorOfBackGround(platform::vcl::clWhite);
-        cad->GridOperation().SetGridShow(false);
-        cad->SetZoom(zoom);
-        return cad;
-    }
+    static std::unique_ptr<TMyCAD> Surface(double zoom) { return test::WhiteSurface(zoom); }
     // Ellipses, turned boxes and polygons, overlapping, some past the
     // right and bottom edges of the area painted; then lines with
     // arrowheads, curve chains (open and filled) and arcs of each style.

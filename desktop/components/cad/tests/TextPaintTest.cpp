@@ -159,15 +159,7 @@ TEST(TextPaintTest, AKeptRunShapesAgainWhenItsTextOrFontChanges)
 
 class TextBoxPaintTest : public ::testing::Test {
 protected:
-    // A surface with a white ground and no grid.
-    static std::unique_ptr<TMyCAD> Surface(double zoom)
-    {
-        auto cad = std::make_unique<TMyCAD>(nullptr, 96);
-        cad->SetColorOfBackGround(platform::vcl::clWhite);
-        cad->GridOperation().SetGridShow(false);
-        cad->SetZoom(zoom);
-        return cad;
-    }
+    static std::unique_ptr<TMyCAD> Surface(double zoom) { return test::WhiteSurface(zoom); }
     // A text box of two lines in 11-point letters at the left and top.
     static TMyText* TextBox(TMyCAD& cad)
     {
