@@ -273,9 +273,11 @@ public:
     // region is built, so the cost follows the painted area at any zoom;
     // a turned picture of up to a few million pixels is built whole once and
     // kept for the next paints while the picture, size and angle stay.
-    // Finish, when given, works on that part before it is drawn.
+    // Finish, when given, works on that part before it is drawn, pixel by
+    // pixel; FinishKey names what it does, and the kept picture is kept
+    // finished for as long as the key stays.
     void DrawTurnedPicture(TCanvas& canvas, const QPainterPath& region, const TBitmap& picture,
-                           const std::function<void(QImage&)>& finish = {}) const;
+                           const std::function<void(QImage&)>& finish = {}, quint64 finishKey = 0) const;
     void DrawNodeHandle(TCanvas& canvas, TMyPoint p) const;
     void DrawCaptionHandle(TCanvas& canvas, TMyPoint p) const;
     void DrawRefPoints(TCanvas& canvas) const;
@@ -383,6 +385,7 @@ private:
         int64_t width = 0;
         int64_t height = 0;
         double angle = 0;
+        quint64 finishKey = 0;
         QImage image;
     };
     mutable TurnedPicture turnedPicture_;

@@ -136,7 +136,7 @@ void TMyShape::FillAndStrokePolygon(TCanvas& canvas, const QPolygonF& points, bo
 }
 
 void TMyShape::DrawTurnedPicture(TCanvas& canvas, const QPainterPath& region, const TBitmap& picture,
-                                 const std::function<void(QImage&)>& finish) const
+                                 const std::function<void(QImage&)>& finish, quint64 finishKey) const
 {
     const double z = Zoom();
     const int64_t w = RoundSaturated(z * static_cast<double>(UnrotatedWidth()));
@@ -164,23 +164,25 @@ void TMyShape::DrawTurnedPicture(TCanvas& canvas, const QPainterPath& region, co
     if (!picture.Empty() && std::max({w, h, size.Width, size.Height}) <= kMaxKeptTurnedPixels &&
         size.Width * size.Height <= kMaxKeptTurnedPixels) {
         TurnedPicture& kept = turnedPicture_;
+        const quint64 key = finish ? finishKey : 0;
         if (kept.image.isNull() || kept.source != picture.Image.cacheKey() || kept.width != w || kept.height != h ||
-            kept.angle != a) {
+            kept.angle != a || kept.finishKey != key) {
             // 32 bits a pixel draw straight onto the 32-bit surface.
-            kept = {picture.Image.cacheKey(), w, h, a,
+            kept = {picture.Image.cacheKey(), w, h, a, key,
                     StretchRotateBitmap(picture, static_cast<int>(w), static_cast<int>(h), a)
                         .Image.convertToFormat(QImage::Format_RGB32)};
+            // Finished whole, as each part of it would be finished.
+            if (finish && !kept.image.isNull()) {
+                finish(kept.image);
+                // Without memory to finish it, no part is drawn, as before.
+                if (kept.image.isNull())
+                    return;
+            }
         }
         if (!kept.image.isNull()) {
             const QRect cut(static_cast<int>(part.Left), static_cast<int>(part.Top), static_cast<int>(part.Width),
                             static_cast<int>(part.Height));
-            if (!finish) {
-                canvas.DrawImagePart(at, kept.image, cut);
-                return;
-            }
-            QImage piece = kept.image.copy(cut);
-            finish(piece);
-            canvas.DrawImage(at, piece);
+            canvas.DrawImagePart(at, kept.image, cut);
             return;
         }
     }

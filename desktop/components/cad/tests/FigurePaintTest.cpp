@@ -240,5 +240,80 @@ TEST_F(FigureSurfaceTest, KeptPicturesGiveTheirMemoryBackWithTheirShapes)
     EXPECT_EQ(TKeptFigure::KeptPixels(), before);
 }
 
+// A picture of stripes with a yellow corner (the colour made clear when
+// the picture is transparent), in a box turned by 0.3.
+TMyImage* StripedPicture(TMyCAD& cad, float x, float y)
+{
+    QImage stripes(40, 24, QImage::Format_RGB888);
+    for (int row = 0; row < stripes.height(); ++row) {
+        for (int column = 0; column < stripes.width(); ++column)
+            stripes.setPixelColor(column, row, QColor((column * 6) % 256, (row * 10) % 256, 90));
+    }
+    stripes.setPixelColor(0, 23, QColor(250, 250, 0));
+    stripes.setPixelColor(5, 5, QColor(250, 250, 0));
+    TMyImage* image = AddFigure<TMyImage>(cad, BoxNodes(x, y, 1, 1));
+    image->SetBitmap(stripes);
+    image->SetCenter(image->ComputeCenter());
+    image->Rotate(image->GetCenter(), 0.3);
+    return image;
+}
+
+TEST_F(FigureSurfaceTest, PicturesShowTheirPixelsInEveryPaint)
+{
+    // Opaque, clear where the corner's colour is, and clear where a chosen colour is.
+    const std::vector<std::pair<const char*, std::function<void(TMyImage&)>>> kinds = {
+        {"opaque", [](TMyImage&) {}},
+        {"clear corner colour", [](TMyImage& i) { i.SetTransparent(true); }},
+        {"clear chosen colour", [](TMyImage& i) { i.SetTransparentColor(static_cast<TColor>(0x5A7878)); }},
+    };
+    for (const auto& [name, kind] : kinds) {
+        const auto cad = Surface(2);
+        TMyImage* image = StripedPicture(*cad, 20, 15);
+        kind(*image);
+        const QRect area(0, 0, 200, 160);
+        const QImage first = cad->RenderRect(area).copy();
+        // The picture as built afresh for the whole box, over the white ground.
+        const QPoint origin = PointOf(image->ToScreen(image->TopLeft()));
+        const QImage afresh = image->RenderedPicture(QRect(QPoint(0, 0), QSize(200, 160) - QSize(origin.x(), origin.y())))
+                                  .convertToFormat(QImage::Format_ARGB32);
+        QPolygonF outline;
+        for (int i = 0; i < 4; ++i)
+            outline << QPointF(PointOf(image->ScreenNode(i)));
+        int compared = 0;
+        int clear = 0;
+        for (int y = 0; y < area.height(); ++y) {
+            for (int x = 0; x < area.width(); ++x) {
+                bool inside = true;
+                for (const QPoint d : {QPoint(-2, -2), QPoint(2, -2), QPoint(-2, 2), QPoint(2, 2)})
+                    inside = inside && outline.containsPoint(QPointF(x, y) + d, Qt::OddEvenFill);
+                if (!inside)
+                    continue;
+                const QRgb expected = afresh.pixel(QPoint(x, y) - origin);
+                clear += qAlpha(expected) == 0;
+                ASSERT_EQ(first.pixel(x, y), qAlpha(expected) == 0 ? qRgb(255, 255, 255) : expected | 0xFF000000u)
+                    << name << " " << x << "," << y;
+                ++compared;
+            }
+        }
+        EXPECT_GT(compared, 2000) << name;
+        EXPECT_EQ(clear > 0, name != std::string("opaque")) << name;
+        // Painted again, and in parts, from the kept picture: the same pixels.
+        EXPECT_EQ(cad->RenderRect(area), first) << name;
+        for (const QRect part : {QRect(30, 20, 60, 50), QRect(71, 43, 90, 80)})
+            EXPECT_EQ(cad->RenderRect(part), first.copy(part)) << name << " " << part.x();
+    }
+
+    // Made transparent after a paint, the picture shows as one made transparent before it.
+    const auto painted = Surface(2);
+    TMyImage* image = StripedPicture(*painted, 20, 15);
+    const QImage opaque = painted->RenderRect(QRect(0, 0, 200, 160)).copy();
+    image->SetTransparent(true);
+    const QImage cleared = painted->RenderRect(QRect(0, 0, 200, 160)).copy();
+    const auto fresh = Surface(2);
+    StripedPicture(*fresh, 20, 15)->SetTransparent(true);
+    EXPECT_NE(cleared, opaque);
+    EXPECT_EQ(cleared, fresh->RenderRect(QRect(0, 0, 200, 160)));
+}
+
 }  // namespace
 }  // namespace desktop::components::cad
