@@ -105,7 +105,19 @@ void TMyShape::SelectGeometricPen(TCanvas& canvas, TPenStyle style, int width, T
         return;
     }
     const int w = canvas.IsPrinter() ? std::max(1, Round(Zoom() * width)) : width;
-    canvas.SelectPen(QPen(QBrush(ToColor(color)), w, QtPenStyle(style), Qt::SquareCap, Qt::RoundJoin));
+    // Most figures draw with the pen of the figure before: that same Qt pen
+    // is taken again, which the painter knows as its own without comparing.
+    struct LastPen {
+        QColor Colour;
+        int Width = -1;
+        TPenStyle Style = TPenStyle::psClear;
+        QPen Pen;
+    };
+    static thread_local LastPen last;
+    const QColor colour = ToColor(color);
+    if (last.Width != w || last.Style != style || last.Colour != colour)
+        last = {colour, w, style, QPen(QBrush(colour), w, QtPenStyle(style), Qt::SquareCap, Qt::RoundJoin)};
+    canvas.SelectPen(last.Pen);
 }
 
 void TMyShape::FillAndStrokePolygon(TCanvas& canvas, const QPolygonF& points, bool fill)
