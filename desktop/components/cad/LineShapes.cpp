@@ -336,7 +336,7 @@ void TMyPolygon::DrawHandleMoveOutline(TCanvas& canvas, QPoint fromPoint, QPoint
 void TMyPolygon::Draw(TCanvas& canvas)
 {
     ApplyStyle(canvas);
-    FillAndStrokePolygon(canvas, ScreenPolygon(), true);
+    FillAndStrokePolygon(canvas, KeptScreenPoints(0, [this] { return ScreenPolygon(); }), true);
     DrawInfoText(canvas);
 }
 

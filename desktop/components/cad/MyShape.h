@@ -311,6 +311,20 @@ protected:
     int ExtentRevision() const { return extentRevision_; }
     // The picture of the shape's filled or outlined figure, kept between paints.
     TKeptFigure& KeptFigure() const { return keptFigure_; }
+    // The screen points Make gives, kept until the geometry, centre, angle or
+    // zoom changes; Kind tells apart the outlines one class draws. Drawing
+    // the same kept points again lets a kept figure know them at once.
+    template <class Make>
+    const QPolygonF& KeptScreenPoints(int kind, Make make) const
+    {
+        KeptPoints& k = keptPoints_;
+        const double z = Zoom();
+        if (k.Kind != kind || k.Revision != extentRevision_ || k.Zoom != z || !(k.Center == center_) ||
+            k.Angle != angle_) {
+            k = {kind, extentRevision_, z, center_, angle_, make()};
+        }
+        return k.Points;
+    }
     double Zoom() const;
     // Copies what Assign and AssignWithoutLinks share.
     void CopyCommon(const TMyShape& source);
@@ -379,6 +393,15 @@ private:
     TTextRun captionRun_;
     // The filled and outlined figure of the last paint.
     mutable TKeptFigure keptFigure_;
+    struct KeptPoints {
+        int Kind = -1;
+        int Revision = 0;
+        double Zoom = 0;
+        TMyPoint Center;
+        float Angle = 0;
+        QPolygonF Points;
+    };
+    mutable KeptPoints keptPoints_;
     // The whole turned picture DrawTurnedPicture drew last, by what it was made from.
     struct TurnedPicture {
         qint64 source = 0;
