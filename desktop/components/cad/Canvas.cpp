@@ -237,18 +237,9 @@ bool TCanvas::DrawKeptFigure(const QPolygonF* points, const QPainterPath* path, 
     const bool solidBrush =
         brush.style() == Qt::NoBrush || (brush.style() == Qt::SolidPattern && brush.color().alpha() == 255);
     const QTransform& move = painter_->transform();
-    const QRectF bounds = points ? points->boundingRect() : path->controlPointRect();
     if (!solidPen || !solidBrush || printer_ || move.type() > QTransform::TxTranslate ||
         move.dx() != std::floor(move.dx()) || move.dy() != std::floor(move.dy()) || painter_->hasClipping() ||
-        painter_->testRenderHint(QPainter::Antialiasing) || (points && IsUprightRectangle(*points, bounds))) {
-        kept.Clear();
-        return false;
-    }
-    // The figure with room for its outline on every side.
-    const QRect area = bounds.toAlignedRect().adjusted(-3, -3, 3, 3);
-    const int64_t pixels = static_cast<int64_t>(area.width()) * area.height();
-    const QPoint shift(static_cast<int>(move.dx()), static_cast<int>(move.dy()));
-    if (pixels > kMaxKeptFigurePixels || !target_.rect().contains(area.translated(shift))) {
+        painter_->testRenderHint(QPainter::Antialiasing)) {
         kept.Clear();
         return false;
     }
@@ -257,10 +248,23 @@ bool TCanvas::DrawKeptFigure(const QPolygonF* points, const QPainterPath* path, 
         outline = {false, pen.color().rgba(), pen.widthF(), pen.isCosmetic(), pen.capStyle(), pen.joinStyle()};
     const std::optional<QRgb> brushColour =
         brush.style() == Qt::NoBrush ? std::nullopt : std::optional<QRgb>(brush.color().rgba());
-    if (kept.picture_.isNull() || kept.rule_ != rule || kept.pen_ != outline || kept.brush_ != brushColour ||
-        (points ? kept.points_ != *points : !SamePath(kept.path_, *path))) {
+    const QPoint shift(static_cast<int>(move.dx()), static_cast<int>(move.dy()));
+    const bool same = !kept.picture_.isNull() && kept.rule_ == rule && kept.pen_ == outline &&
+                      kept.brush_ == brushColour && (points ? kept.points_ == *points : SamePath(kept.path_, *path));
+    if (same) {
+        // A figure only partly on the target is drawn afresh, and kept for later paints.
+        if (!target_.rect().contains(kept.area_.translated(shift)))
+            return false;
+    } else {
         kept.Clear();
-        if (keptFigurePixels + pixels > kKeptFigureBudget)
+        const QRectF bounds = points ? points->boundingRect() : path->controlPointRect();
+        if (points && IsUprightRectangle(*points, bounds))
+            return false;
+        // The figure with room for its outline on every side.
+        const QRect area = bounds.toAlignedRect().adjusted(-3, -3, 3, 3);
+        const int64_t pixels = static_cast<int64_t>(area.width()) * area.height();
+        if (pixels > kMaxKeptFigurePixels || !target_.rect().contains(area.translated(shift)) ||
+            keptFigurePixels + pixels > kKeptFigureBudget)
             return false;
         QImage picture(area.size(), QImage::Format_ARGB32_Premultiplied);
         if (picture.isNull())
@@ -284,6 +288,7 @@ bool TCanvas::DrawKeptFigure(const QPolygonF* points, const QPainterPath* path, 
         kept.picture_ = drawn == picture.rect() ? std::move(picture) : picture.copy(drawn);
         keptFigurePixels += PixelsOf(kept.picture_);
         kept.place_ = area.topLeft() + drawn.topLeft();
+        kept.area_ = area;
         if (points)
             kept.points_ = *points;
         else

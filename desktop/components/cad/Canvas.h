@@ -64,6 +64,8 @@ private:
     Qt::FillRule rule_ = Qt::OddEvenFill;
     QImage picture_;
     QPoint place_;
+    // The figure with room for its outline, which must lie on the target.
+    QRect area_;
 };
 
 // The Qt font of a font at a zoom for a target of the given resolution; a
