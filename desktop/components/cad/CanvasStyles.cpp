@@ -7,6 +7,7 @@
 #include <QTransform>
 
 #include <algorithm>
+#include <memory>
 
 #include "desktop/components/cad/Geometry.h"
 #include "platform/vcl/Numbers.h"
@@ -107,12 +108,13 @@ const DrawFont& FontToDraw(TCanvas& canvas, const TFont& font, double zoom, cons
     return *kept.insert(key, {f, QFontMetricsF(f).ascent()});
 }
 
-// The text shaped as one line in the font, the way QPainter shapes a text
-// it draws at a point; Baseline receives where the glyphs' origin lies below
-// the text's top. Empty for a text this cannot give in one line (a line
-// break in it) or that could be placed differently (written right to left,
-// underline and strike-out lines): such text is drawn the plain way.
-QList<QGlyphRun> ShapedLine(const DrawFont& f, const QString& text, Qt::LayoutDirection direction, double* baseline)
+// The text laid out as one line in the font, the way QPainter shapes a text
+// it draws at a point; Baseline receives where the layout's origin lies
+// below the text's top. None for a text this cannot give in one line (a
+// line break in it) or that could be placed differently (written right to
+// left, underline and strike-out lines): such text is drawn the plain way.
+std::shared_ptr<QTextLayout> LaidOutLine(const DrawFont& f, const QString& text, Qt::LayoutDirection direction,
+                                         double* baseline)
 {
     *baseline = 0;
     // A painter that takes the direction from the text writes it left to
@@ -121,18 +123,19 @@ QList<QGlyphRun> ShapedLine(const DrawFont& f, const QString& text, Qt::LayoutDi
         direction == Qt::LeftToRight || (direction == Qt::LayoutDirectionAuto && !text.isRightToLeft());
     if (!leftToRight || f.Font.underline() || f.Font.strikeOut() || f.Font.overline())
         return {};
-    QTextLayout layout(text, f.Font);
+    auto layout = std::make_shared<QTextLayout>(text, f.Font);
     QTextOption option;
     option.setTextDirection(Qt::LeftToRight);
     option.setWrapMode(QTextOption::NoWrap);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    const QTextLine line = layout.createLine();
-    layout.endLayout();
-    if (!line.isValid() || line.textLength() != text.size() || layout.lineCount() != 1)
+    layout->setTextOption(option);
+    layout->setCacheEnabled(true);
+    layout->beginLayout();
+    const QTextLine line = layout->createLine();
+    layout->endLayout();
+    if (!line.isValid() || line.textLength() != text.size() || layout->lineCount() != 1)
         return {};
     *baseline = f.Ascent - line.ascent();
-    return layout.glyphRuns();
+    return layout;
 }
 
 }  // namespace
@@ -154,9 +157,10 @@ void TextOutRotated(TCanvas& canvas, double x, double y, double zoom, double ang
         return;
     }
     QPainter& painter = canvas.Painter();
-    // Kept glyphs are drawn flat on a painter that only moves; turned text
-    // and a scaled or turned painter draw text the plain way.
-    if (kept && painter.transform().type() <= QTransform::TxTranslate && TextDegrees(angle) == 0) {
+    // Kept text is drawn on a painter that only moves: flat text as its
+    // glyphs, turned text from its layout (Qt keeps turned letters for only a
+    // few angles at a time, so their glyphs are drawn as the plain way does).
+    if (kept && painter.transform().type() <= QTransform::TxTranslate) {
         TTextRun& run = *kept;
         const Qt::LayoutDirection direction = painter.layoutDirection();
         if (!run.valid_ || run.text_ != text || run.pixelSize_ != key.PixelSize || run.style_ != key.Style ||
@@ -168,9 +172,10 @@ void TextOutRotated(TCanvas& canvas, double x, double y, double zoom, double ang
             run.fixedPitch_ = key.FixedPitch;
             run.direction_ = direction;
             run.valid_ = true;
-            run.glyphs_ = ShapedLine(f, text, direction, &run.baseline_);
+            run.layout_ = LaidOutLine(f, text, direction, &run.baseline_);
+            run.glyphs_ = run.layout_ ? run.layout_->glyphRuns() : QList<QGlyphRun>();
         }
-        if (!run.glyphs_.isEmpty()) {
+        if (run.layout_) {
             // Only what the glyphs change is put back: the whole painter state
             // costs more to keep than the few glyphs of a label cost to draw.
             const QTransform before = painter.transform();
@@ -181,8 +186,12 @@ void TextOutRotated(TCanvas& canvas, double x, double y, double zoom, double ang
             painter.setRenderHint(QPainter::TextAntialiasing, true);
             painter.setTransform(turn, true);
             painter.setPen(ToColor(font.Color()));
-            for (const QGlyphRun& glyphs : std::as_const(run.glyphs_))
-                painter.drawGlyphRun(QPointF(0, run.baseline_), glyphs);
+            if (TextDegrees(angle) != 0) {
+                run.layout_->draw(&painter, QPointF(0, run.baseline_));
+            } else {
+                for (const QGlyphRun& glyphs : std::as_const(run.glyphs_))
+                    painter.drawGlyphRun(QPointF(0, run.baseline_), glyphs);
+            }
             painter.setPen(pen);
             painter.setTransform(before);
             painter.setRenderHint(QPainter::TextAntialiasing, smooth);

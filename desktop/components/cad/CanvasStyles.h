@@ -8,6 +8,9 @@
 #include <QGlyphRun>
 #include <QList>
 #include <QPointF>
+#include <QTextLayout>
+
+#include <memory>
 #include <QSize>
 #include <QString>
 
@@ -41,6 +44,7 @@ public:
     {
         valid_ = false;
         glyphs_.clear();
+        layout_.reset();
     }
 
 private:
@@ -52,9 +56,11 @@ private:
     bool fixedPitch_ = false;
     Qt::LayoutDirection direction_ = Qt::LeftToRight;
     bool valid_ = false;
-    // Empty when the text is drawn the plain way (see TextOutRotated).
+    // None when the text is drawn the plain way (see TextOutRotated); the
+    // layout draws turned text, its glyphs flat text.
+    std::shared_ptr<QTextLayout> layout_;
     QList<QGlyphRun> glyphs_;
-    // Where the glyphs' origin lies below the text's top.
+    // Where the layout's origin lies below the text's top.
     double baseline_ = 0;
 };
 
@@ -62,8 +68,7 @@ private:
 // Angle radians clockwise on the screen, its top-left corner at (X, Y), on a
 // transparent ground. Inside a path bracket the letters go into the path.
 // With Kept the text's glyphs are taken from (or shaped into) it; the pixels
-// are those of the text shaped afresh. Turned text (whose turned letters Qt
-// keeps for only a few angles at a time), underlined or struck-out letters,
+// are those of the text shaped afresh. Underlined or struck-out letters,
 // line breaks, text written right to left and a painter that scales or turns
 // are shaped afresh every time.
 void TextOutRotated(TCanvas& canvas, double x, double y, double zoom, double angle, const TFont& font,
