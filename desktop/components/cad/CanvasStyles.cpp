@@ -146,11 +146,11 @@ void TextOutRotated(TCanvas& canvas, double x, double y, double zoom, double ang
     canvas.Font().SetColor(font.Color());
     canvas.Font().SetHeight(font.Height());
     const FontKey key = KeyOf(canvas, font, zoom);
-    const DrawFont& f = FontToDraw(canvas, font, zoom, key);
     QTransform turn;
     turn.translate(x, y);
     turn.rotate(TextDegrees(angle));
     if (canvas.Recording()) {
+        const DrawFont& f = FontToDraw(canvas, font, zoom, key);
         QPainterPath letters;
         letters.addText(QPointF(0, f.Ascent), f.Font, text);
         canvas.Path().addPath(turn.map(letters));
@@ -172,7 +172,7 @@ void TextOutRotated(TCanvas& canvas, double x, double y, double zoom, double ang
             run.fixedPitch_ = key.FixedPitch;
             run.direction_ = direction;
             run.valid_ = true;
-            run.layout_ = LaidOutLine(f, text, direction, &run.baseline_);
+            run.layout_ = LaidOutLine(FontToDraw(canvas, font, zoom, key), text, direction, &run.baseline_);
             run.glyphs_ = run.layout_ ? run.layout_->glyphRuns() : QList<QGlyphRun>();
         }
         if (run.layout_) {
@@ -199,6 +199,7 @@ void TextOutRotated(TCanvas& canvas, double x, double y, double zoom, double ang
             return;
         }
     }
+    const DrawFont& f = FontToDraw(canvas, font, zoom, key);
     painter.save();
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
