@@ -182,10 +182,14 @@ void TextOutRotated(TCanvas& canvas, double x, double y, double zoom, double ang
             const QPainter::CompositionMode mode = painter.compositionMode();
             const bool smooth = painter.testRenderHint(QPainter::TextAntialiasing);
             const QPen pen = painter.pen();
+            const QColor colour = ToColor(font.Color());
+            if (run.pen_.color() != colour || run.pen_.style() != Qt::SolidLine)
+                run.pen_ = QPen(colour);
             painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-            painter.setRenderHint(QPainter::TextAntialiasing, true);
+            if (!smooth)
+                painter.setRenderHint(QPainter::TextAntialiasing, true);
             painter.setTransform(turn, true);
-            painter.setPen(ToColor(font.Color()));
+            painter.setPen(run.pen_);
             if (TextDegrees(angle) != 0) {
                 run.layout_->draw(&painter, QPointF(0, run.baseline_));
             } else {
@@ -194,7 +198,8 @@ void TextOutRotated(TCanvas& canvas, double x, double y, double zoom, double ang
             }
             painter.setPen(pen);
             painter.setTransform(before);
-            painter.setRenderHint(QPainter::TextAntialiasing, smooth);
+            if (!smooth)
+                painter.setRenderHint(QPainter::TextAntialiasing, false);
             painter.setCompositionMode(mode);
             return;
         }

@@ -6,6 +6,7 @@
 
 #include <QFont>
 #include <QGlyphRun>
+#include <QPen>
 #include <QList>
 #include <QPointF>
 #include <QTextLayout>
@@ -62,6 +63,8 @@ private:
     QList<QGlyphRun> glyphs_;
     // Where the layout's origin lies below the text's top.
     double baseline_ = 0;
+    // The pen of the text's colour, made again when the colour changes.
+    QPen pen_{Qt::NoPen};
 };
 
 // Text in the font at the zoom (the font's own size on a printer), turned by
