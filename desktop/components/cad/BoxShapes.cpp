@@ -50,7 +50,7 @@ QPolygonF TMyRectangle::ScreenOutline() const
 void TMyRectangle::DrawBox(TCanvas& canvas)
 {
     ApplyStyle(canvas);
-    FillAndStrokePolygon(canvas, ScreenOutline(), true);
+    FillAndStrokePolygon(canvas, KeptScreenPoints(0, [this] { return ScreenOutline(); }), true);
 }
 
 void TMyRectangle::Draw(TCanvas& canvas)
@@ -239,7 +239,7 @@ QPolygonF TMyEllipse::ScreenEllipse(TMyPoint centre) const
 void TMyEllipse::Draw(TCanvas& canvas)
 {
     ApplyStyle(canvas);
-    FillAndStrokePolygon(canvas, ScreenEllipse(GetScreenCenter()), true);
+    FillAndStrokePolygon(canvas, KeptScreenPoints(1, [this] { return ScreenEllipse(GetScreenCenter()); }), true);
     DrawInfoText(canvas);
 }
 

@@ -137,12 +137,43 @@ public:
     static QStringList WrapLines(const QStringList& lines, int width, const std::function<int(const QString&)>& widthOf);
 
 private:
+    // The point the box turns about: the centre of its top group on the screen.
+    TMyPoint Pivot() const;
+    // The lines of the last paint, placed and turned, with their glyphs.
+    struct DrawnLine {
+        QString Text;
+        TMyPoint At;
+        TTextRun Run;
+    };
+    // Lines as Draw places them on the canvas: laid out again only when the
+    // text, its box, font, alignment, zoom or the canvas's resolution changed
+    // since the last paint.
+    std::vector<DrawnLine>& LinesToDraw(TCanvas& canvas);
+
     QStringList lines_;
     TAlignment hAlignment_ = TAlignment::taCenter;
     TVAlignment vAlignment_ = TVAlignment::vaMiddle;
     bool wordWrap_ = true;
     bool isBorder_ = false;
     bool isSolid_ = true;
+    // What the drawn lines were laid out from, and the lines.
+    struct DrawnLayout {
+        bool Valid = false;
+        int Revision = 0;
+        QStringList Lines;
+        QString Info;
+        TAlignment HAlignment = TAlignment::taCenter;
+        TVAlignment VAlignment = TVAlignment::vaMiddle;
+        bool WordWrap = true;
+        double Zoom = 0;
+        int PixelsPerInch = 0;
+        bool Printer = false;
+        float Angle = 0;
+        TMyPoint Pivot;
+        TArrMyPoint Nodes;
+        std::vector<DrawnLine> Drawn;
+    };
+    DrawnLayout drawn_;
 };
 
 // A picture in the box, shown through its filters (grey, contrast,

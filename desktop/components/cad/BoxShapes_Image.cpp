@@ -137,7 +137,16 @@ void TMyImage::Draw(TCanvas& canvas)
         region.setFillRule(Qt::WindingFill);
         region.addPolygon(outline);
         canvas.SetClipPath(region);
-        DrawTurnedPicture(canvas, region, FilteredPicture(), [this](QImage& part) { ClearTransparentPixels(part); });
+        const TBitmap& picture = FilteredPicture();
+        if (!bitmap_.Transparent) {
+            DrawTurnedPicture(canvas, region, picture);
+        } else {
+            // The colour made clear names what finishing the picture does.
+            const QRgb clear = bitmap_.TransparentAuto ? filteredCorner_ : ToColor(bitmap_.TransparentColor).rgb();
+            DrawTurnedPicture(
+                canvas, region, picture, [this](QImage& part) { ClearTransparentPixels(part); },
+                (quint64{1} << 32) | (clear & 0x00FFFFFFu));
+        }
         canvas.ClearClip();
     }
     if (border_)

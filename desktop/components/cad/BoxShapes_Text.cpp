@@ -86,9 +86,7 @@ QStringList TMyText::WrapLines(const QStringList& lines, int width, const std::f
 std::vector<TMyText::PlacedLine> TMyText::Layout(const std::function<QSize(const QString&)>& measure,
                                                  TMyPoint* pivot) const
 {
-    // The box turns about the centre of its top group.
-    const TMyShape* top = SurfaceOf().TopGroupOf(const_cast<TMyText*>(this));
-    const TMyPoint q = (top ? top : this)->GetScreenCenter();
+    const TMyPoint q = Pivot();
     if (pivot)
         *pivot = q;
     // The top-left corner of the box in its unturned frame.
@@ -136,22 +134,59 @@ std::vector<TMyText::PlacedLine> TMyText::Layout(const std::function<QSize(const
     return placed;
 }
 
+TMyPoint TMyText::Pivot() const
+{
+    // The box turns about the centre of its top group.
+    const TMyShape* top = SurfaceOf().TopGroupOf(const_cast<TMyText*>(this));
+    return (top ? top : this)->GetScreenCenter();
+}
+
+std::vector<TMyText::DrawnLine>& TMyText::LinesToDraw(TCanvas& canvas)
+{
+    DrawnLayout& d = drawn_;
+    const double z = Zoom();
+    const TMyPoint q = Pivot();
+    // Comparing the lists costs little: a list that was not written shares its data with the kept copy.
+    if (d.Valid && d.Revision == ExtentRevision() && d.Lines == lines_ && d.Info == Info() &&
+        d.HAlignment == hAlignment_ && d.VAlignment == vAlignment_ && d.WordWrap == wordWrap_ && d.Zoom == z &&
+        d.PixelsPerInch == canvas.PixelsPerInch() && d.Printer == canvas.IsPrinter() && d.Angle == Angle() &&
+        d.Pivot == q && d.Nodes == Nodes())
+        return d.Drawn;
+    const std::vector<PlacedLine> lines =
+        Layout([&](const QString& t) { return TextExtentRotated(canvas, t, Font(), z, Angle()); });
+    // A line keeps its glyphs where its text stays (the run shapes again when the font changed).
+    d.Drawn.resize(lines.size());
+    for (size_t i = 0; i < lines.size(); ++i) {
+        d.Drawn[i].Text = lines[i].Text;
+        d.Drawn[i].At = RotatePoint(MyPoint(lines[i].Origin.x(), lines[i].Origin.y()), q, Angle());
+    }
+    d.Valid = true;
+    d.Revision = ExtentRevision();
+    d.Lines = lines_;
+    d.Info = Info();
+    d.HAlignment = hAlignment_;
+    d.VAlignment = vAlignment_;
+    d.WordWrap = wordWrap_;
+    d.Zoom = z;
+    d.PixelsPerInch = canvas.PixelsPerInch();
+    d.Printer = canvas.IsPrinter();
+    d.Angle = Angle();
+    d.Pivot = q;
+    d.Nodes = Nodes();
+    return d.Drawn;
+}
+
 void TMyText::Draw(TCanvas& canvas)
 {
     ApplyStyle(canvas);
     if (isBorder_)
         DrawBox(canvas);
     const double z = Zoom();
-    TMyPoint q;
-    const std::vector<PlacedLine> lines =
-        Layout([&](const QString& t) { return TextExtentRotated(canvas, t, Font(), z, Angle()); }, &q);
     // Hollow letters: their outlines are recorded and stroked with the pen.
     if (!isSolid_)
         canvas.BeginPath();
-    for (const PlacedLine& line : lines) {
-        const TMyPoint p = RotatePoint(MyPoint(line.Origin.x(), line.Origin.y()), q, Angle());
-        TextOutRotated(canvas, p.X, p.Y, z, Angle(), Font(), line.Text);
-    }
+    for (DrawnLine& line : LinesToDraw(canvas))
+        TextOutRotated(canvas, line.At.X, line.At.Y, z, Angle(), Font(), line.Text, &line.Run);
     if (!isSolid_) {
         canvas.EndPath();
         canvas.StrokePath();

@@ -3,6 +3,7 @@
 #include <QFontMetricsF>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <numbers>
 
@@ -75,13 +76,16 @@ void TCanvas::Polyline(const QPolygonF& points)
     }
 }
 
-void TCanvas::Polygon(const QPolygonF& points, Qt::FillRule rule)
+void TCanvas::Polygon(const QPolygonF& points, Qt::FillRule rule, TKeptFigure* kept)
 {
     if (points.isEmpty())
         return;
     if (recording_) {
         path_.addPolygon(points);
         path_.closeSubpath();
+    } else if (kept && pen_.Mode() == TPenMode::pmCopy &&
+               DrawKeptFigure(&points, nullptr, StrokePen(), brush_.ToQBrush(), rule, *kept)) {
+        return;
     } else if (Prepare(true, true)) {
         painter_->drawPolygon(points, rule);
     }
@@ -148,7 +152,157 @@ void TCanvas::FillPath(const QPainterPath& path, const QBrush& brush)
     painter_->fillPath(path, brush);
 }
 
-void TCanvas::FillAndStroke(const QPolygonF& points, const QBrush& brush, Qt::FillRule rule)
+namespace {
+
+// The most pixels one kept figure's picture takes (a figure of about a
+// hundred pixels square), and all of them together (64 MB at 32 bits).
+constexpr int64_t kMaxKeptFigurePixels = 100 * 100;
+constexpr int64_t kKeptFigureBudget = 16'000'000;
+std::atomic<int64_t> keptFigurePixels{0};
+
+int64_t PixelsOf(const QImage& image) { return static_cast<int64_t>(image.width()) * image.height(); }
+
+// Whether the polygon is a rectangle with upright sides (R its bounds): such
+// a figure is filled as fast as its kept picture would be drawn.
+bool IsUprightRectangle(const QPolygonF& points, const QRectF& r)
+{
+    if (points.size() > 5)
+        return false;
+    return std::all_of(points.begin(), points.end(), [&](QPointF p) {
+        return (p.x() == r.left() || p.x() == r.right()) && (p.y() == r.top() || p.y() == r.bottom());
+    });
+}
+
+}  // namespace
+
+void TKeptFigure::Clear()
+{
+    if (picture_.isNull() && points_.isEmpty() && path_.isEmpty())
+        return;
+    keptFigurePixels -= PixelsOf(picture_);
+    picture_ = QImage();
+    points_.clear();
+    path_.clear();
+}
+
+int64_t TKeptFigure::KeptPixels() { return keptFigurePixels; }
+
+namespace {
+
+// Whether the paths have the same elements, exactly.
+bool SamePath(const QPainterPath& a, const QPainterPath& b)
+{
+    if (a.elementCount() != b.elementCount() || a.fillRule() != b.fillRule())
+        return false;
+    for (int i = 0; i < a.elementCount(); ++i) {
+        const QPainterPath::Element u = a.elementAt(i);
+        const QPainterPath::Element v = b.elementAt(i);
+        if (u.type != v.type || u.x != v.x || u.y != v.y)
+            return false;
+    }
+    return true;
+}
+
+// The smallest rectangle holding every drawn pixel of the picture.
+QRect DrawnPart(const QImage& picture)
+{
+    int top = picture.height();
+    int bottom = -1;
+    int left = picture.width();
+    int right = -1;
+    for (int y = 0; y < picture.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+        for (int x = 0; x < picture.width(); ++x) {
+            if (line[x] == 0)
+                continue;
+            top = std::min(top, y);
+            bottom = y;
+            left = std::min(left, x);
+            right = std::max(right, x);
+        }
+    }
+    return bottom < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+}  // namespace
+
+bool TCanvas::DrawKeptFigure(const QPolygonF* points, const QPainterPath* path, const QPen& pen,
+                             const QBrush& brush, Qt::FillRule rule, TKeptFigure& kept)
+{
+    // Only opaque pixels without smoothing, placed by whole pixels, give the
+    // same pixels from a picture drawn elsewhere.
+    const bool solidPen = pen.style() == Qt::NoPen ||
+                          (pen.style() == Qt::SolidLine && pen.widthF() <= 1 && pen.brush().style() == Qt::SolidPattern &&
+                           pen.color().alpha() == 255);
+    const bool solidBrush =
+        brush.style() == Qt::NoBrush || (brush.style() == Qt::SolidPattern && brush.color().alpha() == 255);
+    const QTransform& move = painter_->transform();
+    if (!solidPen || !solidBrush || printer_ || move.type() > QTransform::TxTranslate ||
+        move.dx() != std::floor(move.dx()) || move.dy() != std::floor(move.dy()) || painter_->hasClipping() ||
+        painter_->testRenderHint(QPainter::Antialiasing)) {
+        kept.Clear();
+        return false;
+    }
+    TKeptFigure::OutlinePen outline;
+    if (pen.style() != Qt::NoPen)
+        outline = {false, pen.color().rgba(), pen.widthF(), pen.isCosmetic(), pen.capStyle(), pen.joinStyle()};
+    const std::optional<QRgb> brushColour =
+        brush.style() == Qt::NoBrush ? std::nullopt : std::optional<QRgb>(brush.color().rgba());
+    const QPoint shift(static_cast<int>(move.dx()), static_cast<int>(move.dy()));
+    const bool same = !kept.picture_.isNull() && kept.rule_ == rule && kept.pen_ == outline &&
+                      kept.brush_ == brushColour && (points ? kept.points_ == *points : SamePath(kept.path_, *path));
+    if (same) {
+        // A figure only partly on the target is drawn afresh, and kept for later paints.
+        if (!target_.rect().contains(kept.area_.translated(shift)))
+            return false;
+    } else {
+        kept.Clear();
+        const QRectF bounds = points ? points->boundingRect() : path->controlPointRect();
+        if (points && IsUprightRectangle(*points, bounds))
+            return false;
+        // The figure with room for its outline on every side.
+        const QRect area = bounds.toAlignedRect().adjusted(-3, -3, 3, 3);
+        const int64_t pixels = static_cast<int64_t>(area.width()) * area.height();
+        if (pixels > kMaxKeptFigurePixels || !target_.rect().contains(area.translated(shift)) ||
+            keptFigurePixels + pixels > kKeptFigureBudget)
+            return false;
+        QImage picture(area.size(), QImage::Format_ARGB32_Premultiplied);
+        if (picture.isNull())
+            return false;
+        picture.fill(Qt::transparent);
+        {
+            QPainter painter(&picture);
+            painter.setRenderHints(painter_->renderHints());
+            painter.translate(-area.topLeft());
+            painter.setPen(pen);
+            painter.setBrush(brush);
+            if (points)
+                painter.drawPolygon(*points, rule);
+            else
+                painter.drawPath(*path);
+        }
+        // Only the part with drawn pixels is kept and drawn.
+        QRect drawn = DrawnPart(picture);
+        if (drawn.isEmpty())
+            drawn = QRect(0, 0, 1, 1);
+        kept.picture_ = drawn == picture.rect() ? std::move(picture) : picture.copy(drawn);
+        keptFigurePixels += PixelsOf(kept.picture_);
+        kept.place_ = area.topLeft() + drawn.topLeft();
+        kept.area_ = area;
+        if (points)
+            kept.points_ = *points;
+        else
+            kept.path_ = *path;
+        kept.pen_ = outline;
+        kept.brush_ = brushColour;
+        kept.rule_ = rule;
+    }
+    painter_->setCompositionMode(QPainter::CompositionMode_SourceOver);
+    painter_->drawImage(kept.place_, kept.picture_);
+    return true;
+}
+
+void TCanvas::FillAndStroke(const QPolygonF& points, const QBrush& brush, Qt::FillRule rule, TKeptFigure* kept)
 {
     if (points.isEmpty())
         return;
@@ -157,8 +311,11 @@ void TCanvas::FillAndStroke(const QPolygonF& points, const QBrush& brush, Qt::Fi
         path_.closeSubpath();
         return;
     }
+    const QPen pen = StrokePen();
+    if (kept && DrawKeptFigure(&points, nullptr, pen, brush, rule, *kept))
+        return;
     painter_->setCompositionMode(QPainter::CompositionMode_SourceOver);
-    painter_->setPen(StrokePen());
+    painter_->setPen(pen);
     painter_->setBrush(brush);
     painter_->drawPolygon(points, rule);
 }
@@ -238,8 +395,11 @@ void TCanvas::BeginPath()
 
 void TCanvas::EndPath() { recording_ = false; }
 
-void TCanvas::StrokePath()
+void TCanvas::StrokePath(TKeptFigure* kept)
 {
+    if (kept && pen_.Mode() == TPenMode::pmCopy &&
+        DrawKeptFigure(nullptr, &path_, StrokePen(), QBrush(Qt::NoBrush), path_.fillRule(), *kept))
+        return;
     if (Prepare(true, false))
         painter_->drawPath(path_);
 }
@@ -250,8 +410,11 @@ void TCanvas::FillPath()
         painter_->drawPath(path_);
 }
 
-void TCanvas::StrokeAndFillPath()
+void TCanvas::StrokeAndFillPath(TKeptFigure* kept)
 {
+    if (kept && pen_.Mode() == TPenMode::pmCopy &&
+        DrawKeptFigure(nullptr, &path_, StrokePen(), brush_.ToQBrush(), path_.fillRule(), *kept))
+        return;
     if (Prepare(true, true))
         painter_->drawPath(path_);
 }

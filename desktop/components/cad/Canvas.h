@@ -20,6 +20,54 @@
 
 namespace desktop::components::cad {
 
+// A filled and outlined figure drawn once into a picture of its own, kept by
+// its shape between paints. Only figures drawn without smoothing in opaque
+// colours (a solid brush or none, a solid pen one pixel wide or none) are
+// kept: every pixel of such a picture is the figure's colour or untouched,
+// so the picture drawn at the same whole-pixel place gives the pixels of
+// the figure drawn afresh. All kept pictures together stay within a budget
+// of memory; a figure beyond it is drawn afresh each time.
+class TKeptFigure {
+public:
+    TKeptFigure() = default;
+    // A copy keeps nothing: the copied shape draws its own picture.
+    TKeptFigure(const TKeptFigure&) {}
+    TKeptFigure& operator=(const TKeptFigure&)
+    {
+        Clear();
+        return *this;
+    }
+    ~TKeptFigure() { Clear(); }
+    void Clear();
+    bool Empty() const { return picture_.isNull(); }
+    // The pixels all kept pictures take together.
+    static int64_t KeptPixels();
+
+private:
+    friend class TCanvas;
+    // The pen as far as it shapes a solid outline one pixel wide.
+    struct OutlinePen {
+        bool None = true;
+        QRgb Colour = 0;
+        double Width = 0;
+        bool Cosmetic = false;
+        Qt::PenCapStyle Cap = Qt::SquareCap;
+        Qt::PenJoinStyle Join = Qt::BevelJoin;
+        bool operator==(const OutlinePen&) const = default;
+    };
+    // What the picture was drawn from: the points (or the path), the pen,
+    // the brush's colour (none when clear), the rule.
+    QPolygonF points_;
+    QPainterPath path_;
+    OutlinePen pen_;
+    std::optional<QRgb> brush_;
+    Qt::FillRule rule_ = Qt::OddEvenFill;
+    QImage picture_;
+    QPoint place_;
+    // The figure with room for its outline, which must lie on the target.
+    QRect area_;
+};
+
 // The Qt font of a font at a zoom for a target of the given resolution; a
 // printer takes the font's own size.
 QFont MakeQtFont(const TFont& font, double zoom, int pixelsPerInch, bool printer);
@@ -55,8 +103,9 @@ public:
     void MoveTo(QPointF p);
     void LineTo(QPointF p);
     void Polyline(const QPolygonF& points);
-    // Filled with the brush and outlined with the pen.
-    void Polygon(const QPolygonF& points, Qt::FillRule rule = Qt::OddEvenFill);
+    // Filled with the brush and outlined with the pen. With Kept (and the pen
+    // in copy mode) drawn as FillAndStroke draws a kept figure.
+    void Polygon(const QPolygonF& points, Qt::FillRule rule = Qt::OddEvenFill, TKeptFigure* kept = nullptr);
     // The class library's rectangle: right and bottom lie outside it.
     void Rectangle(const QRectF& r);
     void Ellipse(const QRectF& r);
@@ -69,8 +118,12 @@ public:
     // The brush over the rectangle, no outline.
     void FillRect(const QRectF& r);
     void FillPath(const QPainterPath& path, const QBrush& brush);
-    // The polygon filled with the brush and outlined with the pen, in one pass.
-    void FillAndStroke(const QPolygonF& points, const QBrush& brush, Qt::FillRule rule);
+    // The polygon filled with the brush and outlined with the pen, in one
+    // pass. With Kept the figure is drawn from (or into) its kept picture
+    // where that gives the same pixels: a painter that only moves by whole
+    // pixels, no clip, the picture wholly on the target.
+    void FillAndStroke(const QPolygonF& points, const QBrush& brush, Qt::FillRule rule,
+                       TKeptFigure* kept = nullptr);
     // Text in the canvas font with its top-left corner at P, on a transparent ground.
     void TextOut(QPointF p, const QString& text);
 
@@ -91,9 +144,11 @@ public:
     void EndPath();
     bool Recording() const { return recording_; }
     QPainterPath& Path() { return path_; }
-    void StrokePath();
+    // With Kept (and the pen in copy mode) the recorded path is drawn as
+    // FillAndStroke draws a kept figure.
+    void StrokePath(TKeptFigure* kept = nullptr);
     void FillPath();
-    void StrokeAndFillPath();
+    void StrokeAndFillPath(TKeptFigure* kept = nullptr);
     // The recorded path as polygons of straight segments.
     QList<QPolygonF> FlattenedPath() const;
 
@@ -108,6 +163,9 @@ public:
 private:
     QPen StrokePen() const;
     bool Prepare(bool stroke, bool fill);
+    // The polygon, or the path when Points is null.
+    bool DrawKeptFigure(const QPolygonF* points, const QPainterPath* path, const QPen& pen, const QBrush& brush,
+                        Qt::FillRule rule, TKeptFigure& kept);
 
     QImage& target_;
     std::unique_ptr<QPainter> painter_;

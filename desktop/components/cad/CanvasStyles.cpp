@@ -3,9 +3,11 @@
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QHash>
+#include <QTextLayout>
 #include <QTransform>
 
 #include <algorithm>
+#include <memory>
 
 #include "desktop/components/cad/Geometry.h"
 #include "platform/vcl/Numbers.h"
@@ -86,13 +88,17 @@ struct DrawFont {
     double Ascent = 0;
 };
 
+FontKey KeyOf(const TCanvas& canvas, const TFont& font, double zoom)
+{
+    return {font.Name(), FontPixelSize(font, zoom, canvas.PixelsPerInch(), canvas.IsPrinter()), font.Style(),
+            font.Pitch() == TFontPitch::fpFixed};
+}
+
 // Fonts are kept once made: a Qt font finds its glyphs the first time it is
 // used, which costs more than drawing a short text.
-const DrawFont& FontToDraw(TCanvas& canvas, const TFont& font, double zoom)
+const DrawFont& FontToDraw(TCanvas& canvas, const TFont& font, double zoom, const FontKey& key)
 {
     static QHash<FontKey, DrawFont> kept;
-    const FontKey key{font.Name(), FontPixelSize(font, zoom, canvas.PixelsPerInch(), canvas.IsPrinter()),
-                      font.Style(), font.Pitch() == TFontPitch::fpFixed};
     if (const auto found = kept.constFind(key); found != kept.constEnd())
         return *found;
     if (kept.size() >= 1000)
@@ -102,24 +108,103 @@ const DrawFont& FontToDraw(TCanvas& canvas, const TFont& font, double zoom)
     return *kept.insert(key, {f, QFontMetricsF(f).ascent()});
 }
 
+// The text laid out as one line in the font, the way QPainter shapes a text
+// it draws at a point; Baseline receives where the layout's origin lies
+// below the text's top. None for a text this cannot give in one line (a
+// line break in it) or that could be placed differently (written right to
+// left, underline and strike-out lines): such text is drawn the plain way.
+std::shared_ptr<QTextLayout> LaidOutLine(const DrawFont& f, const QString& text, Qt::LayoutDirection direction,
+                                         double* baseline)
+{
+    *baseline = 0;
+    // A painter that takes the direction from the text writes it left to
+    // right unless it starts with right-to-left letters.
+    const bool leftToRight =
+        direction == Qt::LeftToRight || (direction == Qt::LayoutDirectionAuto && !text.isRightToLeft());
+    if (!leftToRight || f.Font.underline() || f.Font.strikeOut() || f.Font.overline())
+        return {};
+    auto layout = std::make_shared<QTextLayout>(text, f.Font);
+    QTextOption option;
+    option.setTextDirection(Qt::LeftToRight);
+    option.setWrapMode(QTextOption::NoWrap);
+    layout->setTextOption(option);
+    layout->setCacheEnabled(true);
+    layout->beginLayout();
+    const QTextLine line = layout->createLine();
+    layout->endLayout();
+    if (!line.isValid() || line.textLength() != text.size() || layout->lineCount() != 1)
+        return {};
+    *baseline = f.Ascent - line.ascent();
+    return layout;
+}
+
 }  // namespace
 
 void TextOutRotated(TCanvas& canvas, double x, double y, double zoom, double angle, const TFont& font,
-                    const QString& text)
+                    const QString& text, TTextRun* kept)
 {
     canvas.Font().SetColor(font.Color());
     canvas.Font().SetHeight(font.Height());
-    const DrawFont& f = FontToDraw(canvas, font, zoom);
+    const FontKey key = KeyOf(canvas, font, zoom);
     QTransform turn;
     turn.translate(x, y);
     turn.rotate(TextDegrees(angle));
     if (canvas.Recording()) {
+        const DrawFont& f = FontToDraw(canvas, font, zoom, key);
         QPainterPath letters;
         letters.addText(QPointF(0, f.Ascent), f.Font, text);
         canvas.Path().addPath(turn.map(letters));
         return;
     }
     QPainter& painter = canvas.Painter();
+    // Kept text is drawn on a painter that only moves: flat text as its
+    // glyphs, turned text from its layout (Qt keeps turned letters for only a
+    // few angles at a time, so their glyphs are drawn as the plain way does).
+    if (kept && painter.transform().type() <= QTransform::TxTranslate) {
+        TTextRun& run = *kept;
+        const Qt::LayoutDirection direction = painter.layoutDirection();
+        if (!run.valid_ || run.text_ != text || run.pixelSize_ != key.PixelSize || run.style_ != key.Style ||
+            run.fixedPitch_ != key.FixedPitch || run.direction_ != direction || run.family_ != key.Family) {
+            run.text_ = text;
+            run.family_ = key.Family;
+            run.pixelSize_ = key.PixelSize;
+            run.style_ = key.Style;
+            run.fixedPitch_ = key.FixedPitch;
+            run.direction_ = direction;
+            run.valid_ = true;
+            run.layout_ = LaidOutLine(FontToDraw(canvas, font, zoom, key), text, direction, &run.baseline_);
+            run.glyphs_ = run.layout_ ? run.layout_->glyphRuns() : QList<QGlyphRun>();
+        }
+        if (run.layout_) {
+            // Only what the glyphs change is put back: the whole painter state
+            // costs more to keep than the few glyphs of a label cost to draw.
+            const QTransform before = painter.transform();
+            const QPainter::CompositionMode mode = painter.compositionMode();
+            const bool smooth = painter.testRenderHint(QPainter::TextAntialiasing);
+            const QPen pen = painter.pen();
+            const QColor colour = ToColor(font.Color());
+            if (run.pen_.color() != colour || run.pen_.style() != Qt::SolidLine)
+                run.pen_ = QPen(colour);
+            painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+            if (!smooth)
+                painter.setRenderHint(QPainter::TextAntialiasing, true);
+            painter.setTransform(turn, true);
+            painter.setPen(run.pen_);
+            if (TextDegrees(angle) != 0) {
+                run.layout_->draw(&painter, QPointF(0, run.baseline_));
+            } else {
+                for (const QGlyphRun& glyphs : std::as_const(run.glyphs_))
+                    painter.drawGlyphRun(QPointF(0, run.baseline_), glyphs);
+            }
+            painter.setPen(pen);
+            painter.setTransform(before);
+            if (!smooth)
+                painter.setRenderHint(QPainter::TextAntialiasing, false);
+            painter.setCompositionMode(mode);
+            return;
+        }
+    }
+    const DrawFont& f = FontToDraw(canvas, font, zoom, key);
     painter.save();
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     painter.setRenderHint(QPainter::TextAntialiasing, true);

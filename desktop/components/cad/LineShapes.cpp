@@ -97,10 +97,10 @@ std::array<QPoint, 3> TMyLine::ArrowHead(TMyPoint tip, TMyPoint from) const
     return {PointOf(t), PointOf(left), PointOf(right)};
 }
 
-void TMyLine::DrawArrowHead(TCanvas& canvas, TMyPoint tip, TMyPoint from) const
+void TMyLine::DrawArrowHead(TCanvas& canvas, TMyPoint tip, TMyPoint from, TKeptFigure* kept) const
 {
     const std::array<QPoint, 3> head = ArrowHead(tip, from);
-    canvas.Polygon(QPolygonF() << head[0] << head[1] << head[2]);
+    canvas.Polygon(QPolygonF() << head[0] << head[1] << head[2], Qt::OddEvenFill, kept);
 }
 
 void TMyLine::DrawHeads(TCanvas& canvas) const
@@ -111,9 +111,9 @@ void TMyLine::DrawHeads(TCanvas& canvas) const
     const bool last = arrowStyle_ == TArrowStyle::ALeft || arrowStyle_ == TArrowStyle::ADouble;
     const bool first = arrowStyle_ == TArrowStyle::ARight || arrowStyle_ == TArrowStyle::ADouble;
     if (last)
-        DrawArrowHead(canvas, ScreenNode(n - 1), ScreenNode(n - 2));
+        DrawArrowHead(canvas, ScreenNode(n - 1), ScreenNode(n - 2), &keptHeads_[0]);
     if (first)
-        DrawArrowHead(canvas, ScreenNode(0), ScreenNode(1));
+        DrawArrowHead(canvas, ScreenNode(0), ScreenNode(1), &keptHeads_[1]);
 }
 
 void TMyLine::DrawSegmentsAndHeads(TCanvas& canvas)
@@ -336,7 +336,7 @@ void TMyPolygon::DrawHandleMoveOutline(TCanvas& canvas, QPoint fromPoint, QPoint
 void TMyPolygon::Draw(TCanvas& canvas)
 {
     ApplyStyle(canvas);
-    FillAndStrokePolygon(canvas, ScreenPolygon(), true);
+    FillAndStrokePolygon(canvas, KeptScreenPoints(0, [this] { return ScreenPolygon(); }), true);
     DrawInfoText(canvas);
 }
 
@@ -468,7 +468,7 @@ void TMyRuleLine::Draw(TCanvas& canvas)
         PlaceText([&](const QString& t) { return TextExtentRotated(canvas, t, Font(), z, 0); });
     if (!showUserInfo_ && Info() != text.Text)
         SetInfo(text.Text);
-    TextOutRotated(canvas, text.Origin.x(), text.Origin.y(), z, text.Angle, Font(), text.Text);
+    TextOutRotated(canvas, text.Origin.x(), text.Origin.y(), z, text.Angle, Font(), text.Text, &textRun_);
     canvas.RestorePen();
 }
 

@@ -57,7 +57,8 @@ public:
     // tip set back ArrowOffset pixels toward From, then the two wings, each
     // ArrowLength pixels at zoom 1, rounded.
     std::array<QPoint, 3> ArrowHead(TMyPoint tip, TMyPoint from) const;
-    void DrawArrowHead(TCanvas& canvas, TMyPoint tip, TMyPoint from) const;
+    // With Kept the head is drawn from (or into) that kept picture.
+    void DrawArrowHead(TCanvas& canvas, TMyPoint tip, TMyPoint from, TKeptFigure* kept = nullptr) const;
     // The first segment whose hit band holds P: True with the index of its
     // end node (where a node added there goes), else False and -1.
     bool SegmentAt(QPoint p, int& index) const;
@@ -88,6 +89,8 @@ private:
     uint8_t arrowLength_;
     uint8_t arrowOffset_;
     TArrowStyle arrowStyle_;
+    // The heads at the last and the first node, kept between paints.
+    mutable std::array<TKeptFigure, 2> keptHeads_;
 };
 
 // An open line through two or more nodes, finished by clicking twice at the
@@ -159,6 +162,8 @@ private:
     bool showUserInfo_ = false;
     TTickStyle tickStyle_ = TTickStyle::tsLine;
     QString userInfo_;
+    // The shown text's glyphs, kept between paints.
+    TTextRun textRun_;
 };
 
 // A chain of cubic curves: node 0 starts it, and each further group of three

@@ -109,9 +109,9 @@ void TMyPolyBezier::Draw(TCanvas& canvas)
     canvas.EndPath();
     // A brush closes and fills the figure.
     if (Brush().Style() == TBrushStyle::bsClear)
-        canvas.StrokePath();
+        canvas.StrokePath(&KeptFigure());
     else
-        canvas.StrokeAndFillPath();
+        canvas.StrokeAndFillPath(&KeptFigure());
     canvas.RestorePen();
     DrawInfoText(canvas);
 }
@@ -350,7 +350,7 @@ void TMyElliArc::Draw(TCanvas& canvas)
     else
         DrawCircleArc(canvas, p[0], p[1], p[2], true);
     canvas.EndPath();
-    canvas.StrokePath();
+    canvas.StrokePath(&KeptFigure());
     canvas.RestorePen();
     DrawInfoText(canvas);
 }

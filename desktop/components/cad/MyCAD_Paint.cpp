@@ -289,7 +289,17 @@ void TMyCAD::PaintShapes(TCanvas& canvas, const QRect& r)
         }
         s->Draw(canvas);
     };
-    for (int i : drawList_) {
+    // The shapes lie apart in memory: the next ones are fetched while one is drawn.
+    const size_t count = drawList_.size();
+    for (size_t k = 0; k < count; ++k) {
+        if (k + 4 < count) {
+            const TMyShape* ahead = shapes_[static_cast<size_t>(drawList_[k + 4])].get();
+            __builtin_prefetch(ahead);
+            __builtin_prefetch(reinterpret_cast<const char*>(ahead) + 64);
+        }
+        if (k + 2 < count)
+            __builtin_prefetch(shapes_[static_cast<size_t>(drawList_[k + 2])]->Nodes().data());
+        const int i = drawList_[k];
         drawn[static_cast<size_t>(i)] = 1;
         drawTree(shapes_[static_cast<size_t>(i)].get());
     }

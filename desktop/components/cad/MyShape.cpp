@@ -270,6 +270,7 @@ void TMyShape::GeometryChanged()
 void TMyShape::ExtentChanged()
 {
     extentValid_ = false;
+    ++extentRevision_;
     cad_.InvalidateHitIndex();
 }
 

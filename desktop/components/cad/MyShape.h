@@ -18,6 +18,7 @@
 
 #include "desktop/components/cad/Bitmaps.h"
 #include "desktop/components/cad/Canvas.h"
+#include "desktop/components/cad/CanvasStyles.h"
 #include "desktop/components/cad/MyTypes.h"
 #include "desktop/components/cad/StyleObjects.h"
 #include "desktop/components/cad/UserData.h"
@@ -272,9 +273,11 @@ public:
     // region is built, so the cost follows the painted area at any zoom;
     // a turned picture of up to a few million pixels is built whole once and
     // kept for the next paints while the picture, size and angle stay.
-    // Finish, when given, works on that part before it is drawn.
+    // Finish, when given, works on that part before it is drawn, pixel by
+    // pixel; FinishKey names what it does, and the kept picture is kept
+    // finished for as long as the key stays.
     void DrawTurnedPicture(TCanvas& canvas, const QPainterPath& region, const TBitmap& picture,
-                           const std::function<void(QImage&)>& finish = {}) const;
+                           const std::function<void(QImage&)>& finish = {}, quint64 finishKey = 0) const;
     void DrawNodeHandle(TCanvas& canvas, TMyPoint p) const;
     void DrawCaptionHandle(TCanvas& canvas, TMyPoint p) const;
     void DrawRefPoints(TCanvas& canvas) const;
@@ -303,6 +306,25 @@ protected:
     void GeometryChanged();
     // Something the extent depends on changed.
     void ExtentChanged();
+    // Grows by one at every ExtentChanged: what a shape keeps from its last
+    // paint is stale when it differs.
+    int ExtentRevision() const { return extentRevision_; }
+    // The picture of the shape's filled or outlined figure, kept between paints.
+    TKeptFigure& KeptFigure() const { return keptFigure_; }
+    // The screen points Make gives, kept until the geometry, centre, angle or
+    // zoom changes; Kind tells apart the outlines one class draws. Drawing
+    // the same kept points again lets a kept figure know them at once.
+    template <class Make>
+    const QPolygonF& KeptScreenPoints(int kind, Make make) const
+    {
+        KeptPoints& k = keptPoints_;
+        const double z = Zoom();
+        if (k.Kind != kind || k.Revision != extentRevision_ || k.Zoom != z || !(k.Center == center_) ||
+            k.Angle != angle_) {
+            k = {kind, extentRevision_, z, center_, angle_, make()};
+        }
+        return k.Points;
+    }
     double Zoom() const;
     // Copies what Assign and AssignWithoutLinks share.
     void CopyCommon(const TMyShape& source);
@@ -366,12 +388,27 @@ private:
         QSize size;
     };
     mutable CaptionExtent captionExtent_;
+    int extentRevision_ = 0;
+    // The caption's glyphs, kept between paints.
+    TTextRun captionRun_;
+    // The filled and outlined figure of the last paint.
+    mutable TKeptFigure keptFigure_;
+    struct KeptPoints {
+        int Kind = -1;
+        int Revision = 0;
+        double Zoom = 0;
+        TMyPoint Center;
+        float Angle = 0;
+        QPolygonF Points;
+    };
+    mutable KeptPoints keptPoints_;
     // The whole turned picture DrawTurnedPicture drew last, by what it was made from.
     struct TurnedPicture {
         qint64 source = 0;
         int64_t width = 0;
         int64_t height = 0;
         double angle = 0;
+        quint64 finishKey = 0;
         QImage image;
     };
     mutable TurnedPicture turnedPicture_;

@@ -105,7 +105,19 @@ void TMyShape::SelectGeometricPen(TCanvas& canvas, TPenStyle style, int width, T
         return;
     }
     const int w = canvas.IsPrinter() ? std::max(1, Round(Zoom() * width)) : width;
-    canvas.SelectPen(QPen(QBrush(ToColor(color)), w, QtPenStyle(style), Qt::SquareCap, Qt::RoundJoin));
+    // Most figures draw with the pen of the figure before: that same Qt pen
+    // is taken again, which the painter knows as its own without comparing.
+    struct LastPen {
+        QColor Colour;
+        int Width = -1;
+        TPenStyle Style = TPenStyle::psClear;
+        QPen Pen;
+    };
+    static thread_local LastPen last;
+    const QColor colour = ToColor(color);
+    if (last.Width != w || last.Style != style || last.Colour != colour)
+        last = {colour, w, style, QPen(QBrush(colour), w, QtPenStyle(style), Qt::SquareCap, Qt::RoundJoin)};
+    canvas.SelectPen(last.Pen);
 }
 
 void TMyShape::FillAndStrokePolygon(TCanvas& canvas, const QPolygonF& points, bool fill)
@@ -113,7 +125,7 @@ void TMyShape::FillAndStrokePolygon(TCanvas& canvas, const QPolygonF& points, bo
     SelectGeometricPen(canvas, pen_.Style(), pen_.Width(), pen_.Color());
     if (fill && gradientStyle_ == TGradientStyle::gsNone) {
         // Filled and outlined in one pass.
-        canvas.FillAndStroke(points, brush_.ToQBrush(), Qt::WindingFill);
+        canvas.FillAndStroke(points, brush_.ToQBrush(), Qt::WindingFill, &keptFigure_);
         canvas.RestorePen();
         return;
     }
@@ -136,7 +148,7 @@ void TMyShape::FillAndStrokePolygon(TCanvas& canvas, const QPolygonF& points, bo
 }
 
 void TMyShape::DrawTurnedPicture(TCanvas& canvas, const QPainterPath& region, const TBitmap& picture,
-                                 const std::function<void(QImage&)>& finish) const
+                                 const std::function<void(QImage&)>& finish, quint64 finishKey) const
 {
     const double z = Zoom();
     const int64_t w = RoundSaturated(z * static_cast<double>(UnrotatedWidth()));
@@ -164,23 +176,25 @@ void TMyShape::DrawTurnedPicture(TCanvas& canvas, const QPainterPath& region, co
     if (!picture.Empty() && std::max({w, h, size.Width, size.Height}) <= kMaxKeptTurnedPixels &&
         size.Width * size.Height <= kMaxKeptTurnedPixels) {
         TurnedPicture& kept = turnedPicture_;
+        const quint64 key = finish ? finishKey : 0;
         if (kept.image.isNull() || kept.source != picture.Image.cacheKey() || kept.width != w || kept.height != h ||
-            kept.angle != a) {
+            kept.angle != a || kept.finishKey != key) {
             // 32 bits a pixel draw straight onto the 32-bit surface.
-            kept = {picture.Image.cacheKey(), w, h, a,
+            kept = {picture.Image.cacheKey(), w, h, a, key,
                     StretchRotateBitmap(picture, static_cast<int>(w), static_cast<int>(h), a)
                         .Image.convertToFormat(QImage::Format_RGB32)};
+            // Finished whole, as each part of it would be finished.
+            if (finish && !kept.image.isNull()) {
+                finish(kept.image);
+                // Without memory to finish it, no part is drawn, as before.
+                if (kept.image.isNull())
+                    return;
+            }
         }
         if (!kept.image.isNull()) {
             const QRect cut(static_cast<int>(part.Left), static_cast<int>(part.Top), static_cast<int>(part.Width),
                             static_cast<int>(part.Height));
-            if (!finish) {
-                canvas.DrawImagePart(at, kept.image, cut);
-                return;
-            }
-            QImage piece = kept.image.copy(cut);
-            finish(piece);
-            canvas.DrawImage(at, piece);
+            canvas.DrawImagePart(at, kept.image, cut);
             return;
         }
     }
@@ -270,7 +284,7 @@ void TMyShape::DrawInfoText(TCanvas& canvas)
     const QSize extent = TextExtentRotated(canvas, info_, font_, z, 0);
     const int x = Round(Round(z * captionPos_.X) - extent.width() / 2.0);
     const int y = Round(Round(z * captionPos_.Y) - extent.height() / 2.0);
-    TextOutRotated(canvas, x, y, z, 0, font_, info_);
+    TextOutRotated(canvas, x, y, z, 0, font_, info_, &captionRun_);
 }
 
 QString TMyShape::GetMeasureText(QPoint fromPoint, QPoint toPoint) const

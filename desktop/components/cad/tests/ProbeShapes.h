@@ -67,6 +67,16 @@ T* AddFigure(TMyCAD& cad, TArrMyPoint nodes)
     return AddToSurface(cad, std::move(shape));
 }
 
+// A surface without a widget on a white ground without a grid, at the zoom.
+inline std::unique_ptr<TMyCAD> WhiteSurface(double zoom)
+{
+    auto cad = std::make_unique<TMyCAD>(nullptr, 96);
+    cad->SetColorOfBackGround(platform::vcl::clWhite);
+    cad->GridOperation().SetGridShow(false);
+    cad->SetZoom(zoom);
+    return cad;
+}
+
 // What the shape draws on a white image of the size, at its surface's resolution.
 inline QImage Rendered(TMyShape& shape, QSize size)
 {
