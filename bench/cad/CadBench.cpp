@@ -5,7 +5,8 @@
 // Goals: under 100 ms a repaint, under 0.1 ms a hit test on average.
 // The repaint's floor, measured in turns with it in the same run: the same
 // shapes (kept aside as their kind, places, colours and texts when the mix
-// makes them) drawn on the same background and grid with plain QPainter
+// makes them, their texts in the fonts the shapes draw them in, a ruler's
+// turned along it) drawn on the same background and grid with plain QPainter
 // calls, without the surface's shape classes; goal: at most 1.2 times it.
 //
 // The mix is what a map holds: filled boxes and ellipses (some turned, some
@@ -30,6 +31,7 @@
 #include <vector>
 
 #include "desktop/components/cad/BoxShapes.h"
+#include "desktop/components/cad/Canvas.h"
 #include "desktop/components/cad/LineShapes.h"
 #include "desktop/components/cad/MyCAD.h"
 #include "desktop/components/cad/tests/ProbeShapes.h"
@@ -59,6 +61,8 @@ struct PlainShape {
     QStringList lines;
     bool border = false;
     int style = 0;
+    // The font the shape draws its text in, at the zoom.
+    QFont font;
 };
 
 class Mix {
@@ -104,6 +108,7 @@ public:
             text->SetIsBorder(random_() % 2 == 0);
             PlainShape& plain = Keep(kind, {{x, y}, {x + w + 20, y + h}});
             plain.lines = lines;
+            plain.font = FontOf(*text);
             plain.border = text->IsBorder();
             return 1;
         }
@@ -117,10 +122,11 @@ public:
             Keep(kind, {{x, y}, {x + w / 2, y + h / 2}, {x + w, y}}).style = static_cast<int>(arc->ArcStyle());
             return 1;
         }
-        case 8:
-            AddFigure<TMyRuleLine>(cad_, {{x, y}, {x + 3 * w, y + h}});
-            Keep(kind, {{x, y}, {x + 3 * w, y + h}});
+        case 8: {
+            TMyRuleLine* ruler = AddFigure<TMyRuleLine>(cad_, {{x, y}, {x + 3 * w, y + h}});
+            Keep(kind, {{x, y}, {x + 3 * w, y + h}}).font = FontOf(*ruler);
             return 1;
+        }
         case 9: {
             TMyImage* image = AddFigure<TMyImage>(cad_, BoxNodes(x, y, 1, 1));
             image->SetBitmap(picture_);
@@ -163,10 +169,12 @@ private:
             box->SetInfo(QStringLiteral("Area= 12.34mm2"));
             box->SetCaptionPos({box->Center().X, box->NodeBounds().Bottom + 10});
             plain.caption = box->Info();
+            plain.font = FontOf(*box);
         }
         return 1;
     }
 
+    static QFont FontOf(const TMyShape& shape) { return MakeQtFont(shape.Font(), kZoom, 96, false); }
     void Fill(TMyShape& shape) { shape.Brush().SetColor(static_cast<TColor>(random_() & 0xFFFFFF)); }
     static QColor Colour(TMyShape& shape)
     {
@@ -264,8 +272,10 @@ void PaintPlain(QImage& image, const std::vector<PlainShape>& shapes)
             else
                 painter.drawRect(box);
             painter.restore();
-            if (!shape.caption.isEmpty())
+            if (!shape.caption.isEmpty()) {
+                painter.setFont(shape.font);
                 painter.drawText(QPointF(box.center().x(), box.bottom() + 10 * kZoom), shape.caption);
+            }
             break;
         }
         case 2: {
@@ -286,6 +296,7 @@ void PaintPlain(QImage& image, const std::vector<PlainShape>& shapes)
         case 5:
             if (shape.border)
                 painter.drawRect(box);
+            painter.setFont(shape.font);
             painter.drawText(box, Qt::AlignLeft | Qt::AlignTop, shape.lines.join(QLatin1Char('\n')));
             break;
         case 6: {
@@ -307,7 +318,18 @@ void PaintPlain(QImage& image, const std::vector<PlainShape>& shapes)
         case 8: {
             painter.drawLine(p[0], p[1]);
             const QPointF d = (p[1] - p[0]) / kZoom;
-            painter.drawText((p[0] + p[1]) / 2, QStringLiteral("%1 mm").arg(std::hypot(d.x(), d.y()) * 25.4 / 96, 0, 'f', 2));
+            // The length along the line, kept upright as a ruler keeps it.
+            double degrees = std::atan2(d.y(), d.x()) * 180 / 3.14159265;
+            if (degrees > 90)
+                degrees -= 180;
+            else if (degrees < -90)
+                degrees += 180;
+            painter.save();
+            painter.setFont(shape.font);
+            painter.translate((p[0] + p[1]) / 2);
+            painter.rotate(degrees);
+            painter.drawText(QPointF(0, 0), QStringLiteral("%1 mm").arg(std::hypot(d.x(), d.y()) * 25.4 / 96, 0, 'f', 2));
+            painter.restore();
             break;
         }
         case 9: painter.drawImage(QRectF(p[0], QSizeF(picture.size()) * kZoom), picture); break;
