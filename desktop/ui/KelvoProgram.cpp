@@ -228,10 +228,7 @@ int RunProgram(platform::vcl::Application& app, TerminationOnSignals& terminatio
     termination.SetMainForm(mainForm.get());
     int result = app.exec();
     termination.Stop();
-    // The window is closed and everything is saved: a test or benchmark that
-    // waits for the program's end learns the moment its window went.
-    if (const char* ready = std::getenv("KELVO_READY_FILE"); ready && *ready)
-        std::remove(ready);
+    mainForm->WithdrawReadyFile();
     if ((mainForm->StartupFailed() || mainForm->SaveFailed()) && result == 0)
         result = 1;
     testControl.reset();

@@ -184,6 +184,10 @@ public:
     bool StartupFailed() const { return startupFailed_; }
     // The settings could not be saved at the close (the program then ends with a failure code).
     bool SaveFailed() const { return saveFailed_; }
+    // Removes the file that KELVO_READY_FILE names, once the window has
+    // closed and everything is saved: a test or benchmark that waits for the
+    // program's end learns the moment its window went.
+    void WithdrawReadyFile();
 
     // --- Settings ---
     int LoadSettings();

@@ -14,6 +14,7 @@
 #include <QTabBar>
 #include <QTimer>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -209,6 +210,12 @@ void TMainForm::WriteReadyFile()
     // window is shown with the store open and the current view filled.
     if (const char* ready = std::getenv("KELVO_READY_FILE"); ready && *ready)
         std::ofstream(ready) << "ready\n";
+}
+
+void TMainForm::WithdrawReadyFile()
+{
+    if (const char* ready = std::getenv("KELVO_READY_FILE"); ready && *ready)
+        std::remove(ready);
 }
 
 void TMainForm::FailStartup(const std::string& text)
