@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -17,6 +18,7 @@
 
 #include "desktop/modules/Modules.h"
 #include "desktop/ui/webbrowser/BrowserModule.h"
+#include "desktop/ui/webbrowser/OpenGLRenderer.h"
 
 TBrowserUnavailable::TBrowserUnavailable(const QString& why, QWidget* parent) : TEmbeddedBrowser(parent)
 {
@@ -133,18 +135,28 @@ void PrepareModuleBrowser(QObject* context, std::function<void()> ready, const Q
         return;
     }
     // The libraries load on a thread of their own (a module loads once per
-    // run, on whichever thread asks first; the loader is thread-safe).
-    QThread* loader = QThread::create([module] { LoadAndPrefault(module); });
+    // run, on whichever thread asks first; the loader is thread-safe), which
+    // also asks what draws OpenGL on the display.
+    auto renderer = std::make_shared<TOpenGLRenderer>();
+    QThread* loader = QThread::create([module, renderer, question = TOpenGLRendererQuestion()] {
+        LoadAndPrefault(module);
+        *renderer = question.Ask();
+    });
     loader->setObjectName("BrowserModuleLoader");
     QObject::connect(loader, &QThread::finished, loader, &QObject::deleteLater);
     // A program that ends meanwhile lets the libraries finish loading first.
     QObject::connect(qApp, &QCoreApplication::aboutToQuit, loader, [loader] { loader->wait(); });
-    QObject::connect(loader, &QThread::finished, context, [context, ready = std::move(ready), module] {
-        // Loaded: the engine starts and the browser is readied in steps, one a turn.
-        if (auto* browsers = kelvo::modules::LoadInterface<TBrowserModule>(module))
+    QObject::connect(loader, &QThread::finished, context, [context, ready = std::move(ready), module, renderer] {
+        // Loaded: the engine starts and the browser is readied in steps, one
+        // a turn. Where OpenGL draws on the processor, the browser's pages are
+        // composed without it (Chromium leaves its GPU unused there anyway).
+        if (auto* browsers = kelvo::modules::LoadInterface<TBrowserModule>(module)) {
+            if (DrawsInSoftware(*renderer))
+                browsers->ComposeInSoftware();
             ReadyInSteps(context, browsers, ready);
-        else
+        } else {
             QTimer::singleShot(kStepPauseMs, context, ready);
+        }
     });
     loader->start();
 }

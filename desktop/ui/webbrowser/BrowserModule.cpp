@@ -12,6 +12,7 @@ class TWebBrowserModule : public QObject, public TBrowserModule {
 public:
     TEmbeddedBrowser* MakeBrowser(QWidget* parent) override { return MakeWebBrowser(parent); }
     bool ReadyNextStep(QWidget* holder) override { return ReadyWebBrowserStep(holder); }
+    bool ComposeInSoftware() override { return ComposeWebBrowsersInSoftware(); }
 };
 
 #include "BrowserModule.moc"

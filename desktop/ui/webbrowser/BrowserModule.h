@@ -20,7 +20,13 @@ public:
     // short enough for a turn of the window's thread of its own, so that the
     // window paints and takes input between them. False once none is left.
     virtual bool ReadyNextStep(QWidget* holder) = 0;
+    // Has the browsers' pages composed into their windows on the processor
+    // rather than through OpenGL, for a display whose OpenGL draws on the
+    // processor anyway. Only before the engine's start, and only where the
+    // one who runs the program chose no way of composing of their own; true
+    // where it is taken.
+    virtual bool ComposeInSoftware() = 0;
 };
 
-#define KELVO_BROWSER_MODULE_IID "org.kelvo.desktop.BrowserModule/3"
+#define KELVO_BROWSER_MODULE_IID "org.kelvo.desktop.BrowserModule/4"
 Q_DECLARE_INTERFACE(TBrowserModule, KELVO_BROWSER_MODULE_IID)

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QQuickWindow>
 #include <QStyle>
 #include <QTimer>
 #include <QToolButton>
@@ -19,6 +20,10 @@ namespace {
 
 // How long a loaded page without a title of its own is given to show one.
 constexpr int kTitleWaitMs = 500;
+
+// Whether the engine has started in this process (it starts once, with the
+// first profile or browser made).
+bool engineStarted = false;
 
 // Numbers that name the browsers' address fields within this run.
 std::atomic<quint64> nextHandle{1};
@@ -58,6 +63,7 @@ bool IsBlank(const QUrl& url) { return url.isEmpty() || url.toString() == "about
 TWebBrowser::TWebBrowser(QWidget* parent, QWebEngineProfile* profile, QWebEnginePage* page)
     : TEmbeddedBrowser(parent), handle_(nextHandle++)
 {
+    engineStarted = true;
     setObjectName("WebBrowser");
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -181,8 +187,10 @@ namespace {
 QWebEngineProfile* BrowserProfile()
 {
     static QPointer<QWebEngineProfile> profile;
-    if (!profile)
+    if (!profile) {
+        engineStarted = true;
         profile = new QWebEngineProfile("KelvoDesktop", qApp);
+    }
     return profile;
 }
 
@@ -258,4 +266,15 @@ TEmbeddedBrowser* MakeWebBrowser(QWidget* parent)
     }
     // Asked for before its readying was through: the page readied so far serves.
     return new TWebBrowser(parent, BrowserProfile(), readied.page);
+}
+
+bool ComposeWebBrowsersInSoftware()
+{
+    if (engineStarted)
+        return false;
+    for (const char* chosen : {"QT_QUICK_BACKEND", "QMLSCENE_DEVICE", "QSG_RHI_BACKEND"})
+        if (qEnvironmentVariableIsSet(chosen))
+            return false;
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    return true;
 }

@@ -82,3 +82,12 @@ TEmbeddedBrowser* MakeWebBrowser(QWidget* parent);
 // `holder` until MakeWebBrowser places it. False once nothing is left to do.
 // The same condition holds.
 bool ReadyWebBrowserStep(QWidget* holder);
+// Before the engine's start: the browsers' pages are composed into their
+// windows by Qt Quick's software renderer, not through OpenGL, and Chromium
+// then draws them without its GPU process. For a display whose OpenGL is
+// itself a software renderer, where Chromium turns its GPU use off anyway:
+// no window is then made again for OpenGL when a browser's view enters it.
+// Where the engine has started, or the one who runs the program chose Qt
+// Quick's renderer (QT_QUICK_BACKEND, QSG_RHI_BACKEND), nothing changes and
+// the answer is false.
+bool ComposeWebBrowsersInSoftware();

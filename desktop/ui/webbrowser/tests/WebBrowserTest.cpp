@@ -32,6 +32,7 @@
 #include "desktop/ui/tests/IOPageHost.h"
 #include "desktop/ui/views/IOPage.h"
 #include "desktop/ui/webbrowser/BrowserLoader.h"
+#include "desktop/ui/webbrowser/OpenGLRenderer.h"
 #include "desktop/ui/webbrowser/WebBrowser.h"
 #include "desktop/ui/webrecorder/IO_form.h"
 #include "desktop/ui/webrecorder/RecordGrid.h"
@@ -415,4 +416,26 @@ TEST_F(WebBrowserInMainWindow, PagesBrowsedAreRecordedSavedDraggedOntoTheBenchAn
     EXPECT_EQ(Recorder().RecordedRows(), saved.Rows);
     EXPECT_EQ(Recorder().RecordGrid->Cells(rcTitle, 1), "Page A");
     EXPECT_TRUE(dialogs_.texts().empty());
+}
+
+// How the pages are composed is left as it is where nothing says OpenGL
+// draws on the processor (this offscreen platform is no X display), where
+// the one who runs the program chose Qt Quick's renderer (this binary sets
+// QT_QUICK_BACKEND), and once the engine has started.
+TEST(WebBrowserComposition, IsLeftAsItIsWithoutADisplaysWordTheUsersChoiceOrOnceTheEngineStarted)
+{
+    ASSERT_TRUE(engineReady);
+    const TOpenGLRenderer renderer = TOpenGLRendererQuestion().Ask();
+    EXPECT_FALSE(renderer.accelerated.has_value());
+    EXPECT_FALSE(DrawsInSoftware(renderer));
+
+    ASSERT_TRUE(qEnvironmentVariableIsSet("QT_QUICK_BACKEND"));
+    EXPECT_FALSE(ComposeWebBrowsersInSoftware());
+
+    QWidget host;
+    new TWebBrowser(&host);
+    const QByteArray chosen = qgetenv("QT_QUICK_BACKEND");
+    qunsetenv("QT_QUICK_BACKEND");
+    EXPECT_FALSE(ComposeWebBrowsersInSoftware());
+    qputenv("QT_QUICK_BACKEND", chosen);
 }
