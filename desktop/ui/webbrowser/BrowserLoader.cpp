@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QImageReader>
+#include <QOpenGLContext>
 #include <QLabel>
 #include <QThread>
 #include <QTimer>
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -32,6 +34,13 @@ TBrowserUnavailable::TBrowserUnavailable(const QString& why, QWidget* parent) : 
     text->setTextInteractionFlags(Qt::TextSelectableByMouse);
     layout->addWidget(text);
 }
+
+QT_BEGIN_NAMESPACE
+// Qt's context that every OpenGL context of the program shares its textures
+// with (Qt GUI exports it for Qt WebEngine, which passes the pages' textures
+// from Chromium's contexts to the window's through it).
+Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext* context);
+QT_END_NAMESPACE
 
 bool EngineSandboxOff()
 {
@@ -62,7 +71,15 @@ QString WebEngineRefusal()
 
 void PrepareWebEngine()
 {
+    // The engine wants OpenGL contexts shared. Qt makes the context they
+    // share with the application object only where none is set yet: one not
+    // made stands in for it until a browser is first readied
+    // (ShareOpenGLContexts), so that a start without the browser loads no
+    // OpenGL driver (on a display without a graphics driver, loading Mesa's
+    // software renderer took 110-140 ms of every start).
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    if (!QOpenGLContext::globalShareContext())
+        qt_gl_set_global_share_context(new QOpenGLContext);
     if (const QString flags = EngineStartFlags(); flags != qEnvironmentVariable("QTWEBENGINE_CHROMIUM_FLAGS"))
         qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.toUtf8());
 }
@@ -112,6 +129,42 @@ void LoadAndPrefault(const QString& module)
     QImageReader::supportedImageFormats();
 }
 
+// Makes the context that the web engine's OpenGL contexts and the window's
+// share, in the stand-in's place (PrepareWebEngine), before the engine
+// loads: the engine draws with OpenGL only where that context is made. On
+// the calling thread where the platform allows OpenGL off the window's
+// thread (it loads the OpenGL driver), else only on the window's thread;
+// given to the window's thread, which ends it with the application. Where
+// it cannot be made, the stand-in stays and the engine draws without OpenGL.
+void ShareOpenGLContexts()
+{
+    static std::mutex mutex;
+    static bool done = false;
+    const std::lock_guard<std::mutex> lock(mutex);
+    const bool windowsThread = QThread::currentThread() == qApp->thread();
+    if (done || (!windowsThread && !QOpenGLContext::supportsThreadedOpenGL()))
+        return;
+    done = true;
+    QOpenGLContext* standIn = QOpenGLContext::globalShareContext();
+    if (!standIn || standIn->isValid())
+        return;  // made by Qt or another part of the program
+    auto* shared = new QOpenGLContext;
+    shared->setFormat(QSurfaceFormat::defaultFormat());
+    if (!shared->create()) {
+        delete shared;
+        return;
+    }
+    if (!windowsThread)
+        shared->moveToThread(qApp->thread());
+    qt_gl_set_global_share_context(shared);
+    standIn->deleteLater();
+    qAddPostRoutine([] {
+        QOpenGLContext* shared = QOpenGLContext::globalShareContext();
+        qt_gl_set_global_share_context(nullptr);
+        delete shared;
+    });
+}
+
 // Takes the module's next step of readying the browser of `context` (a view)
 // in this turn, and the one after it in a later turn; `ready` runs in the
 // turn after the last.
@@ -139,8 +192,11 @@ void PrepareModuleBrowser(QObject* context, std::function<void()> ready, const Q
     // also asks what draws OpenGL on the display.
     auto renderer = std::make_shared<TOpenGLRenderer>();
     QThread* loader = QThread::create([module, renderer, question = TOpenGLRendererQuestion()] {
-        LoadAndPrefault(module);
+        // Pages composed without OpenGL share no context with the engine.
         *renderer = question.Ask();
+        if (!DrawsInSoftware(*renderer))
+            ShareOpenGLContexts();
+        LoadAndPrefault(module);
     });
     loader->setObjectName("BrowserModuleLoader");
     QObject::connect(loader, &QThread::finished, loader, &QObject::deleteLater);
@@ -151,8 +207,11 @@ void PrepareModuleBrowser(QObject* context, std::function<void()> ready, const Q
         // a turn. Where OpenGL draws on the processor, the browser's pages are
         // composed without it (Chromium leaves its GPU unused there anyway).
         if (auto* browsers = kelvo::modules::LoadInterface<TBrowserModule>(module)) {
-            if (DrawsInSoftware(*renderer))
-                browsers->ComposeInSoftware();
+            // Otherwise the contexts are shared, here where the loader's
+            // thread could not, or where the user chose OpenGL.
+            const bool software = DrawsInSoftware(*renderer) && browsers->ComposeInSoftware();
+            if (!software)
+                ShareOpenGLContexts();
             ReadyInSteps(context, browsers, ready);
         } else {
             QTimer::singleShot(kStepPauseMs, context, ready);
@@ -166,6 +225,8 @@ TEmbeddedBrowser* MakeModuleBrowser(QWidget* parent, const QString& module)
     // Chromium would end the whole program: the engine is not touched at all.
     if (const QString why = WebEngineRefusal(); !why.isEmpty())
         return new TBrowserUnavailable(why, parent);
+    // Made here where no readying came first.
+    ShareOpenGLContexts();
     QString file, error;
     auto* browsers = kelvo::modules::LoadInterface<TBrowserModule>(module, &file, &error);
     if (!browsers)

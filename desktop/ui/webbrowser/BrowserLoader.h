@@ -40,9 +40,12 @@ QString WebEngineRefusal();
 TEmbeddedBrowser* MakeModuleBrowser(QWidget* parent, const QString& module = kBrowserModule);
 
 // Readies the browser of the module named `module` for the view `context`
-// without holding the window's thread: the module's libraries (the engine's,
-// the largest of the program) are loaded and relocated on a thread of their
-// own, then the engine starts and the browser is made, hidden inside
+// without holding the window's thread: on a thread of their own, the
+// display's OpenGL is asked what draws it (where that is the processor, the
+// pages are composed without OpenGL: TBrowserModule::ComposeInSoftware), the
+// OpenGL contexts the engine shares are made, and the module's libraries (the
+// engine's, the largest of the program) are loaded and relocated; then the
+// engine starts and the browser is made, hidden inside
 // `context`, in steps that each take a turn of the window's thread of their
 // own (TBrowserModule::ReadyNextStep); `ready` runs in a later turn, once
 // MakeModuleBrowser only places that browser. The window paints and takes
@@ -62,8 +65,9 @@ bool EngineSandboxOff();
 // engine starts (about half of its start).
 QString EngineStartFlags();
 
-// Readies the web engine before the application object is made: the engine,
-// loaded later with its module, wants OpenGL contexts shared (a core Qt
-// attribute, set without the engine), and starts with EngineStartFlags.
-// Chromium's sandbox stays on unless its user turned it off.
+// Readies the web engine before the application object is made: it starts
+// with EngineStartFlags. Chromium's sandbox stays on unless its user turned
+// it off. The OpenGL contexts the engine wants shared are made only when a
+// browser is first readied or made (PrepareModuleBrowser, MakeModuleBrowser),
+// so that a start without the browser loads no OpenGL driver.
 void PrepareWebEngine();
