@@ -28,6 +28,7 @@
 #include "desktop/ui/tests/KelvoProcess.h"
 #include "desktop/ui/tests/StubHttpServer.h"
 #include "desktop/ui/webbrowser/BrowserLoader.h"
+#include "pexolib/tests/VirtualDisplay.h"
 #include "platform/db/Session.h"
 #include "platform/dde/DdeClientConv.h"
 #include "platform/vcl/Dialogs.h"
@@ -120,6 +121,41 @@ TEST(ProgramModules, StartsWithoutTheModulesAndLoadsTheBrowserWhenTheInternetMan
     const std::string withBrowser = Maps(kelvo.Pid());
     EXPECT_TRUE(Holds(withBrowser, "kelvo_webbrowser.so"));
     EXPECT_FALSE(Holds(withBrowser, "libavcodec"));
+    EXPECT_TRUE(kelvo.Dialogs().empty());
+    EXPECT_EQ(kelvo.Terminate(), 0) << kelvo.Output();
+}
+
+// On an X display the start loads no OpenGL driver (Qt would load it with
+// the application object for the contexts the web engine shares, which on a
+// display without a graphics driver is Mesa's software renderer and the
+// LLVM behind it); the browser's readying loads it.
+TEST(ProgramModules, StartsOnAnXDisplayWithoutAnOpenGLDriverAndLoadsItWithTheBrowser)
+{
+    kelvo::test::VirtualDisplay& display = kelvo::test::SharedDisplay();
+    if (!display.Started())
+        GTEST_SKIP() << display.Error();
+    kelvo::test::TempDir root;
+    KelvoProcess kelvo(root.path());
+    WriteUserRegistryString(kelvo.ConfigHome(), startup::kProductKey, "FirstRun", "false");
+    kelvo.Environment().insert("QT_QPA_PLATFORM", "xcb");
+    kelvo.Environment().insert("DISPLAY", QString::fromStdString(display.Name()));
+    if (::geteuid() == 0)
+        kelvo.Environment().insert("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    kelvo.Environment().insert(TTestControl::kEnvironmentVariable, kTopic);
+    ASSERT_TRUE(kelvo.Start()) << kelvo.Output();
+
+    const char* const drivers[] = {"libGLX_mesa", "swrast_dri", "libLLVM"};
+    const std::string atReady = Maps(kelvo.Pid());
+    ASSERT_TRUE(Holds(atReady, "libQt6XcbQpa")) << "not on the X display";
+    for (const char* driver : drivers)
+        EXPECT_FALSE(Holds(atReady, driver)) << driver << " is loaded at start";
+
+    ASSERT_TRUE(Execute("view\r16"));
+    ASSERT_TRUE(kelvo::test::WaitUntil(
+        [&] { return !kelvo.Running() || Holds(Maps(kelvo.Pid()), "libQt6WebEngineCore"); },
+        std::chrono::seconds(60)));
+    ASSERT_TRUE(kelvo.Running()) << "the program ended:\n" << kelvo.Output();
+    EXPECT_TRUE(Holds(Maps(kelvo.Pid()), "libGLX_mesa"));
     EXPECT_TRUE(kelvo.Dialogs().empty());
     EXPECT_EQ(kelvo.Terminate(), 0) << kelvo.Output();
 }
@@ -244,8 +280,9 @@ TEST(BrowserLoader, AModuleThatCannotBeReadiedIsNamedOnceTheViewIsReady)
     auto* text = host.findChild<QLabel*>("BrowserUnavailableText");
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(browser->AddressField(), 0u);
-    if (WebEngineRefusal().isEmpty())
+    if (WebEngineRefusal().isEmpty()) {
         EXPECT_TRUE(text->text().contains("kelvo_no_such_module.so")) << text->text().toStdString();
+    }
 }
 
 // Where the sandbox is off the engine starts without zygote processes;

@@ -1,13 +1,18 @@
 // The Internet Manager's browser on a real X display (Xvfb of the test's
 // own), whose OpenGL is Mesa's software renderer as on any display without a
-// graphics driver: the program asks the display what draws OpenGL, composes
-// the browser's pages without OpenGL, and the window the browser enters stays
-// the window it was (Qt would otherwise make it again for OpenGL and compose
-// all of it on the processor in one long turn). The page's colour reaches the
-// screen. The process has one application object on that display.
+// graphics driver. The program asks the display what draws OpenGL and
+// composes the browser's pages without it: the window the browser enters
+// stays the window it was (Qt would otherwise make it again for OpenGL and
+// compose all of it on the processor in one long turn). Built a second time
+// with KELVO_USER_CHOOSES_OPENGL, the one who runs the program chose Qt
+// Quick's OpenGL renderer: the contexts the engine shares are made late, as
+// the program makes them, and the pages are composed through them. Either
+// way the page's colour reaches the screen. Each process has one
+// application object on that display.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QOpenGLContext>
 #include <QQuickWindow>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -36,7 +41,11 @@ bool IsPageGreen(const QColor& colour)
 
 }  // namespace
 
+#if defined(KELVO_USER_CHOOSES_OPENGL)
+TEST(BrowserOnAnXDisplay, WhereTheUserChoseOpenGLThePagesAreComposedThroughTheContextsMadeLate)
+#else
 TEST(BrowserOnAnXDisplay, WhereOpenGLDrawsInSoftwareThePagesAreComposedWithoutItInTheSameWindow)
+#endif
 {
     kelvo::test::VirtualDisplay& display = kelvo::test::SharedDisplay();
     if (!display.Started())
@@ -44,7 +53,11 @@ TEST(BrowserOnAnXDisplay, WhereOpenGLDrawsInSoftwareThePagesAreComposedWithoutIt
     kelvo::test::ScopedDisplay onIt(display.Name());
     ::setenv("QT_QPA_PLATFORM", "xcb", 1);
     ::unsetenv("QT_QUICK_BACKEND");
+#if defined(KELVO_USER_CHOOSES_OPENGL)
+    ::setenv("QSG_RHI_BACKEND", "opengl", 1);
+#else
     ::unsetenv("QSG_RHI_BACKEND");
+#endif
     if (::geteuid() == 0)
         ::setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 1);
     PrepareWebEngine();
@@ -53,6 +66,9 @@ TEST(BrowserOnAnXDisplay, WhereOpenGLDrawsInSoftwareThePagesAreComposedWithoutIt
     char* argv[] = {name, nullptr};
     QApplication app(argc, argv);
     ASSERT_EQ(QGuiApplication::platformName(), "xcb");
+    // Until a browser is readied, the shared context only stands in: no OpenGL driver is loaded for it.
+    ASSERT_NE(QOpenGLContext::globalShareContext(), nullptr);
+    EXPECT_FALSE(QOpenGLContext::globalShareContext()->isValid());
 
     // The display's OpenGL tells what draws it: on Xvfb, the processor.
     const TOpenGLRenderer renderer = TOpenGLRendererQuestion().Ask();
@@ -81,7 +97,13 @@ TEST(BrowserOnAnXDisplay, WhereOpenGLDrawsInSoftwareThePagesAreComposedWithoutIt
     EXPECT_TRUE(page->BrowserStarting->isVisible());
     ASSERT_TRUE(WaitUntil([&] { return page->Browser != nullptr; }, std::chrono::seconds(90)));
     ASSERT_EQ(page->Browser->objectName(), "WebBrowser");
+#if defined(KELVO_USER_CHOOSES_OPENGL)
+    EXPECT_NE(QQuickWindow::sceneGraphBackend(), "software");
+    ASSERT_NE(QOpenGLContext::globalShareContext(), nullptr);
+    EXPECT_TRUE(QOpenGLContext::globalShareContext()->isValid());
+#else
     EXPECT_EQ(QQuickWindow::sceneGraphBackend(), "software");
+#endif
 
     // A page of one colour, typed as a user types an address.
     page->Browser->Navigate("data:text/html,<html><body style='background:%2300b000'></body></html>");
@@ -95,7 +117,11 @@ TEST(BrowserOnAnXDisplay, WhereOpenGLDrawsInSoftwareThePagesAreComposedWithoutIt
     };
     EXPECT_TRUE(WaitUntil(shownGreen, std::chrono::seconds(60)));
 
+#if !defined(KELVO_USER_CHOOSES_OPENGL)
     // The window the browser entered is the one it was, still drawn without OpenGL.
     EXPECT_EQ(window.winId(), before);
     EXPECT_EQ(window.windowHandle()->surfaceType(), QSurface::RasterSurface);
+#else
+    (void)before;
+#endif
 }
