@@ -25,7 +25,9 @@ TProgramFolder::TProgramFolder(const std::string& name)
     env = QProcessEnvironment::systemEnvironment();
     env.insert("XDG_CONFIG_HOME", QString::fromStdString((root / "config").string()));
     env.insert("XDG_DATA_HOME", QString::fromStdString((root / "data").string()));
-    env.insert("QT_QPA_PLATFORM", "offscreen");
+    // Offscreen unless the benchmark's own environment names a platform
+    // (QT_QPA_PLATFORM=xcb with DISPLAY set measures on that X display).
+    env.insert("QT_QPA_PLATFORM", qEnvironmentVariable("QT_QPA_PLATFORM", "offscreen"));
     env.insert("KELVO_READY_FILE", QString::fromStdString(Ready().string()));
     env.insert("KELVO_DIALOG_LOG", QString::fromStdString((root / "dialogs.log").string()));
     env.insert("KELVO_ACTIVITY_LOG", QString::fromStdString((root / "activity.log").string()));
