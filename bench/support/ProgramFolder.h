@@ -11,8 +11,8 @@
 namespace kelvo::bench {
 
 // A program's own start folder, config and data folders under a fresh temp
-// folder (removed at the end), and an environment that runs the program
-// offscreen on them: its ready file (KELVO_READY_FILE), message boxes logged
+// folder (removed at the end), and an environment that runs the program on
+// them, offscreen unless QT_QPA_PLATFORM names a platform: its ready file (KELVO_READY_FILE), message boxes logged
 // and answered rather than waited on, and its activity log copied to a file.
 struct TProgramFolder {
     explicit TProgramFolder(const std::string& name);
