@@ -3,8 +3,8 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QImageReader>
-#include <QOpenGLContext>
 #include <QLabel>
+#include <QOpenGLContext>
 #include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
