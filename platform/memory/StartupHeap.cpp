@@ -2,10 +2,12 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <future>
 #include <system_error>
 #include <thread>
 
+#include <fcntl.h>
 #include <malloc.h>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -29,6 +31,9 @@ constexpr bool kOwnAllocator = false;
 #else
 constexpr bool kOwnAllocator = false;
 #endif
+
+// The size of a transparent huge page on the processors the program runs on.
+constexpr std::uintptr_t kHugePage = std::uintptr_t(2) << 20;
 
 // Touches the page at `at` through this thread's own mapping, so that a
 // hypervisor that maps each page at its first touch maps it now. The load is
@@ -64,6 +69,30 @@ bool MakePagesReady(std::uintptr_t start, std::uintptr_t end, std::uintptr_t pag
     return true;
 }
 
+// Whether the kernel gives transparent huge pages to a range that asks for
+// them ("always" or "madvise"; with "never" it takes the request and gives none).
+bool HugePagesOnRequest()
+{
+    const int file = ::open("/sys/kernel/mm/transparent_hugepage/enabled", O_RDONLY | O_CLOEXEC);
+    if (file < 0)
+        return false;
+    char text[128] = {};
+    const ssize_t got = ::read(file, text, sizeof text - 1);
+    ::close(file);
+    return got > 0 && (std::strstr(text, "[always]") || std::strstr(text, "[madvise]"));
+}
+
+// Asks for huge pages for the whole huge pages from `start` to `end`;
+// whether the kernel took the request.
+bool AskForHugePages(std::uintptr_t start, std::uintptr_t end)
+{
+    if (!HugePagesOnRequest())
+        return false;
+    const std::uintptr_t first = (start + kHugePage - 1) & ~(kHugePage - 1);
+    const std::uintptr_t last = end & ~(kHugePage - 1);
+    return last > first && madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE) == 0;
+}
+
 }  // namespace
 
 TStartupHeap ClaimStartupHeap(std::size_t bytes)
@@ -90,6 +119,17 @@ TStartupHeap ClaimStartupHeap(std::size_t bytes)
     heap.Populated = ready.get_future().share();
     if (end <= start) {
         ready.set_value(false);
+        return heap;
+    }
+    // Where the kernel gives huge pages to a range that asks for them, the
+    // claim's whole huge pages ask: each is filled in with one fault instead
+    // of one per page, so the kernel fills the whole claim in within about a
+    // millisecond, here and at once, and no thread of its own works beside
+    // the start-up (whose every fault and mapping change then had to wait
+    // on that thread's faults: some 10 ms of a start-up under a hypervisor).
+    heap.HugePages = AskForHugePages(start, end);
+    if (heap.HugePages) {
+        ready.set_value(madvise(reinterpret_cast<void*>(start), end - start, MADV_POPULATE_WRITE) == 0);
         return heap;
     }
     try {

@@ -12,6 +12,11 @@
 // hypervisor that keeps shadow page tables a page the kernel filled in still
 // costs several microseconds when the program first touches it (filling a
 // window's backing store of a thousand pages took some 20 ms).
+//
+// Where the kernel offers transparent huge pages to a range that asks for
+// them, the claim asks: a huge page is filled in with one fault instead of
+// 512, so the claim is filled in at once on the calling thread and no thread
+// works beside the start-up.
 
 #include <cstddef>
 #include <future>
@@ -26,6 +31,10 @@ struct TStartupHeap {
     // (it cannot before Linux 5.14: the heap is grown all the same and its
     // pages come on first use). Not valid when nothing was claimed.
     std::shared_future<bool> Populated;
+    // Whether the claim's whole huge pages asked for transparent huge pages
+    // and the kernel took the request: then the pages were filled in on the
+    // calling thread before the claim returned, and `Populated` is ready.
+    bool HugePages = false;
 };
 
 // Blocks smaller than this come from the heap rather than from a mapping of
@@ -36,7 +45,8 @@ struct TStartupHeap {
 constexpr std::size_t kLargeBlock = std::size_t(16) << 20;
 
 // Grows the main heap by `bytes` (under `kLargeBlock`) and has its pages made
-// ready meanwhile (on the calling thread when no thread can be started).
+// ready meanwhile (on the calling thread when no thread can be started, and
+// at once where the kernel gives the claim transparent huge pages).
 // Called from the main thread before the start-up allocates. Does nothing
 // under the address sanitizer, whose allocator is its own.
 TStartupHeap ClaimStartupHeap(std::size_t bytes);
