@@ -53,16 +53,17 @@ inline void TouchPage(std::uintptr_t at)
 #endif
 }
 
-// Fills the pages from `start` to `end` in and then touches each, the last
-// page first: the start-up allocates from the first one on, so the two meet
-// late if at all. Only loads, whose values are thrown away, so what the
-// start-up writes into the pages meanwhile is left as it is (and the kernel
-// fills in only pages not present yet). Whether they were filled in.
+// Fills the pages from `start` to `end` in and then touches each of size
+// `page` (none when it is 0), the last page first: the start-up allocates
+// from the first one on, so the two meet late if at all. Only loads, whose
+// values are thrown away, so what the start-up writes into the pages
+// meanwhile is left as it is (and the kernel fills in only pages not present
+// yet). Whether they were filled in.
 bool MakePagesReady(std::uintptr_t start, std::uintptr_t end, std::uintptr_t page)
 {
     if (madvise(reinterpret_cast<void*>(start), end - start, MADV_POPULATE_WRITE) != 0)
         return false;
-    for (std::uintptr_t at = end; at > start;) {
+    for (std::uintptr_t at = end; page != 0 && at > start;) {
         at -= page;
         TouchPage(at);
     }
@@ -123,24 +124,21 @@ TStartupHeap ClaimStartupHeap(std::size_t bytes)
     }
     // Where the kernel gives huge pages to a range that asks for them, the
     // claim's whole huge pages ask: each is filled in with one fault instead
-    // of one per page, so the kernel fills the whole claim in within about a
-    // millisecond, here and at once, and no thread of its own works beside
-    // the start-up (whose every fault and mapping change then had to wait
-    // on that thread's faults: some 10 ms of a start-up under a hypervisor).
+    // of 512, and is then mapped whole, so the thread is done within a few
+    // milliseconds instead of some 25 and has no pages to read after; while
+    // it ran, every fault and mapping change of the start-up beside it was
+    // slowed (some 10 ms of a start-up under a hypervisor).
     heap.HugePages = AskForHugePages(start, end);
-    if (heap.HugePages) {
-        ready.set_value(madvise(reinterpret_cast<void*>(start), end - start, MADV_POPULATE_WRITE) == 0);
-        return heap;
-    }
+    const bool huge = heap.HugePages;
     try {
-        std::thread([start, end, page, ready = std::move(ready)]() mutable {
-            ready.set_value(MakePagesReady(start, end, page));
+        std::thread([start, end, page, huge, ready = std::move(ready)]() mutable {
+            ready.set_value(MakePagesReady(start, end, huge ? 0 : page));
         }).detach();
     } catch (const std::system_error&) {
         // No thread to be had: the pages are made ready here.
         std::promise<bool> here;
         heap.Populated = here.get_future().share();
-        here.set_value(MakePagesReady(start, end, page));
+        here.set_value(MakePagesReady(start, end, huge ? 0 : page));
     }
     return heap;
 }

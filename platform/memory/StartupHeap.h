@@ -15,8 +15,7 @@
 //
 // Where the kernel offers transparent huge pages to a range that asks for
 // them, the claim asks: a huge page is filled in with one fault instead of
-// 512, so the claim is filled in at once on the calling thread and no thread
-// works beside the start-up.
+// 512 and mapped whole, so the thread is done within a few milliseconds.
 
 #include <cstddef>
 #include <future>
@@ -32,8 +31,7 @@ struct TStartupHeap {
     // pages come on first use). Not valid when nothing was claimed.
     std::shared_future<bool> Populated;
     // Whether the claim's whole huge pages asked for transparent huge pages
-    // and the kernel took the request: then the pages were filled in on the
-    // calling thread before the claim returned, and `Populated` is ready.
+    // and the kernel took the request.
     bool HugePages = false;
 };
 
@@ -45,8 +43,7 @@ struct TStartupHeap {
 constexpr std::size_t kLargeBlock = std::size_t(16) << 20;
 
 // Grows the main heap by `bytes` (under `kLargeBlock`) and has its pages made
-// ready meanwhile (on the calling thread when no thread can be started, and
-// at once where the kernel gives the claim transparent huge pages).
+// ready meanwhile (on the calling thread when no thread can be started).
 // Called from the main thread before the start-up allocates. Does nothing
 // under the address sanitizer, whose allocator is its own.
 TStartupHeap ClaimStartupHeap(std::size_t bytes);

@@ -48,15 +48,11 @@ TEST(StartupHeap, ABlockTakenAfterTheClaimUsesItsPagesWithoutFaults)
     constexpr std::size_t kClaim = std::size_t(12) << 20;
     const TStartupHeap heap = ClaimStartupHeap(kClaim);
     ASSERT_EQ(heap.Claimed, kClaim);
-    // Where the kernel gives huge pages on request, the claim has them, filled
-    // in before the claim returned: no thread works on them afterwards.
+    // Where the kernel gives huge pages on request, the claim asks for them.
     EXPECT_EQ(heap.HugePages, HugePagesOnRequest());
-    if (heap.HugePages) {
-        EXPECT_EQ(heap.Populated.wait_for(std::chrono::seconds(0)), std::future_status::ready);
-    }
     // The heap keeps the claim as free memory rather than giving it back.
     EXPECT_GE(mallinfo2().fordblks, kClaim);
-    // Otherwise a thread of its own makes the pages ready, and is done with them soon.
+    // A thread of its own makes the pages ready, and is done with them soon.
     ASSERT_TRUE(heap.Populated.valid());
     ASSERT_EQ(heap.Populated.wait_for(std::chrono::seconds(30)), std::future_status::ready);
     if (!heap.Populated.get())
