@@ -124,10 +124,13 @@ TStartupHeap ClaimStartupHeap(std::size_t bytes)
     }
     // Where the kernel gives huge pages to a range that asks for them, the
     // claim's whole huge pages ask: each is filled in with one fault instead
-    // of 512, and is then mapped whole, so the thread is done within a few
-    // milliseconds instead of some 25 and has no pages to read after; while
-    // it ran, every fault and mapping change of the start-up beside it was
-    // slowed (some 10 ms of a start-up under a hypervisor).
+    // of 512 and is then mapped whole, so the thread is done within a few
+    // milliseconds instead of some 25, and has no pages to read after (under
+    // a hypervisor, reading each page of huge ones took 30 ms, and the
+    // start-up's own first writes to them cost nothing without it); while
+    // the thread ran, every fault and mapping change of the start-up beside
+    // it was slowed (a start-up under a hypervisor got ready some 8 ms sooner
+    // with huge pages).
     heap.HugePages = AskForHugePages(start, end);
     const bool huge = heap.HugePages;
     try {
