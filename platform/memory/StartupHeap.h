@@ -12,6 +12,10 @@
 // hypervisor that keeps shadow page tables a page the kernel filled in still
 // costs several microseconds when the program first touches it (filling a
 // window's backing store of a thousand pages took some 20 ms).
+//
+// Where the kernel offers transparent huge pages to a range that asks for
+// them, the claim asks: a huge page is filled in with one fault instead of
+// 512 and mapped whole, so the thread is done within a few milliseconds.
 
 #include <cstddef>
 #include <future>
@@ -26,6 +30,9 @@ struct TStartupHeap {
     // (it cannot before Linux 5.14: the heap is grown all the same and its
     // pages come on first use). Not valid when nothing was claimed.
     std::shared_future<bool> Populated;
+    // Whether the claim's whole huge pages asked for transparent huge pages
+    // and the kernel took the request.
+    bool HugePages = false;
 };
 
 // Blocks smaller than this come from the heap rather than from a mapping of

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <future>
 #include <cstring>
+#include <fstream>
+#include <string>
 #include <vector>
 
 #include <malloc.h>
@@ -19,6 +21,15 @@ long MinorFaults()
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_minflt;
+}
+
+// Whether the kernel gives transparent huge pages to a range that asks for them.
+bool HugePagesOnRequest()
+{
+    std::ifstream setting("/sys/kernel/mm/transparent_hugepage/enabled");
+    std::string line;
+    std::getline(setting, line);
+    return line.find("[always]") != std::string::npos || line.find("[madvise]") != std::string::npos;
 }
 
 bool UnderAddressSanitizer()
@@ -37,6 +48,8 @@ TEST(StartupHeap, ABlockTakenAfterTheClaimUsesItsPagesWithoutFaults)
     constexpr std::size_t kClaim = std::size_t(12) << 20;
     const TStartupHeap heap = ClaimStartupHeap(kClaim);
     ASSERT_EQ(heap.Claimed, kClaim);
+    // Where the kernel gives huge pages on request, the claim asks for them.
+    EXPECT_EQ(heap.HugePages, HugePagesOnRequest());
     // The heap keeps the claim as free memory rather than giving it back.
     EXPECT_GE(mallinfo2().fordblks, kClaim);
     // A thread of its own makes the pages ready, and is done with them soon.
