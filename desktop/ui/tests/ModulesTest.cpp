@@ -28,6 +28,7 @@
 #include "desktop/ui/tests/KelvoProcess.h"
 #include "desktop/ui/tests/StubHttpServer.h"
 #include "desktop/ui/webbrowser/BrowserLoader.h"
+#include "desktop/ui/webbrowser/tests/EngineSanitizerOptions.h"
 #include "pexolib/tests/VirtualDisplay.h"
 #include "platform/db/Session.h"
 #include "platform/dde/DdeClientConv.h"

@@ -25,6 +25,7 @@
 #include "desktop/ui/views/IOPage.h"
 #include "desktop/ui/webbrowser/BrowserLoader.h"
 #include "desktop/ui/webbrowser/OpenGLRenderer.h"
+#include "desktop/ui/webbrowser/tests/EngineSanitizerOptions.h"
 #include "pexolib/tests/VirtualDisplay.h"
 #include "platform/db/Session.h"
 #include "tests/support/Wait.h"

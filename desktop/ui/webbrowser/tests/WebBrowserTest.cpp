@@ -38,16 +38,7 @@
 #include "desktop/ui/webrecorder/RecordGrid.h"
 #include "platform/vcl/Dialogs.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-// Qt WebEngine's Chromium frees some of its objects through a base of another
-// size when a page goes, which AddressSanitizer reports as a new/delete type
-// mismatch; that check cannot be suppressed per library, so this binary, whose
-// pages are WebEngine's, turns only it off. Every other check stays on.
-extern "C" __attribute__((visibility("default"), used)) const char* __asan_default_options()
-{
-    return "new_delete_type_mismatch=0";
-}
-#endif
+#include "desktop/ui/webbrowser/tests/EngineSanitizerOptions.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/Wait.h"
 
