@@ -1,17 +1,12 @@
 #include "platform/memory/StartupCode.h"
 
-#include <cstdio>
-#include <fstream>
 #include <system_error>
 #include <thread>
 
 #include <limits.h>
-#include <sys/mman.h>
 #include <unistd.h>
 
-#ifndef MADV_POPULATE_READ
-#define MADV_POPULATE_READ 22
-#endif
+#include "platform/memory/FileMappings.h"
 
 namespace platform::memory {
 
@@ -20,22 +15,12 @@ namespace {
 // Maps the pages of the executable mappings named; how many mappings it mapped.
 int MapNamedCode(const std::vector<std::string>& names)
 {
-    std::ifstream maps("/proc/self/maps");
-    std::string line;
     int mapped = 0;
-    while (std::getline(maps, line)) {
-        // "start-end perms offset dev inode path"
-        unsigned long start = 0, end = 0;
-        char perms[5] = {};
-        if (std::sscanf(line.c_str(), "%lx-%lx %4s", &start, &end, perms) != 3 || perms[2] != 'x')
-            continue;
-        const auto path = line.find('/');
-        if (path == std::string::npos)
-            continue;
+    for (const TFileMapping& mapping : FileMappings()) {
         bool named = false;
         for (const std::string& name : names)
-            named = named || (!name.empty() && line.find(name, path) != std::string::npos);
-        if (named && end > start && madvise(reinterpret_cast<void*>(start), end - start, MADV_POPULATE_READ) == 0)
+            named = named || (!name.empty() && mapping.path.find(name) != std::string::npos);
+        if (named && mapping.executable && MapAhead(mapping))
             ++mapped;
     }
     return mapped;

@@ -1,7 +1,6 @@
 #include "desktop/ui/webbrowser/BrowserLoader.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QImageReader>
 #include <QLabel>
 #include <QOpenGLContext>
@@ -15,12 +14,12 @@
 #include <utility>
 #include <vector>
 
-#include <sys/mman.h>
 #include <unistd.h>
 
 #include "desktop/modules/Modules.h"
 #include "desktop/ui/webbrowser/BrowserModule.h"
 #include "desktop/ui/webbrowser/OpenGLRenderer.h"
+#include "platform/memory/FileMappings.h"
 
 TBrowserUnavailable::TBrowserUnavailable(const QString& why, QWidget* parent) : TEmbeddedBrowser(parent)
 {
@@ -89,31 +88,6 @@ namespace {
 // The pause between two steps of the browser's start, in which the window
 // paints what changed and takes the input that came.
 constexpr int kStepPauseMs = 15;
-// madvise's MADV_POPULATE_READ (Linux 5.14), which older C headers lack.
-constexpr int kPopulateRead = 22;
-
-// The readable file mappings of this process (address ranges of libraries and other files).
-std::vector<std::pair<quintptr, quintptr>> FileMappings()
-{
-    std::vector<std::pair<quintptr, quintptr>> ranges;
-    QFile maps("/proc/self/maps");
-    if (!maps.open(QIODevice::ReadOnly))
-        return ranges;
-    for (const QByteArray& line : maps.readAll().split('\n')) {
-        // "start-end perms offset dev inode path": a path makes a file mapping.
-        const QList<QByteArray> fields = line.simplified().split(' ');
-        if (fields.size() < 6 || !fields[5].startsWith('/') || !fields[1].startsWith('r'))
-            continue;
-        const QList<QByteArray> range = fields[0].split('-');
-        bool okStart = false, okEnd = false;
-        const quintptr start = range.value(0).toULongLong(&okStart, 16);
-        const quintptr end = range.value(1).toULongLong(&okEnd, 16);
-        if (okStart && okEnd && end > start)
-            ranges.emplace_back(start, end);
-    }
-    return ranges;
-}
-
 // Loads the module and enters what the engine's start would otherwise fault
 // in page by page on the window's thread: the pages of the libraries the
 // load mapped (touched only as their code first runs) go into the process's
@@ -121,11 +95,12 @@ std::vector<std::pair<quintptr, quintptr>> FileMappings()
 // loaded.
 void LoadAndPrefault(const QString& module)
 {
-    const std::vector<std::pair<quintptr, quintptr>> before = FileMappings();
+    using platform::memory::TFileMapping;
+    const std::vector<TFileMapping> before = platform::memory::FileMappings();
     kelvo::modules::LoadModule(module);
-    for (const auto& [start, end] : FileMappings())
-        if (std::find(before.begin(), before.end(), std::make_pair(start, end)) == before.end())
-            ::madvise(reinterpret_cast<void*>(start), end - start, kPopulateRead);
+    for (const TFileMapping& mapping : platform::memory::FileMappings())
+        if (mapping.readable && std::find(before.begin(), before.end(), mapping) == before.end())
+            platform::memory::MapAhead(mapping);
     QImageReader::supportedImageFormats();
 }
 
